@@ -69,15 +69,18 @@ protected:
         ASSERT_TRUE(AttendreQue([&] { return b.UtilisateurFichier(ALogin.toUpper(), u) != 0; }));
         EXPECT_EQ(u.GenreUtilisateur, GU_Standard);
         EXPECT_FALSE(u.AdminPotentiel);
-        ASSERT_TRUE(AttendreQue([&] { return NumeroCopie(ALogin.toUpper()) != 0; })) << "the server's copy follows";
+        ASSERT_TRUE(AttendreQue([&] { return NumeroCopie(ALogin.toUpper()) != 0; }))
+            << "the server's copy follows";
         // An imported user has no usage profile yet: the assignment screen's validation gives
         // him one in the planning in service before he logs in.
         TBaseXiUtilisateurs& copie = *GetBaseXiUtilisateurs();
         const uint32_t n = NumeroCopie(ALogin.toUpper());
-        const uint32_t profil = copie.ProfilsServeur()->NumeroParIdent(b.Modele->IdentProfilServeurEnService());
+        const uint32_t profil =
+            copie.ProfilsServeur()->NumeroParIdent(b.Modele->IdentProfilServeurEnService());
         const uint32_t groupe = copie.Groupes()->NumeroGroupeAdministration();
         ValiderSelectionUtilisateursGroupe({n}, groupe, profil);
-        ASSERT_TRUE(AttendreQue([&] { return copie.Affectations()->GroupeUtilisateur(n, profil) == groupe; }));
+        ASSERT_TRUE(
+            AttendreQue([&] { return copie.Affectations()->GroupeUtilisateur(n, profil) == groupe; }));
         TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
         ASSERT_TRUE(client.Connecter());
         const auto login = client.Loguer(ALogin, AMotDePasse);
@@ -96,7 +99,8 @@ TEST_F(ImportsUtilisateursServis, TheTextImportCreatesAUserWhoLogsInWithTheImpor
     TFicheImportAsciiUtilisateurOV fiche(FenetreServeurPrincipale());
     fiche.Actualisable = liste;
     fiche.Preparer();
-    EXPECT_EQ(fiche.LabelNomFormat->text(), u"DefautImport"_qs) << "no saved format: the base folder's default";
+    EXPECT_EQ(fiche.LabelNomFormat->text(), u"DefautImport"_qs)
+        << "no saved format: the base folder's default";
 
     QTemporaryDir d;
     const QString fichier = d.filePath(u"utilisateurs.csv"_qs);
@@ -114,7 +118,8 @@ TEST_F(ImportsUtilisateursServis, TheTextImportCreatesAUserWhoLogsInWithTheImpor
     grille.Choisir(u"3"_qs, u"Prenom"_qs);
     grille.Choisir(u"4"_qs, u"Pwd"_qs);
     EXPECT_EQ(grille.LabelMessageErreur->text(), QString());
-    EXPECT_EQ(grille.Modele().Cellule(u"4"_qs, 1).Texte, u"********"_qs) << "the password is masked in the preview";
+    EXPECT_EQ(grille.Modele().Cellule(u"4"_qs, 1).Texte, u"********"_qs)
+        << "the password is masked in the preview";
     EXPECT_TRUE(fiche.FormatModifie);
 
     EXPECT_EQ(fiche.Importer(), u"\r\n- Un utilisateur a été ajouté"_qs);
@@ -136,7 +141,8 @@ TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsU
     fiche.EditLogin->setText(AnnuaireEssai::DnLecteur());
     fiche.EditPwd->setText(u"faux"_qs);
     EXPECT_FALSE(fiche.Connecter());
-    EXPECT_TRUE(messages->Titres.join(u'\n').contains(u"Connexion impossible, vérifier les informations saisies."_qs));
+    EXPECT_TRUE(messages->Titres.join(u'\n').contains(
+        u"Connexion impossible, vérifier les informations saisies."_qs));
     EXPECT_FALSE(fiche.BtnImporter->isEnabled());
 
     fiche.EditPwd->setText(AnnuaireEssai::MotDePasseLecteur());
