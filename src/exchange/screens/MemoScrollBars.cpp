@@ -35,7 +35,8 @@ void TMemoArrondi::keyPressEvent(QKeyEvent* AEvent) {
     const int ligne = c.blockNumber();
     const int lignes = document()->blockCount();
     const int touche = AEvent->key();
-    if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && NombreMaxLignes > 0 && lignes >= NombreMaxLignes) {
+    if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && NombreMaxLignes > 0 &&
+        lignes >= NombreMaxLignes) {
         if (ligne >= NombreMaxLignes - 1) {
             Montrer(QString::number(NombreMaxLignes) + u' ' + LoadResString(Memo_RS_LignesMaximum));
             c.movePosition(QTextCursor::EndOfBlock);
@@ -51,11 +52,14 @@ void TMemoArrondi::keyPressEvent(QKeyEvent* AEvent) {
         LongueurLigne(ligne) >= NombreMaxCaracteresParLigne)
         return;
     if (NombreMaxCaracteresParLigne > 0 && touche == Qt::Key_Backspace && !c.hasSelection() && ligne > 0 &&
-        c.positionInBlock() == 0 && LongueurLigne(ligne - 1) + LongueurLigne(ligne) > NombreMaxCaracteresParLigne)
+        c.positionInBlock() == 0 &&
+        LongueurLigne(ligne - 1) + LongueurLigne(ligne) > NombreMaxCaracteresParLigne)
         return;
-    if (NombreMaxCaracteresParLigne > 0 && touche == Qt::Key_Delete && !c.hasSelection() && ligne + 1 < lignes &&
-        c.atBlockEnd() && LongueurLigne(ligne) + LongueurLigne(ligne + 1) > NombreMaxCaracteresParLigne) {
-        Montrer(QString::number(NombreMaxCaracteresParLigne) + u' ' + LoadResString(Memo_RS_CaracteresMaximum));
+    if (NombreMaxCaracteresParLigne > 0 && touche == Qt::Key_Delete && !c.hasSelection() &&
+        ligne + 1 < lignes && c.atBlockEnd() &&
+        LongueurLigne(ligne) + LongueurLigne(ligne + 1) > NombreMaxCaracteresParLigne) {
+        Montrer(QString::number(NombreMaxCaracteresParLigne) + u' ' +
+                LoadResString(Memo_RS_CaracteresMaximum));
         return;
     }
     TKXSkinMemo::keyPressEvent(AEvent);

@@ -13,9 +13,10 @@
 
 ORV_RESOURCESTRING(Memo_RS_LignesMaximum, u"lignes maximum.");
 ORV_RESOURCESTRING(Memo_RS_CaracteresMaximum, u"caractères maximum par ligne.");
-ORV_RESOURCESTRING(Memo_RS_CollageImpossible,
-                   u"Collage impossible : le nombre de caractères du presse-papier excède celui autorisé sur une "
-                   u"ligne.");
+ORV_RESOURCESTRING(
+    Memo_RS_CollageImpossible,
+    u"Collage impossible : le nombre de caractères du presse-papier excède celui autorisé sur une "
+    u"ligne.");
 
 namespace orv {
 

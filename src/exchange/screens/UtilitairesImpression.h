@@ -38,7 +38,8 @@ struct TExceptionImpression {
 // Gives the font watched back what it was at creation.
 class TFontSauvegarde {
 public:
-    explicit TFontSauvegarde(QFont* AFont) : FFontReference(AFont), FFontSauvegarde(AFont ? *AFont : QFont()) {}
+    explicit TFontSauvegarde(QFont* AFont)
+        : FFontReference(AFont), FFontSauvegarde(AFont ? *AFont : QFont()) {}
     ~TFontSauvegarde() {
         if (FFontReference) *FFontReference = FFontSauvegarde;
     }
