@@ -93,8 +93,8 @@ void LectureLDAPNue(benchmark::State& AState, int ALimite) {
         berval cred{ber_len_t(mdp.size()), mdp.data()};
         ldap_sasl_bind_s(l, dn.constData(), LDAP_SASL_SIMPLE, &cred, nullptr, nullptr, nullptr);
         LDAPMessage* r = nullptr;
-        ldap_search_ext_s(l, base.constData(), LDAP_SCOPE_SUBTREE, "(&(objectclass=*)(uid=b*))", attributs.data(),
-                          0, nullptr, nullptr, nullptr, ALimite > 0 ? ALimite : 0, &r);
+        ldap_search_ext_s(l, base.constData(), LDAP_SCOPE_SUBTREE, "(&(objectclass=*)(uid=b*))",
+                          attributs.data(), 0, nullptr, nullptr, nullptr, ALimite > 0 ? ALimite : 0, &r);
         lignes = 0;
         for (LDAPMessage* e = ldap_first_entry(l, r); e; e = ldap_next_entry(l, e)) {
             for (const QByteArray& a : noms) {
@@ -139,9 +139,10 @@ QByteArray FichierUtilisateurs(int ANombre) {
 }
 
 void AssocierTexte(TImportUtilisateurs& AImport, TCorrespondanceImport& ACorresp) {
-    const char16_t* champs[] = {u"CASouNOM~IDetNOM~Login", u"CASouNOM~IDetNOM~Nom", u"Prenom", u"Pwd", u"Mail",
-                                u"Fixe"};
-    for (int k = 0; k < 6; ++k) ACorresp.Associer(QString::number(k + 1), AImport.GetChampParPath(QString::fromUtf16(champs[k])));
+    const char16_t* champs[] = {
+        u"CASouNOM~IDetNOM~Login", u"CASouNOM~IDetNOM~Nom", u"Prenom", u"Pwd", u"Mail", u"Fixe"};
+    for (int k = 0; k < 6; ++k)
+        ACorresp.Associer(QString::number(k + 1), AImport.GetChampParPath(QString::fromUtf16(champs[k])));
 }
 
 void BM_SimulationImportTexte(benchmark::State& AState) {

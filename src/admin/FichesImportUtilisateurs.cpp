@@ -367,6 +367,13 @@ TFicheImportUtilisateurOV::TFicheImportUtilisateurOV(QWidget* AOwner)
     EditFiltre = Controle<TKXbsSkinEdit>(c, "EditFiltre", {395, 162, 250, 22});
     BtnApply = Bouton(c, "BtnApply", QStringLiteral("Appliquer"), {650, 161, 100, 24});
     FHautHaut = 190;
+    // The directory's columns are chosen among many: the grid's Delete removes one.
+    FrameChamps->SuppressionColonnes = true;
+    const std::function<void()> changement = FrameChamps->SurModification;
+    FrameChamps->SurModification = [this, changement] {
+        ViewSimulation->FColonnes = FrameChamps->Modele().Colonnes();
+        if (changement) changement();
+    };
     BtnConnexion->OnClick = [this] { Connecter(); };
     BtnApply->OnClick = [this] { AppliquerFiltre(EditFiltre->text()); };
     CBAnonyme->OnClick = [this](QObject*) {

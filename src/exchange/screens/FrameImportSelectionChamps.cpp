@@ -1,5 +1,6 @@
 #include "exchange/screens/FrameImportSelectionChamps.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -50,6 +51,7 @@ TFrameImportSelectionChamps::TFrameImportSelectionChamps(QWidget* AOwner) : TKXF
     liste->SetRowCount(2);
     liste->SetFixedRows(1);
     liste->viewport()->installEventFilter(this);
+    liste->installEventFilter(this);
 }
 
 TFrameImportSelectionChamps::~TFrameImportSelectionChamps() = default;
@@ -168,6 +170,29 @@ bool TFrameImportSelectionChamps::eventFilter(QObject* AObjet, QEvent* AEvent) {
         }
         FModele.ColonneSelectionnee = int(FModele.ColonnesAffichees().indexOf(colonne));
         liste->viewport()->update();
+    }
+    if (AObjet == liste && AEvent->type() == QEvent::KeyPress && FModele.ColonneSelectionnee >= 0) {
+        const auto* e = static_cast<QKeyEvent*>(AEvent);
+        switch (e->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Backtab:
+                FModele.DeplacerSelection(-1);
+                liste->viewport()->update();
+                return true;
+            case Qt::Key_Right:
+            case Qt::Key_Tab:
+                FModele.DeplacerSelection(1);
+                liste->viewport()->update();
+                return true;
+            case Qt::Key_Delete:
+                if (!SuppressionColonnes) return false;
+                FModele.SupprimerColonneSelectionnee();
+                Reafficher();
+                if (SurModification) SurModification();
+                return true;
+            default:
+                break;
+        }
     }
     return false;
 }

@@ -38,6 +38,9 @@ public:
     TCorrespondanceImport* GetCorrespondance() const { return FModele.Travail(); }
     // Called after every change of the mapping or of the columns.
     std::function<void()> SurModification;
+    // Delete removes the selected column from the source's columns (sources whose columns
+    // are chosen among many).
+    bool SuppressionColonnes = false;
 
     QLabel* LabelChampsObligatoires = nullptr;
     QLabel* LabelMessageErreur = nullptr;

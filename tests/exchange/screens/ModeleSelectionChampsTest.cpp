@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 #include "exchange/ChampsImportExport.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
@@ -173,6 +174,19 @@ TEST(FrameImportSelectionChamps, DrawsTheRefusedLinesOfTheGrid) {
             if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++rouges;
         }
     EXPECT_GT(rouges, 20) << "the refused lines' text in red";
+
+    // The last column selected and deleted from the keyboard: the new last one is selected.
+    int changements = 0;
+    frame.SurModification = [&] { ++changements; };
+    frame.SuppressionColonnes = true;
+    frame.Modele().ColonneSelectionnee = 1;
+    QTest::keyClick(frame.AffListe->Liste(), Qt::Key_Right);
+    EXPECT_EQ(frame.Modele().ColonneSelectionnee, 2);
+    QTest::keyClick(frame.AffListe->Liste(), Qt::Key_Delete);
+    EXPECT_EQ(frame.Modele().Colonnes(), (QStringList{u"1"_qs, u"2"_qs}));
+    EXPECT_EQ(frame.Modele().ColonneSelectionnee, 1);
+    EXPECT_EQ(frame.AffListe->NombreColonnes(), 2);
+    EXPECT_EQ(changements, 1);
 }
 
 }  // namespace
