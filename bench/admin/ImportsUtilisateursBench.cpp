@@ -2,9 +2,8 @@
 // (every entry, the dry run of the users import over them) from slapd on loopback, beside a
 // bare libldap search of the same entries over the same StartTLS connection settings; the
 // dry run of a text import of users, beside the engine's delimited-text source reading the
-// same lines alone; and the real text import against the controller's stand-in.
+// same lines alone.
 #include <benchmark/benchmark.h>
-#include <gtest/gtest.h>
 #include <ldap.h>
 
 #include <QBuffer>
@@ -14,7 +13,6 @@
 #include "admin/ImportUtilisateurs.h"
 #include "bench/IterationsFigures.h"
 #include "exchange/FormatsTexte.h"
-#include "peers/BancModeleServeur.h"
 #include "support/AnnuaireEssai.h"
 
 namespace orv {
@@ -188,43 +186,6 @@ void BM_SimulationImportTexte_Baseline(benchmark::State& AState) {
 }
 BENCHMARK(BM_SimulationImportTexte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulationImportTexte_Baseline)->Unit(benchmark::kMillisecond);
-
-constexpr int cUtilisateursReels = bench::TailleFigures(1000, 10);
-
-// The server and the controller's stand-in of the real import, started once and kept to the
-// process's end: their teardown belongs to the tests, not to these figures.
-test::TBancModeleServeur& BancReel() {
-    static test::TBancModeleServeur* b = [] {
-        auto* r = new test::TBancModeleServeur();
-        r->Demarrer(false, QStringLiteral("Planning d'essai"));
-        if (!r->AttendreEtat(test::TEtatModele::ServeurActif)) qFatal("the server did not become active");
-        return r;
-    }();
-    return *b;
-}
-
-// The real import: every row a creation and its changes, each a users-service call over the
-// controller link, which saves its users file after each.
-void BM_ImportTexte_Reel(benchmark::State& AState) {
-    BancReel();
-    for (auto _ : AState) {
-        AState.PauseTiming();
-        QBuffer flux;
-        flux.setData(FichierUtilisateurs(cUtilisateursReels));
-        flux.open(QIODevice::ReadOnly);
-        TOptionsFormatImportExport options;
-        TSourceImportTxt source(&flux, u';', 1, &options, TEncoding::ANSI());
-        std::unique_ptr<TCorrespondanceImport> corresp;
-        source.InitialiserCorrespondance(corresp);
-        auto import = TImportExport::Creer<TImportUtilisateurs>();
-        AssocierTexte(*import, *corresp);
-        AState.ResumeTiming();
-        if (import->LancerImport(source, *corresp, nullptr) != cUtilisateursReels)
-            AState.SkipWithError("rows refused");
-    }
-    AState.SetItemsProcessed(int64_t(AState.iterations()) * cUtilisateursReels);
-}
-BENCHMARK(BM_ImportTexte_Reel)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace orv
