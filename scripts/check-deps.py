@@ -179,6 +179,7 @@ SYSTEM_NAMES = {
     'ICU::uc': 'ICU', 'ICU::i18n': 'ICU', 'OpenSSL::Crypto': 'OpenSSL', 'OpenSSL::SSL': 'OpenSSL',
     'CURL::libcurl': 'libcurl', 'PkgConfig::SYSTEMD': 'libsystemd', 'LibXml2::LibXml2': 'libxml2',
     'ZLIB::ZLIB': 'zlib', 'PkgConfig::HUNSPELL': 'hunspell', 'JPEG::JPEG': 'libjpeg-turbo',
+    'PkgConfig::LDAP': 'libldap',
 }
 
 

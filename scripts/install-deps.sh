@@ -33,6 +33,9 @@ PACKAGES=(
   # Mail tests: a real SMTP server on loopback (Debian's python3), and the openssl command for
   # the test authority and a TLS peer.
   python3-aiosmtpd openssl
+  # The directory import of users (libldap), and its tests' own directory server on loopback
+  # with its tools and a test certificate authority.
+  libldap-dev slapd ldap-utils
 )
 
 missing=()

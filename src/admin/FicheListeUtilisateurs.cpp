@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "admin/FichesImportUtilisateurs.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -184,13 +185,11 @@ void TFicheListeUtilisateurs::Actualiser() {
 }
 
 void TFicheListeUtilisateurs::BtnImporterClick() {
-    // The directory import of users comes with its own screen, later; it refreshes this
-    // list through its IActualisable when it has imported.
+    OuvrirImportLDAPUtilisateurs(this, window());
 }
 
 void TFicheListeUtilisateurs::BtnImportAsciiClick() {
-    // The text import of users comes with its own screen, later; it refreshes this list
-    // through its IActualisable when it has imported.
+    OuvrirImportAsciiUtilisateurs(this, window());
 }
 
 void TFicheListeUtilisateurs::Montrer(const TMessageListe& AMessage) {

@@ -34,7 +34,7 @@ public:
     // The user shown on a row of the list (fixed rows counted); 0 for none.
     uint32_t NumeroUtilisateurDeLigne(int ARow) const;
 
-    // The imports of users are built elsewhere; their buttons are shown.
+    // The directory and text imports of users, which refresh the list when they have run.
     void BtnImporterClick();
     void BtnImportAsciiClick();
     // The list's deletion of the selected row.

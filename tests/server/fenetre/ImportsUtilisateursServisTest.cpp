@@ -1,0 +1,169 @@
+// The users imports from the administration window as the program installs it, over the
+// controller's stand-in: a text file, then the entries of a directory started for the test
+// (slapd on loopback, StartTLS with the test authority); the users land in the stand-in's
+// saved users file, the server's copy follows, and an imported user logs in with the
+// password the import gave.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "admin/EcranSelection.h"
+#include "admin/FicheListeUtilisateurs.h"
+#include "admin/FichesImportUtilisateurs.h"
+#include "exchange/screens/FrameImportSelectionChamps.h"
+#include "foundation/settings/KxRegistre.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "peers/BancModeleServeur.h"
+#include "peers/client/ClientEssai.h"
+#include "server/ApplicationServeur.h"
+#include "server/FenetreServeurPrincipal.h"
+#include "server/InstallationFenetreServeur.h"
+#include "support/AnnuaireEssai.h"
+#include "support/MessagesSimplesTemoin.h"
+#include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/CheckBox.h"
+#include "ui/kit/controls/EditsSkin.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+TFicheListeUtilisateurs* ListeUtilisateursDeLaFenetre() {
+    TFormServeurPrincipalNouveau* f = FenetreServeurPrincipale();
+    f->AfficherOnglet(u"UTLS"_qs, u"LST_UTIL"_qs, true);
+    for (QWidget* w : f->SkinPanelArrondi->findChildren<QWidget*>())
+        if (auto* e = dynamic_cast<TFicheListeUtilisateurs*>(w)) return e;
+    return nullptr;
+}
+
+uint32_t NumeroCopie(const QString& ALogin) {
+    TypeLoginCrypte l;
+    l.DepuisChaine(ALogin);
+    return GetBaseXiUtilisateurs()->Utilisateurs()->ChercherParLogin(l);
+}
+
+void Capturer(QWidget& AFiche, const QString& ANom) {
+    const QString dossier = QCoreApplication::applicationDirPath() + u"/captures/"_qs;
+    QDir().mkpath(dossier);
+    EXPECT_TRUE(AFiche.grab().toImage().save(dossier + ANom));
+}
+
+class ImportsUtilisateursServis : public ::testing::Test {
+protected:
+    void SetUp() override {
+        b.Demarrer(false, QStringLiteral("Planning d'essai"));
+        ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+        InstallerFenetreServeurPrincipal(*b.Modele, composition, registre);
+        ASSERT_NE(FenetreServeurPrincipale(), nullptr);
+        liste = ListeUtilisateursDeLaFenetre();
+        ASSERT_NE(liste, nullptr);
+    }
+    void TearDown() override { LibererFenetreServeurPrincipal(); }
+
+    void AttendreLogin(const QString& ALogin, const QString& AMotDePasse) {
+        TypeUtilisateur u;
+        ASSERT_TRUE(AttendreQue([&] { return b.UtilisateurFichier(ALogin.toUpper(), u) != 0; }));
+        EXPECT_EQ(u.GenreUtilisateur, GU_Standard);
+        EXPECT_FALSE(u.AdminPotentiel);
+        ASSERT_TRUE(AttendreQue([&] { return NumeroCopie(ALogin.toUpper()) != 0; }))
+            << "the server's copy follows";
+        // An imported user has no usage profile yet: the assignment screen's validation gives
+        // him one in the planning in service before he logs in.
+        TBaseXiUtilisateurs& copie = *GetBaseXiUtilisateurs();
+        const uint32_t n = NumeroCopie(ALogin.toUpper());
+        const uint32_t profil =
+            copie.ProfilsServeur()->NumeroParIdent(b.Modele->IdentProfilServeurEnService());
+        const uint32_t groupe = copie.Groupes()->NumeroGroupeAdministration();
+        ValiderSelectionUtilisateursGroupe({n}, groupe, profil);
+        ASSERT_TRUE(
+            AttendreQue([&] { return copie.Affectations()->GroupeUtilisateur(n, profil) == groupe; }));
+        TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
+        ASSERT_TRUE(client.Connecter());
+        const auto login = client.Loguer(ALogin, AMotDePasse);
+        ASSERT_TRUE(login.has_value());
+        EXPECT_EQ(login->second, uint8_t(LoginOk));
+    }
+
+    TBancModeleServeur b;
+    MessagesSimplesTemoin messages;
+    TCompositionServeur composition;
+    TRegistre registre;
+    TFicheListeUtilisateurs* liste = nullptr;
+};
+
+TEST_F(ImportsUtilisateursServis, TheTextImportCreatesAUserWhoLogsInWithTheImportedPassword) {
+    TFicheImportAsciiUtilisateurOV fiche(FenetreServeurPrincipale());
+    fiche.Actualisable = liste;
+    fiche.Preparer();
+    EXPECT_EQ(fiche.LabelNomFormat->text(), u"DefautImport"_qs)
+        << "no saved format: the base folder's default";
+
+    QTemporaryDir d;
+    const QString fichier = d.filePath(u"utilisateurs.csv"_qs);
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("login;nom;prenom;mdp\nimporte;Importe;Ines;Sesame\n");
+    }
+    fiche.ChoisirSeparateur(u';');
+    ASSERT_TRUE(fiche.OuvrirSource(fichier));
+    TFrameImportSelectionChamps& grille = *fiche.FrameChamps;
+    EXPECT_EQ(grille.LabelMessageErreur->text(), u"1 champ(s) manquant(s)."_qs);
+    grille.Choisir(u"1"_qs, u"CASouNOM~IDetNOM~Login"_qs);
+    grille.Choisir(u"2"_qs, u"CASouNOM~IDetNOM~Nom"_qs);
+    grille.Choisir(u"3"_qs, u"Prenom"_qs);
+    grille.Choisir(u"4"_qs, u"Pwd"_qs);
+    EXPECT_EQ(grille.LabelMessageErreur->text(), QString());
+    EXPECT_EQ(grille.Modele().Cellule(u"4"_qs, 1).Texte, u"********"_qs)
+        << "the password is masked in the preview";
+    EXPECT_TRUE(fiche.FormatModifie);
+
+    EXPECT_EQ(fiche.Importer(), u"\r\n- Un utilisateur a été ajouté"_qs);
+    AttendreLogin(u"importe"_qs, u"sesame"_qs);
+}
+
+TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsUsersLogIn) {
+    QString erreur;
+    const std::unique_ptr<AnnuaireEssai> annuaire = AnnuaireEssai::Demarrer(LdifEssaiStandard(), erreur);
+    ASSERT_TRUE(annuaire) << erreur.toStdString();
+
+    TFicheImportUtilisateurOV fiche(FenetreServeurPrincipale());
+    fiche.Actualisable = liste;
+    fiche.Preparer();
+    fiche.ViewSimulation->FOptions.FichierAC = annuaire->FichierAC();
+    fiche.EditURL->setText(annuaire->Url());
+    fiche.EditRacine->setText(AnnuaireEssai::Racine());
+    fiche.CBAnonyme->SetChecked(false);
+    fiche.EditLogin->setText(AnnuaireEssai::DnLecteur());
+    fiche.EditPwd->setText(u"faux"_qs);
+    EXPECT_FALSE(fiche.Connecter());
+    EXPECT_TRUE(messages->Titres.join(u'\n').contains(
+        u"Connexion impossible, vérifier les informations saisies."_qs));
+    EXPECT_FALSE(fiche.BtnImporter->isEnabled());
+
+    fiche.EditPwd->setText(AnnuaireEssai::MotDePasseLecteur());
+    ASSERT_TRUE(fiche.Connecter());
+    EXPECT_EQ(fiche.EditURL->text(), u"LDAP://127.0.0.1:%1/"_qs.arg(annuaire->Port()));
+    EXPECT_TRUE(fiche.ClassesObjet.contains(u"inetOrgPerson"_qs));
+    fiche.ChoisirClasses({u"inetOrgPerson"_qs});
+    fiche.AppliquerFiltre(u"uid=p0*"_qs);
+    TFrameImportSelectionChamps& grille = *fiche.FrameChamps;
+    grille.Choisir(u"uid"_qs, u"CASouNOM~IDetNOM~Login"_qs);
+    grille.Choisir(u"sn"_qs, u"CASouNOM~IDetNOM~Nom"_qs);
+    grille.Choisir(u"givenName"_qs, u"Prenom"_qs);
+    grille.Choisir(u"employeeNumber"_qs, u"Pwd"_qs);
+    EXPECT_EQ(grille.Modele().NombreLignes(), 9);
+    EXPECT_TRUE(fiche.BtnImporter->isEnabled());
+    fiche.resize(900, 620);
+    Capturer(fiche, u"ImportLDAPApresConnexion.png"_qs);
+
+    EXPECT_EQ(fiche.Importer(), u"\r\n- 9 utilisateurs ont été ajoutés"_qs);
+    AttendreLogin(u"p03"_qs, u"mdp03"_qs);
+    EXPECT_EQ(NumeroCopie(u"P10"_qs), 0u) << "the filter kept p10 out";
+}
+
+}  // namespace
