@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileIconProvider>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -109,7 +108,8 @@ bool NomCorrespondAuMasque(QStringView ANom, QStringView AMasque) {
     // Greedy match with one back-tracking point: the last "*" seen.
     qsizetype n = 0, m = 0, etoile = -1, reprise = 0;
     while (n < ANom.size()) {
-        if (m < AMasque.size() && (AMasque[m] == u'?' || (AMasque[m] != u'*' && MemeCaractere(AMasque[m], ANom[n])))) {
+        if (m < AMasque.size() &&
+            (AMasque[m] == u'?' || (AMasque[m] != u'*' && MemeCaractere(AMasque[m], ANom[n])))) {
             ++n;
             ++m;
         } else if (m < AMasque.size() && AMasque[m] == u'*') {
@@ -154,8 +154,8 @@ void TModeleRechercheBase::Arreter() {
 }
 
 void TModeleRechercheBase::AfficherCompteurs(bool AStoppee) {
-    FTexteTrouve = QString::number(FNbFichiersTrouves) + u' ' + LoadResString(RechercheBase_RS_Trouves) + u' ' +
-                   QString::number(FNbDossiersParcourus) + u' ' +
+    FTexteTrouve = QString::number(FNbFichiersTrouves) + u' ' + LoadResString(RechercheBase_RS_Trouves) +
+                   u' ' + QString::number(FNbDossiersParcourus) + u' ' +
                    LoadResString(AStoppee ? RechercheBase_RS_Stoppee : RechercheBase_RS_Parcourus);
     if (FEcouteur) FEcouteur->SurCompteurs();
 }
@@ -198,7 +198,8 @@ void TModeleRechercheBase::RechercherDans(const QString& ADossier, std::vector<Q
     // Links are neither walked nor listed: a link to a parent would walk for ever, and the
     // file a link names is found where it lies.
     for (const platform::EntreeDossier& e : entrees)
-        if (e.Genre == platform::GenreEntreeDossier::Dossier) ASousDossiers->push_back(Joindre(ADossier, e.Nom));
+        if (e.Genre == platform::GenreEntreeDossier::Dossier)
+            ASousDossiers->push_back(Joindre(ADossier, e.Nom));
     // Each pattern on its own, as typed: a file two patterns name is found twice.
     for (const QString& masque : std::as_const(FMasques))
         for (const platform::EntreeDossier& e : entrees)
@@ -220,7 +221,8 @@ void TModeleRechercheBase::AjouterUnFichierALaListe(const QString& ADossier, con
     }
     const uint32_t n = FLignes->Inserer(ligne);
     const TypeLigne* stockee = FLignes->GetPointeurArticle(n, TModeArticleAbsent::Exception);
-    FAffichees.push_back({stockee, TexteTailleRecherche(stockee->Taille, false), TexteDateRecherche(stockee->DateModif)});
+    FAffichees.push_back(
+        {stockee, TexteTailleRecherche(stockee->Taille, false), TexteDateRecherche(stockee->DateModif)});
     ++FNbFichiersTrouves;
     if (FEcouteur) FEcouteur->SurLigneAjoutee();
     AfficherCompteurs(false);
@@ -246,7 +248,8 @@ void TModeleRechercheBase::Trier(TypeColonneRecherche AColonne) {
     FAffichees.reserve(size_t(n));
     for (int rang = 1; rang <= n; ++rang)
         if (const TypeLigne* l = FLignes->LigneDeRang(AColonne, rang))
-            FAffichees.push_back({l, TexteTailleRecherche(l->Taille, true), TexteDateRecherche(l->DateModif)});
+            FAffichees.push_back(
+                {l, TexteTailleRecherche(l->Taille, true), TexteDateRecherche(l->DateModif)});
 }
 
 bool TModeleRechercheBase::Supprimer(int ALigne, QString& AErreur) {
@@ -325,7 +328,8 @@ TFicheRechercherBase::TFicheRechercherBase(const QString& ADossier,
     ListeRecherche->SetEvenements(this);
     PanelverrouillageAuto = new TKXbsSkinPanel(client);
     nommer(PanelverrouillageAuto, "PanelverrouillageAuto", {8, 362, 624, 30});
-    auto* texteVerrouillage = new QLabel(LoadResString(RechercheBase_RS_VerrouillageSuspendu), PanelverrouillageAuto);
+    auto* texteVerrouillage =
+        new QLabel(LoadResString(RechercheBase_RS_VerrouillageSuspendu), PanelverrouillageAuto);
     texteVerrouillage->setObjectName(u"TexteVerrouillageAuto"_qs);
     texteVerrouillage->setAlignment(Qt::AlignCenter);
     auto* disposition = new QHBoxLayout(PanelverrouillageAuto);
@@ -390,13 +394,10 @@ void TFicheRechercherBase::DessinerTitre(TTarquoStringList* AListe, int ACol, QR
             DessinerTexteDansRect(p, ARect, QString::fromUtf16(c.Titre), ftCentre | ftCentreVertical);
 }
 
-QIcon TFicheRechercherBase::IconeDe(const QString& AChemin) {
-    // One icon per kind of file: the provider is asked once per suffix.
-    const QFileInfo info(AChemin);
-    const QString suffixe = info.suffix().toLower();
-    auto it = FIconesParSuffixe.find(suffixe);
-    if (it == FIconesParSuffixe.end()) it = FIconesParSuffixe.insert(suffixe, FIcones->icon(info));
-    return *it;
+QIcon TFicheRechercherBase::IconeDe() {
+    // The platform's file icon, asked once: a row costs no look at the disk while painting.
+    if (FIconeFichier.isNull()) FIconeFichier = FIcones->icon(QAbstractFileIconProvider::File);
+    return FIconeFichier;
 }
 
 void TFicheRechercherBase::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect) {
@@ -407,7 +408,7 @@ void TFicheRechercherBase::DessinerCellule(TTarquoStringList* AListe, int ACol, 
     QPainter& p = *AListe->Canvas();
     const QString nom = AListe->GetNomColParRangAffiche(ACol + 1);
     if (nom == u"Nom"_qs) {
-        const QIcon icone = IconeDe(FModele.Chemin(rang));
+        const QIcon icone = IconeDe();
         const int cote = 16;
         icone.paint(&p, QRect(ARect.left() + 2, ARect.top() + (ARect.height() - cote) / 2, cote, cote));
         QRect texte = ARect;
@@ -462,8 +463,9 @@ void TFicheRechercherBase::ComboRechChange() {
 
 void TFicheRechercherBase::ListeRechercheClick() {
     const TTarquoStringList* liste = ListeRecherche->Liste();
-    const int ligne =
-        liste->NombreLignesSelectionnees() > 0 ? int(liste->GetLigneSelectionnee(1)) - liste->FixedRows() : -1;
+    const int ligne = liste->NombreLignesSelectionnees() > 0
+                          ? int(liste->GetLigneSelectionnee(1)) - liste->FixedRows()
+                          : -1;
     FModele.Selectionner(ligne);
     Actualiser();
 }
@@ -484,8 +486,8 @@ void TFicheRechercherBase::SupprimerSelection() {
     const int ligne = FModele.LigneSelectionnee();
     const QString chemin = FModele.Chemin(ligne);
     if (chemin.isEmpty()) return;
-    if (MessageSimple(true, LoadResString(RechercheBase_RS_Ecraser) + u"\r\n"_qs + chemin, QString(), MS_Question,
-                      MS_BoutonsOuiNon) != MS_ReponseOui)
+    if (MessageSimple(true, LoadResString(RechercheBase_RS_Ecraser) + u"\r\n"_qs + chemin, QString(),
+                      MS_Question, MS_BoutonsOuiNon) != MS_ReponseOui)
         return;
     QString erreur;
     if (!FModele.Supprimer(ligne, erreur)) {

@@ -9,7 +9,6 @@
 // listener), so a click on "Arrêter" or on a row stops it.
 #pragma once
 
-#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -51,7 +50,7 @@ ORV_RESOURCESTRING(RechercheBase_RS_SuppressionImpossible, u"Impossible de suppr
 struct TypeLigne {
     QString Nom;
     QString Dossier;
-    int64_t Taille = 0;      // in bytes
+    int64_t Taille = 0;       // in bytes
     TDateTime DateModif = 0;  // last change of the content, local time
 };
 ORV_RECORD(TypeLigne, ORV_CHAMP(Nom), ORV_CHAMP(Dossier), ORV_CHAMP(Taille), ORV_CHAMP(DateModif));
@@ -183,7 +182,9 @@ private:
 };
 
 // The dialog over the kit.
-class TFicheRechercherBase : public TKXSkinFormArrondie, public TEvenementsListe, public IEcouteurRechercheBase {
+class TFicheRechercherBase : public TKXSkinFormArrondie,
+                             public TEvenementsListe,
+                             public IEcouteurRechercheBase {
 public:
     // AOuvrirBase opens a base file as the served base and answers whether a base is loaded
     // afterwards (unset: the open button does nothing).
@@ -236,12 +237,12 @@ private:
     void InitialiserColonnes();
     void DessinerTitre(TTarquoStringList* AListe, int ACol, QRect& ARect);
     void DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect);
-    QIcon IconeDe(const QString& AChemin);
+    QIcon IconeDe();
 
     TModeleRechercheBase FModele;
     std::function<bool(const QString&)> FOuvrirBase;
     std::unique_ptr<QFileIconProvider> FIcones;
-    QHash<QString, QIcon> FIconesParSuffixe;
+    QIcon FIconeFichier;
 };
 
 // The command's screen: the dialog from the data folder, modal; the automatic lock stays

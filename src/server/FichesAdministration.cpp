@@ -13,6 +13,7 @@
 #include "admin/FicheProfilsUtilisateurs.h"
 #include "admin/GestionConflitsBase.h"
 #include "admin/ListeProfilsServeur.h"
+#include "admin/RechercheBase.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "persistance/NetBase.h"
@@ -123,6 +124,7 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         QString base;
         TModuleZip::ArchiverOuRecupererBase(true, base, ACommandes.AppelantAdministrateur());
     });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::RechercherBase, [] { AfficherRechercheBase(); });
     // The restored base is opened as any other the window opens.
     ACommandes.EnregistrerEcran(TypeCommandeServeur::RecupererBaseCompactee, [&ACommandes] {
         QString base;
@@ -189,6 +191,12 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
     c.ReplanifierSauvegardeEtArchivage = [&AModele] {
         AModele.Taches().ProgrammerTimerSauvegarde(true);
         AModele.Taches().ProgrammerTimerArchivage(true);
+    };
+    c.OuvrirBase = [&AModele](const QString& AChemin) {
+        return AModele.ChargerBase(AChemin) && AModele.BaseEstChargee();
+    };
+    c.SuspendreVerrouillageAutomatique = [&AModele](bool ASuspendre) {
+        AModele.SuspendreVerrouillageAutomatique(ASuspendre);
     };
     c.ActualiserFenetre = [AFenetre] {
         if (AFenetre) AFenetre->RafraichirAffichageCourant();

@@ -37,7 +37,9 @@ TEST(RechercheBase, PatternsSplitAtSemicolonsAndBlanksAndBareNamesGetAnyExtensio
         {u" a.txt ; b", {u"a.txt"_qs, u"b*.*"_qs}},
         {u";;", {}},
     };
-    for (const auto& c : cas) EXPECT_EQ(DecouperMasques(QString::fromUtf16(c.Texte)), c.Masques) << QString::fromUtf16(c.Texte).toStdString();
+    for (const auto& c : cas)
+        EXPECT_EQ(DecouperMasques(QString::fromUtf16(c.Texte)), c.Masques)
+            << QString::fromUtf16(c.Texte).toStdString();
 }
 
 TEST(RechercheBase, NamesMatchPatternsCaseIgnored) {
@@ -46,15 +48,16 @@ TEST(RechercheBase, NamesMatchPatternsCaseIgnored) {
         const char16_t* Masque;
         bool Correspond;
     } cas[] = {
-        {u"Ecole.orv", u"*.orv", true},        {u"ECOLE.ORV", u"*.orv", true},
-        {u"Ecole.orv.bak", u"*.orv", false},   {u"Ecole.orvx", u"*.orv", false},
-        {u"LISEZMOI", u"*.*", true},           {u"a.orv", u"?.orv", true},
-        {u"ab.orv", u"?.orv", false},          {u"Ecole_ancien.orv", u"Ecole*.*", true},
-        {u"Élève.orv", u"élève.*", true},      {u"aXbXc", u"a*b*c", true},
-        {u"aXbXd", u"a*b*c", false},           {u"", u"*", true},
+        {u"Ecole.orv", u"*.orv", true},      {u"ECOLE.ORV", u"*.orv", true},
+        {u"Ecole.orv.bak", u"*.orv", false}, {u"Ecole.orvx", u"*.orv", false},
+        {u"LISEZMOI", u"*.*", true},         {u"a.orv", u"?.orv", true},
+        {u"ab.orv", u"?.orv", false},        {u"Ecole_ancien.orv", u"Ecole*.*", true},
+        {u"Élève.orv", u"élève.*", true},    {u"aXbXc", u"a*b*c", true},
+        {u"aXbXd", u"a*b*c", false},         {u"", u"*", true},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(NomCorrespondAuMasque(QString::fromUtf16(c.Nom), QString::fromUtf16(c.Masque)), c.Correspond)
+        EXPECT_EQ(NomCorrespondAuMasque(QString::fromUtf16(c.Nom), QString::fromUtf16(c.Masque)),
+                  c.Correspond)
             << QString::fromUtf16(c.Nom).toStdString() << " / " << QString::fromUtf16(c.Masque).toStdString();
 }
 
@@ -64,12 +67,8 @@ TEST(RechercheBase, SizesShowBytesBelow1024AndKilobytesPlusOneAbove) {
         const char16_t* PendantRecherche;
         const char16_t* ApresTri;
     } cas[] = {
-        {0, u"0", u"0"},
-        {1023, u"1023", u"1023"},
-        {1024, u"2Ko", u"2 Ko"},
-        {2047, u"2Ko", u"2 Ko"},
-        {2048, u"3Ko", u"3 Ko"},
-        {int64_t(3) << 30, u"3145729Ko", u"3145729 Ko"},
+        {0, u"0", u"0"},         {1023, u"1023", u"1023"}, {1024, u"2Ko", u"2 Ko"},
+        {2047, u"2Ko", u"2 Ko"}, {2048, u"3Ko", u"3 Ko"},  {int64_t(3) << 30, u"3145729Ko", u"3145729 Ko"},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(TexteTailleRecherche(c.Octets, false), QString::fromUtf16(c.PendantRecherche)) << c.Octets;
@@ -86,8 +85,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Dossier.isValid());
         Racine = Dossier.path();
-        for (const char* f : {"Profond/Un/Deux/Quatre.orv", "Trois/Deux.ORV", "Un.orv", "Profond/Un/Trois.orv",
-                              "Trois/notes.txt", "Vide/Sous/rien.txt"})
+        for (const char* f : {"Profond/Un/Deux/Quatre.orv", "Trois/Deux.ORV", "Un.orv",
+                              "Profond/Un/Trois.orv", "Trois/notes.txt", "Vide/Sous/rien.txt"})
             Ecrire(QString::fromLatin1(f), 10);
         ASSERT_TRUE(QFile::link(Racine, Racine + u"/Trois/Boucle"_qs));
     }
@@ -113,7 +112,8 @@ TEST_F(ArbreRecherche, TheWalkIsBreadthFirstCountsEveryFolderAndSkipsLinks) {
     TModeleRechercheBase m(Racine);
     m.Rechercher();
     // Depth 0, then 1, then 2, then 3; the link back to the root adds nothing.
-    EXPECT_EQ(NomsAffiches(m), (QStringList{u"Un.orv"_qs, u"Deux.ORV"_qs, u"Trois.orv"_qs, u"Quatre.orv"_qs}));
+    EXPECT_EQ(NomsAffiches(m),
+              (QStringList{u"Un.orv"_qs, u"Deux.ORV"_qs, u"Trois.orv"_qs, u"Quatre.orv"_qs}));
     // The root, Profond, Trois, Vide, Profond/Un, Vide/Sous, Profond/Un/Deux.
     EXPECT_EQ(m.NbDossiersParcourus(), 7);
     EXPECT_EQ(m.TexteTrouve(), u"4 fichier(s) trouvé(s) sur 7 dossiers parcourus."_qs);
@@ -169,8 +169,9 @@ TEST_F(ArbreRecherche, ColumnSortsReadTheFoundFilesAndSizesOf2GBSortByRealSize) 
     EXPECT_EQ(m.LignesAffichees()[4].Taille, u"2 Ko"_qs);
     EXPECT_EQ(m.LignesAffichees()[6].Taille, u"3145729 Ko"_qs);
     m.Trier(TypeColonneRecherche::Nom);
-    EXPECT_EQ(NomsAffiches(m), (QStringList{u"Deux.ORV"_qs, u"Grosse.orv"_qs, u"Moyenne.orv"_qs, u"Petite.orv"_qs,
-                                            u"Quatre.orv"_qs, u"Trois.orv"_qs, u"Un.orv"_qs}));
+    EXPECT_EQ(NomsAffiches(m),
+              (QStringList{u"Deux.ORV"_qs, u"Grosse.orv"_qs, u"Moyenne.orv"_qs, u"Petite.orv"_qs,
+                           u"Quatre.orv"_qs, u"Trois.orv"_qs, u"Un.orv"_qs}));
     m.Trier(TypeColonneRecherche::Dossier);
     EXPECT_EQ(m.LignesAffichees().back().Ligne->Dossier, Racine + u"/Trois"_qs);
 }
@@ -260,7 +261,8 @@ TEST_F(ArbreRecherche, TheDeleteKeyAsksThenRemovesTheRow) {
     fiche.OnKeyDown(touche, Qt::NoModifier);
     EXPECT_EQ(touche, 0);
     ASSERT_EQ(messages->Messages.size(), 1);
-    EXPECT_EQ(messages->Messages[0], u"Désirez-vous vraiment écraser le fichier\r\n"_qs + Racine + u"/Un.orv"_qs);
+    EXPECT_EQ(messages->Messages[0],
+              u"Désirez-vous vraiment écraser le fichier\r\n"_qs + Racine + u"/Un.orv"_qs);
     EXPECT_FALSE(QFile::exists(Racine + u"/Un.orv"_qs));
     EXPECT_EQ(fiche.ListeRecherche->Liste()->RowCount(), RangGrille(fiche, 3));
 }
@@ -277,7 +279,7 @@ TEST_F(ArbreRecherche, TheDialogSuspendsTheLockAndItsGrabShowsAStoppedSearch) {
     QTimer::singleShot(0, [&] {
         TFicheRechercherBase* fiche = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* f = dynamic_cast<TFicheRechercherBase*>(w); f && f->isVisible()) fiche = f;
+            if (auto* f = dynamic_cast<TFicheRechercherBase*>(w); f && f->isVisible()) fiche = f;
         ASSERT_NE(fiche, nullptr);
         vue = true;
         EXPECT_EQ(suspensions, std::vector<bool>{true});
