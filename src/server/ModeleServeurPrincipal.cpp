@@ -177,6 +177,9 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     FTaches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>());
     FTaches->PlanningEnService = [this] { return FIdentProfilServeurEnService != 0 && BaseEstChargee(); };
     FTaches->SuspendreRecherche = [this] { ChangerEtat(SuspendreRecherche); };
+    FTaches->EcheancesStockees = [this] {
+        if (ActualiserAffichage) ActualiserAffichage(false);
+    };
 
     FTimerIdle = MinuteriesSysteme().CreerMinuterie(0, *this);
     FTimerNouvelEssai = MinuteriesSysteme().CreerMinuterie(0, *this);
