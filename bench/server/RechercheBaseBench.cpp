@@ -30,7 +30,8 @@ public:
                     const QString d = racine + u"/niveau%1/sous%2/dossier%3"_qs.arg(a).arg(b).arg(c);
                     QDir().mkpath(d);
                     for (int f = 0; f < cFichiersParDossier; ++f) {
-                        QFile fichier(f == 0 ? d + u"/Planning%1.orv"_qs.arg(c) : d + u"/document%1.txt"_qs.arg(f));
+                        QFile fichier(f == 0 ? d + u"/Planning%1.orv"_qs.arg(c)
+                                             : d + u"/document%1.txt"_qs.arg(f));
                         if (fichier.open(QIODevice::WriteOnly)) fichier.write("x");
                     }
                     ++Bases;
@@ -52,7 +53,7 @@ void BM_RechercheBase(benchmark::State& AState) {
         TModeleRechercheBase m(arbre.Dossier.path());
         m.Rechercher();
         if (m.NbFichiersTrouves() != arbre.Bases) AState.SkipWithError("bases missed");
-        benchmark::DoNotOptimize(m.LignesAffichees().data());
+        benchmark::DoNotOptimize(m.LigneAffichee(0));
     }
     AState.SetItemsProcessed(AState.iterations() * arbre.Bases * cFichiersParDossier);
 }

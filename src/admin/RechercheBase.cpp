@@ -170,6 +170,7 @@ void TModeleRechercheBase::Rechercher() {
     FSelection = -1;
     FLignes = std::make_unique<TXiLigne>();
     FAffichees.clear();
+    FApresTri = false;
     FNbFichiersTrouves = 0;
     FNbDossiersParcourus = 0;
     if (FEcouteur) FEcouteur->SurCompteurs();
@@ -186,6 +187,12 @@ void TModeleRechercheBase::Rechercher() {
         }
         std::swap(niveau, suivant);
     }
+    // The list sorts its rows by name as they come; from here on they are kept apart from
+    // the found files, which a deletion leaves whole.
+    const int n = int(FLignes->NombreArticles());
+    FAffichees.reserve(size_t(n));
+    for (int rang = 1; rang <= n; ++rang)
+        if (const TypeLigne* l = FLignes->LigneDeRang(Col::Nom, rang)) FAffichees.push_back(l);
     FEnRecherche = false;
     if (FArret) AfficherCompteurs(true);
     if (FEcouteur) FEcouteur->SurCompteurs();
@@ -219,17 +226,14 @@ void TModeleRechercheBase::AjouterUnFichierALaListe(const QString& ADossier, con
         ligne.Taille = etat.Taille;
         ligne.DateModif = DateHeureDepuisQDateTime(QDateTime::fromMSecsSinceEpoch(etat.Modification));
     }
-    const uint32_t n = FLignes->Inserer(ligne);
-    const TypeLigne* stockee = FLignes->GetPointeurArticle(n, TModeArticleAbsent::Exception);
-    FAffichees.push_back(
-        {stockee, TexteTailleRecherche(stockee->Taille, false), TexteDateRecherche(stockee->DateModif)});
+    FLignes->Inserer(ligne);
     ++FNbFichiersTrouves;
     if (FEcouteur) FEcouteur->SurLigneAjoutee();
     AfficherCompteurs(false);
 }
 
 void TModeleRechercheBase::Selectionner(int ALigne) {
-    if (ALigne < 0 || ALigne >= int(FAffichees.size())) {
+    if (ALigne < 0 || ALigne >= NombreLignesAffichees()) {
         FSelection = -1;
         FOuvrirActif = false;
         return;
@@ -243,19 +247,39 @@ void TModeleRechercheBase::Trier(TypeColonneRecherche AColonne) {
     FOuvrirActif = false;
     if (!FLignes) return;
     FSelection = -1;
+    FApresTri = true;
     FAffichees.clear();
     const int n = int(FLignes->NombreArticles());
     FAffichees.reserve(size_t(n));
     for (int rang = 1; rang <= n; ++rang)
-        if (const TypeLigne* l = FLignes->LigneDeRang(AColonne, rang))
-            FAffichees.push_back(
-                {l, TexteTailleRecherche(l->Taille, true), TexteDateRecherche(l->DateModif)});
+        if (const TypeLigne* l = FLignes->LigneDeRang(AColonne, rang)) FAffichees.push_back(l);
+}
+
+int TModeleRechercheBase::NombreLignesAffichees() const {
+    if (FEnRecherche) return FLignes ? int(FLignes->NombreArticles()) : 0;
+    return int(FAffichees.size());
+}
+
+const TypeLigne* TModeleRechercheBase::LigneAffichee(int ALigne) const {
+    if (ALigne < 0 || ALigne >= NombreLignesAffichees()) return nullptr;
+    return FEnRecherche ? FLignes->LigneDeRang(Col::Nom, ALigne + 1) : FAffichees[size_t(ALigne)];
+}
+
+QString TModeleRechercheBase::TexteTaille(int ALigne) const {
+    const TypeLigne* l = LigneAffichee(ALigne);
+    return l ? TexteTailleRecherche(l->Taille, FApresTri) : QString();
+}
+
+QString TModeleRechercheBase::TexteDate(int ALigne) const {
+    const TypeLigne* l = LigneAffichee(ALigne);
+    return l ? TexteDateRecherche(l->DateModif) : QString();
 }
 
 bool TModeleRechercheBase::Supprimer(int ALigne, QString& AErreur) {
     AErreur.clear();
     const QString chemin = Chemin(ALigne);
-    if (chemin.isEmpty()) return false;
+    // Rows go only once the walk is over.
+    if (chemin.isEmpty() || FEnRecherche) return false;
     int erreur = 0;
     if (!platform::SystemeFichiers::Courant().Supprimer(chemin, erreur)) {
         // The row stays: the file is still there.
@@ -270,9 +294,8 @@ bool TModeleRechercheBase::Supprimer(int ALigne, QString& AErreur) {
 }
 
 QString TModeleRechercheBase::Chemin(int ALigne) const {
-    if (ALigne < 0 || ALigne >= int(FAffichees.size())) return {};
-    const TypeLigne* l = FAffichees[size_t(ALigne)].Ligne;
-    return Joindre(l->Dossier, l->Nom);
+    const TypeLigne* l = LigneAffichee(ALigne);
+    return l ? Joindre(l->Dossier, l->Nom) : QString();
 }
 
 // --- the dialog
@@ -402,9 +425,8 @@ QIcon TFicheRechercherBase::IconeDe() {
 
 void TFicheRechercherBase::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect) {
     const int rang = ARow - AListe->FixedRows();
-    const auto& lignes = FModele.LignesAffichees();
-    if (rang < 0 || rang >= int(lignes.size())) return;
-    const TModeleRechercheBase::TLigneAffichee& l = lignes[size_t(rang)];
+    const TypeLigne* l = FModele.LigneAffichee(rang);
+    if (!l) return;
     QPainter& p = *AListe->Canvas();
     const QString nom = AListe->GetNomColParRangAffiche(ACol + 1);
     if (nom == u"Nom"_qs) {
@@ -413,13 +435,13 @@ void TFicheRechercherBase::DessinerCellule(TTarquoStringList* AListe, int ACol, 
         icone.paint(&p, QRect(ARect.left() + 2, ARect.top() + (ARect.height() - cote) / 2, cote, cote));
         QRect texte = ARect;
         texte.setLeft(ARect.left() + cote + 4);
-        DessinerTexteCellule(p, texte, 1, 2, l.Ligne->Nom, ftGauche);
+        DessinerTexteCellule(p, texte, 1, 2, l->Nom, ftGauche);
     } else if (nom == u"Dossier"_qs)
-        DessinerTexteCellule(p, ARect, 3, 2, l.Ligne->Dossier, ftGauche);
+        DessinerTexteCellule(p, ARect, 3, 2, l->Dossier, ftGauche);
     else if (nom == u"Taille"_qs)
-        DessinerTexteCellule(p, ARect, 3, 2, l.Taille, ftDroite);
+        DessinerTexteCellule(p, ARect, 3, 2, FModele.TexteTaille(rang), ftDroite);
     else
-        DessinerTexteCellule(p, ARect, 3, 2, l.Date, ftGauche);
+        DessinerTexteCellule(p, ARect, 3, 2, FModele.TexteDate(rang), ftGauche);
 }
 
 void TFicheRechercherBase::Actualiser() {
@@ -437,7 +459,7 @@ void TFicheRechercherBase::RechercherClick() {
     if (!FModele.RechercherActif()) return;
     ListeRecherche->Liste()->ViderSelection();
     FModele.Rechercher();
-    ListeRecherche->DefinirNombreLignes(int(FModele.LignesAffichees().size()), 0, 0);
+    ListeRecherche->DefinirNombreLignes(FModele.NombreLignesAffichees(), 0, 0);
     Actualiser();
 }
 
@@ -477,7 +499,7 @@ void TFicheRechercherBase::ListeRechercheColumnClick(int AColonne) {
         if (nom == QString::fromUtf16(c.Nom)) colonne = c.Colonne;
     FModele.Trier(colonne);
     ListeRecherche->Liste()->ViderSelection();
-    ListeRecherche->DefinirNombreLignes(int(FModele.LignesAffichees().size()), 0, 0);
+    ListeRecherche->DefinirNombreLignes(FModele.NombreLignesAffichees(), 0, 0);
     ListeRecherche->Liste()->viewport()->update();
     Actualiser();
 }
@@ -495,7 +517,7 @@ void TFicheRechercherBase::SupprimerSelection() {
         return;
     }
     ListeRecherche->Liste()->ViderSelection();
-    ListeRecherche->DefinirNombreLignes(int(FModele.LignesAffichees().size()), 0, 0);
+    ListeRecherche->DefinirNombreLignes(FModele.NombreLignesAffichees(), 0, 0);
     ListeRecherche->Liste()->viewport()->update();
     Actualiser();
 }
@@ -540,7 +562,7 @@ void TFicheRechercherBase::SurEntreDossiers() {
 }
 
 void TFicheRechercherBase::SurLigneAjoutee() {
-    ListeRecherche->DefinirNombreLignes(int(FModele.LignesAffichees().size()), 0, 0);
+    ListeRecherche->DefinirNombreLignes(FModele.NombreLignesAffichees(), 0, 0);
 }
 
 void TFicheRechercherBase::SurCompteurs() {

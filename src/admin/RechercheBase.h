@@ -109,13 +109,6 @@ protected:
 
 class TModeleRechercheBase {
 public:
-    // One shown row: its file and the texts of its cells.
-    struct TLigneAffichee {
-        const TypeLigne* Ligne;  // in Lignes(); never nil
-        QString Taille;
-        QString Date;
-    };
-
     // ADossier: where the search starts (the data folder by default).
     explicit TModeleRechercheBase(const QString& ADossier);
 
@@ -155,8 +148,14 @@ public:
     // message.
     bool Supprimer(int ALigne, QString& AErreur);
 
-    // --- results
-    const std::vector<TLigneAffichee>& LignesAffichees() const { return FAffichees; }
+    // --- results: the shown rows, by name while the walk runs and until a column sort, then
+    // in that column's order
+    int NombreLignesAffichees() const;
+    // The file of a shown row; nil outside.
+    const TypeLigne* LigneAffichee(int ALigne) const;
+    // Its size and date texts: "2Ko" before any sort, "2 Ko" after one.
+    QString TexteTaille(int ALigne) const;
+    QString TexteDate(int ALigne) const;
     // The full path of a shown row; empty outside.
     QString Chemin(int ALigne) const;
     const TXiLigne* Lignes() const { return FLignes.get(); }
@@ -178,7 +177,9 @@ private:
     int FSelection = -1;
     QString FTexteTrouve;
     std::unique_ptr<TXiLigne> FLignes;
-    std::vector<TLigneAffichee> FAffichees;
+    // The shown rows once the walk is over; while it runs they are read from the name index.
+    std::vector<const TypeLigne*> FAffichees;
+    bool FApresTri = false;  // a column sort rebuilt the rows
 };
 
 // The dialog over the kit.

@@ -98,9 +98,9 @@ protected:
         // Sparse: a file of gigabytes costs nothing.
         ASSERT_TRUE(f.resize(ATaille));
     }
-    QStringList NomsAffiches(const TModeleRechercheBase& AModele) const {
+    static QStringList NomsAffiches(const TModeleRechercheBase& AModele) {
         QStringList r;
-        for (const auto& l : AModele.LignesAffichees()) r << l.Ligne->Nom;
+        for (int i = 0; i < AModele.NombreLignesAffichees(); ++i) r << AModele.LigneAffichee(i)->Nom;
         return r;
     }
 
@@ -108,52 +108,68 @@ protected:
     QString Racine;
 };
 
-TEST_F(ArbreRecherche, TheWalkIsBreadthFirstCountsEveryFolderAndSkipsLinks) {
+TEST_F(ArbreRecherche, TheWalkCountsEveryFolderSkipsLinksAndShowsTheRowsByName) {
     TModeleRechercheBase m(Racine);
     m.Rechercher();
-    // Depth 0, then 1, then 2, then 3; the link back to the root adds nothing.
+    // Every depth; the link back to the root adds nothing.
     EXPECT_EQ(NomsAffiches(m),
-              (QStringList{u"Un.orv"_qs, u"Deux.ORV"_qs, u"Trois.orv"_qs, u"Quatre.orv"_qs}));
+              (QStringList{u"Deux.ORV"_qs, u"Quatre.orv"_qs, u"Trois.orv"_qs, u"Un.orv"_qs}));
     // The root, Profond, Trois, Vide, Profond/Un, Vide/Sous, Profond/Un/Deux.
     EXPECT_EQ(m.NbDossiersParcourus(), 7);
     EXPECT_EQ(m.TexteTrouve(), u"4 fichier(s) trouvé(s) sur 7 dossiers parcourus."_qs);
-    EXPECT_EQ(m.LignesAffichees()[1].Ligne->Dossier, Racine + u"/Trois"_qs);
-    EXPECT_EQ(m.LignesAffichees()[0].Taille, u"10"_qs);
+    EXPECT_EQ(m.LigneAffichee(0)->Dossier, Racine + u"/Trois"_qs);
+    EXPECT_EQ(m.TexteTaille(0), u"10"_qs);
     EXPECT_FALSE(m.EnRecherche());
     EXPECT_TRUE(m.RechercherActif());
 
     // Two patterns are both searched in every folder; a bare name searches any extension.
     m.ChangerMotifs(u"*.txt;Quatre"_qs);
     m.Rechercher();
-    EXPECT_EQ(NomsAffiches(m), (QStringList{u"notes.txt"_qs, u"rien.txt"_qs, u"Quatre.orv"_qs}));
+    EXPECT_EQ(NomsAffiches(m), (QStringList{u"notes.txt"_qs, u"Quatre.orv"_qs, u"rien.txt"_qs}));
     m.ChangerMotifs(u"  "_qs);
     EXPECT_FALSE(m.RechercherActif());
 }
 
-// Selects the first row found at the first pause between folders, as a click does.
+// Selects the first row shown at the pause before the folder number AApres + 1, as a click
+// does.
 class TSelectionPendantRecherche : public IEcouteurRechercheBase {
 public:
-    explicit TSelectionPendantRecherche(TModeleRechercheBase& AModele) : M(AModele) {}
+    TSelectionPendantRecherche(TModeleRechercheBase& AModele, int AApres) : M(AModele), Apres(AApres) {}
     void SurEntreDossiers() override {
         EXPECT_TRUE(M.ArreterActif());
         EXPECT_FALSE(M.AnnulerActif());
-        if (!M.LignesAffichees().empty()) M.Selectionner(0);
+        if (M.NbDossiersParcourus() == Apres) M.Selectionner(0);
     }
     void SurLigneAjoutee() override {}
     void SurCompteurs() override {}
     TModeleRechercheBase& M;
+    int Apres;
 };
 
-TEST_F(ArbreRecherche, SelectingARowStopsTheSearchWithTheStoppedCounters) {
-    TModeleRechercheBase m(Racine);
-    TSelectionPendantRecherche selection(m);
-    m.SetEcouteur(&selection);
-    m.Rechercher();
-    EXPECT_TRUE(m.Arret());
-    EXPECT_EQ(NomsAffiches(m), QStringList{u"Un.orv"_qs});
-    EXPECT_EQ(m.TexteTrouve(), u"1 fichier(s) trouvé(s) sur 1 dossiers parcourus (recherche stoppée...)"_qs);
-    EXPECT_TRUE(m.OuvrirActif());
-    EXPECT_TRUE(m.AnnulerActif());
+TEST_F(ArbreRecherche, SelectingARowStopsTheBreadthFirstSearchWithTheStoppedCounters) {
+    // Stopped at the first pause: the root alone; once the first level is done: its bases
+    // and none of the deeper ones.
+    const struct {
+        int Apres;
+        QStringList Noms;
+        const char16_t* Texte;
+    } cas[] = {
+        {1, {u"Un.orv"_qs}, u"1 fichier(s) trouvé(s) sur 1 dossiers parcourus (recherche stoppée...)"},
+        {4,
+         {u"Deux.ORV"_qs, u"Un.orv"_qs},
+         u"2 fichier(s) trouvé(s) sur 4 dossiers parcourus (recherche stoppée...)"},
+    };
+    for (const auto& c : cas) {
+        TModeleRechercheBase m(Racine);
+        TSelectionPendantRecherche selection(m, c.Apres);
+        m.SetEcouteur(&selection);
+        m.Rechercher();
+        EXPECT_TRUE(m.Arret());
+        EXPECT_EQ(NomsAffiches(m), c.Noms) << c.Apres;
+        EXPECT_EQ(m.TexteTrouve(), QString::fromUtf16(c.Texte));
+        EXPECT_TRUE(m.OuvrirActif());
+        EXPECT_TRUE(m.AnnulerActif());
+    }
 }
 
 TEST_F(ArbreRecherche, ColumnSortsReadTheFoundFilesAndSizesOf2GBSortByRealSize) {
@@ -162,18 +178,20 @@ TEST_F(ArbreRecherche, ColumnSortsReadTheFoundFilesAndSizesOf2GBSortByRealSize) 
     Ecrire(u"Petite.orv"_qs, 1024);
     TModeleRechercheBase m(Racine);
     m.Rechercher();
+    ASSERT_EQ(m.LigneAffichee(3)->Nom, u"Petite.orv"_qs);
+    EXPECT_EQ(m.TexteTaille(3), u"2Ko"_qs);
     m.Trier(TypeColonneRecherche::Taille);
     const QStringList parTaille = NomsAffiches(m);
     ASSERT_EQ(parTaille.size(), 7);
     EXPECT_EQ(parTaille.mid(4), (QStringList{u"Petite.orv"_qs, u"Moyenne.orv"_qs, u"Grosse.orv"_qs}));
-    EXPECT_EQ(m.LignesAffichees()[4].Taille, u"2 Ko"_qs);
-    EXPECT_EQ(m.LignesAffichees()[6].Taille, u"3145729 Ko"_qs);
+    EXPECT_EQ(m.TexteTaille(4), u"2 Ko"_qs);
+    EXPECT_EQ(m.TexteTaille(6), u"3145729 Ko"_qs);
     m.Trier(TypeColonneRecherche::Nom);
     EXPECT_EQ(NomsAffiches(m),
               (QStringList{u"Deux.ORV"_qs, u"Grosse.orv"_qs, u"Moyenne.orv"_qs, u"Petite.orv"_qs,
                            u"Quatre.orv"_qs, u"Trois.orv"_qs, u"Un.orv"_qs}));
     m.Trier(TypeColonneRecherche::Dossier);
-    EXPECT_EQ(m.LignesAffichees().back().Ligne->Dossier, Racine + u"/Trois"_qs);
+    EXPECT_EQ(m.LigneAffichee(6)->Dossier, Racine + u"/Trois"_qs);
 }
 
 TEST_F(ArbreRecherche, ADeletedRowComesBackOnASortAndAFailedDeletionKeepsItsRow) {
@@ -182,8 +200,8 @@ TEST_F(ArbreRecherche, ADeletedRowComesBackOnASortAndAFailedDeletionKeepsItsRow)
     m.ChangerMotifs(u"*.*"_qs);
     m.Rechercher();
     const auto ligneDe = [&](const QString& ANom) {
-        for (size_t i = 0; i < m.LignesAffichees().size(); ++i)
-            if (m.LignesAffichees()[i].Ligne->Nom == ANom) return int(i);
+        for (int i = 0; i < m.NombreLignesAffichees(); ++i)
+            if (m.LigneAffichee(i)->Nom == ANom) return i;
         return -1;
     };
     // Only a path that names a base may be opened.
@@ -192,11 +210,11 @@ TEST_F(ArbreRecherche, ADeletedRowComesBackOnASortAndAFailedDeletionKeepsItsRow)
     m.Selectionner(ligneDe(u"Deux.ORV"_qs));
     EXPECT_TRUE(m.OuvrirActif());
 
-    const int n = int(m.LignesAffichees().size());
+    const int n = m.NombreLignesAffichees();
     QString erreur;
     ASSERT_TRUE(m.Supprimer(ligneDe(u"lettre.txt"_qs), erreur)) << erreur.toStdString();
     EXPECT_FALSE(QFile::exists(Racine + u"/lettre.txt"_qs));
-    EXPECT_EQ(int(m.LignesAffichees().size()), n - 1);
+    EXPECT_EQ(m.NombreLignesAffichees(), n - 1);
     EXPECT_EQ(ligneDe(u"lettre.txt"_qs), -1);
 
     // The file went meanwhile: the deletion fails and the row stays, with the reason.
@@ -207,7 +225,7 @@ TEST_F(ArbreRecherche, ADeletedRowComesBackOnASortAndAFailedDeletionKeepsItsRow)
 
     m.Trier(TypeColonneRecherche::Nom);
     EXPECT_NE(ligneDe(u"lettre.txt"_qs), -1);
-    EXPECT_EQ(int(m.LignesAffichees().size()), n);
+    EXPECT_EQ(m.NombreLignesAffichees(), n);
 }
 
 // The grid row of a shown row.
@@ -236,7 +254,7 @@ TEST_F(ArbreRecherche, AFailedOpeningKeepsTheDialogAndASuccessfulOneClosesIt) {
     EXPECT_FALSE(fiche.OuvrirFichier->isEnabled());
     fiche.RechercherClick();
     EXPECT_EQ(fiche.ListeRecherche->Liste()->RowCount(), RangGrille(fiche, 4));
-    SelectionnerDansLaListe(fiche, 0);
+    SelectionnerDansLaListe(fiche, 3);
     ASSERT_TRUE(fiche.OuvrirFichier->isEnabled());
     fiche.OuvrirFichierClick();
     EXPECT_EQ(ouvertes, QStringList{Racine + u"/Un.orv"_qs});
@@ -256,7 +274,7 @@ TEST_F(ArbreRecherche, TheDeleteKeyAsksThenRemovesTheRow) {
     messages->Reponse = MS_ReponseOui;
     TFicheRechercherBase fiche(Racine, {});
     fiche.RechercherClick();
-    SelectionnerDansLaListe(fiche, 0);
+    SelectionnerDansLaListe(fiche, 3);
     int touche = Qt::Key_Delete;
     fiche.OnKeyDown(touche, Qt::NoModifier);
     EXPECT_EQ(touche, 0);

@@ -35,12 +35,12 @@ TFicheRechercherBase* FicheRechercheOuverte() {
 
 // Selects the shown row of that file name, as a click does; false when none shows it.
 bool SelectionnerFichier(TFicheRechercherBase& AFiche, const QString& ANom) {
-    const auto& lignes = AFiche.Modele().LignesAffichees();
-    for (size_t i = 0; i < lignes.size(); ++i)
-        if (lignes[i].Ligne->Nom == ANom) {
+    const TModeleRechercheBase& m = AFiche.Modele();
+    for (int i = 0; i < m.NombreLignesAffichees(); ++i)
+        if (m.LigneAffichee(i)->Nom == ANom) {
             TTarquoStringList* liste = AFiche.ListeRecherche->Liste();
             liste->ViderSelection();
-            liste->AjouterLigneSelectionnee(uint32_t(int(i) + liste->FixedRows()));
+            liste->AjouterLigneSelectionnee(uint32_t(i + liste->FixedRows()));
             AFiche.ListeRechercheClick();
             return true;
         }
