@@ -12,6 +12,7 @@
 #include "admin/ContexteAdministration.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
+#include "foundation/runtime/CorrespondanceMasque.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "platform/Fichiers.h"
@@ -31,15 +32,6 @@ namespace {
 using Col = TypeColonneRecherche;
 
 constexpr char16_t cSeparateur = u'/';
-
-// Case ignored as in the file search of the original system: ASCII folded, other letters
-// through their simple case folding.
-inline bool MemeCaractere(QChar A, QChar B) {
-    if (A == B) return true;
-    const char16_t a = A.unicode(), b = B.unicode();
-    if (a < 128 && b < 128) return (a | 0x20) == (b | 0x20) && ((a | 0x20) >= u'a' && (a | 0x20) <= u'z');
-    return A.toCaseFolded() == B.toCaseFolded();
-}
 
 struct TColonneRechercheAffichee {
     const char16_t* Nom;  // the column's name in the list
@@ -101,28 +93,6 @@ QStringList DecouperMasques(const QString& ATexte) {
         masques << m;
     }
     return masques;
-}
-
-bool NomCorrespondAuMasque(QStringView ANom, QStringView AMasque) {
-    if (AMasque == u"*.*" || AMasque == u"*") return true;
-    // Greedy match with one back-tracking point: the last "*" seen.
-    qsizetype n = 0, m = 0, etoile = -1, reprise = 0;
-    while (n < ANom.size()) {
-        if (m < AMasque.size() &&
-            (AMasque[m] == u'?' || (AMasque[m] != u'*' && MemeCaractere(AMasque[m], ANom[n])))) {
-            ++n;
-            ++m;
-        } else if (m < AMasque.size() && AMasque[m] == u'*') {
-            etoile = m++;
-            reprise = n;
-        } else if (etoile >= 0) {
-            m = etoile + 1;
-            n = ++reprise;
-        } else
-            return false;
-    }
-    while (m < AMasque.size() && AMasque[m] == u'*') ++m;
-    return m == AMasque.size();
 }
 
 QString TexteTailleRecherche(int64_t AOctets, bool ABlanc) {
@@ -210,7 +180,7 @@ void TModeleRechercheBase::RechercherDans(const QString& ADossier, std::vector<Q
     // Each pattern on its own, as typed: a file two patterns name is found twice.
     for (const QString& masque : std::as_const(FMasques))
         for (const platform::EntreeDossier& e : entrees)
-            if (e.Genre == platform::GenreEntreeDossier::Fichier && NomCorrespondAuMasque(e.Nom, masque))
+            if (e.Genre == platform::GenreEntreeDossier::Fichier && CorrespondMasque(e.Nom, masque))
                 AjouterUnFichierALaListe(ADossier, e.Nom);
     ++FNbDossiersParcourus;
     AfficherCompteurs(false);

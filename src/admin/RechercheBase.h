@@ -85,9 +85,6 @@ private:
 // The patterns typed, split at ";" and blanks; one that holds neither "." nor "*" gets
 // "*.*" appended ("Ecole" searches "Ecole*.*").
 QStringList DecouperMasques(const QString& ATexte);
-// Whether a file name matches a pattern of "*" and "?", case ignored as the platform's
-// search of the original system did; "*.*" matches every name, with or without a dot.
-bool NomCorrespondAuMasque(QStringView ANom, QStringView AMasque);
 // The size column: the bytes below 1024, else the size divided by 1024 plus one and "Ko"
 // ("2Ko" as the walk adds a row, "2 Ko" with ABlanc, as a column sort rebuilds them).
 QString TexteTailleRecherche(int64_t AOctets, bool ABlanc);

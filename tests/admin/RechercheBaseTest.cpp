@@ -13,6 +13,7 @@
 
 #include "admin/ContexteAdministration.h"
 #include "admin/RechercheBase.h"
+#include "foundation/runtime/CorrespondanceMasque.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/ControlesPack.h"
@@ -56,8 +57,7 @@ TEST(RechercheBase, NamesMatchPatternsCaseIgnored) {
         {u"aXbXd", u"a*b*c", false},         {u"", u"*", true},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(NomCorrespondAuMasque(QString::fromUtf16(c.Nom), QString::fromUtf16(c.Masque)),
-                  c.Correspond)
+        EXPECT_EQ(CorrespondMasque(QString::fromUtf16(c.Nom), QString::fromUtf16(c.Masque)), c.Correspond)
             << QString::fromUtf16(c.Nom).toStdString() << " / " << QString::fromUtf16(c.Masque).toStdString();
 }
 
