@@ -8,6 +8,7 @@
 #include <cmath>
 #include <new>
 
+#include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
@@ -62,6 +63,12 @@ bool ModeExclusifTaches() {
 TParametresTaches* BlocTachesDe(TNetBase* ABase) {
     auto* xi = ABase ? dynamic_cast<TBaseXiOV*>(ABase->BaseXi()) : nullptr;
     return xi ? xi->Objet<TParametresTaches>() : nullptr;
+}
+
+// The dialog shown now; nil without one.
+TFicheArchivageEtSauvegarde*& FicheOuverte() {
+    static TFicheArchivageEtSauvegarde* fiche = nullptr;
+    return fiche;
 }
 
 }  // namespace
@@ -188,8 +195,11 @@ TFicheArchivageEtSauvegarde::TFicheArchivageEtSauvegarde(TNetBase* ABase, QWidge
     SetFermer(true);
     SetClientWidth(470);
     SetClientHeight(380);
-    if (const TParametresTaches* bloc = BlocTachesDe(FBase))
+    if (const TParametresTaches* bloc = BlocTachesDe(FBase)) {
         FModele = TModeleArchivageEtSauvegarde(bloc->SauvegardeServeur(), bloc->ArchivageServeur());
+        FEcheanceSauvegardeVue = bloc->SauvegardeServeur().DateProchaineSauvegarde;
+        FEcheanceArchivageVue = bloc->ArchivageServeur().DateProchainArchivage;
+    }
     QWidget* client = Client();
     const auto nommer = [](QWidget* AControle, const char* ANom, QRect AGeometrie) {
         AControle->setObjectName(QString::fromLatin1(ANom));
@@ -279,9 +289,11 @@ TFicheArchivageEtSauvegarde::TFicheArchivageEtSauvegarde(TNetBase* ABase, QWidge
 
     if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
     Actualiser();
+    FicheOuverte() = this;
 }
 
 TFicheArchivageEtSauvegarde::~TFicheArchivageEtSauvegarde() {
+    if (FicheOuverte() == this) FicheOuverte() = nullptr;
     // Whatever the close, the working copy goes to the base through its service.
     const TContexteAdministration& c = ContexteAdministration();
     FModele.Envoyer(FBase, c.Appelant ? c.Appelant() : TypeAppelant(0, AutoriseConsult));
@@ -312,7 +324,19 @@ void TFicheArchivageEtSauvegarde::RemplirComboBoxFrequenceSauvegardes() {
         ComboBoxFrequenceSauvegardes->addItem(TexteFrequenceSauvegarde(i, OptionsDebug.SauvegardeEnMinutes));
 }
 
+void TFicheArchivageEtSauvegarde::SuivreEcheances() {
+    const TParametresTaches* bloc = BlocTachesDe(FBase);
+    if (!bloc) return;
+    const TDateTime sauvegarde = bloc->SauvegardeServeur().DateProchaineSauvegarde;
+    const TDateTime archivage = bloc->ArchivageServeur().DateProchainArchivage;
+    if (sauvegarde != FEcheanceSauvegardeVue) FModele.Sauvegarde.SetDateProchaineSauvegarde(sauvegarde);
+    if (archivage != FEcheanceArchivageVue) FModele.Archivage.SetDateProchainArchivage(archivage);
+    FEcheanceSauvegardeVue = sauvegarde;
+    FEcheanceArchivageVue = archivage;
+}
+
 void TFicheArchivageEtSauvegarde::Actualiser() {
+    SuivreEcheances();
     FAffichage = true;
     const bool exclusif = ModeExclusifTaches();
     const TypeParametresSauvegarde& s = FModele.Sauvegarde;
@@ -443,6 +467,22 @@ void AfficherArchivageEtSauvegarde() {
         fiche.ShowModal();
     }
     if (c.ReplanifierSauvegardeEtArchivage) c.ReplanifierSauvegardeEtArchivage();
+    PurgerAnciennesArchives(c.Base ? c.Base() : nullptr);
+}
+
+void PurgerAnciennesArchives(TNetBase* ABase) {
+    TParametresTaches* bloc = BlocTachesDe(ABase);
+    if (!bloc) return;
+    const TypeParametresArchivage& a = bloc->ArchivageServeur();
+    // A count of 0 is no setting the dialog gives: it would remove every archive.
+    if (a.NombreArchives == 0) return;
+    const QString dossier = RepertoireSauvegardeConfine(*bloc, a.RepertoireArchivage.trimmed());
+    if (dossier.isEmpty() || !TDirectory::Exists(dossier)) return;
+    PurgerArchives(dossier, a.NombreArchives);
+}
+
+void ActualiserFicheArchivageOuverte() {
+    if (TFicheArchivageEtSauvegarde* fiche = FicheOuverte()) fiche->Actualiser();
 }
 
 }  // namespace orv

@@ -141,13 +141,24 @@ protected:
 private:
     QString CheminBase() const;
     void RemplirComboBoxFrequenceSauvegardes();
+    // The due dates the timers stored in the block since the copy was taken replace the
+    // copy's: the dialog would otherwise send a missed date back when it goes.
+    void SuivreEcheances();
     TNetBase* FBase;
     TModeleArchivageEtSauvegarde FModele;
-    bool FAffichage = false;  // Actualiser is filling the controls
+    TDateTime FEcheanceSauvegardeVue = 0, FEcheanceArchivageVue = 0;  // the block's, when last read
+    bool FAffichage = false;                                          // Actualiser is filling the controls
 };
 
 // The command's screen: the dialog on the served base, shown modally; once it is gone the
-// window re-arms the backup and archive timers.
+// window re-arms the backup and archive timers and the old archives are purged.
 void AfficherArchivageEtSauvegarde();
+// Removes the oldest day folders of the base's archive folder beyond the number its tasks
+// block keeps, the folder confined as the timers confine it (outside the data folder, the
+// base's folder and the backup roots nothing is removed); 0 kept removes nothing.
+void PurgerAnciennesArchives(TNetBase* ABase);
+// The dialog shown now, told that the window redisplays (the timers may have moved a due
+// date); nothing without one.
+void ActualiserFicheArchivageOuverte();
 
 }  // namespace orv

@@ -59,6 +59,11 @@ struct TContexteAdministration {
     std::function<void()> ReplanifierSauvegardeEtArchivage;
     // The window's screens are redisplayed (after a change that others show).
     std::function<void()> ActualiserFenetre;
+    // Opens a base file as the served base through the window's own opening; true when a
+    // base is loaded afterwards.
+    std::function<bool(const QString& AChemin)> OuvrirBase;
+    // While ASuspendre, the window does not lock itself after a time without activity.
+    std::function<void(bool ASuspendre)> SuspendreVerrouillageAutomatique;
 };
 
 // The process-wide context the window fills.

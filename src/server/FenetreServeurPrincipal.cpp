@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "admin/APropos.h"
+#include "admin/ArchivageEtSauvegarde.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "server/EtiquetteNommee.h"
@@ -518,6 +519,8 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
         return;
     }
     if (FEnActualisation) return;
+    // An open settings dialog follows every refresh, the due dates the timers moved included.
+    ActualiserFicheArchivageOuverte();
     const TAffichageServeur a = FCommandes.Affichage();
     std::vector<TEtatCommande> etats = FCommandes.Etats();
     // Nothing changed since the last refresh: nothing to redo.

@@ -15,6 +15,7 @@
 #include "admin/GestionConflitsBase.h"
 #include "admin/ListeProfilsServeur.h"
 #include "admin/ListeUtilisateursConnectes.h"
+#include "admin/RechercheBase.h"
 #include "messaging/ParametresInternet.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/invocation/OrdresComparaisonBases.h"
@@ -193,6 +194,7 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         if (base) CreerGestionnaireFichier(QString(), base, appelant)->Fermer(false);
         modele->ModifierBaseAssociee(modele->IdentProfilServeurEnService(), QString(), false);
     });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::RechercherBase, [] { AfficherRechercheBase(); });
     // The restored base is opened as any other the window opens.
     ACommandes.EnregistrerEcran(TypeCommandeServeur::RecupererBaseCompactee, [&ACommandes] {
         QString base;
@@ -259,6 +261,12 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
     c.ReplanifierSauvegardeEtArchivage = [&AModele] {
         AModele.Taches().ProgrammerTimerSauvegarde(true);
         AModele.Taches().ProgrammerTimerArchivage(true);
+    };
+    c.OuvrirBase = [&AModele](const QString& AChemin) {
+        return AModele.ChargerBase(AChemin) && AModele.BaseEstChargee();
+    };
+    c.SuspendreVerrouillageAutomatique = [&AModele](bool ASuspendre) {
+        AModele.SuspendreVerrouillageAutomatique(ASuspendre);
     };
     c.ActualiserFenetre = [AFenetre] {
         if (AFenetre) AFenetre->RafraichirAffichageCourant();

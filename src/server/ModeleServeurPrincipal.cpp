@@ -177,6 +177,9 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     FTaches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>());
     FTaches->PlanningEnService = [this] { return FIdentProfilServeurEnService != 0 && BaseEstChargee(); };
     FTaches->SuspendreRecherche = [this] { ChangerEtat(SuspendreRecherche); };
+    FTaches->EcheancesStockees = [this] {
+        if (ActualiserAffichage) ActualiserAffichage(false);
+    };
 
     FTimerIdle = MinuteriesSysteme().CreerMinuterie(0, *this);
     FTimerNouvelEssai = MinuteriesSysteme().CreerMinuterie(0, *this);
@@ -760,7 +763,8 @@ bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateur
 void TModeleServeurPrincipal::Verrouiller(bool AVerrouiller) {
     FVerrouille = AVerrouiller;
     if (AVerrouiller) FUtilisateurCourant = 0;
-    AppliquerVerrouillageAutomatique(!AVerrouiller && FVerrouillageAutomatique);
+    AppliquerVerrouillageAutomatique(!AVerrouiller && FVerrouillageAutomatique &&
+                                     FSuspensionsVerrouillage == 0);
     if (ActualiserAffichage) ActualiserAffichage(false);
 }
 
@@ -1209,7 +1213,7 @@ void TModeleServeurPrincipal::CreerParametresReseau(TRegistre& ARegistre) {
     SynchroniserParametresReseau();
     // The current set's switch applies; the registry keeps its own.
     FVerrouillageAutomatique = ParametresReseauCourants()->VerrouillageAutomatique();
-    AppliquerVerrouillageAutomatique(FVerrouillageAutomatique);
+    AppliquerVerrouillageAutomatique(FVerrouillageAutomatique && FSuspensionsVerrouillage == 0);
 }
 
 TParametresReseauServeurOv* TModeleServeurPrincipal::ParametresReseauCourants() const {
@@ -1246,7 +1250,16 @@ void TModeleServeurPrincipal::SetVerrouillageAutomatique(bool AValeur) {
                              : nullptr)
         registre->SetVerrouillageAutomatique(AValeur);
     // Locked, the controller waits for the unlocking.
-    AppliquerVerrouillageAutomatique(AValeur && !FVerrouille);
+    AppliquerVerrouillageAutomatique(AValeur && !FVerrouille && FSuspensionsVerrouillage == 0);
+}
+
+void TModeleServeurPrincipal::SuspendreVerrouillageAutomatique(bool ASuspendre) {
+    if (ASuspendre)
+        ++FSuspensionsVerrouillage;
+    else if (FSuspensionsVerrouillage > 0)
+        --FSuspensionsVerrouillage;
+    AppliquerVerrouillageAutomatique(FVerrouillageAutomatique && !FVerrouille &&
+                                     FSuspensionsVerrouillage == 0);
 }
 
 }  // namespace orv

@@ -217,6 +217,10 @@ public:
     // The activity controller runs only while the automatic lock is on.
     bool VerrouillageAutomatique() const { return FVerrouillageAutomatique; }
     void SetVerrouillageAutomatique(bool AValeur);
+    // While a screen asks it (each true matched by a false), the activity controller is off
+    // whatever the setting: the window does not lock itself meanwhile.
+    void SuspendreVerrouillageAutomatique(bool ASuspendre);
+    bool VerrouillageAutomatiqueSuspendu() const { return FSuspensionsVerrouillage > 0; }
 
     // --- plannings and bases
     bool ChargerPlanning(uint32_t AIdent, bool ADemanderBase);
@@ -445,6 +449,7 @@ private:
     // Network parameter sets; nil until CreerParametresReseau.
     std::unique_ptr<TMultiParametresReseau> FParametresReseau;
     bool FVerrouillageAutomatique = true;
+    int FSuspensionsVerrouillage = 0;  // screens that suspend the automatic lock
 };
 
 }  // namespace orv

@@ -264,6 +264,7 @@ void TTachesAutomatiquesServeur::StockerParametres(const TypeParametresSauvegard
     }
     if (ASauvegarde) FSauvegardeVue = bloc->SauvegardeServeur();
     if (AArchivage) FArchivageVue = bloc->ArchivageServeur();
+    if (EcheancesStockees) EcheancesStockees();
 }
 
 void TTachesAutomatiquesServeur::TimerRechercheTimer() {

@@ -78,6 +78,8 @@ public:
     std::function<void()> SuspendreRecherche;
     // The base a tick's work runs on in the server's own name; nil without one.
     std::function<TBaseXi*()> BaseServie;
+    // Told once a tick stored the next backup or archive date (the window redisplays).
+    std::function<void()> EcheancesStockees;
 
     // --- IReplanificationSauvegardes: called after each read of the served base
     // Followed unless the tasks read their parameters elsewhere (Parametres).

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/runtime/CorrespondanceMasque.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
@@ -39,29 +40,6 @@ int DernierSeparateur(QStringView chemin) {
 
 QChar MinusculeAZ(QChar c) {
     return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c;
-}
-
-// Mask matching as folder listings do it: "*" any run, "?" any one character, letters
-// without regard to case; "*.*" matches every name, also those without a dot.
-bool CorrespondMasque(QStringView nom, QStringView masque) {
-    if (masque.isEmpty() || masque == u"*.*" || masque == u"*") return true;
-    qsizetype n = 0, m = 0, etoile = -1, reprise = 0;
-    while (n < nom.size()) {
-        if (m < masque.size() && (masque[m] == u'?' || nom[n].toCaseFolded() == masque[m].toCaseFolded())) {
-            ++n;
-            ++m;
-        } else if (m < masque.size() && masque[m] == u'*') {
-            etoile = m++;
-            reprise = n;
-        } else if (etoile >= 0) {
-            m = etoile + 1;
-            n = ++reprise;
-        } else {
-            return false;
-        }
-    }
-    while (m < masque.size() && masque[m] == u'*') ++m;
-    return m == masque.size();
 }
 
 platform::SystemeFichiers& Systeme() {
@@ -123,6 +101,27 @@ TDateTime DateHeureDepuisMs(int64_t ms) {
 }
 
 }  // namespace
+
+bool CorrespondMasque(QStringView nom, QStringView masque) {
+    if (masque.isEmpty() || masque == u"*.*" || masque == u"*") return true;
+    qsizetype n = 0, m = 0, etoile = -1, reprise = 0;
+    while (n < nom.size()) {
+        if (m < masque.size() && (masque[m] == u'?' || nom[n].toCaseFolded() == masque[m].toCaseFolded())) {
+            ++n;
+            ++m;
+        } else if (m < masque.size() && masque[m] == u'*') {
+            etoile = m++;
+            reprise = n;
+        } else if (etoile >= 0) {
+            m = etoile + 1;
+            n = ++reprise;
+        } else {
+            return false;
+        }
+    }
+    while (m < masque.size() && masque[m] == u'*') ++m;
+    return m == masque.size();
+}
 
 TDateTime DateHeureDepuisQDateTime(const QDateTime& dt) {
     if (!dt.isValid()) return 0;

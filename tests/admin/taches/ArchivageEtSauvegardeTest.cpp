@@ -343,4 +343,56 @@ TEST_F(FicheArchivageEtSauvegarde, TheGrabOfA24HourBackupShowsItsSettings) {
     fiche.hide();
 }
 
+// The timers moved the next backup while the dialog was open: the window's refresh hands the
+// dialog the new date, so what it sends when it goes is not the missed one.
+TEST_F(FicheArchivageEtSauvegarde, AnOpenDialogTakesTheDueDateTheTimersMoved) {
+    Stocker({true, 1, Sauvegardes, Maintenant() + cHeure / 2},
+            ArchivageA(8 * cHeure, cLundi + 1 + 8 * cHeure));
+    ArmerTaches();
+    const TDateTime debut = Maintenant();
+    {
+        TFicheArchivageEtSauvegarde fiche(Base.Net());
+        fiche.Modele().Archivage.NombreArchives = 7;
+        Horloge->Avancer(int64_t(cHeure / 2 * 86400000.0) + 10);
+        ASSERT_EQ(SauvegardesFaites.size(), 1u);
+        EXPECT_TRUE(MemeInstant(Bloc().SauvegardeServeur().DateProchaineSauvegarde, debut + 1.5 * cHeure));
+        ActualiserFicheArchivageOuverte();
+        EXPECT_TRUE(MemeInstant(fiche.Modele().Sauvegarde.DateProchaineSauvegarde, debut + 1.5 * cHeure));
+        EXPECT_EQ(fiche.Modele().Archivage.NombreArchives, 7u);
+    }
+    EXPECT_TRUE(MemeInstant(Bloc().SauvegardeServeur().DateProchaineSauvegarde, debut + 1.5 * cHeure));
+    EXPECT_EQ(Bloc().ArchivageServeur().NombreArchives, 7u);
+    ActualiserFicheArchivageOuverte();  // no dialog any more: nothing
+}
+
+// Once the settings are sent, the oldest archives beyond the number kept go, but only in
+// a folder the timers may write to, and a count of 0 removes nothing.
+TEST_F(FicheArchivageEtSauvegarde, OldArchivesArePurgedOnlyInTheConfinedFolder) {
+    QTemporaryDir ailleurs;
+    const struct {
+        const char* Cas;
+        QString Dossier;
+        uint32_t Garder;
+        int Restent;
+    } cas[] = {
+        {"two kept", Archives, 2, 2},
+        {"none kept", Archives, 0, 5},
+        {"outside", ailleurs.path(), 2, 5},
+    };
+    for (const auto& c : cas) {
+        QDir(c.Dossier).removeRecursively();
+        for (int jour = 1; jour <= 5; ++jour)
+            ASSERT_TRUE(QDir().mkpath(c.Dossier + u"/1-%1-2026"_qs.arg(jour)));
+        TypeParametresArchivage a = ArchivageA(8 * cHeure, cLundi + 1 + 8 * cHeure);
+        a.RepertoireArchivage = c.Dossier;
+        a.NombreArchives = c.Garder;
+        // Written directly: the service would refuse the folder outside.
+        Bloc().SetArchivageServeur(a);
+        PurgerAnciennesArchives(Base.Net());
+        const QStringList restent = QDir(c.Dossier).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        EXPECT_EQ(restent.size(), c.Restent) << c.Cas;
+        if (c.Restent == 2) EXPECT_EQ(restent, (QStringList{u"1-4-2026"_qs, u"1-5-2026"_qs})) << c.Cas;
+    }
+}
+
 }  // namespace
