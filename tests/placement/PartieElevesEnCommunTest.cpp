@@ -105,7 +105,8 @@ TEST_F(PartieElevesEnCommunTest, PairsBetweenClassesComeFirstAndOnlyWhenTheBaseL
     ASSERT_GE(paires.size(), 2u);
     EXPECT_EQ(std::get<0>(paires.front()), 0u);
     EXPECT_EQ(std::get<0>(paires.back()), P.GrandeClasse);
-    const uint32_t premiere = std::min(P.GrandeClasse, AutreClasse), seconde = std::max(P.GrandeClasse, AutreClasse);
+    const uint32_t premiere = std::min(P.GrandeClasse, AutreClasse),
+                   seconde = std::max(P.GrandeClasse, AutreClasse);
     EXPECT_NE(std::find(paires.begin(), paires.end(), std::tuple(0u, premiere, seconde)), paires.end());
     // The first row is the class line of the pairs between classes, the cursor on the pair under it.
     t.AccederPaire(t.LignesParties()[0]);

@@ -17,8 +17,7 @@ namespace {
 
 std::vector<uint32_t> GroupesDePartie(TParcoursPlanning& AParcours, uint32_t APartie) {
     std::vector<uint32_t> groupes;
-    const TypeRessource* r =
-        AParcours.TableRessources().GetPointeurArticle(APartie, TModeArticleAbsent::Nul);
+    const TypeRessource* r = AParcours.TableRessources().GetPointeurArticle(APartie, TModeArticleAbsent::Nul);
     if (!r) return groupes;
     AParcours.ParcourirGroupesDeRessource(
         r->Genre, APartie,
