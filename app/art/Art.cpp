@@ -404,6 +404,12 @@ std::vector<Image> Table() {
         {"CocheGriseAvecCadre", 13, 13, Dessin::CocheCadre, Qt::white, QColor(150, 150, 150)},
         {"CocheVideAvecCadre", 13, 13, Dessin::CocheCadre, Qt::white, Qt::white},
         {"TriListeSelec", 96, 16, Dessin::FlecheBas, clair, sombre},
+        // The links between parts on the screen of shared students: the link alone, the link
+        // over students, students without a link (and its white form for a selected row).
+        {"LienEntrePartie", 16, 16, Dessin::Double, clair, QColor(0, 96, 160)},
+        {"LienAvecEtudiants", 16, 16, Dessin::Silhouette, QColor(153, 204, 255), QColor(0, 96, 160)},
+        {"LienEtudiantsSansLien", 16, 16, Dessin::Silhouette, QColor(255, 153, 153), QColor(192, 0, 0)},
+        {"LienEtudiantsSansLienBlanc", 16, 16, Dessin::Silhouette, Qt::white, Qt::white},
         // The gallery's speed-button strip: up, disabled, down, exclusive.
         {"GalerieBoutonRapide", 64, 16, Dessin::Ecran, clair, sombre},
     };

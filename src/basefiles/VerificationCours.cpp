@@ -1415,9 +1415,9 @@ bool LancerVerificationBase(
         resultat = VerifierConformiteGroupesEleves(*ABase, ClassesDeLaBase(*ABase));
     if (AProgression) AProgression->Masquer();
     if (gestionEleves && reparation) {
-        // Changes nothing by design: parts sharing students without a link are a person's
-        // choice (restore the link or take students out), which an unattended server cannot
-        // make; the pairs stay for the check to report.
+        // Parts sharing students without a link are a person's choice (restore the link or
+        // take students out), made on the screen of shared students where one is registered;
+        // without it nothing changes.
         bool modifie = false;
         MettreEnConformiteGroupesEleves(*ABase, ClassesDeLaBase(*ABase), modifie);
         resultat = resultat || modifie;

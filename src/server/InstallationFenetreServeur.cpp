@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "admin/ContexteAdministration.h"
+#include "admin/EcranPartieElevesEnCommun.h"
 #include "admin/SelectionPlanning.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/ServiceNT.h"
@@ -34,6 +35,7 @@
 #ifdef ORV_BANC_ESSAIS_INTEGRE
 #include "server/TestServicesBaseUtilisateurs.h"
 #endif
+#include "ui/kit/forms/GestionMessageSimpleSkin.h"
 #include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
@@ -41,6 +43,7 @@ namespace orv {
 namespace {
 
 std::unique_ptr<TCommandesServeurPrincipal> g_commandes;
+TFabriqueEcranElevesEnCommun g_fabriqueElevesEnCommun;
 TFormServeurPrincipalNouveau* g_fenetre = nullptr;  // owned by itself (deleted on release)
 TTraceSimple* g_trace = nullptr;                    // "TraceEvents", while active
 
@@ -188,9 +191,14 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
     AComposition.Verrouiller = [&AModele] { AModele.Verrouiller(true); };
     g_fenetre->show();
     g_fenetre->AfficherOnglet(QStringLiteral("PRM_CNX"), QStringLiteral("LISTE"), true);
+    // A person at the display resolves the parts sharing students on their screen; offscreen
+    // no one would see it, and the verification reports the pairs instead.
+    if (AffichageDisponible()) DefinirFabriqueEcranElevesEnCommun(&g_fabriqueElevesEnCommun);
 }
 
 void LibererFenetreServeurPrincipal() {
+    if (FabriqueEcranElevesEnCommun() == &g_fabriqueElevesEnCommun)
+        DefinirFabriqueEcranElevesEnCommun(nullptr);
     ContexteAdministration() = {};
     delete g_fenetre;
     g_fenetre = nullptr;

@@ -594,7 +594,7 @@ TEST_F(VerificationCoursTest, TheHalfDayPlaceFollowsTheStartOfLunch) {
 // Two TD of one class sharing a student without a link: the client side of a verification
 // reports it when students are managed and the class links its parts by students (or the
 // base links across classes), not once the parts are linked. Repairing is a person's
-// choice on a screen the server does not show: nothing changes.
+// choice on the screen of shared students: with none registered, nothing changes.
 TEST_F(VerificationCoursTest, PartsSharingAStudentWithoutALinkAreReportedByTheClientSide) {
     auto* membres = P.B.ObjetRequis<TXiRelationRessourceEleve>();
     auto* liens = P.B.ObjetRequis<TXiLiensPartie>();

@@ -6,12 +6,14 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/interfaces/services/ServicesTables.h"
+#include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "persistance/NetBase.h"
 #include "persistance/Verification.h"
 #include "placement/ops/OperationUtilisateur.h"
+#include "placement/ops/PartieElevesEnCommun.h"
 #include "platform/Fichiers.h"
 #include "services/frame/DroitsRessource.h"
 #include "services/frame/SerialisateursArticle.h"
@@ -73,6 +75,18 @@ void TServiceTests::VerifierBase(TypeGenreVerification AGenreVerification,
         AResult = bool(rapport);
     }
     if (VerifierCoursBaseEnMode(*BaseOV(), AGenreVerification, &repares)) AResult = true;
+    // Parts sharing students without a link: a repair lets the person at the server's
+    // display resolve them on the screen of shared students; without one they stay, and
+    // what is left is reported as a defect, as a check without repair reports it.
+    const auto* configuration = BaseOV()->Objet<TParametresConfiguration>();
+    if (!configuration || !configuration->GestionParEleves()) return;
+    const std::vector<uint32_t> classes = ClassesDeLaBase(*BaseOV());
+    if (AGenreVerification == TypeGenreVerification::AvecReparation) {
+        bool modifie = false;
+        MettreEnConformiteGroupesEleves(*BaseOV(), classes, modifie);
+        if (modifie) AResult = true;
+    }
+    if (VerifierConformiteGroupesEleves(*BaseOV(), classes)) AResult = true;
 }
 
 QString TServiceTests::CheminJournal() const {
