@@ -30,6 +30,8 @@ PACKAGES=(
   xvfb openbox xdotool x11-apps x11-utils
   # The administration window on a real display: Qt's xcb platform.
   qt6-qpa-plugins
+  # The iCal tests read the exported calendars with a real parser.
+  python3-icalendar
 )
 
 missing=()
