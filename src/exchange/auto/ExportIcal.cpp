@@ -7,14 +7,14 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "model/parameters/JourOV.h"
-#include "model/planning/AnnulationCours.h"
-#include "model/queries/RequetesAnnulationCours.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/Ressource.h"
+#include "model/queries/RequetesAnnulationCours.h"
 #include "model/queries/RequetesCours.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/reference/Calendrier.h"
@@ -37,7 +37,6 @@ const QString cBackslashN = QStringLiteral("\\n");
 QString DateIcal(TDateTime ADate) {
     return TexteDateHeureIcal(ADate, false).left(8);
 }
-
 
 // Blanks and control characters off both ends.
 QString Rogner(const QString& ATexte) {
@@ -69,18 +68,24 @@ bool EstHeureMinuit(const QString& ALibelle) {
 TypeGenreRessource GenreImpToGenreRessource(TypeGenreRessourceGrilleImp AGenre) {
     using I = TypeGenreRessourceGrilleImp;
     switch (AGenre) {
-        case I::GroupeImp: return G::Groupe;
-        case I::ClasseImp: return G::Classe;
-        case I::TDImp: return G::TD;
-        case I::OptionImp: return G::Option;
-        case I::SalleImp: return G::Salle;
-        default: return G::Professeur;
+        case I::GroupeImp:
+            return G::Groupe;
+        case I::ClasseImp:
+            return G::Classe;
+        case I::TDImp:
+            return G::TD;
+        case I::OptionImp:
+            return G::Option;
+        case I::SalleImp:
+            return G::Salle;
+        default:
+            return G::Professeur;
     }
 }
 
 TExportIcalOV::TExportIcalOV(TBaseXiOV& ABase, TypeDomaine ADomaine, const TRenduCoursOV& ARenduEvenement,
-                             const TRenduCoursOV& ARenduCours, const QString& ARepertoire, bool AAvecDateCreation,
-                             bool AGestionFuseauHoraire, bool AIgnorerCalendrierVide)
+                             const TRenduCoursOV& ARenduCours, const QString& ARepertoire,
+                             bool AAvecDateCreation, bool AGestionFuseauHoraire, bool AIgnorerCalendrierVide)
     : FBase(ABase),
       FDomaine(ADomaine),
       FRenduEvenement(ARenduEvenement),
@@ -92,7 +97,8 @@ TExportIcalOV::TExportIcalOV(TBaseXiOV& ABase, TypeDomaine ADomaine, const TRend
 
 // --- resources
 
-std::vector<uint32_t> TExportIcalOV::ListerRessourcesUtiles(uint32_t ARessource, TypeOptionsFiltreCours AFiltre) const {
+std::vector<uint32_t> TExportIcalOV::ListerRessourcesUtiles(uint32_t ARessource,
+                                                            TypeOptionsFiltreCours AFiltre) const {
     auto* ressources = FBase.ObjetRequis<TXiRessource>();
     auto* requetes = FBase.ObjetRequis<TRequetesRessources>();
     auto* classes = FBase.ObjetRequis<TRequetesClasses>();
@@ -113,7 +119,9 @@ std::vector<uint32_t> TExportIcalOV::ListerRessourcesUtiles(uint32_t ARessource,
         if (!ressources->TrouverPointeurArticle(ARes, r)) return;
         switch (r->Genre) {
             case G::Professeur:
-            case G::Salle: ajouter(ARes); break;
+            case G::Salle:
+                ajouter(ARes);
+                break;
             case G::Groupe: {
                 ajouter(ARes);
                 if (avec(impAvecComposantePourGroupe)) {
@@ -143,7 +151,8 @@ std::vector<uint32_t> TExportIcalOV::ListerRessourcesUtiles(uint32_t ARessource,
             case G::Option: {
                 ajouter(ARes);
                 const bool pourPartie = r->Genre == G::TD;
-                if (avec(pourPartie ? impAvecClassePourPartie : impAvecClassePourOption)) classesDePartie(ARes);
+                if (avec(pourPartie ? impAvecClassePourPartie : impAvecClassePourOption))
+                    classesDePartie(ARes);
                 if (avec(pourPartie ? impAvecPartiePourPartie : impAvecPartiePourOption))
                     ajouterEnsemble(requetes->RessourcesLiees(ARes));
                 break;
@@ -157,7 +166,7 @@ std::vector<uint32_t> TExportIcalOV::ListerRessourcesUtiles(uint32_t ARessource,
 QString TExportIcalOV::StrRessource(uint32_t ARessource, const QString& ASeparateur) const {
     const TypeRessource* r = nullptr;
     if (!FBase.ObjetRequis<TXiRessource>()->TrouverPointeurArticle(ARessource, r)) return {};
-    TypeParametresAffichage params{P::PAI_Code,     P::PAI_Nom,         P::PAI_Prenom,
+    TypeParametresAffichage params{P::PAI_Code,      P::PAI_Nom,         P::PAI_Prenom,
                                    P::PAI_Partition, P::PAI_Diplome,     P::PAI_CodeTDOpt,
                                    P::PAI_NomTDOpt,  P::PAI_CodeDiplome, P::PAI_NomDiplome};
     QString texte;
@@ -174,7 +183,8 @@ QString TExportIcalOV::StrRessource(uint32_t ARessource, const QString& ASeparat
         case G::TD:
             params.Exclure(P::PAI_CodeDiplome);
             [[fallthrough]];
-        default: FBase.ObjetRequis<TRequetesVisuClasse>()->GetLibelle(ARessource, params, ASeparateur, texte);
+        default:
+            FBase.ObjetRequis<TRequetesVisuClasse>()->GetLibelle(ARessource, params, ASeparateur, texte);
     }
     return texte;
 }
@@ -215,8 +225,8 @@ QString TExportIcalOV::DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASema
     const int32_t parJour = std::max<int32_t>(1, temps->PlacesParJour());
     const TRequetesParametresTemps requetesTemps(temps);
     TDateTime date = DateSemaine(requetesTemps.PlaceDansLaGrilleEnJourOV(APlace), ASemaine);
-    const QString libelle =
-        AFin ? libelles->GetHoraire(H_Fin, (APlace + ADuree - 1) % parJour) : libelles->GetHoraire(H_Debut, APlace % parJour);
+    const QString libelle = AFin ? libelles->GetHoraire(H_Fin, (APlace + ADuree - 1) % parJour)
+                                 : libelles->GetHoraire(H_Debut, APlace % parJour);
     if (AFin && EstHeureMinuit(libelle)) date += 1;
     const QString valeur = ValeurHeureIcal(date, libelle);
     return FGestionFuseauHoraire ? TMethodesFuseauHoraire::HeureEnUtc(valeur, Fuseau) : valeur;
@@ -249,7 +259,8 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
     const uint32_t matiere = a ? a->NumeroMatiere : c->NumeroMatiere;
     const uint32_t site = a ? a->NumeroSite : c->NumeroSite;
     QString texte;
-    const auto contribuer = [&](const QString& T, const QString& ASingulier, const QString& APluriel, int ANombre) {
+    const auto contribuer = [&](const QString& T, const QString& ASingulier, const QString& APluriel,
+                                int ANombre) {
         if (ATitre)
             texte = JoindreTextes(texte, T);
         else
@@ -284,13 +295,15 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
                 // A teacher's own calendar does not repeat his name in its titles.
                 if (ATitre) std::erase(profs, FNumeroRessourcePrincipale);
                 const QString t = noms(
-                    profs, [&](uint32_t n) { return choix.StrEnseignantSelonRendu(n, ARendu.FRenduProf); }, nombre);
+                    profs, [&](uint32_t n) { return choix.StrEnseignantSelonRendu(n, ARendu.FRenduProf); },
+                    nombre);
                 if (nombre > 0) contribuer(t, u"Enseignant"_qs, u"Enseignants"_qs, nombre);
                 break;
             }
             case impContenuRegroupement: {
                 const QString t = noms(
-                    liste(G::Groupe), [&](uint32_t n) { return choix.StrRegroupementSelonRendu(n, ARendu.FRenduGroupe); },
+                    liste(G::Groupe),
+                    [&](uint32_t n) { return choix.StrRegroupementSelonRendu(n, ARendu.FRenduGroupe); },
                     nombre);
                 if (nombre > 0) contribuer(t, u"Regroupement"_qs, u"Regroupements"_qs, nombre);
                 break;
@@ -298,11 +311,14 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
             case impContenuDiplome:
             case impContenuTD:
             case impContenuOption: {
-                const G genre = contenu == impContenuDiplome ? G::Classe : contenu == impContenuTD ? G::TD : G::Option;
+                const G genre = contenu == impContenuDiplome ? G::Classe
+                                : contenu == impContenuTD    ? G::TD
+                                                             : G::Option;
                 const TypeParametresAffichage params{P::PAI_NomTDOpt, P::PAI_NomDiplome};
                 const QString t = noms(
                     liste(genre),
-                    [&](uint32_t n) { return choix.StrDiplomeTDOptionSelonRenduEtParams(n, ARendu, params); }, nombre);
+                    [&](uint32_t n) { return choix.StrDiplomeTDOptionSelonRenduEtParams(n, ARendu, params); },
+                    nombre);
                 if (nombre == 0) break;
                 if (contenu == impContenuDiplome)
                     contribuer(t, u"Promotion"_qs, u"Promotions"_qs, nombre);
@@ -315,7 +331,8 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
             case impContenuSalle: {
                 if (ATitre) break;
                 const QString t = noms(
-                    liste(G::Salle), [&](uint32_t n) { return choix.StrSalleSelonRendu(n, ARendu.FRenduSalle); }, nombre);
+                    liste(G::Salle),
+                    [&](uint32_t n) { return choix.StrSalleSelonRendu(n, ARendu.FRenduSalle); }, nombre);
                 if (nombre > 0) contribuer(t, u"Salle"_qs, u"Salles"_qs, nombre);
                 break;
             }
@@ -345,7 +362,8 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
                 contribuer(t, t == u"1"_qs ? u"Étudiant"_qs : u"Étudiants"_qs, u"Étudiants"_qs, 1);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return texte;
@@ -363,8 +381,8 @@ void TExportIcalOV::AjouterEvenementCours(QStringList& ALignes, uint32_t ACours,
     semaines = semaines * une;
     const TypeMatiere* matiere = nullptr;
     if (!EtatCoursPlace(c->Etat) || c->Place == FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie() ||
-        !FBase.ObjetRequis<TXiMatiere>()->TrouverPointeurArticle(c->NumeroMatiere, matiere) || !matiere->EstPublie ||
-        semaines.EstVide())
+        !FBase.ObjetRequis<TXiMatiere>()->TrouverPointeurArticle(c->NumeroMatiere, matiere) ||
+        !matiere->EstPublie || semaines.EstVide())
         return;
     if (!FTableXiCours.insert({ACours, ASemaine, FNumeroRessourcePrincipale, false}).second) return;
     // The texts' weeks: those in which the main resource takes part in the course.
@@ -378,8 +396,8 @@ void TExportIcalOV::AjouterEvenementCours(QStringList& ALignes, uint32_t ACours,
     const QString stamp = TexteDateHeureIcal(Horloge(), true);
     ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + stamp
             << u"LAST-MODIFIED:"_qs + TexteDateHeureIcal(c->DateModif, true)
-            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) + u" - Cours - "_qs +
-                   QString::number(c->Ident) + u" - "_qs + QString::number(ASemaine)
+            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) +
+                   u" - Cours - "_qs + QString::number(c->Ident) + u" - "_qs + QString::number(ASemaine)
             << u"DTSTART:"_qs + DebutOuFin(c->Place, c->Duree, ASemaine, false)
             << u"DTEND:"_qs + DebutOuFin(c->Place, c->Duree, ASemaine, true);
     const QString resume = TexteCours(FRenduEvenement, ACours, true, semainesTextes);
@@ -407,24 +425,27 @@ void TExportIcalOV::AjouterLieu(QStringList& ALignes, const TCardinalDynArray& A
     if (!Rogner(lieu).isEmpty()) ALignes << u"LOCATION"_qs + cLang + u':' + lieu;
 }
 
-void TExportIcalOV::AjouterEvenementAnnulation(QStringList& ALignes, uint32_t AAnnulation, TypeDomaine ASemaines) {
+void TExportIcalOV::AjouterEvenementAnnulation(QStringList& ALignes, uint32_t AAnnulation,
+                                               TypeDomaine ASemaines) {
     const TypeAnnulationCours* a = nullptr;
     const TypeMatiere* matiere = nullptr;
     if (!FBase.ObjetRequis<TXiAnnulationCours>()->TrouverPointeurArticle(AAnnulation, a) ||
         !FBase.ObjetRequis<TRequetesAnnulationCours>()->EstPlaceDefinie(a->Place) ||
-        !FBase.ObjetRequis<TXiMatiere>()->TrouverPointeurArticle(a->NumeroMatiere, matiere) || !matiere->EstPublie ||
-        ASemaines.EstVide())
+        !FBase.ObjetRequis<TXiMatiere>()->TrouverPointeurArticle(a->NumeroMatiere, matiere) ||
+        !matiere->EstPublie || ASemaines.EstVide())
         return;
     const uint32_t w = ASemaines.PremiereSemaine();
     // Kept apart from the courses: a cancellation may bear a course's number.
     if (!FTableXiCours.insert({AAnnulation, w, FNumeroRessourcePrincipale, true}).second) return;
-    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + TexteDateHeureIcal(Horloge(), true)
+    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs
+            << u"DTSTAMP:"_qs + TexteDateHeureIcal(Horloge(), true)
             << u"LAST-MODIFIED:"_qs + TexteDateHeureIcal(a->DateAnnulation, true)
-            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) + u" - ANNULÉ - "_qs +
-                   QString::number(a->Ident) + u" - "_qs + QString::number(w)
+            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) +
+                   u" - ANNULÉ - "_qs + QString::number(a->Ident) + u" - "_qs + QString::number(w)
             << u"DTSTART:"_qs + DebutOuFin(a->Place, a->Duree, w, false)
             << u"DTEND:"_qs + DebutOuFin(a->Place, a->Duree, w, true)
-            << u"SUMMARY"_qs + cLang + u":ANNULÉ : "_qs + TexteCours(FRenduEvenement, AAnnulation, true, ASemaines, true);
+            << u"SUMMARY"_qs + cLang + u":ANNULÉ : "_qs +
+                   TexteCours(FRenduEvenement, AAnnulation, true, ASemaines, true);
     TCardinalDynArray salles;
     FBase.ObjetRequis<TRequetesAnnulationCours>()->GetRessourcesSurDomaine(
         AAnnulation, ASemaines, TypeListeGenreRessource{G::Salle}, salles);
@@ -445,12 +466,14 @@ void TExportIcalOV::AjouterEvenementFerie(QStringList& ALignes, uint32_t AFerie)
     const TDateTime finFenetre = std::floor(DateSemaine(premier, FDomaine.DerniereSemaine()));
     const TDateTime debut = std::floor(f->DateDebut), fin = std::floor(f->DateFin);
     if ((debut < debutFenetre && fin < debutFenetre) || (debut > finFenetre && fin > finFenetre)) return;
-    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + TexteDateHeureIcal(Horloge(), true)
-            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) + u" - Férié - "_qs +
-                   QString::number(f->Ident)
+    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs
+            << u"DTSTAMP:"_qs + TexteDateHeureIcal(Horloge(), true)
+            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) +
+                   u" - Férié - "_qs + QString::number(f->Ident)
             << u"DTSTART;VALUE=DATE:"_qs + DateIcal(std::max(debut, debutFenetre))
             << u"DTEND;VALUE=DATE:"_qs + DateIcal(std::min(fin, finFenetre) + 1)
-            << u"SUMMARY"_qs + cLang + u':' + (debut != fin ? u"Vacances"_qs : u"Férié"_qs) << u"END:VEVENT"_qs;
+            << u"SUMMARY"_qs + cLang + u':' + (debut != fin ? u"Vacances"_qs : u"Férié"_qs)
+            << u"END:VEVENT"_qs;
 }
 
 void TExportIcalOV::AjouterEvenements(QStringList& ALignes, const std::vector<uint32_t>& AUtiles) {
@@ -472,7 +495,8 @@ void TExportIcalOV::AjouterEvenements(QStringList& ALignes, const std::vector<ui
             semaine.AjouterSemaine(w);
             TypeEnsembleCardinalDomaine trouvees;
             annulations->GetAnnulationsDeRessourceEntreDates(
-                FNumeroRessourcePrincipale, semaine, std::floor(DateSemaine(jours->RecupererLePremierJourOuvre(), w)),
+                FNumeroRessourcePrincipale, semaine,
+                std::floor(DateSemaine(jours->RecupererLePremierJourOuvre(), w)),
                 std::floor(DateSemaine(jours->RecupererLeDernierJourOuvre(), w)), trouvees);
             for (int32_t k = 0; k < trouvees.Count(); ++k)
                 AjouterEvenementAnnulation(ALignes, trouvees[k].Numero, trouvees[k].Domaine * semaine);
@@ -481,7 +505,8 @@ void TExportIcalOV::AjouterEvenements(QStringList& ALignes, const std::vector<ui
     for (uint32_t n : FBase.ObjetRequis<TXiJourFerie>()->Numeros()) AjouterEvenementFerie(ALignes, n);
 }
 
-QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale, const std::vector<uint32_t>& AUtiles) {
+QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
+                                            const std::vector<uint32_t>& AUtiles) {
     FNumeroRessourcePrincipale = ARessourcePrincipale;
     FTableXiCours.clear();  // each calendar starts with a fresh event table
     auto* temps = FBase.ObjetRequis<TParametresTemps>();
@@ -501,18 +526,21 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale, const
     }
     QStringList lignes;
     lignes << u"BEGIN:VCALENDAR"_qs
-           << u"PRODID"_qs + cLang + u':' + cMarqueEditeur + u" - ORV"_qs + QString::number(annee).rightJustified(4, u'0')
+           << u"PRODID"_qs + cLang + u':' + cMarqueEditeur + u" - ORV"_qs +
+                  QString::number(annee).rightJustified(4, u'0')
            << u"VERSION:2.0"_qs << u"METHOD:PUBLISH"_qs
            << u"X-CALSTART:"_qs + DateIcal(DateSemaine(premier, FDomaine.PremiereSemaine())) + u"T000000Z"_qs
            << u"X-CALEND:"_qs + DateIcal(DateSemaine(dernier, FDomaine.DerniereSemaine())) + u"T000000Z"_qs
            << u"X-WR-CALNAME"_qs + cLang + u":ORV - "_qs + cle + u" - "_qs +
-                  TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(), dernier, u"duau dd mm yyyy")
-           << u"X-WR-CALDESC"_qs + cLang + u":Emploi du temps de "_qs + cle + u" généré par OV ("_qs + cMarqueEditeur +
-                  u") le "_qs + FormatDateTime(u"dd/mm/yyyy", maintenant) + u" - "_qs + etablissement +
-                  u" - valable sur la période "_qs +
+                  TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(), dernier,
+                                                  u"duau dd mm yyyy")
+           << u"X-WR-CALDESC"_qs + cLang + u":Emploi du temps de "_qs + cle + u" généré par OV ("_qs +
+                  cMarqueEditeur + u") le "_qs + FormatDateTime(u"dd/mm/yyyy", maintenant) + u" - "_qs +
+                  etablissement + u" - valable sur la période "_qs +
                   TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(), dernier,
                                                   u"duau dd mmmm yyyy") +
-                  u" - Semaines : "_qs + TMethodesDomaine::ToStrSemaineDomaine(FDomaine, temps->PremiereDate(), false);
+                  u" - Semaines : "_qs +
+                  TMethodesDomaine::ToStrSemaineDomaine(FDomaine, temps->PremiereDate(), false);
     AjouterEvenements(lignes, AUtiles);
     lignes << u"END:VCALENDAR"_qs;
     return lignes.join(u"\r\n"_qs) + u"\r\n"_qs;
@@ -548,9 +576,8 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
         // Each calendar is written whole, in one piece, replacing the former file.
         const QByteArray octets = texte.toUtf8();
         int erreur = 0;
-        if (chemin.isEmpty() ||
-            !platform::SystemeFichiers::Courant().EcrireEnRemplacant(chemin, octets.constData(), octets.size(), 0644,
-                                                                    erreur))
+        if (chemin.isEmpty() || !platform::SystemeFichiers::Courant().EcrireEnRemplacant(
+                                    chemin, octets.constData(), octets.size(), 0644, erreur))
             throw Exception(LoadResString(ExportIcal_RS_FichierNonCree), {chemin.isEmpty() ? nom : chemin});
         FichiersEcrits << chemin;
     }

@@ -73,8 +73,9 @@ public:
     // One file per number that is a resource, in the array's order. False, writing
     // nothing, when the folder cannot be created. Raises on a time the zone refuses or a
     // file that cannot be created (files already written stay).
-    bool GenererICALTableauRessource(const std::vector<uint32_t>& ARessources, TypeOptionsFiltreCours AFiltreCours,
-                                     bool ANomFichierAvecUID, bool ANomFichierAvecCleUnique);
+    bool GenererICALTableauRessource(const std::vector<uint32_t>& ARessources,
+                                     TypeOptionsFiltreCours AFiltreCours, bool ANomFichierAvecUID,
+                                     bool ANomFichierAvecCleUnique);
 
     // The calendar's text for the main resource and its useful resources.
     QString ConstruireCalendrier(uint32_t ARessourcePrincipale, const std::vector<uint32_t>& AUtiles);

@@ -15,11 +15,16 @@ namespace orv {
 QString CleExportAutoIcal(TypeGenreRessourceGrilleImp AGenre) {
     using I = TypeGenreRessourceGrilleImp;
     switch (AGenre) {
-        case I::ProfesseurImp: return u"ImpEnseignantAutoIcal"_qs;
-        case I::ClasseImp: return u"ImpDiplomeAutoIcal"_qs;
-        case I::SalleImp: return u"ImpSalleAutoIcal"_qs;
-        case I::EleveImp: return u"ImpEtudiantAutoIcal"_qs;
-        default: return {};
+        case I::ProfesseurImp:
+            return u"ImpEnseignantAutoIcal"_qs;
+        case I::ClasseImp:
+            return u"ImpDiplomeAutoIcal"_qs;
+        case I::SalleImp:
+            return u"ImpSalleAutoIcal"_qs;
+        case I::EleveImp:
+            return u"ImpEtudiantAutoIcal"_qs;
+        default:
+            return {};
     }
 }
 
@@ -67,8 +72,8 @@ bool EnregistrerParametresExportIcal(const TProprietes& AProprietes, const QStri
     TDocumentXml document(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
     if (!document) return false;
     document->standalone = 1;
-    xmlNodePtr racine = TUtilitaireXML::InitialiserEnteteFichierExport(document.get(), cRacineExportIcal, u"1.0"_qs,
-                                                                       u"UTF-8"_qs);
+    xmlNodePtr racine = TUtilitaireXML::InitialiserEnteteFichierExport(document.get(), cRacineExportIcal,
+                                                                       u"1.0"_qs, u"UTF-8"_qs);
     TSauvegardeurXML::EcrireXML(AProprietes, racine);
     xmlChar* texte = nullptr;
     int taille = 0;
@@ -78,8 +83,8 @@ bool EnregistrerParametresExportIcal(const TProprietes& AProprietes, const QStri
     xmlFree(texte);
     int erreur = 0;
     return TDirectory::CreateDirectory(TPath::Dossier(AFichier)) &&
-           platform::SystemeFichiers::Courant().EcrireEnRemplacant(AFichier, octets.constData(), octets.size(), 0644,
-                                                                  erreur);
+           platform::SystemeFichiers::Courant().EcrireEnRemplacant(AFichier, octets.constData(),
+                                                                   octets.size(), 0644, erreur);
 }
 
 // --- the run
@@ -108,8 +113,8 @@ void TExportICALAutomatiqueOV::ExporterICALAutomatique(TypeGenreRessourceGrilleI
     journaliser();
 }
 
-bool TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre, TypeFrequenceImportExport ADeclencheur,
-                                        bool AForcer) {
+bool TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre,
+                                        TypeFrequenceImportExport ADeclencheur, bool AForcer) {
     using F = TypeFrequenceImportExport;
     const QString cle = CleExportAutoIcal(AGenre);
     // Students have no calendar of their own in this export yet.
@@ -120,11 +125,12 @@ bool TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre, Type
     TParametresTaches* taches = base->ObjetRequis<TParametresTaches>();
     if (cheminBase.isEmpty()) cheminBase = taches->CheminFichierBase();
     const TParametresExportAutoICAL p = taches->GetExportAutoICAL(AGenre);
-    if (!AForcer &&
-        (!p.Actif || p.Frequence != ADeclencheur || (p.Frequence != F::FE_HeureFixe && p.Frequence != F::FE_IntervalleRegulier)))
+    if (!AForcer && (!p.Actif || p.Frequence != ADeclencheur ||
+                     (p.Frequence != F::FE_HeureFixe && p.Frequence != F::FE_IntervalleRegulier)))
         return false;
 
-    std::unique_ptr<TProprietes> arbre = ChargerParametresExportIcal(NomFichierExportAutoIcal(cheminBase, false));
+    std::unique_ptr<TProprietes> arbre =
+        ChargerParametresExportIcal(NomFichierExportAutoIcal(cheminBase, false));
     if (!arbre->ProprieteExiste(cle)) arbre->Affecter(cle, std::make_unique<TProprietes>());
     TOptionsCibleICALOV options;
     try {
@@ -136,8 +142,8 @@ bool TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre, Type
     // The folder is checked again here: the task parameters may come from a client.
     const QString repertoire = taches->RepertoireConfine(p.Repertoire);
     if (repertoire.isEmpty()) return false;
-    TExportIcalOV exportation(*base, cMasqueDomaine, options.FRenduEvenement, options.FRenduCours, repertoire, false,
-                              options.FGestionFuseauHoraire, options.FIgnorerCalendrierVide);
+    TExportIcalOV exportation(*base, cMasqueDomaine, options.FRenduEvenement, options.FRenduCours, repertoire,
+                              false, options.FGestionFuseauHoraire, options.FIgnorerCalendrierVide);
     exportation.Horloge = Horloge;
     exportation.Fuseau = Fuseau;
     // Cancelled courses follow the filter's member, which the options' box sets.

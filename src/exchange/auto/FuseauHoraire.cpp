@@ -39,8 +39,8 @@ QString TexteDateHeureIcal(TDateTime ATemps, bool AAvecZ) {
     const long long reste = secondes - jours * 86400;
     int a, m, j;
     DecodeDate(TDateTime(jours), a, m, j);
-    QString texte = QString::asprintf("%04d%02d%02dT%02d%02d%02d", a, m, j, int(reste / 3600), int(reste / 60 % 60),
-                                      int(reste % 60));
+    QString texte = QString::asprintf("%04d%02d%02dT%02d%02d%02d", a, m, j, int(reste / 3600),
+                                      int(reste / 60 % 60), int(reste % 60));
     if (AAvecZ) texte += u'Z';
     return texte;
 }

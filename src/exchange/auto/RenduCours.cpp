@@ -39,9 +39,9 @@ struct TPieceSimple {
     TypeRenduInfoCours TRenduCoursOV::*Piece;
 };
 constexpr TPieceSimple cPiecesSimples[] = {
-    {u"NumeroSeance", &TRenduCoursOV::FNumeroSeance}, {u"Typologie", &TRenduCoursOV::FTypologie},
-    {u"Ponderation", &TRenduCoursOV::FPonderation},   {u"Memo", &TRenduCoursOV::FMemo},
-    {u"Effectif", &TRenduCoursOV::FEffectif},         {u"Duree", &TRenduCoursOV::FDuree},
+    {u"NumeroSeance", &TRenduCoursOV::FNumeroSeance},   {u"Typologie", &TRenduCoursOV::FTypologie},
+    {u"Ponderation", &TRenduCoursOV::FPonderation},     {u"Memo", &TRenduCoursOV::FMemo},
+    {u"Effectif", &TRenduCoursOV::FEffectif},           {u"Duree", &TRenduCoursOV::FDuree},
     {u"DureePonderee", &TRenduCoursOV::FDureePonderee},
 };
 const QString cOrdreContenu = QStringLiteral("OrdreContenu");
@@ -71,26 +71,46 @@ TRenduCoursOV::TRenduCoursOV() {
 
 TypeRenduInfoCours& TRenduCoursOV::Piece(TypeContenu AContenu) {
     switch (AContenu) {
-        case impContenuDateSeance: return FDateSeance;
-        case impContenuMatiere: return FMatiere;
-        case impContenuEnseignant: return FEnseignant;
-        case impContenuRegroupement: return FRegroupement;
-        case impContenuDiplome: return FDiplome;
-        case impContenuAutreDiplome: return FAutreDiplome;
-        case impContenuTD: return FTD;
-        case impContenuAutreTD: return FAutreTD;
-        case impContenuOption: return FOption;
-        case impContenuAutreOption: return FAutreOption;
-        case impContenuSalle: return FSalle;
-        case impContenuSite: return FSite;
-        case impContenuTypologie: return FTypologie;
-        case impContenuDuree: return FDuree;
-        case impContenuDureePonderee: return FDureePonderee;
-        case impContenuPonderation: return FPonderation;
-        case impContenuMemoLigne: return FMemoLigne;
-        case impContenuMemo: return FMemo;
-        case impContenuEffectif: return FEffectif;
-        case impContenuNumeroSeance: break;
+        case impContenuDateSeance:
+            return FDateSeance;
+        case impContenuMatiere:
+            return FMatiere;
+        case impContenuEnseignant:
+            return FEnseignant;
+        case impContenuRegroupement:
+            return FRegroupement;
+        case impContenuDiplome:
+            return FDiplome;
+        case impContenuAutreDiplome:
+            return FAutreDiplome;
+        case impContenuTD:
+            return FTD;
+        case impContenuAutreTD:
+            return FAutreTD;
+        case impContenuOption:
+            return FOption;
+        case impContenuAutreOption:
+            return FAutreOption;
+        case impContenuSalle:
+            return FSalle;
+        case impContenuSite:
+            return FSite;
+        case impContenuTypologie:
+            return FTypologie;
+        case impContenuDuree:
+            return FDuree;
+        case impContenuDureePonderee:
+            return FDureePonderee;
+        case impContenuPonderation:
+            return FPonderation;
+        case impContenuMemoLigne:
+            return FMemoLigne;
+        case impContenuMemo:
+            return FMemo;
+        case impContenuEffectif:
+            return FEffectif;
+        case impContenuNumeroSeance:
+            break;
     }
     return FNumeroSeance;
 }
@@ -228,10 +248,17 @@ QString TImpChoixRendu::StrDiplomeTDOptionSelonRenduEtParams(uint32_t ANumero, c
             params.Inclure(P::PAI_NomTDOpt);
     };
     switch (r->Genre) {
-        case TypeGenreRessource::Classe: flagsDiplome(ARendu.FRenduDiplome); break;
-        case TypeGenreRessource::TD: flagsPartie(ARendu.FRenduTD); break;
-        case TypeGenreRessource::Option: flagsPartie(ARendu.FRenduOption); break;
-        default: break;
+        case TypeGenreRessource::Classe:
+            flagsDiplome(ARendu.FRenduDiplome);
+            break;
+        case TypeGenreRessource::TD:
+            flagsPartie(ARendu.FRenduTD);
+            break;
+        case TypeGenreRessource::Option:
+            flagsPartie(ARendu.FRenduOption);
+            break;
+        default:
+            break;
     }
     QString resultat;
     FBase.ObjetRequis<TRequetesVisuClasse>()->GetLibelle(ANumero, params, cSeparateur, resultat);

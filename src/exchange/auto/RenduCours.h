@@ -90,9 +90,9 @@ public:
     bool FInsertSessions = false;
     std::array<int32_t, cNombreContenus> FOrdreContenu{};  // TypeContenu ordinals
 
-    TypeRenduInfoCours FMatiere, FEnseignant, FRegroupement, FDiplome, FTD, FOption, FSalle, FSite, FDateSeance,
-        FNumeroSeance, FTypologie, FPonderation, FDuree, FDureePonderee, FMemo, FMemoLigne, FEffectif,
-        FAutreDiplome, FAutreTD, FAutreOption;
+    TypeRenduInfoCours FMatiere, FEnseignant, FRegroupement, FDiplome, FTD, FOption, FSalle, FSite,
+        FDateSeance, FNumeroSeance, FTypologie, FPonderation, FDuree, FDureePonderee, FMemo, FMemoLigne,
+        FEffectif, FAutreDiplome, FAutreTD, FAutreOption;
 
     TypeEnsembleRendu FRenduMatiere = 0, FRenduProf = 0, FRenduDiplome = 0, FRenduGroupe = 0, FRenduTD = 0,
                       FRenduOption = 0, FRenduSalle = 0, FRenduSite = 0, FRenduDateSeance = 0, FRenduMemo = 0,

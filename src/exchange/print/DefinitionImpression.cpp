@@ -101,7 +101,8 @@ QStringList TDefinitionImpression::Cles() const {
 void TDefinitionImpression::JournaliserNonDisponible(const QString& AQuoi) {
     if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
         journaux->AjouterEvenement(u"Export"_qs, LoadResString(PrioriteWarning),
-                                   Format(LoadResString(DefinitionImpression_RS_NonDisponible), {AQuoi}), AQuoi, 1);
+                                   Format(LoadResString(DefinitionImpression_RS_NonDisponible), {AQuoi}),
+                                   AQuoi, 1);
 }
 
 void TDefinitionImpression::ExporterAutoICAL(TypeGenreRessourceGrilleImp AType,

@@ -57,8 +57,8 @@ Ref<IDefinitionImpression> DefinitionImpression();
 struct IExportICALAutomatique {
     virtual ~IExportICALAutomatique() = default;
     // One run of that kind; AForcer skips the activation and frequency checks.
-    virtual void ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre, TypeFrequenceImportExport ADeclencheur,
-                                         bool AForcer) = 0;
+    virtual void ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre,
+                                         TypeFrequenceImportExport ADeclencheur, bool AForcer) = 0;
 };
 
 class TDefinitionImpression : public TObjetInterfacable,

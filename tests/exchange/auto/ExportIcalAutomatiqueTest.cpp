@@ -23,8 +23,10 @@ namespace {
 
 using F = TypeFrequenceImportExport;
 using I = TypeGenreRessourceGrilleImp;
-const QString cSucces = u"Export|Informations|Export des emplois du temps au format ical|Succès de l'opération|1"_qs;
-const QString cEchec = u"Export|Anomalie|Export des emplois du temps au format ical|Echec de l'opération|1"_qs;
+const QString cSucces =
+    u"Export|Informations|Export des emplois du temps au format ical|Succès de l'opération|1"_qs;
+const QString cEchec =
+    u"Export|Anomalie|Export des emplois du temps au format ical|Echec de l'opération|1"_qs;
 
 class ExportIcalAutomatique : public testing::Test {
 protected:
@@ -133,7 +135,8 @@ TEST_F(ExportIcalAutomatique, KindsOutsideTheFourAPlanningWithoutRoomsAndFolders
     // Without rooms.
     auto* ressources = Planning.Base->ObjetRequis<TXiRessource>();
     for (uint32_t n : ressources->ListeNumeros())
-        if (ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Salle) ressources->Supprimer(n);
+        if (ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Salle)
+            ressources->Supprimer(n);
     ASSERT_EQ(NombreDeGenre(TypeGenreRessource::Salle), 0);
     Programmer(I::SalleImp, true, F::FE_HeureFixe, Sortie());
     Export->ExporterICALAutomatique(I::SalleImp, F::FE_HeureFixe, true);

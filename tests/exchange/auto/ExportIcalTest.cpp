@@ -40,7 +40,8 @@ const TDateTime cMaintenant = EncodeDate(2025, 1, 6) + EncodeTime(10, 20, 30, 0)
         return ::testing::AssertionSuccess();
     }
     QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) return ::testing::AssertionFailure() << "no file " << chemin.toStdString();
+    if (!f.open(QIODevice::ReadOnly))
+        return ::testing::AssertionFailure() << "no file " << chemin.toStdString();
     if (f.readAll() == AOctets) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << ANom.toStdString() << " differs (ORV_GOLDENS=ecrire rewrites):\n"
                                          << AOctets.toStdString();
@@ -56,7 +57,8 @@ TEST(ValeurHeureIcal, LabelsBecomeFourDigitsAfterTheDate) {
         {u"8h00", u"20140303T080000"},
         {u"17h45", u"20140303T174500"},
     };
-    for (const auto& c : cas) EXPECT_EQ(ValeurHeureIcal(mars, QString::fromUtf16(c.libelle)), QString::fromUtf16(c.valeur));
+    for (const auto& c : cas)
+        EXPECT_EQ(ValeurHeureIcal(mars, QString::fromUtf16(c.libelle)), QString::fromUtf16(c.valeur));
     EXPECT_TRUE(EstHeureMinuit(u"00h00"_qs));
     EXPECT_TRUE(EstHeureMinuit(u"0h00"_qs));
     EXPECT_FALSE(EstHeureMinuit(u"0h30"_qs));
@@ -86,8 +88,9 @@ TEST(FuseauHoraire, ParisTimesConvertToUtcAndTheSkippedSpringHourIsRefused) {
                 TMethodesFuseauHoraire::HeureEnUtc(local, paris);
                 ADD_FAILURE() << "accepted";
             } catch (const Exception& e) {
-                EXPECT_EQ(e.Message(), u"L'heure 30/03/2014 02:30:00 n'est pas valide ou est ambigüe dans le "
-                                       u"fuseau horaire \"Europe/Paris\"."_qs);
+                EXPECT_EQ(e.Message(),
+                          u"L'heure 30/03/2014 02:30:00 n'est pas valide ou est ambigüe dans le "
+                          u"fuseau horaire \"Europe/Paris\"."_qs);
             }
         }
     }
@@ -98,7 +101,8 @@ TEST(FuseauHoraire, ParisTimesConvertToUtcAndTheSkippedSpringHourIsRefused) {
     ASSERT_TRUE(TMethodesFuseauHoraire::TryTempsUtcEnTemps(utc, paris, retour));
     EXPECT_EQ(TexteDateHeureIcal(retour, false), u"20141026T023000"_qs);
     // A zone without daylight saving moves by its offset only; no zone leaves a floating time.
-    EXPECT_EQ(TMethodesFuseauHoraire::HeureEnUtc(u"20140330T023000"_qs, QTimeZone(9 * 3600)), u"20140329T173000Z"_qs);
+    EXPECT_EQ(TMethodesFuseauHoraire::HeureEnUtc(u"20140330T023000"_qs, QTimeZone(9 * 3600)),
+              u"20140329T173000Z"_qs);
     EXPECT_EQ(TMethodesFuseauHoraire::HeureEnUtc(u"20140330T023000"_qs, QTimeZone()), u"20140330T023000"_qs);
 }
 
@@ -112,8 +116,8 @@ protected:
     }
     TBaseXiOV& Base() { return *Planning.Base; }
     std::unique_ptr<TExportIcalOV> Exportateur(bool AIgnorerVide = false) {
-        auto e = std::make_unique<TExportIcalOV>(Base(), cMasqueDomaine, RenduEvenement, RenduCours, Dossier.path(),
-                                                 false, false, AIgnorerVide);
+        auto e = std::make_unique<TExportIcalOV>(Base(), cMasqueDomaine, RenduEvenement, RenduCours,
+                                                 Dossier.path(), false, false, AIgnorerVide);
         e->Horloge = [] { return cMaintenant; };
         return e;
     }
@@ -147,18 +151,21 @@ TEST_F(ExportIcal, TheBusiestTeachersCalendarKeepsItsBytesLineOrderAndLineEnds) 
     EXPECT_EQ(octets.count("\n"), octets.count("\r\n"));
     const QStringList lignes = Lignes(QString::fromUtf8(octets));
     ASSERT_GT(lignes.size(), 10);
-    EXPECT_EQ(lignes.mid(0, 4), (QStringList{u"BEGIN:VCALENDAR"_qs, u"PRODID;LANGUAGE=fr:©Orvelane - ORV2025"_qs,
-                                             u"VERSION:2.0"_qs, u"METHOD:PUBLISH"_qs}));
+    EXPECT_EQ(lignes.mid(0, 4),
+              (QStringList{u"BEGIN:VCALENDAR"_qs, u"PRODID;LANGUAGE=fr:©Orvelane - ORV2025"_qs,
+                           u"VERSION:2.0"_qs, u"METHOD:PUBLISH"_qs}));
     const char16_t* prefixes[] = {u"X-CALSTART:", u"X-CALEND:", u"X-WR-CALNAME;LANGUAGE=fr:ORV - ",
                                   u"X-WR-CALDESC;LANGUAGE=fr:Emploi du temps de ", u"BEGIN:VEVENT"};
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(lignes[4 + i].startsWith(QString::fromUtf16(prefixes[i]))) << lignes[4 + i].toStdString();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(lignes[4 + i].startsWith(QString::fromUtf16(prefixes[i]))) << lignes[4 + i].toStdString();
     EXPECT_TRUE(lignes[4].endsWith(u"T000000Z"_qs));
     // Every course event: a UID starting with a blank, local start and end times.
     const QRegularExpression local(u"^DT(START|END):\\d{8}T\\d{6}$"_qs);
     int cours = 0;
     for (const QString& l : lignes) {
         if (l.startsWith(u"UID:"_qs)) EXPECT_TRUE(l.startsWith(u"UID: ©Orvelane "_qs));
-        if (l.startsWith(u"DTSTART:"_qs) || l.startsWith(u"DTEND:"_qs)) EXPECT_TRUE(local.match(l).hasMatch()) << l.toStdString();
+        if (l.startsWith(u"DTSTART:"_qs) || l.startsWith(u"DTEND:"_qs))
+            EXPECT_TRUE(local.match(l).hasMatch()) << l.toStdString();
         if (l.contains(u" - Cours - "_qs)) ++cours;
         if (l.startsWith(u"DTSTAMP"_qs)) EXPECT_EQ(l, u"DTSTAMP:20250106T102030Z"_qs);
     }
@@ -181,7 +188,8 @@ TEST_F(ExportIcal, HolidaysAreClippedToTheWindowWithAnExclusiveEnd) {
     jour.DateDebut = jour.DateFin = premiere + 30;
     feries->AjouterArticle(jour);
 
-    const QStringList lignes = Lignes(Exportateur()->ConstruireCalendrier(NouveauProfesseur(u"Sans Cours"_qs), {}));
+    const QStringList lignes =
+        Lignes(Exportateur()->ConstruireCalendrier(NouveauProfesseur(u"Sans Cours"_qs), {}));
     const QString debut = lignes[4].mid(11, 8);  // the window's first date, from X-CALSTART
     const auto date = [](TDateTime d) { return TexteDateHeureIcal(d, false).left(8); };
     const qsizetype i = lignes.indexOf(u"DTSTART;VALUE=DATE:"_qs + debut);
@@ -294,7 +302,8 @@ TEST_F(ExportIcal, EveryTeachersFileReadsBackInARealParserWithItsTexts) {
     auto* ressources = Base().ObjetRequis<TXiRessource>();
     std::vector<uint32_t> profs;
     for (uint32_t n : ressources->Numeros())
-        if (ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Professeur) profs.push_back(n);
+        if (ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Professeur)
+            profs.push_back(n);
     auto e = Exportateur();
     ASSERT_TRUE(e->GenererICALTableauRessource(profs, FiltreDe(impAvecClassePourClasse), false, true));
     ASSERT_FALSE(e->FichiersEcrits.isEmpty());
@@ -311,7 +320,8 @@ TEST_F(ExportIcal, EveryTeachersFileReadsBackInARealParserWithItsTexts) {
         QFile f(o[u"fichier"_qs].toString());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QStringList lignes = Lignes(QString::fromUtf8(f.readAll()));
-        EXPECT_EQ(u"X-WR-CALNAME;LANGUAGE=fr:"_qs + o[u"nom"_qs].toString(), lignes.filter(u"X-WR-CALNAME"_qs).value(0));
+        EXPECT_EQ(u"X-WR-CALNAME;LANGUAGE=fr:"_qs + o[u"nom"_qs].toString(),
+                  lignes.filter(u"X-WR-CALNAME"_qs).value(0));
         const QJsonArray liste = o[u"evenements"_qs].toArray();
         EXPECT_EQ(liste.size(), lignes.count(u"BEGIN:VEVENT"_qs));
         for (const QJsonValue& v : liste) {
