@@ -21,6 +21,7 @@
 #include "server/CommandesServeurPrincipal.h"
 #include "server/DemarrageServeur.h"
 #include "server/FenetreServeurPrincipal.h"
+#include "server/FicheExportICALAuto.h"
 #include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/TachesAutomatiquesServeur.h"
@@ -112,6 +113,7 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravelHeberge,
                                 [] { AfficherExportationAutoSemravel(true); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportAutoSQL, [] { AfficherExportAutoSQL(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportAutoICal, [] { AfficherExportICALAuto(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::CreerRaccourci, [] {
         const TContexteAdministration& c = ContexteAdministration();
         TFrameListeProfilsServeur::CreerRaccourciPlanning(

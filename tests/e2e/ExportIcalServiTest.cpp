@@ -47,8 +47,9 @@ protected:
         // registers them at start.
         TSingletonDictionnaireExtensions::AjouterExtension(
             {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
-            static_cast<IDefinitionImpression*>(Creer<TDefinitionImpression>(
-                std::make_unique<TExportICALAutomatiqueOV>([this](QString&) -> TBaseXiOV* { return Banc.BaseServie(); }))));
+            static_cast<IDefinitionImpression*>(
+                Creer<TDefinitionImpression>(std::make_unique<TExportICALAutomatiqueOV>(
+                    [this](QString&) -> TBaseXiOV* { return Banc.BaseServie(); }))));
         Horloge = std::make_unique<TMinuteriesVirtuelles>(EncodeDate(2026, 12, 14) + EncodeTime(9, 0, 0, 0));
         Taches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>(Horloge.get()));
         Taches->Parametres = [this] { return Bloc(); };
@@ -79,9 +80,11 @@ protected:
         QFile f(QDir(DossierIcal()).filePath(AFichier));
         if (!f.open(QIODevice::ReadOnly)) return {};
         const QStringList lignes = QString::fromUtf8(f.readAll()).split(u"\r\n"_qs);
-        const QString uid = u" - Cours - "_qs + QString::number(
-            Banc.BaseServie()->ObjetRequis<TXiCours>()->GetPointeurArticleExistant(ACours)->Ident) + u" - "_qs +
-                            QString::number(ASemaine);
+        const QString uid =
+            u" - Cours - "_qs +
+            QString::number(
+                Banc.BaseServie()->ObjetRequis<TXiCours>()->GetPointeurArticleExistant(ACours)->Ident) +
+            u" - "_qs + QString::number(ASemaine);
         for (qsizetype i = 0; i + 1 < lignes.size(); ++i)
             if (lignes[i].startsWith(u"UID:"_qs) && lignes[i].endsWith(uid)) return lignes[i + 1];
         return {};
@@ -121,8 +124,10 @@ TEST_F(ExportIcalServiTest, TheTeachersTickWritesTheirFilesAndTheNextOneFollowsA
     for (uint32_t n : ressources->Numeros())
         professeurs += ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Professeur;
     EXPECT_EQ(Fichiers().size(), professeurs);
-    EXPECT_EQ(Journaux->Evenements,
-              QStringList{u"Export|Informations|Export des emplois du temps au format ical|Succès de l'opération|1"_qs});
+    EXPECT_EQ(
+        Journaux->Evenements,
+        QStringList{
+            u"Export|Informations|Export des emplois du temps au format ical|Succès de l'opération|1"_qs});
     // The file of the course's teacher.
     TRenduCoursOV rendu;
     TExportIcalOV nommage(*base, cMasqueDomaine, rendu, rendu, DossierIcal(), false, false, false);
@@ -138,9 +143,9 @@ TEST_F(ExportIcalServiTest, TheTeachersTickWritesTheirFilesAndTheNextOneFollowsA
     const QString refus = client->MessageRefus<IServiceCours>([&](TProxyServiceInvocable& s) {
         uint32_t dest = 0, hors = 0;
         // Forced past the constraints and holidays: the move itself is what counts here.
-        AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(s, c, dest, hors, place, Pose, avant.DomaineCours,
-                                                                true, true, true, false, cDomainePlein,
-                                                                TypeDomaine(), false);
+        AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(s, c, dest, hors, place, Pose,
+                                                                avant.DomaineCours, true, true, true, false,
+                                                                cDomainePlein, TypeDomaine(), false);
     });
     EXPECT_EQ(refus, QString()) << refus.toStdString();
     ASSERT_EQ(cours->GetPointeurArticleExistant(c)->Place, place);
@@ -149,7 +154,8 @@ TEST_F(ExportIcalServiTest, TheTeachersTickWritesTheirFilesAndTheNextOneFollowsA
     EXPECT_EQ(Journaux->Evenements.size(), 2);
     const QString debutApres = Debut(fichier, c, semaine);
     const int32_t parJour = base->ObjetRequis<TParametresTemps>()->PlacesParJour();
-    const QString libelle = base->ObjetRequis<TParametresLibelleHeure>()->GetHoraire(H_Debut, place % parJour);
+    const QString libelle =
+        base->ObjetRequis<TParametresLibelleHeure>()->GetHoraire(H_Debut, place % parJour);
     EXPECT_NE(debutApres, debutAvant);
     EXPECT_EQ(debutApres.mid(0, 17), debutAvant.mid(0, 17)) << "same date";
     EXPECT_EQ(debutApres.mid(17), ValeurHeureIcal(0, libelle).mid(9)) << debutApres.toStdString();

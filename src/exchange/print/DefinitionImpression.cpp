@@ -113,6 +113,13 @@ void TDefinitionImpression::ExporterAutoICAL(TypeGenreRessourceGrilleImp AType,
         JournaliserNonDisponible(u"Export iCal"_qs);
 }
 
+void TDefinitionImpression::ExporterICALForce(TypeGenreRessourceGrilleImp AType) {
+    if (FExportICAL)
+        FExportICAL->ExporterICALAutomatique(AType, TypeFrequenceImportExport::FE_HeureFixe, true);
+    else
+        JournaliserNonDisponible(u"Export iCal"_qs);
+}
+
 void TDefinitionImpression::ExporterAutoSQL(const QString&, TypeFrequenceImportExport) {
     JournaliserNonDisponible(u"Export SQL"_qs);
 }

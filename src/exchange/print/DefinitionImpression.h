@@ -87,6 +87,8 @@ public:
     void ExporterAutoICAL(TypeGenreRessourceGrilleImp AType, TypeFrequenceImportExport AFrequence) override;
     void ExporterAutoSQL(const QString& ARepertoire, TypeFrequenceImportExport AFrequence) override;
     void ExporterAutoSemravel(const QString& ARepertoire, TypeFrequenceImportExport AFrequence) override;
+    // The export dialog's "Tester": the kind's run whatever its activation and frequency.
+    void ExporterICALForce(TypeGenreRessourceGrilleImp AType);
 
     // The printer list the check reads; the system's (QPrinterInfo) unless replaced.
     std::function<QStringList()> Imprimantes;

@@ -105,8 +105,8 @@ void TDessinImp::TracerTrait(QPainter& ACanvas, int X1, int Y1, int X2, int Y2) 
     ACanvas.drawLine(X1, Y1, X2, Y2);
 }
 
-void TDessinImp::DessinerEllipseSurCanvas(QPainter& ACanvas, int Xc, int Yc, int a, int b, Qt::PenStyle AStylePen,
-                                          TColor AColorPen, TColor AColorBrush) {
+void TDessinImp::DessinerEllipseSurCanvas(QPainter& ACanvas, int Xc, int Yc, int a, int b,
+                                          Qt::PenStyle AStylePen, TColor AColorPen, TColor AColorBrush) {
     const TSauvegardePeintre sauvegarde(ACanvas);
     ACanvas.setBrush(AColorBrush == clNone ? QBrush(Qt::NoBrush) : QBrush(VersQColor(AColorBrush)));
     QPen pen(VersQColor(AColorPen));
@@ -130,7 +130,8 @@ TColor TDessinImp::GetCouleurPalette(int AIndicePalette) {
 QRect TDessinImp::ReduireRect(const QRect& ARect, double ATauxReduction) {
     // Edges as the original's exclusive rectangle: right and bottom one past the last pixel.
     int l = ARect.left(), t = ARect.top(), r = ARect.left() + ARect.width(), b = ARect.top() + ARect.height();
-    const int dx = Arrondir((1 - ATauxReduction) * (r - l) / 2), dy = Arrondir((1 - ATauxReduction) * (b - t) / 2);
+    const int dx = Arrondir((1 - ATauxReduction) * (r - l) / 2),
+              dy = Arrondir((1 - ATauxReduction) * (b - t) / 2);
     const int nl = std::min(l + dx, r), nr = std::max(r - dx, nl);
     const int nt = std::min(t + dy, b), nb = std::max(b - dy, nt);
     return QRect(QPoint(nl, nt), QSize(nr - nl, nb - nt));
@@ -155,12 +156,15 @@ QString TDessinImp::TronquerTexte(const QFontMetrics& AMesure, int ALargeur, con
     return texte.isEmpty() ? ATexteCoupure : resultat;
 }
 
-void TDessinImp::EcrireTexte(QPainter& ACanvas, const QRect& ARect, const QString& ATexte, TAlignment AAlignHoriz,
-                             TAlignment AAlignVert, bool ACouperSiDepasse, const QString& ATexteCoupure) {
+void TDessinImp::EcrireTexte(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
+                             TAlignment AAlignHoriz, TAlignment AAlignVert, bool ACouperSiDepasse,
+                             const QString& ATexteCoupure) {
     const QFontMetrics mesure(ACanvas.font(), ACanvas.device());
-    const QString texte = ACouperSiDepasse ? TronquerTexte(mesure, ARect.width(), ATexteCoupure, ATexte) : ATexte;
+    const QString texte =
+        ACouperSiDepasse ? TronquerTexte(mesure, ARect.width(), ATexteCoupure, ATexte) : ATexte;
     const int w = mesure.horizontalAdvance(texte), h = mesure.height();
-    const int L = ARect.left(), T = ARect.top(), R = ARect.left() + ARect.width(), B = ARect.top() + ARect.height();
+    const int L = ARect.left(), T = ARect.top(), R = ARect.left() + ARect.width(),
+              B = ARect.top() + ARect.height();
     const int y = AAlignVert == taLeftJustify ? T : AAlignVert == taRightJustify ? B - h : (T + B - h) / 2;
     const int x = AAlignHoriz == taLeftJustify ? L : AAlignHoriz == taRightJustify ? R - w : (L + R - w) / 2;
     // Written from the top of the line, with no background: the brush plays no part.
@@ -183,9 +187,9 @@ int TDessinImp::CalculerTaillePolice(QPainter& ACanvas, const QRect& ARect, cons
     return hauteur;
 }
 
-void TDessinImp::EcrireTexteAjuste(QPainter& ACanvas, const QRect& ARect, const QString& ATexte, int ATailleMin,
-                                   TAlignment AAlignHoriz, TAlignment AAlignVert, bool ACouperSiDepasse,
-                                   const QString& ATexteCoupure) {
+void TDessinImp::EcrireTexteAjuste(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
+                                   int ATailleMin, TAlignment AAlignHoriz, TAlignment AAlignVert,
+                                   bool ACouperSiDepasse, const QString& ATexteCoupure) {
     const TSauvegardePeintre sauvegarde(ACanvas);
     if (ATailleMin > 0) {
         QFont police = ACanvas.font();
@@ -195,16 +199,17 @@ void TDessinImp::EcrireTexteAjuste(QPainter& ACanvas, const QRect& ARect, const 
     EcrireTexte(ACanvas, ARect, ATexte, AAlignHoriz, AAlignVert, ACouperSiDepasse, ATexteCoupure);
 }
 
-bool TDessinImp::DisposerTexteMultiligne(const QFontMetrics& AMesure, const QRect& ARect, const QString& ATexte,
-                                         TAlignment AAlignVert, int AMargeVertical, const QString& ASeparateur,
-                                         std::vector<TLigneDisposee>& ALignes) {
+bool TDessinImp::DisposerTexteMultiligne(const QFontMetrics& AMesure, const QRect& ARect,
+                                         const QString& ATexte, TAlignment AAlignVert, int AMargeVertical,
+                                         const QString& ASeparateur, std::vector<TLigneDisposee>& ALignes) {
     ALignes.clear();
     const int l = AMesure.height() + AMargeVertical;
     const int n = l > 0 ? ARect.height() / l : 0;
     if (n == 0 || ATexte.trimmed().isEmpty()) return false;
     QStringList lignes;
     const bool decoupe = TKXEcrireTexte::DecomposerTexteAvecRetourChariot(
-        [&](const QString& s) { return AMesure.horizontalAdvance(s); }, ATexte, ARect.width(), ASeparateur, &lignes);
+        [&](const QString& s) { return AMesure.horizontalAdvance(s); }, ATexte, ARect.width(), ASeparateur,
+        &lignes);
     const int T = ARect.top(), B = ARect.top() + ARect.height(), H = ARect.height();
     if (!decoupe) {
         QRect ligne = ARect;
@@ -244,8 +249,8 @@ bool TDessinImp::EcrireTexteMultiligne(QPainter& ACanvas, const QRect& ARect, co
                                        TAlignment AAlignHoriz, TAlignment AAlignVert, int AMargeVertical,
                                        const QString& ASeparateur, const QString& ATexteCoupure) {
     std::vector<TLigneDisposee> lignes;
-    const bool resultat = DisposerTexteMultiligne(QFontMetrics(ACanvas.font(), ACanvas.device()), ARect, ATexte,
-                                                  AAlignVert, AMargeVertical, ASeparateur, lignes);
+    const bool resultat = DisposerTexteMultiligne(QFontMetrics(ACanvas.font(), ACanvas.device()), ARect,
+                                                  ATexte, AAlignVert, AMargeVertical, ASeparateur, lignes);
     for (const TLigneDisposee& l : lignes)
         EcrireTexte(ACanvas, l.Rect, l.Texte, AAlignHoriz, taCenter, true, ATexteCoupure);
     return resultat;

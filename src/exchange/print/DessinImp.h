@@ -78,8 +78,9 @@ public:
     // A solid fill; AEpaisseurBord extends the right and bottom edges first.
     static void PeindreRect(QPainter& ACanvas, const QRect& ARect, TColor AColor, int AEpaisseurBord = 0);
     static void TracerTrait(QPainter& ACanvas, int X1, int Y1, int X2, int Y2);
-    static void DessinerEllipseSurCanvas(QPainter& ACanvas, int Xc, int Yc, int a, int b, Qt::PenStyle AStylePen,
-                                         TColor AColorPen, TColor AColorBrush);  // clNone: no fill
+    static void DessinerEllipseSurCanvas(QPainter& ACanvas, int Xc, int Yc, int a, int b,
+                                         Qt::PenStyle AStylePen, TColor AColorPen,
+                                         TColor AColorBrush);  // clNone: no fill
     // Black on a light background (0.299 R + 0.587 G + 0.114 B above 100), white otherwise.
     static TColor CouleurTexteSurFond(TColor ACouleurFond);
     // The twelve colours of the palette by index modulo 12; white for a negative index.
@@ -94,14 +95,15 @@ public:
     static QString TronquerTexte(const QFontMetrics& AMesure, int ALargeur, const QString& ATexteCoupure,
                                  const QString& ATexte);
     // The text at its alignment in the rectangle, cut first with ACouperSiDepasse.
-    static void EcrireTexte(QPainter& ACanvas, const QRect& ARect, const QString& ATexte, TAlignment AAlignHoriz,
-                            TAlignment AAlignVert, bool ACouperSiDepasse, const QString& ATexteCoupure);
+    static void EcrireTexte(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
+                            TAlignment AAlignHoriz, TAlignment AAlignVert, bool ACouperSiDepasse,
+                            const QString& ATexteCoupure);
     // The pixel height at which the text fits the rectangle; 0 for an empty rectangle.
     static int CalculerTaillePolice(QPainter& ACanvas, const QRect& ARect, const QString& ATexte);
     // EcrireTexte at the fitted height, never below ATailleMin pixels (when above 0).
-    static void EcrireTexteAjuste(QPainter& ACanvas, const QRect& ARect, const QString& ATexte, int ATailleMin,
-                                  TAlignment AAlignHoriz, TAlignment AAlignVert, bool ACouperSiDepasse,
-                                  const QString& ATexteCoupure);
+    static void EcrireTexteAjuste(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
+                                  int ATailleMin, TAlignment AAlignHoriz, TAlignment AAlignVert,
+                                  bool ACouperSiDepasse, const QString& ATexteCoupure);
     // The text wrapped on the rectangle's width, as many lines as fit; the lines that do
     // not fit join the last visible one, which ends with the cut mark. False when nothing
     // fits, or when a word had to be broken (the text then goes on one line).
@@ -110,9 +112,9 @@ public:
         QRect Rect;
         QString Texte;
     };
-    static bool DisposerTexteMultiligne(const QFontMetrics& AMesure, const QRect& ARect, const QString& ATexte,
-                                        TAlignment AAlignVert, int AMargeVertical, const QString& ASeparateur,
-                                        std::vector<TLigneDisposee>& ALignes);
+    static bool DisposerTexteMultiligne(const QFontMetrics& AMesure, const QRect& ARect,
+                                        const QString& ATexte, TAlignment AAlignVert, int AMargeVertical,
+                                        const QString& ASeparateur, std::vector<TLigneDisposee>& ALignes);
     static bool EcrireTexteMultiligne(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
                                       TAlignment AAlignHoriz, TAlignment AAlignVert, int AMargeVertical,
                                       const QString& ASeparateur, const QString& ATexteCoupure);

@@ -16,7 +16,7 @@ TEST(ConvertisseurUnitesImp, ConvertsAt600DpiAsThePrintEngineExpects) {
     EXPECT_NEAR(double(c.PixelsYEnPicas(67)), 8.04, 1e-9);
     EXPECT_EQ(c.InchesEnPixelsX(1.5L), 900);
     EXPECT_EQ(c.PixelsEnPixelsEcranX(600), 96);
-    EXPECT_EQ(c.PixelsEcranEnPixelsX(1), 6);  // 6.25 floored
+    EXPECT_EQ(c.PixelsEcranEnPixelsX(1), 6);            // 6.25 floored
     EXPECT_EQ(c.MillimetresEnPixelsEcranX(25.4L), 96);  // one inch of screen
     // Ties go to the even neighbour: 0.5 inch at 5 dpi is 2.5 pixels.
     EXPECT_EQ(TConvertisseurUnitesImp(5, 5).InchesEnPixelsX(0.5L), 2);
@@ -33,7 +33,8 @@ TEST(DessinImp, PaletteAndTextColourFollowTheirTables) {
 
 TEST(DessinImp, RectanglesShrinkAboutTheirCentre) {
     EXPECT_EQ(TDessinImp::ReduireRect(QRect(0, 0, 100, 50), 0.5), QRect(25, 12, 50, 26));  // 12.5 to even
-    EXPECT_EQ(TDessinImp::ReduireRect(QRect(0, 0, 10, 10), -1), QRect(10, 10, 0, 0));      // sides stop on each other
+    EXPECT_EQ(TDessinImp::ReduireRect(QRect(0, 0, 10, 10), -1),
+              QRect(10, 10, 0, 0));  // sides stop on each other
     EXPECT_EQ(TDessinImp::ReductionCarre(QRect(0, 0, 100, 40), 1), QRect(30, 0, 40, 40));
 }
 
@@ -67,8 +68,8 @@ TEST_F(DessinTexte, HiddenLinesJoinTheLastVisibleOne) {
     const int l = m.height();
     const QRect rect(10, 10, m.horizontalAdvance(u"mot1 mot2"_qs) + 2, 2 * l + l / 2);  // two lines fit
     std::vector<TDessinImp::TLigneDisposee> lignes;
-    ASSERT_TRUE(TDessinImp::DisposerTexteMultiligne(m, rect, u"mot1 mot2 mot3 mot4 mot5 mot6"_qs, taLeftJustify, 0,
-                                                    u" "_qs, lignes));
+    ASSERT_TRUE(TDessinImp::DisposerTexteMultiligne(m, rect, u"mot1 mot2 mot3 mot4 mot5 mot6"_qs,
+                                                    taLeftJustify, 0, u" "_qs, lignes));
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_EQ(lignes[0].Texte, u"mot1 mot2"_qs);
     EXPECT_EQ(lignes[1].Texte, u"mot3 mot4 mot5 mot6"_qs);
@@ -78,7 +79,8 @@ TEST_F(DessinTexte, HiddenLinesJoinTheLastVisibleOne) {
     const QString ecrite = TDessinImp::TronquerTexte(m, rect.width(), u"..."_qs, lignes[1].Texte);
     EXPECT_TRUE(ecrite.endsWith(u"..."_qs));
     // From the bottom, the lines sit against the bottom edge.
-    ASSERT_TRUE(TDessinImp::DisposerTexteMultiligne(m, rect, u"mot1 mot2 mot3"_qs, taRightJustify, 0, u" "_qs, lignes));
+    ASSERT_TRUE(TDessinImp::DisposerTexteMultiligne(m, rect, u"mot1 mot2 mot3"_qs, taRightJustify, 0, u" "_qs,
+                                                    lignes));
     EXPECT_EQ(lignes.back().Rect.bottom(), rect.bottom());
     // Nothing fits, or nothing to write.
     EXPECT_FALSE(TDessinImp::DisposerTexteMultiligne(m, QRect(0, 0, 100, l - 1), u"mot"_qs, taLeftJustify, 0,
