@@ -15,7 +15,7 @@
 namespace orv {
 namespace {
 
-test::TPlanningGenere& Planning() {
+test::TPlanningGenere& PlanningIcal() {
     static test::TPlanningGenere p = [] {
         test::TPlanningGenere g = test::GenererPlanning(bench::UniversiteFigures());
         g.Base->ObjetRequis<TParametresLibelleHeure>()->InitialiserValeurs();
@@ -24,11 +24,12 @@ test::TPlanningGenere& Planning() {
     return p;
 }
 
-std::vector<uint32_t> Professeurs(TBaseXiOV& ABase) {
+std::vector<uint32_t> ProfesseursIcal(TBaseXiOV& ABase) {
     std::vector<uint32_t> r;
     auto* ressources = ABase.ObjetRequis<TXiRessource>();
     for (uint32_t n : ressources->Numeros())
-        if (ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Professeur) r.push_back(n);
+        if (ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Professeur)
+            r.push_back(n);
     return r;
 }
 
@@ -40,8 +41,8 @@ std::vector<qint64> TaillesExport(const QStringList& AFichiers) {
 }
 
 void BM_ExportIcal_TousLesEnseignants(benchmark::State& state) {
-    TBaseXiOV& base = *Planning().Base;
-    const std::vector<uint32_t> profs = Professeurs(base);
+    TBaseXiOV& base = *PlanningIcal().Base;
+    const std::vector<uint32_t> profs = ProfesseursIcal(base);
     const TRenduCoursOV rendu;
     QTemporaryDir dossier;
     for (auto _ : state) {
@@ -55,8 +56,8 @@ void BM_ExportIcal_TousLesEnseignants(benchmark::State& state) {
 BENCHMARK(BM_ExportIcal_TousLesEnseignants)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExportIcal_TousLesEnseignants_Baseline(benchmark::State& state) {
-    TBaseXiOV& base = *Planning().Base;
-    const std::vector<uint32_t> profs = Professeurs(base);
+    TBaseXiOV& base = *PlanningIcal().Base;
+    const std::vector<uint32_t> profs = ProfesseursIcal(base);
     const TRenduCoursOV rendu;
     QTemporaryDir dossier;
     // One export first, for the files' count and sizes.

@@ -14,12 +14,12 @@
 #include "persistance/NetBase.h"
 #include "services/registry/ExecutionTachesAutomatiques.h"
 #include "ui/kit/controls/ArbreCoches.h"
-#include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/GroupBox.h"
 #include "ui/kit/controls/PageControl.h"
+#include "ui/kit/skin/GestionSkin.h"
 
 namespace orv {
 
@@ -36,40 +36,66 @@ struct TEntreeArbre {
 };
 const std::vector<TEntreeArbre>& EntreesArbre() {
     static const std::vector<TEntreeArbre> entrees = {
-        {impContenuMatiere, u"Matière", {{impAffCode, u"Code"}, {impAffLibelle, u"Libellé"}, {impAffLibLong, u"Libellé long"}}},
-        {impContenuTD, u"TD", {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}, {impAffLibLong, u"Libellé long"}}},
-        {impContenuOption, u"Options", {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}, {impAffLibLong, u"Libellé long"}}},
+        {impContenuMatiere,
+         u"Matière",
+         {{impAffCode, u"Code"}, {impAffLibelle, u"Libellé"}, {impAffLibLong, u"Libellé long"}}},
+        {impContenuTD,
+         u"TD",
+         {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}, {impAffLibLong, u"Libellé long"}}},
+        {impContenuOption,
+         u"Options",
+         {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}, {impAffLibLong, u"Libellé long"}}},
         {impContenuTypologie, u"Type", {}},
         {impContenuPonderation, u"Pondération", {}},
-        {impContenuMemoLigne, u"Mémo", {{impAffMemoPremiereLigne, u"Première ligne seule"}, {impAffMemoToutesLesLignes, u"Toutes les lignes"}}},
+        {impContenuMemoLigne,
+         u"Mémo",
+         {{impAffMemoPremiereLigne, u"Première ligne seule"},
+          {impAffMemoToutesLesLignes, u"Toutes les lignes"}}},
         {impContenuEffectif, u"Effectif", {}},
         {impContenuEnseignant,
          u"Enseignants",
-         {{impAffProfCode, u"Code"}, {impAffProfCivilite, u"Civilité"}, {impAffProfNom, u"Nom"}, {impAffProfPrenom, u"Prénom"}}},
+         {{impAffProfCode, u"Code"},
+          {impAffProfCivilite, u"Civilité"},
+          {impAffProfNom, u"Nom"},
+          {impAffProfPrenom, u"Prénom"}}},
         {impContenuRegroupement, u"Regroupements", {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}}},
-        {impContenuDiplome, u"Promotions", {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}, {impAffLibLong, u"Libellé long"}}},
-        {impContenuSalle, u"Salles", {{impAffSalleCode, u"Code"}, {impAffSalleNom, u"Nom"}, {impAffSalleLibLong, u"Libellé long"}}},
+        {impContenuDiplome,
+         u"Promotions",
+         {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}, {impAffLibLong, u"Libellé long"}}},
+        {impContenuSalle,
+         u"Salles",
+         {{impAffSalleCode, u"Code"}, {impAffSalleNom, u"Nom"}, {impAffSalleLibLong, u"Libellé long"}}},
     };
     return entrees;
 }
 
 TypeEnsembleRendu* EnsembleDe(TRenduCoursOV& R, TypeContenu AContenu) {
     switch (AContenu) {
-        case impContenuMatiere: return &R.FRenduMatiere;
-        case impContenuTD: return &R.FRenduTD;
-        case impContenuOption: return &R.FRenduOption;
-        case impContenuMemoLigne: return &R.FRenduMemo;
-        case impContenuEnseignant: return &R.FRenduProf;
-        case impContenuRegroupement: return &R.FRenduGroupe;
-        case impContenuDiplome: return &R.FRenduDiplome;
-        case impContenuSalle: return &R.FRenduSalle;
-        default: return nullptr;
+        case impContenuMatiere:
+            return &R.FRenduMatiere;
+        case impContenuTD:
+            return &R.FRenduTD;
+        case impContenuOption:
+            return &R.FRenduOption;
+        case impContenuMemoLigne:
+            return &R.FRenduMemo;
+        case impContenuEnseignant:
+            return &R.FRenduProf;
+        case impContenuRegroupement:
+            return &R.FRenduGroupe;
+        case impContenuDiplome:
+            return &R.FRenduDiplome;
+        case impContenuSalle:
+            return &R.FRenduSalle;
+        default:
+            return nullptr;
     }
 }
 
 // The "other ..." title of the kind's own genre.
 QString TitreDe(const TEntreeArbre& AEntree, I AGenre) {
-    if (AEntree.Contenu == impContenuEnseignant && AGenre == I::ProfesseurImp) return u"Autres enseignants"_qs;
+    if (AEntree.Contenu == impContenuEnseignant && AGenre == I::ProfesseurImp)
+        return u"Autres enseignants"_qs;
     if (AEntree.Contenu == impContenuDiplome && AGenre == I::ClasseImp) return u"Autres promotions"_qs;
     if (AEntree.Contenu == impContenuSalle && AGenre == I::SalleImp) return u"Autres salles"_qs;
     return QString::fromUtf16(AEntree.Titre);
@@ -203,7 +229,8 @@ bool TModeleExportICALAuto::Enregistrer() {
     sous->Affecter(u"TitreEvenement"_qs, FTitreEvenement);
     FArbre->Affecter(CleExportAutoIcal(FGenre), std::move(sous));
     if (EnregistrerParametresExportIcal(*FArbre, FFichier)) return true;
-    MessageSimple(true, u"Impossible d'enregistrer le fichier "_qs + FFichier, QString(), MS_Erreur, MS_BoutonsOK);
+    MessageSimple(true, u"Impossible d'enregistrer le fichier "_qs + FFichier, QString(), MS_Erreur,
+                  MS_BoutonsOK);
     return false;
 }
 
@@ -269,11 +296,12 @@ TFicheExportICALAuto::TFicheExportICALAuto(TModeleExportICALAuto& AModele, QWidg
                    {impAvecOptionPourClasse, boite(filtre, u"Cours des options"_qs, 20, 86)}};
     auto* pourTD = new QLabel(u"Pour un TD"_qs, filtre);
     pourTD->setGeometry(10, 112, 300, 18);
-    BoxesFiltre.push_back({impAvecPartiePourPartie, boite(filtre, u"Cours des TD et options lié(e)s"_qs, 20, 132)});
+    BoxesFiltre.push_back(
+        {impAvecPartiePourPartie, boite(filtre, u"Cours des TD et options lié(e)s"_qs, 20, 132)});
     BoxesFiltre.push_back({impAvecClassePourPartie, boite(filtre, u"Cours de la promotion"_qs, 20, 154)});
     CBCoursAnnules = boite(filtre, u"Cours annules"_qs, 10, 184);
-    CBIgnorerCalendrierVide =
-        boite(contenu, u"Ne pas générer de fichier au format iCal si l'emploi du temps est vide"_qs, 380, 266);
+    CBIgnorerCalendrierVide = boite(
+        contenu, u"Ne pas générer de fichier au format iCal si l'emploi du temps est vide"_qs, 380, 266);
     CBIgnorerCalendrierVide->setGeometry(380, 266, 370, 20);
     RBFuseau = new TKXSkinRadioButton(contenu);
     RBFuseau->setGeometry(380, 296, 370, 20);
@@ -328,7 +356,8 @@ TFicheExportICALAuto::TFicheExportICALAuto(TModeleExportICALAuto& AModele, QWidg
         };
     Arbre->OnMouseUp = [this](QMouseEvent*) {
         const std::vector<TNoeudChoixIcal> noeuds = FModele.ArbreContenu();
-        for (int i = 0; i < int(noeuds.size()); ++i) FModele.CocherNoeud(i, Arbre->EstCoche(i) && Arbre->EstValide(i));
+        for (int i = 0; i < int(noeuds.size()); ++i)
+            FModele.CocherNoeud(i, Arbre->EstCoche(i) && Arbre->EstValide(i));
     };
     BtnValider->OnClick = [this] {
         FModele.SetRepertoire(EditChemin1Etab->text());
@@ -387,7 +416,8 @@ void TFicheExportICALAuto::AppliquerActivation() {
         FModele.SetIntervalle(IntervalleChoisi());
     }
     const bool actif = FModele.FrequencesActives();
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioHeureFixe, RadioIntervalleHeures, CBNomFichierUID, CBNomFichierCle})
+    for (QWidget* w : std::initializer_list<QWidget*>{RadioHeureFixe, RadioIntervalleHeures, CBNomFichierUID,
+                                                      CBNomFichierCle})
         w->setEnabled(actif);
     PanelHeureExport->setEnabled(FModele.HeureActive());
     CBFrequence->setEnabled(FModele.IntervalleActif());
@@ -409,8 +439,9 @@ void AfficherExportICALAuto() {
     modele.EnvoyerParametres = [base, appelant](I AGenre, const TParametresExportAutoICAL& p) {
         // A refusal of the service leaves the base as it was; the settings file is written anyway.
         AppelerServiceBaseServie<IServiceParametresTaches>(base, appelant, [&](IServiceParametresTaches& S) {
-            S.ModifierParametresExportICAL(AGenre, p.Repertoire, p.NomFichier, p.Extension, p.Actif, p.Frequence,
-                                           p.Heure, p.Intervalle, p.NomFichierAvecUID, p.NomFichierAvecCleUnique);
+            S.ModifierParametresExportICAL(AGenre, p.Repertoire, p.NomFichier, p.Extension, p.Actif,
+                                           p.Frequence, p.Heure, p.Intervalle, p.NomFichierAvecUID,
+                                           p.NomFichierAvecCleUnique);
         });
     };
     modele.Tester = [](I AGenre) {

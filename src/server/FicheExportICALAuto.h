@@ -72,7 +72,9 @@ public:
     TRenduCoursOV& RenduEdite() { return FTitreEvenement ? FOptions.FRenduEvenement : FOptions.FRenduCours; }
     // A filter box: sets its member and keeps the others.
     void CocherFiltre(TypeOptionFiltreCours AMembre, bool AValeur);
-    bool Filtre(TypeOptionFiltreCours AMembre) const { return (FOptions.FFiltreCours & FiltreDe(AMembre)) != 0; }
+    bool Filtre(TypeOptionFiltreCours AMembre) const {
+        return (FOptions.FFiltreCours & FiltreDe(AMembre)) != 0;
+    }
     // The content tree of the rendering being edited, and a mark written back into it.
     std::vector<TNoeudChoixIcal> ArbreContenu();
     void CocherNoeud(int AIndice, bool AValeur);

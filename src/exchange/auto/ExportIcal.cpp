@@ -386,12 +386,9 @@ void TExportIcalOV::AjouterEvenementCours(QStringList& ALignes, uint32_t ACours,
         return;
     if (!FTableXiCours.insert({ACours, ASemaine, FNumeroRessourcePrincipale, false}).second) return;
     // The texts' weeks: those in which the main resource takes part in the course.
-    TypeEnsembleCardinalDomaine siens;
-    FBase.ObjetRequis<TRequetesCours>()->GetCoursEtDomainesDeRessource(FNumeroRessourcePrincipale, siens);
-    TypeDomaine semainesTextes;
-    for (int32_t i = 0; i < siens.Count(); ++i)
-        if (siens[i].Numero == ACours) semainesTextes.AjouterDomaine(siens[i].Domaine);
-    semainesTextes = semainesTextes * semaines;
+    const auto sien = FSemainesPrincipale.find(ACours);
+    const TypeDomaine semainesTextes =
+        sien == FSemainesPrincipale.end() ? TypeDomaine() : sien->second * semaines;
 
     const QString stamp = TexteDateHeureIcal(Horloge(), true);
     ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + stamp
@@ -509,6 +506,14 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
                                             const std::vector<uint32_t>& AUtiles) {
     FNumeroRessourcePrincipale = ARessourcePrincipale;
     FTableXiCours.clear();  // each calendar starts with a fresh event table
+    // The weeks in which the main resource takes part in each of its courses, read once.
+    FSemainesPrincipale.clear();
+    {
+        TypeEnsembleCardinalDomaine siens;
+        FBase.ObjetRequis<TRequetesCours>()->GetCoursEtDomainesDeRessource(ARessourcePrincipale, siens);
+        for (int32_t i = 0; i < siens.Count(); ++i)
+            FSemainesPrincipale[siens[i].Numero].AjouterDomaine(siens[i].Domaine);
+    }
     auto* temps = FBase.ObjetRequis<TParametresTemps>();
     const TJoursOuvres* jours = temps->JoursOuvres();
     const int premier = jours->RecupererLePremierJourOuvre(), dernier = jours->RecupererLeDernierJourOuvre();

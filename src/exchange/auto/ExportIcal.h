@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/auto/RenduCours.h"
@@ -126,6 +127,8 @@ private:
     // (course or cancellation, week, main resource, is a cancellation) of the events
     // written for the current calendar.
     std::set<std::tuple<uint32_t, uint32_t, uint32_t, bool>> FTableXiCours;
+    // Course → the weeks the main resource takes part in it, for the current calendar.
+    std::unordered_map<uint32_t, TypeDomaine> FSemainesPrincipale;
 };
 
 }  // namespace orv
