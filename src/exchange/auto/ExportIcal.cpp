@@ -5,6 +5,7 @@
 #include "exchange/auto/FuseauHoraire.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresLibelleHeure.h"
@@ -40,10 +41,7 @@ QString DateIcal(TDateTime ADate) {
 
 // Blanks and control characters off both ends.
 QString Rogner(const QString& ATexte) {
-    qsizetype debut = 0, fin = ATexte.size();
-    while (debut < fin && ATexte.at(debut).unicode() <= 32) ++debut;
-    while (fin > debut && ATexte.at(fin - 1).unicode() <= 32) --fin;
-    return ATexte.mid(debut, fin - debut);
+    return orv::Rogner(QStringView(ATexte)).toString();
 }
 
 QString JoindreTextes(const QString& A, const QString& B) {

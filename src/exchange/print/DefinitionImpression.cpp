@@ -4,6 +4,7 @@
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 
@@ -11,12 +12,9 @@ namespace orv {
 
 namespace {
 
-// Characters below code 33 at both ends go.
-QString Rogner(const QString& AValeur) {
-    qsizetype debut = 0, fin = AValeur.size();
-    while (debut < fin && AValeur.at(debut).unicode() < 33) ++debut;
-    while (fin > debut && AValeur.at(fin - 1).unicode() < 33) --fin;
-    return AValeur.mid(debut, fin - debut);
+// Blanks and control characters off both ends.
+QString Rogner(const QString& ATexte) {
+    return orv::Rogner(QStringView(ATexte)).toString();
 }
 
 }  // namespace
