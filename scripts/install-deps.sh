@@ -36,6 +36,8 @@ PACKAGES=(
   # The directory import of users (libldap), and its tests' own directory server on loopback
   # with its tools and a test certificate authority.
   libldap-dev slapd ldap-utils
+  # The iCal tests read the exported calendars with a real parser.
+  python3-icalendar
 )
 
 missing=()

@@ -10,7 +10,10 @@
 
 #include "admin/OptionsImpression.h"
 #include "basefiles/FluxNetBase.h"
+#include "basefiles/SauvegardeNetBaseOV.h"
 #include "basefiles/TransfertFlux.h"
+#include "exchange/auto/ExportIcalAutomatique.h"
+#include "exchange/print/DefinitionImpression.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/ChangementDeLangue.h"
 #include "foundation/application/DictionnaireTraductions.h"
@@ -24,7 +27,9 @@
 #include "foundation/runtime/Traces.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
+#include "netforms/NetBaseOV.h"
 #include "network/ends/Serveur.h"
 #include "network/services/GestionModeExclusifServeur.h"
 #include "network/tcp/ParametreSecuriteClientServeur.h"
@@ -35,7 +40,6 @@
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "server/NomsImagesServeur.h"
-#include "server/ObjetsKitNuls.h"
 #include "server/PressePapiersServeur.h"
 #include "server/RecuperateurConfiguration.h"
 #include "services/registry/InstanciateurBaseServeur.h"
@@ -302,9 +306,16 @@ void TApplicationServeur::Initialiser() {
     // the server's own work runs as the supervisor. The model finds the planning in service through it.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IPlanningEnService::IID, static_cast<IPlanningEnService*>(Creer<TPlanningEnServiceServeur>()));
-    // 8. The print definitions.
+    // 8. The print definitions, which also run the automatic iCal exports on the served base.
     TSingletonDictionnaireExtensions::AjouterExtension(
-        IDefinitionImpression::IID, static_cast<IDefinitionImpression*>(Creer<TDefinitionImpressionNulle>()));
+        {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
+        static_cast<IDefinitionImpression*>(Creer<TDefinitionImpression>(
+            std::make_unique<TExportICALAutomatiqueOV>([](QString& ACheminBase) -> TBaseXiOV* {
+                TNetBaseOV* base = GetNetBaseOV();
+                if (!base || !base->EstChargee()) return nullptr;
+                ACheminBase = base->GetCheminFichier();
+                return base->BaseXiOV();
+            }))));
     // 10. The stream transfers: a client asking for the base gets the served one.
     DeclarerInfosFluxNetBase();
     auto* transferts = Creer<TGestionnaireTransfertFluxServeur>();
@@ -470,6 +481,7 @@ void TApplicationServeur::Finaliser() {
         etape(FComposition.LibererFenetresPrincipales);
         FMenuContextuel.reset();
         RetirerExtensionServeur<IJournalisationOperationCours>();
+        RetirerExtensionServeur<IExecutionExportsAutomatiques>();
         RetirerExtensionServeur<IDefinitionImpression>();
         InstallerPatienter({});
         RetirerExtensionServeur<IGestionSkin>();

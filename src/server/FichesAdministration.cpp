@@ -28,6 +28,7 @@
 #include "server/DemarrageServeur.h"
 #include "server/EcransSecuriteClientServeur.h"
 #include "server/FenetreServeurPrincipal.h"
+#include "server/FicheExportICALAuto.h"
 #include "server/FicheParametresServeur.h"
 #include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
@@ -148,6 +149,7 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravelHeberge,
                                 [] { AfficherExportationAutoSemravel(true); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportAutoSQL, [] { AfficherExportAutoSQL(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportAutoICal, [] { AfficherExportICALAuto(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::CreerRaccourci, [] {
         const TContexteAdministration& c = ContexteAdministration();
         TFrameListeProfilsServeur::CreerRaccourciPlanning(

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "basefiles/OrdresNetBase.h"
+#include "exchange/auto/ExportIcalAutomatique.h"
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/ControleurActiviteUtilisateur.h"
 #include "foundation/application/JournauxEvenements.h"
@@ -247,6 +248,12 @@ void TModeleServeurPrincipal::Installer() {
     ClientBaseUtilisateur::SetClientPrimaire(FLien.get());
     if (FInstalle) return;
     FInstalle = true;
+    // The settings the automatic iCal exports keep between uses, one tree per kind.
+    if (const Ref<IDefinitionImpression> definitions = DefinitionImpression())
+        for (TypeGenreRessourceGrilleImp genre :
+             {TypeGenreRessourceGrilleImp::ProfesseurImp, TypeGenreRessourceGrilleImp::ClasseImp,
+              TypeGenreRessourceGrilleImp::EleveImp, TypeGenreRessourceGrilleImp::SalleImp})
+            definitions->AjouterClePropriete(CleExportAutoIcal(genre));
     TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID,
                                                        static_cast<IServeur*>(FServeurDonnees.get()));
     TSingletonDictionnaireExtensions::AjouterExtension(

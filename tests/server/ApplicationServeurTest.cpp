@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "basefiles/TransfertFlux.h"
+#include "exchange/print/DefinitionImpression.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/CmdLine.h"
@@ -29,7 +30,6 @@
 #include "platform/ServiceManager.h"
 #include "platform/Shell.h"
 #include "server/ApplicationServeur.h"
-#include "server/ObjetsKitNuls.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/Isolation.h"
 #include "ui/kit/controls/Hints.h"
@@ -183,6 +183,7 @@ std::vector<std::pair<const char*, TGUID>> SingletonsServeur() {
             {"IGestionNetBaseUtilisateurs", IGestionNetBaseUtilisateurs::IID},
             {"IPlanningEnService", IPlanningEnService::IID},
             {"IDefinitionImpression", IDefinitionImpression::IID},
+            {"IExecutionExportsAutomatiques", IExecutionExportsAutomatiques::IID},
             {"IGestionnaireTransfertFluxServeur", IGestionnaireTransfertFluxServeur::IID},
             {"IJournalisationOperationCours", IJournalisationOperationCours::IID},
             {"IGestionModeExclusifServeur", IGestionModeExclusifServeur::IID},
@@ -211,6 +212,12 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     }
     EXPECT_EQ(TSingletonDictionnaireExtensions::GetExtension(IGestionBaseUtilisateurs::IID).get(),
               TSingletonDictionnaireExtensions::GetExtension(IGestionNetBaseUtilisateurs::IID).get());
+    // The print definitions answer under their published identifier and run the automatic exports.
+    EXPECT_EQ(IDefinitionImpression::IID, TGUID::TryParse(u"{21DC3C27-800B-4C83-B8F7-6B8CA58AEEC0}"));
+    ASSERT_TRUE(DefinitionImpression());
+    EXPECT_EQ(
+        dynamic_cast<TDefinitionImpression*>(DefinitionImpression().get()),
+        dynamic_cast<TDefinitionImpression*>(ExtensionEnregistree<IExecutionExportsAutomatiques>().get()));
     EXPECT_TRUE(GetBaseXiUtilisateurs());       // the manager made its users base
     EXPECT_EQ(app->FicheSelection(), nullptr);  // no widgets without a widget application
     EXPECT_EQ(InformationApplication()->GetVersion().EnChaine(), "10.0.5.3");
@@ -292,6 +299,7 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     }
     EXPECT_FALSE(GestionnaireHints());
     EXPECT_FALSE(PileGestionMessageSimple());
+    EXPECT_FALSE(DefinitionImpression());
 }
 
 // In a widget application of its own: the pop-up is made at start, hidden, and freed at the end.
@@ -331,7 +339,7 @@ TEST(ApplicationServeur, StopsTheDataServerOnceOnATerminationSignalAndOnAFailedS
         app->Composition().Lancer = [&] {
             // Steps of the start-up with the controller register their objects here.
             TSingletonDictionnaireExtensions::AjouterExtension(
-                IServeur::IID, static_cast<IDefinitionImpression*>(Creer<TDefinitionImpressionNulle>()));
+                IServeur::IID, static_cast<IDefinitionImpression*>(Creer<TDefinitionImpression>()));
             if (c.echec) throw Exception(QStringLiteral("D\u00e9marrage impossible"));
             QTimer::singleShot(0, [] { ::raise(SIGTERM); });
         };

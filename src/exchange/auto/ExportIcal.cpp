@@ -1,0 +1,590 @@
+#include "exchange/auto/ExportIcal.h"
+
+#include <algorithm>
+
+#include "exchange/auto/FuseauHoraire.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/FonctionsChaines.h"
+#include "foundation/runtime/Format.h"
+#include "model/parameters/JourOV.h"
+#include "model/parameters/ParametresLibelleHeure.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/AnnulationCours.h"
+#include "model/planning/Cours.h"
+#include "model/planning/Etablissement.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/Ressource.h"
+#include "model/queries/RequetesAnnulationCours.h"
+#include "model/queries/RequetesCours.h"
+#include "model/queries/RequetesRessources.h"
+#include "model/reference/Calendrier.h"
+#include "model/reference/Site.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/values/RessourceEx.h"
+#include "model/visu/RequetesVisu.h"
+#include "model/visu/RequetesVisuPersonnes.h"
+#include "platform/Fichiers.h"
+
+namespace orv {
+
+namespace {
+
+using P = TypeParametreAffichage;
+using G = TypeGenreRessource;
+const QString cLang = QStringLiteral(";LANGUAGE=fr");
+const QString cBackslashN = QStringLiteral("\\n");
+
+QString DateIcal(TDateTime ADate) {
+    return TexteDateHeureIcal(ADate, false).left(8);
+}
+
+// Blanks and control characters off both ends.
+QString Rogner(const QString& ATexte) {
+    return orv::Rogner(QStringView(ATexte)).toString();
+}
+
+QString JoindreTextes(const QString& A, const QString& B) {
+    const bool a = !Rogner(A).isEmpty(), b = !Rogner(B).isEmpty();
+    if (a && b) return A + u" - "_qs + B;
+    return b ? B : A;
+}
+
+}  // namespace
+
+QString ValeurHeureIcal(TDateTime ADate, const QString& ALibelle) {
+    QString heure = ALibelle;
+    heure.remove(u'h');
+    if (heure.size() == 3) heure.prepend(u'0');
+    return DateIcal(ADate) + u'T' + heure + u"00"_qs;
+}
+
+bool EstHeureMinuit(const QString& ALibelle) {
+    return ALibelle == u"00h00"_qs || ALibelle == u"0h00"_qs;
+}
+
+TypeGenreRessource GenreImpToGenreRessource(TypeGenreRessourceGrilleImp AGenre) {
+    using I = TypeGenreRessourceGrilleImp;
+    switch (AGenre) {
+        case I::GroupeImp:
+            return G::Groupe;
+        case I::ClasseImp:
+            return G::Classe;
+        case I::TDImp:
+            return G::TD;
+        case I::OptionImp:
+            return G::Option;
+        case I::SalleImp:
+            return G::Salle;
+        default:
+            return G::Professeur;
+    }
+}
+
+TExportIcalOV::TExportIcalOV(TBaseXiOV& ABase, TypeDomaine ADomaine, const TRenduCoursOV& ARenduEvenement,
+                             const TRenduCoursOV& ARenduCours, const QString& ARepertoire,
+                             bool AAvecDateCreation, bool AGestionFuseauHoraire, bool AIgnorerCalendrierVide)
+    : FBase(ABase),
+      FDomaine(ADomaine),
+      FRenduEvenement(ARenduEvenement),
+      FRenduCours(ARenduCours),
+      FRepertoire(ARepertoire),
+      FAvecDateCreation(AAvecDateCreation),
+      FGestionFuseauHoraire(AGestionFuseauHoraire),
+      FIgnorerCalendrierVide(AIgnorerCalendrierVide) {}
+
+// --- resources
+
+std::vector<uint32_t> TExportIcalOV::ListerRessourcesUtiles(uint32_t ARessource,
+                                                            TypeOptionsFiltreCours AFiltre) const {
+    auto* ressources = FBase.ObjetRequis<TXiRessource>();
+    auto* requetes = FBase.ObjetRequis<TRequetesRessources>();
+    auto* classes = FBase.ObjetRequis<TRequetesClasses>();
+    const auto avec = [&](TypeOptionFiltreCours AMembre) { return (AFiltre & FiltreDe(AMembre)) != 0; };
+    std::vector<uint32_t> liste;
+    const auto ajouter = [&](uint32_t ARes) {
+        if (std::find(liste.begin(), liste.end(), ARes) == liste.end()) liste.push_back(ARes);
+    };
+    const auto ajouterEnsemble = [&](const TypeEnsembleCardinal& AEnsemble) {
+        for (int32_t i = 0; i < AEnsemble.Count(); ++i) ajouter(AEnsemble[i]);
+    };
+    const auto classesDePartie = [&](uint32_t APartie) {
+        const uint32_t c = requetes->RessourceDeReference(APartie);
+        if (c != 0 && c != APartie) ajouter(c);
+    };
+    std::function<void(uint32_t, bool)> lister = [&](uint32_t ARes, bool AEtape6) {
+        const TypeRessource* r = nullptr;
+        if (!ressources->TrouverPointeurArticle(ARes, r)) return;
+        switch (r->Genre) {
+            case G::Professeur:
+            case G::Salle:
+                ajouter(ARes);
+                break;
+            case G::Groupe: {
+                ajouter(ARes);
+                if (avec(impAvecComposantePourGroupe)) {
+                    const TypeEnsembleCardinal membres = requetes->RessourcesLiees(ARes);
+                    ajouterEnsemble(membres);
+                    if (!AEtape6)
+                        for (int32_t i = 0; i < membres.Count(); ++i) lister(membres[i], true);
+                }
+                break;
+            }
+            case G::Classe: {
+                if (avec(impAvecClassePourClasse)) ajouter(ARes);
+                TypeEnsembleCardinal parties;
+                if (avec(impAvecPartiePourClasse)) {
+                    classes->TDDeClasse(ARes, parties);
+                    ajouterEnsemble(parties);
+                }
+                if (avec(impAvecOptionPourClasse)) {
+                    TypeEnsembleCardinal toutes;
+                    classes->PartiesDeClasse(ARes, toutes);
+                    for (int32_t i = 0; i < toutes.Count(); ++i)
+                        if (ressources->GetGenre(toutes[i]) == G::Option) ajouter(toutes[i]);
+                }
+                break;
+            }
+            case G::TD:
+            case G::Option: {
+                ajouter(ARes);
+                const bool pourPartie = r->Genre == G::TD;
+                if (avec(pourPartie ? impAvecClassePourPartie : impAvecClassePourOption))
+                    classesDePartie(ARes);
+                if (avec(pourPartie ? impAvecPartiePourPartie : impAvecPartiePourOption))
+                    ajouterEnsemble(requetes->RessourcesLiees(ARes));
+                break;
+            }
+        }
+    };
+    lister(ARessource, false);
+    return liste;
+}
+
+QString TExportIcalOV::StrRessource(uint32_t ARessource, const QString& ASeparateur) const {
+    const TypeRessource* r = nullptr;
+    if (!FBase.ObjetRequis<TXiRessource>()->TrouverPointeurArticle(ARessource, r)) return {};
+    TypeParametresAffichage params{P::PAI_Code,      P::PAI_Nom,         P::PAI_Prenom,
+                                   P::PAI_Partition, P::PAI_Diplome,     P::PAI_CodeTDOpt,
+                                   P::PAI_NomTDOpt,  P::PAI_CodeDiplome, P::PAI_NomDiplome};
+    QString texte;
+    switch (r->Genre) {
+        case G::Professeur:
+            FBase.ObjetRequis<TRequetesVisuProfesseur>()->GetLibelle(ARessource, params, ASeparateur, texte);
+            break;
+        case G::Salle:
+            FBase.ObjetRequis<TRequetesVisuSalle>()->GetLibelle(ARessource, params, ASeparateur, texte);
+            break;
+        case G::Groupe:
+            FBase.ObjetRequis<TRequetesVisuGroupe>()->GetLibelle(ARessource, params, ASeparateur, texte);
+            break;
+        case G::TD:
+            params.Exclure(P::PAI_CodeDiplome);
+            [[fallthrough]];
+        default:
+            FBase.ObjetRequis<TRequetesVisuClasse>()->GetLibelle(ARessource, params, ASeparateur, texte);
+    }
+    return texte;
+}
+
+QString TExportIcalOV::Identifiant(uint32_t ARessource) const {
+    const TypeRessource* r = nullptr;
+    if (!FBase.ObjetRequis<TXiRessource>()->TrouverPointeurArticle(ARessource, r) || r->Identifiant.isEmpty())
+        return u" "_qs;
+    return r->Identifiant;
+}
+
+QString TExportIcalOV::NomFichierGenere(uint32_t ARessource) const {
+    QString nom;
+    if (FNomFichierAvecUID) nom = Identifiant(ARessource);
+    if (FNomFichierAvecCleUnique || nom.trimmed().isEmpty()) {
+        const QString cle = StrRessource(ARessource, u" "_qs);
+        nom = nom.trimmed().isEmpty() ? cle : nom + u'_' + cle;
+    }
+    if (FAvecDateCreation) nom += u'_' + FormatDateTime(u"dd-mm-yyyy", Horloge());
+    nom.replace(u'<', u'[').replace(u'>', u']');
+    static const QString cRetires = QStringLiteral("?*,\"~/\\<>:|");
+    QString propre;
+    for (QChar c : nom)
+        if (!cRetires.contains(c)) propre += c;
+    return propre + u".ics"_qs;
+}
+
+// --- dates
+
+TDateTime TExportIcalOV::DateSemaine(int AJour, uint32_t ASemaine) const {
+    return TJourOV::DateDuJourOVEtDeLaSemaineNumero(AJour, int(ASemaine),
+                                                    FBase.ObjetRequis<TParametresTemps>()->PremiereDate());
+}
+
+QString TExportIcalOV::DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const {
+    auto* temps = FBase.ObjetRequis<TParametresTemps>();
+    auto* libelles = FBase.ObjetRequis<TParametresLibelleHeure>();
+    const int32_t parJour = std::max<int32_t>(1, temps->PlacesParJour());
+    const TRequetesParametresTemps requetesTemps(temps);
+    TDateTime date = DateSemaine(requetesTemps.PlaceDansLaGrilleEnJourOV(APlace), ASemaine);
+    const QString libelle = AFin ? libelles->GetHoraire(H_Fin, (APlace + ADuree - 1) % parJour)
+                                 : libelles->GetHoraire(H_Debut, APlace % parJour);
+    if (AFin && EstHeureMinuit(libelle)) date += 1;
+    const QString valeur = ValeurHeureIcal(date, libelle);
+    return FGestionFuseauHoraire ? TMethodesFuseauHoraire::HeureEnUtc(valeur, Fuseau) : valeur;
+}
+
+// --- texts
+
+QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, bool ATitre,
+                                  TypeDomaine ASemaines, bool AAnnulation) const {
+    const TypeCours* c = nullptr;
+    const TypeAnnulationCours* a = nullptr;
+    if (AAnnulation ? !FBase.ObjetRequis<TXiAnnulationCours>()->TrouverPointeurArticle(ACours, a)
+                    : !FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c))
+        return {};
+    auto* ressources = FBase.ObjetRequis<TXiRessource>();
+    const TImpChoixRendu choix(FBase);
+    const auto liste = [&](G AGenre) {
+        TCardinalDynArray trouves;
+        if (a)
+            FBase.ObjetRequis<TRequetesAnnulationCours>()->GetRessourcesSurDomaine(
+                ACours, ASemaines, TypeListeGenreRessource{AGenre}, trouves);
+        else
+            FBase.ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(
+                ACours, ASemaines, TypeListeGenreRessource{AGenre}, trouves);
+        // In the order of the resource table's sort: genre, name, code.
+        std::vector<uint32_t> numeros(trouves.begin(), trouves.end()), tries;
+        ressources->TrierParGenreNomCode(numeros, tries);
+        return tries;
+    };
+    const uint32_t matiere = a ? a->NumeroMatiere : c->NumeroMatiere;
+    const uint32_t site = a ? a->NumeroSite : c->NumeroSite;
+    QString texte;
+    const auto contribuer = [&](const QString& T, const QString& ASingulier, const QString& APluriel,
+                                int ANombre) {
+        if (ATitre)
+            texte = JoindreTextes(texte, T);
+        else
+            texte += (ANombre >= 2 ? APluriel : ASingulier) + u" : "_qs + T + cBackslashN;
+    };
+    // The names of a list, number 0 skipped, joined by ", ".
+    const auto noms = [&](const std::vector<uint32_t>& AListe, auto&& ANom, int& ANombre) {
+        QStringList parties;
+        for (uint32_t n : AListe) {
+            if (n == 0) continue;
+            const QString nom = Rogner(ANom(n));
+            if (!nom.isEmpty()) parties << nom;
+        }
+        ANombre = int(parties.size());
+        return parties.join(u", "_qs);
+    };
+    for (int32_t ordinal : ARendu.FOrdreContenu) {
+        const auto contenu = TypeContenu(ordinal & 0x7F);
+        if (contenu >= cNombreContenus || !ARendu.Piece(contenu).Actif) continue;
+        int nombre = 0;
+        switch (contenu) {
+            case impContenuMatiere: {
+                const QString t = Rogner(choix.StrMatiereSelonRendu(matiere, ARendu.FRenduMatiere));
+                if (ATitre)
+                    texte = JoindreTextes(texte, t);
+                else
+                    texte += u"Matière : "_qs + t + cBackslashN;
+                break;
+            }
+            case impContenuEnseignant: {
+                std::vector<uint32_t> profs = liste(G::Professeur);
+                // A teacher's own calendar does not repeat his name in its titles.
+                if (ATitre) std::erase(profs, FNumeroRessourcePrincipale);
+                const QString t = noms(
+                    profs, [&](uint32_t n) { return choix.StrEnseignantSelonRendu(n, ARendu.FRenduProf); },
+                    nombre);
+                if (nombre > 0) contribuer(t, u"Enseignant"_qs, u"Enseignants"_qs, nombre);
+                break;
+            }
+            case impContenuRegroupement: {
+                const QString t = noms(
+                    liste(G::Groupe),
+                    [&](uint32_t n) { return choix.StrRegroupementSelonRendu(n, ARendu.FRenduGroupe); },
+                    nombre);
+                if (nombre > 0) contribuer(t, u"Regroupement"_qs, u"Regroupements"_qs, nombre);
+                break;
+            }
+            case impContenuDiplome:
+            case impContenuTD:
+            case impContenuOption: {
+                const G genre = contenu == impContenuDiplome ? G::Classe
+                                : contenu == impContenuTD    ? G::TD
+                                                             : G::Option;
+                const TypeParametresAffichage params{P::PAI_NomTDOpt, P::PAI_NomDiplome};
+                const QString t = noms(
+                    liste(genre),
+                    [&](uint32_t n) { return choix.StrDiplomeTDOptionSelonRenduEtParams(n, ARendu, params); },
+                    nombre);
+                if (nombre == 0) break;
+                if (contenu == impContenuDiplome)
+                    contribuer(t, u"Promotion"_qs, u"Promotions"_qs, nombre);
+                else if (contenu == impContenuTD)
+                    contribuer(t, u"TD"_qs, u"TD"_qs, nombre);
+                else
+                    contribuer(t, u"Option"_qs, u"Options"_qs, nombre);
+                break;
+            }
+            case impContenuSalle: {
+                if (ATitre) break;
+                const QString t = noms(
+                    liste(G::Salle),
+                    [&](uint32_t n) { return choix.StrSalleSelonRendu(n, ARendu.FRenduSalle); }, nombre);
+                if (nombre > 0) contribuer(t, u"Salle"_qs, u"Salles"_qs, nombre);
+                break;
+            }
+            case impContenuSite: {
+                auto* sites = FBase.ObjetRequis<TXiSite>();
+                if (ATitre || sites->NombreArticles() <= 1) break;
+                const TypeSite* s = nullptr;
+                if (!sites->TrouverPointeurArticle(site, s)) break;
+                if (Contient(ARendu.FRenduSite, impAffSiteTous) ||
+                    (Contient(ARendu.FRenduSite, impAffSiteTousSaufCeluiParDefaut) && !s->EstParDefaut))
+                    contribuer(s->Nom.VersChaine(), u"Site"_qs, u"Sites"_qs, 1);
+                break;
+            }
+            case impContenuTypologie: {
+                QString t;
+                if (a)
+                    FBase.ObjetRequis<TRequetesVisuAnnulationCours>()->GetLibelleTypologie(ACours, t);
+                else
+                    FBase.ObjetRequis<TRequetesVisuTypologieCours>()->GetLibelle(c->NumeroTypologie, true, t);
+                t = Rogner(t);
+                if (!t.isEmpty()) contribuer(t, u"Type"_qs, u"Type"_qs, 1);
+                break;
+            }
+            case impContenuEffectif: {
+                if (a || c->EffectifCours == 0) break;
+                const QString t = QString::number(c->EffectifCours);
+                contribuer(t, t == u"1"_qs ? u"Étudiant"_qs : u"Étudiants"_qs, u"Étudiants"_qs, 1);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return texte;
+}
+
+// --- events
+
+void TExportIcalOV::AjouterEvenementCours(QStringList& ALignes, uint32_t ACours, uint32_t ASemaine) {
+    const TypeCours* c = nullptr;
+    if (!FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c)) return;
+    TypeDomaine semaines = c->DomaineCours;
+    semaines = semaines * cMasqueDomaine;
+    TypeDomaine une;
+    une.AjouterSemaine(ASemaine);
+    semaines = semaines * une;
+    const TypeMatiere* matiere = nullptr;
+    if (!EtatCoursPlace(c->Etat) || c->Place == FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie() ||
+        !FBase.ObjetRequis<TXiMatiere>()->TrouverPointeurArticle(c->NumeroMatiere, matiere) ||
+        !matiere->EstPublie || semaines.EstVide())
+        return;
+    if (!FTableXiCours.insert({ACours, ASemaine, FNumeroRessourcePrincipale, false}).second) return;
+    // The texts' weeks: those in which the main resource takes part in the course.
+    const auto sien = FSemainesPrincipale.find(ACours);
+    const TypeDomaine semainesTextes =
+        sien == FSemainesPrincipale.end() ? TypeDomaine() : sien->second * semaines;
+
+    const QString stamp = TexteDateHeureIcal(Horloge(), true);
+    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + stamp
+            << u"LAST-MODIFIED:"_qs + TexteDateHeureIcal(c->DateModif, true)
+            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) +
+                   u" - Cours - "_qs + QString::number(c->Ident) + u" - "_qs + QString::number(ASemaine)
+            << u"DTSTART:"_qs + DebutOuFin(c->Place, c->Duree, ASemaine, false)
+            << u"DTEND:"_qs + DebutOuFin(c->Place, c->Duree, ASemaine, true);
+    const QString resume = TexteCours(FRenduEvenement, ACours, true, semainesTextes);
+    if (!Rogner(resume).isEmpty()) ALignes << u"SUMMARY"_qs + cLang + u':' + resume;
+    {
+        TCardinalDynArray salles;
+        FBase.ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(
+            ACours, semainesTextes, TypeListeGenreRessource{G::Salle}, salles);
+        AjouterLieu(ALignes, salles);
+    }
+    const QString detail = TexteCours(FRenduCours, ACours, false, semainesTextes);
+    if (!Rogner(detail).isEmpty()) ALignes << u"DESCRIPTION"_qs + cLang + u':' + detail;
+    ALignes << u"END:VEVENT"_qs;
+}
+
+void TExportIcalOV::AjouterLieu(QStringList& ALignes, const TCardinalDynArray& ASalles) {
+    if (!FRenduEvenement.FSalle.Actif) return;
+    const TImpChoixRendu choix(FBase);
+    QStringList noms;
+    for (uint32_t salle : ASalles) {
+        const QString nom = Rogner(choix.StrSalleSelonRendu(salle, FRenduEvenement.FRenduSalle));
+        if (!nom.isEmpty()) noms << nom;
+    }
+    const QString lieu = noms.join(u", "_qs);
+    if (!Rogner(lieu).isEmpty()) ALignes << u"LOCATION"_qs + cLang + u':' + lieu;
+}
+
+void TExportIcalOV::AjouterEvenementAnnulation(QStringList& ALignes, uint32_t AAnnulation,
+                                               TypeDomaine ASemaines) {
+    const TypeAnnulationCours* a = nullptr;
+    const TypeMatiere* matiere = nullptr;
+    if (!FBase.ObjetRequis<TXiAnnulationCours>()->TrouverPointeurArticle(AAnnulation, a) ||
+        !FBase.ObjetRequis<TRequetesAnnulationCours>()->EstPlaceDefinie(a->Place) ||
+        !FBase.ObjetRequis<TXiMatiere>()->TrouverPointeurArticle(a->NumeroMatiere, matiere) ||
+        !matiere->EstPublie || ASemaines.EstVide())
+        return;
+    const uint32_t w = ASemaines.PremiereSemaine();
+    // Kept apart from the courses: a cancellation may bear a course's number.
+    if (!FTableXiCours.insert({AAnnulation, w, FNumeroRessourcePrincipale, true}).second) return;
+    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs
+            << u"DTSTAMP:"_qs + TexteDateHeureIcal(Horloge(), true)
+            << u"LAST-MODIFIED:"_qs + TexteDateHeureIcal(a->DateAnnulation, true)
+            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) +
+                   u" - ANNULÉ - "_qs + QString::number(a->Ident) + u" - "_qs + QString::number(w)
+            << u"DTSTART:"_qs + DebutOuFin(a->Place, a->Duree, w, false)
+            << u"DTEND:"_qs + DebutOuFin(a->Place, a->Duree, w, true)
+            << u"SUMMARY"_qs + cLang + u":ANNULÉ : "_qs +
+                   TexteCours(FRenduEvenement, AAnnulation, true, ASemaines, true);
+    TCardinalDynArray salles;
+    FBase.ObjetRequis<TRequetesAnnulationCours>()->GetRessourcesSurDomaine(
+        AAnnulation, ASemaines, TypeListeGenreRessource{G::Salle}, salles);
+    AjouterLieu(ALignes, salles);
+    QString motif;
+    FBase.ObjetRequis<TRequetesVisuAnnulationCours>()->GetLibelleMotif(AAnnulation, motif);
+    ALignes << u"DESCRIPTION"_qs + cLang + u":Motif d'annulation : "_qs + motif + cBackslashN +
+                   TexteCours(FRenduCours, AAnnulation, false, ASemaines, true)
+            << u"END:VEVENT"_qs;
+}
+
+void TExportIcalOV::AjouterEvenementFerie(QStringList& ALignes, uint32_t AFerie) {
+    const TypeJourFerie* f = nullptr;
+    if (!FBase.ObjetRequis<TXiJourFerie>()->TrouverPointeurArticle(AFerie, f)) return;
+    const TJoursOuvres* jours = FBase.ObjetRequis<TParametresTemps>()->JoursOuvres();
+    const int premier = jours->RecupererLePremierJourOuvre();
+    const TDateTime debutFenetre = std::floor(DateSemaine(premier, FDomaine.PremiereSemaine()));
+    const TDateTime finFenetre = std::floor(DateSemaine(premier, FDomaine.DerniereSemaine()));
+    const TDateTime debut = std::floor(f->DateDebut), fin = std::floor(f->DateFin);
+    if ((debut < debutFenetre && fin < debutFenetre) || (debut > finFenetre && fin > finFenetre)) return;
+    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs
+            << u"DTSTAMP:"_qs + TexteDateHeureIcal(Horloge(), true)
+            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) +
+                   u" - Férié - "_qs + QString::number(f->Ident)
+            << u"DTSTART;VALUE=DATE:"_qs + DateIcal(std::max(debut, debutFenetre))
+            << u"DTEND;VALUE=DATE:"_qs + DateIcal(std::min(fin, finFenetre) + 1)
+            << u"SUMMARY"_qs + cLang + u':' + (debut != fin ? u"Vacances"_qs : u"Férié"_qs)
+            << u"END:VEVENT"_qs;
+}
+
+void TExportIcalOV::AjouterEvenements(QStringList& ALignes, const std::vector<uint32_t>& AUtiles) {
+    auto* requetes = FBase.ObjetRequis<TRequetesCours>();
+    std::vector<TypeEnsembleCardinalDomaine> cours(AUtiles.size());
+    for (size_t i = 0; i < AUtiles.size(); ++i) requetes->GetCoursEtDomainesDeRessource(AUtiles[i], cours[i]);
+    for (uint32_t w = 1; w <= 55; ++w) {
+        if (!FDomaine.Contient(w)) continue;
+        for (const TypeEnsembleCardinalDomaine& liste : cours)
+            for (int32_t k = 0; k < liste.Count(); ++k)
+                if (liste[k].Domaine.Contient(w)) AjouterEvenementCours(ALignes, liste[k].Numero, w);
+    }
+    if (FAvecCoursAnnules) {
+        const TJoursOuvres* jours = FBase.ObjetRequis<TParametresTemps>()->JoursOuvres();
+        auto* annulations = FBase.ObjetRequis<TRequetesAnnulationCours>();
+        for (uint32_t w = 1; w <= 55; ++w) {
+            if (!FDomaine.Contient(w)) continue;
+            TypeDomaine semaine;
+            semaine.AjouterSemaine(w);
+            TypeEnsembleCardinalDomaine trouvees;
+            annulations->GetAnnulationsDeRessourceEntreDates(
+                FNumeroRessourcePrincipale, semaine,
+                std::floor(DateSemaine(jours->RecupererLePremierJourOuvre(), w)),
+                std::floor(DateSemaine(jours->RecupererLeDernierJourOuvre(), w)), trouvees);
+            for (int32_t k = 0; k < trouvees.Count(); ++k)
+                AjouterEvenementAnnulation(ALignes, trouvees[k].Numero, trouvees[k].Domaine * semaine);
+        }
+    }
+    for (uint32_t n : FBase.ObjetRequis<TXiJourFerie>()->Numeros()) AjouterEvenementFerie(ALignes, n);
+}
+
+QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
+                                            const std::vector<uint32_t>& AUtiles) {
+    FNumeroRessourcePrincipale = ARessourcePrincipale;
+    FTableXiCours.clear();  // each calendar starts with a fresh event table
+    // The weeks in which the main resource takes part in each of its courses, read once.
+    FSemainesPrincipale.clear();
+    {
+        TypeEnsembleCardinalDomaine siens;
+        FBase.ObjetRequis<TRequetesCours>()->GetCoursEtDomainesDeRessource(ARessourcePrincipale, siens);
+        for (int32_t i = 0; i < siens.Count(); ++i)
+            FSemainesPrincipale[siens[i].Numero].AjouterDomaine(siens[i].Domaine);
+    }
+    auto* temps = FBase.ObjetRequis<TParametresTemps>();
+    const TJoursOuvres* jours = temps->JoursOuvres();
+    const int premier = jours->RecupererLePremierJourOuvre(), dernier = jours->RecupererLeDernierJourOuvre();
+    const QString cle = StrRessource(ARessourcePrincipale, u" "_qs);
+    const TDateTime maintenant = Horloge();
+    int annee, mois, jour;
+    DecodeDate(maintenant, annee, mois, jour);
+    QString etablissement;
+    {
+        auto* etablissements = FBase.ObjetRequis<TXiEtablissement>();
+        const TypeEtablissement* e = nullptr;
+        if (etablissements->TrouverPointeurArticle(etablissements->NumeroEtablissementPrincipal(), e))
+            etablissement = e->Nom;
+        if (etablissement.isEmpty()) etablissement = GetNomEtablissementParDefaut();
+    }
+    QStringList lignes;
+    lignes << u"BEGIN:VCALENDAR"_qs
+           << u"PRODID"_qs + cLang + u':' + cMarqueEditeur + u" - ORV"_qs +
+                  QString::number(annee).rightJustified(4, u'0')
+           << u"VERSION:2.0"_qs << u"METHOD:PUBLISH"_qs
+           << u"X-CALSTART:"_qs + DateIcal(DateSemaine(premier, FDomaine.PremiereSemaine())) + u"T000000Z"_qs
+           << u"X-CALEND:"_qs + DateIcal(DateSemaine(dernier, FDomaine.DerniereSemaine())) + u"T000000Z"_qs
+           << u"X-WR-CALNAME"_qs + cLang + u":ORV - "_qs + cle + u" - "_qs +
+                  TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(), dernier,
+                                                  u"duau dd mm yyyy")
+           << u"X-WR-CALDESC"_qs + cLang + u":Emploi du temps de "_qs + cle + u" généré par OV ("_qs +
+                  cMarqueEditeur + u") le "_qs + FormatDateTime(u"dd/mm/yyyy", maintenant) + u" - "_qs +
+                  etablissement + u" - valable sur la période "_qs +
+                  TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(), dernier,
+                                                  u"duau dd mmmm yyyy") +
+                  u" - Semaines : "_qs +
+                  TMethodesDomaine::ToStrSemaineDomaine(FDomaine, temps->PremiereDate(), false);
+    AjouterEvenements(lignes, AUtiles);
+    lignes << u"END:VCALENDAR"_qs;
+    return lignes.join(u"\r\n"_qs) + u"\r\n"_qs;
+}
+
+bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARessources,
+                                                TypeOptionsFiltreCours AFiltreCours, bool ANomFichierAvecUID,
+                                                bool ANomFichierAvecCleUnique) {
+    FNomFichierAvecUID = ANomFichierAvecUID;
+    FNomFichierAvecCleUnique = ANomFichierAvecCleUnique;
+    FichiersEcrits.clear();
+    if (FRepertoire.isEmpty() || !TDirectory::CreateDirectory(FRepertoire)) return false;
+    auto* ressources = FBase.ObjetRequis<TXiRessource>();
+    auto* requetes = FBase.ObjetRequis<TRequetesRessources>();
+    for (uint32_t n : ARessources) {
+        const TypeRessource* r = nullptr;
+        if (!ressources->TrouverPointeurArticle(n, r)) continue;
+        TypeOptionsFiltreCours filtre = AFiltreCours;
+        if (r->Genre == G::Classe) {
+            // A degree group none of whose parts is an extract shows its parts' courses too.
+            bool extrait = false;
+            const TypeEnsembleCardinal parties = requetes->RessourcesLiees(n);
+            for (int32_t i = 0; i < parties.Count() && !extrait; ++i)
+                extrait = FBase.ObjetRequis<TRequetesVisuRessources>()->EstExtrait(parties[i], false, {});
+            if (!extrait) filtre |= FiltreDe(impAvecPartiePourClasse) | FiltreDe(impAvecOptionPourClasse);
+        }
+        const QString texte = ConstruireCalendrier(n, ListerRessourcesUtiles(n, filtre));
+        const bool vide = FTableXiCours.empty();
+        FTableXiCours.clear();
+        if (FIgnorerCalendrierVide && vide) continue;
+        const QString nom = NomFichierGenere(n);
+        const QString chemin = Confiner ? Confiner(FRepertoire, nom) : TPath::Make(FRepertoire, nom);
+        // Each calendar is written whole, in one piece, replacing the former file.
+        const QByteArray octets = texte.toUtf8();
+        int erreur = 0;
+        if (chemin.isEmpty() || !platform::SystemeFichiers::Courant().EcrireEnRemplacant(
+                                    chemin, octets.constData(), octets.size(), 0644, erreur))
+            throw Exception(LoadResString(ExportIcal_RS_FichierNonCree), {chemin.isEmpty() ? nom : chemin});
+        FichiersEcrits << chemin;
+    }
+    return true;
+}
+
+}  // namespace orv

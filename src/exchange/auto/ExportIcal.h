@@ -1,0 +1,134 @@
+// The iCal export of timetables: one .ics file per teacher, degree group or room, holding
+// the placed courses of the resource's useful resources over a set of weeks and the
+// planning's holidays. The file is written exactly as the product's clients read it, not
+// RFC-clean: no line is folded, nothing is escaped but the literal backslash-n of
+// DESCRIPTION, and DTSTAMP, LAST-MODIFIED, X-CALSTART and X-CALEND carry local times with
+// a "Z".
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "exchange/auto/RenduCours.h"
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/DynArray.h"
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/types/TypeDomaine.h"
+#include "model/parameters/GenreRessource.h"
+#include "model/parameters/ParametresTaches.h"
+
+namespace orv {
+
+class TBaseXiOV;
+
+ORV_RESOURCESTRING(ExportIcal_RS_FichierNonCree, u"Impossible de créer le fichier %s.");
+// The maker's mark the calendars carry.
+inline const QString cMarqueEditeur = QStringLiteral("©Orvelane");
+
+// The course filter, bit i for member i.
+enum TypeOptionFiltreCours : uint8_t {
+    impQueCoursDuDomaine,
+    impAvecClassePourClasse,
+    impAvecPartiePourClasse,
+    impAvecOptionPourClasse,
+    impAvecClassePourPartie,
+    impAvecPartiePourPartie,
+    impAvecClassePourOption,
+    impAvecPartiePourOption,
+    impAvecComposantePourGroupe,
+    impAvecGroupePourClasse,
+    impRegrouperRessourcesMemeClasse,
+    impFusionCoursPartie,
+    impAvecCoursAnnules,
+};
+using TypeOptionsFiltreCours = uint16_t;
+constexpr TypeOptionsFiltreCours FiltreDe(TypeOptionFiltreCours AMembre) {
+    return TypeOptionsFiltreCours(1u << AMembre);
+}
+
+// The genre of resource a kind of export walks: GroupeImp, ClasseImp, TDImp, OptionImp,
+// SalleImp as such, every other kind to Professeur.
+TypeGenreRessource GenreImpToGenreRessource(TypeGenreRessourceGrilleImp AGenre);
+
+// The local value of an iCal start or end: the date as "yyyymmdd", "T", the hour label
+// without its "h" (a leading "0" on three digits) and "00": 8h30 on 3 March 2014 gives
+// "20140303T083000".
+QString ValeurHeureIcal(TDateTime ADate, const QString& ALibelle);
+// "00h00" or "0h00": an end at midnight falls on the next day.
+bool EstHeureMinuit(const QString& ALibelle);
+
+class TExportIcalOV {
+public:
+    // The renderings stay the caller's and must outlive the exporter.
+    TExportIcalOV(TBaseXiOV& ABase, TypeDomaine ADomaine, const TRenduCoursOV& ARenduEvenement,
+                  const TRenduCoursOV& ARenduCours, const QString& ARepertoire, bool AAvecDateCreation,
+                  bool AGestionFuseauHoraire, bool AIgnorerCalendrierVide);
+
+    // One file per number that is a resource, in the array's order. False, writing
+    // nothing, when the folder cannot be created. Raises on a time the zone refuses or a
+    // file that cannot be created (files already written stay).
+    bool GenererICALTableauRessource(const std::vector<uint32_t>& ARessources,
+                                     TypeOptionsFiltreCours AFiltreCours, bool ANomFichierAvecUID,
+                                     bool ANomFichierAvecCleUnique);
+
+    // The calendar's text for the main resource and its useful resources.
+    QString ConstruireCalendrier(uint32_t ARessourcePrincipale, const std::vector<uint32_t>& AUtiles);
+    // The resources whose courses a calendar shows, by the rules of the filter.
+    std::vector<uint32_t> ListerRessourcesUtiles(uint32_t ARessource, TypeOptionsFiltreCours AFiltre) const;
+    // The file name of the main resource (cleaned, with ".ics").
+    QString NomFichierGenere(uint32_t ARessource) const;
+    // The resource's key: its display text, its parts separated by ASeparateur.
+    QString StrRessource(uint32_t ARessource, const QString& ASeparateur) const;
+    // An event text of a course, or of a cancellation with AAnnulation: title mode
+    // (SUMMARY) or detail mode (DESCRIPTION), from the resources on ASemaines.
+    QString TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, bool ATitre, TypeDomaine ASemaines,
+                       bool AAnnulation = false) const;
+
+    // Cancelled courses are exported (the automatic run sets it from its filter).
+    bool FAvecCoursAnnules = false;
+    // The clock of DTSTAMP, the creation date and the product's year; the system's.
+    std::function<TDateTime()> Horloge = [] { return Now(); };
+    // The zone of the UTC conversion; the system's.
+    QTimeZone Fuseau = QTimeZone::systemTimeZone();
+    // Confines each file to the folder (empty: refused); nil takes the name as it stands.
+    std::function<QString(const QString& ARepertoire, const QString& ANom)> Confiner;
+    // The files written by the last run, in order.
+    QStringList FichiersEcrits;
+
+private:
+    void AjouterEvenements(QStringList& ALignes, const std::vector<uint32_t>& AUtiles);
+    void AjouterEvenementCours(QStringList& ALignes, uint32_t ACours, uint32_t ASemaine);
+    void AjouterEvenementAnnulation(QStringList& ALignes, uint32_t AAnnulation, TypeDomaine ASemaines);
+    void AjouterEvenementFerie(QStringList& ALignes, uint32_t AFerie);
+    // The LOCATION line of the rooms, when the event rendering shows rooms.
+    void AjouterLieu(QStringList& ALignes, const TCardinalDynArray& ASalles);
+    QString Identifiant(uint32_t ARessource) const;
+    QString DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
+    TDateTime DateSemaine(int AJour, uint32_t ASemaine) const;
+
+    TBaseXiOV& FBase;
+    TypeDomaine FDomaine;
+    const TRenduCoursOV& FRenduEvenement;
+    const TRenduCoursOV& FRenduCours;
+    QString FRepertoire;
+    bool FAvecDateCreation;
+    bool FGestionFuseauHoraire;
+    bool FIgnorerCalendrierVide;
+    bool FNomFichierAvecUID = false;
+    bool FNomFichierAvecCleUnique = true;
+    uint32_t FNumeroRessourcePrincipale = 0;
+    // (course or cancellation, week, main resource, is a cancellation) of the events
+    // written for the current calendar.
+    std::set<std::tuple<uint32_t, uint32_t, uint32_t, bool>> FTableXiCours;
+    // Course → the weeks the main resource takes part in it, for the current calendar.
+    std::unordered_map<uint32_t, TypeDomaine> FSemainesPrincipale;
+};
+
+}  // namespace orv

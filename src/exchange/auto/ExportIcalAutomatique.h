@@ -1,0 +1,72 @@
+// The automatic iCal export: the timetables of every teacher, degree group or room of the
+// served planning, each kind with its schedule and folder in the planning's task
+// parameters and its content options in the settings file "ICAL/ExportAutoIcal.xml"
+// beside the base. Every run ends with one journal entry, success or failure.
+#pragma once
+
+#include <QString>
+#include <QTimeZone>
+#include <functional>
+#include <memory>
+
+#include "exchange/auto/ExportIcal.h"
+#include "exchange/auto/RenduCours.h"
+#include "exchange/print/DefinitionImpression.h"
+
+namespace orv {
+
+class TBaseXiOV;
+
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_Titre, u"Export des emplois du temps au format ical");
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_Succes, u"Succès de l'opération");
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_Echec, u"Echec de l'opération");
+
+// The settings file's root and the sub-tree key of each exported kind; empty for a kind
+// that is not exported.
+inline const QString cRacineExportIcal = QStringLiteral("EXPORTICAL_OV");
+QString CleExportAutoIcal(TypeGenreRessourceGrilleImp AGenre);
+
+// The content options of the iCal target.
+class TOptionsCibleICALOV {
+public:
+    TOptionsCibleICALOV() = default;
+    // The base keys, then the sub-trees "RenduCours" and "RenduEvenement" and "FiltreCours";
+    // missing keys keep their value (the filter its default).
+    void LireProps(const TProprietes& AProprietes);
+    void EcrireProps(TProprietes& AProprietes) const;
+
+    bool FGestionFuseauHoraire = false;
+    bool FIgnorerCalendrierVide = false;
+    TRenduCoursOV FRenduCours;
+    TRenduCoursOV FRenduEvenement;
+    TypeOptionsFiltreCours FFiltreCours = FiltreDe(impAvecClassePourClasse);
+};
+
+// The property tree of the settings file; empty when it is missing, unreadable or has
+// another root.
+std::unique_ptr<TProprietes> ChargerParametresExportIcal(const QString& AFichier);
+// Writes the whole tree under the root "EXPORTICAL_OV", creating the folder; false when
+// the file cannot be written.
+bool EnregistrerParametresExportIcal(const TProprietes& AProprietes, const QString& AFichier);
+
+class TExportICALAutomatiqueOV : public IExportICALAutomatique {
+public:
+    // ABase gives the served planning base and its file's path; nil or empty: no run.
+    using TypeBaseServie = std::function<TBaseXiOV*(QString& ACheminBase)>;
+    explicit TExportICALAutomatiqueOV(TypeBaseServie ABase);
+
+    void ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre, TypeFrequenceImportExport ADeclencheur,
+                                 bool AForcer) override;
+
+    // Clock and zone given to each exporter (the system's by default).
+    std::function<TDateTime()> Horloge = [] { return Now(); };
+    QTimeZone Fuseau = QTimeZone::systemTimeZone();
+
+private:
+    // True when the export was reached with at least one resource.
+    bool Executer(TypeGenreRessourceGrilleImp AGenre, TypeFrequenceImportExport ADeclencheur, bool AForcer);
+
+    TypeBaseServie FBase;
+};
+
+}  // namespace orv

@@ -1,0 +1,109 @@
+// The print definitions: one object for the whole server, registered under
+// IDefinitionImpression, that keeps the named property trees the printing and export
+// screens keep their settings in between uses, and says whether a printer is there. It
+// also answers the automatic exports (IExecutionExportsAutomatiques): the iCal runs go to
+// the engine the program gives it at creation, the others are not available yet.
+//
+// Main thread only.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/settings/Proprietes.h"
+#include "services/registry/ExecutionTachesAutomatiques.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(DefinitionImpression_RS_ImpressionImpossible, u"Impression impossible !");
+ORV_RESOURCESTRING(DefinitionImpression_RS_AucuneImprimante, u"Aucune imprimante n'est disponible");
+ORV_RESOURCESTRING(DefinitionImpression_RS_NonDisponible,
+                   u"%s automatique : cette exportation n'est pas disponible sur ce serveur.");
+
+// The key that names no property tree.
+inline const QString cImpAucunePropriete = QStringLiteral("ImpAucunePropriete");
+
+struct IDefinitionImpression : virtual IInterface {
+    ORV_INTERFACE_ID("{21DC3C27-800B-4C83-B8F7-6B8CA58AEEC0}");
+    // Each value trimmed, joined by "."; empty for no value.
+    virtual QString FabriquerCle(const QStringList& AValeurs) = 0;
+    // The key cut at each ".", each part trimmed, empty parts dropped.
+    virtual QStringList DecomposerCle(const QString& ACle) = 0;
+    // Lists the key without a tree; false for the empty key, "ImpAucunePropriete" or a
+    // key already listed.
+    virtual bool AjouterClePropriete(const QString& ACle) = 0;
+    // A listed key's tree, made empty on the first request and kept (owned here); nil
+    // for an unlisted key or "ImpAucunePropriete". The empty key is not answered here:
+    // see CopierProprietes.
+    virtual TProprietes* GetProprietes(const QString& ACle) = 0;
+    // A new tree, the caller's, with a copy of each listed key's tree under its key.
+    virtual std::unique_ptr<TProprietes> CopierProprietes() = 0;
+    // Every key's tree freed; the keys stay listed.
+    virtual void Reinitialiser() = 0;
+    virtual void DeclarerCle(const QStringList& AValeurs) = 0;
+    // True when the system lists a printer; otherwise the message "Aucune imprimante
+    // n'est disponible" and false.
+    virtual bool ImprimanteDisponible() = 0;
+};
+
+// The registered print definitions; nil when absent.
+Ref<IDefinitionImpression> DefinitionImpression();
+
+// The engine of the automatic iCal runs, given to the print definitions by the program.
+struct IExportICALAutomatique {
+    virtual ~IExportICALAutomatique() = default;
+    // One run of that kind; AForcer skips the activation and frequency checks.
+    virtual void ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre,
+                                         TypeFrequenceImportExport ADeclencheur, bool AForcer) = 0;
+};
+
+class TDefinitionImpression : public TObjetInterfacable,
+                              public virtual IDefinitionImpression,
+                              public virtual IExecutionExportsAutomatiques {
+    ORV_INTERFACES(TObjetInterfacable, IDefinitionImpression, IExecutionExportsAutomatiques)
+public:
+    // AExportICAL may be nil: the iCal runs are then journaled as not available.
+    explicit TDefinitionImpression(std::unique_ptr<IExportICALAutomatique> AExportICAL = nullptr);
+    ~TDefinitionImpression() override;
+
+    QString FabriquerCle(const QStringList& AValeurs) override;
+    QStringList DecomposerCle(const QString& ACle) override;
+    bool AjouterClePropriete(const QString& ACle) override;
+    TProprietes* GetProprietes(const QString& ACle) override;
+    std::unique_ptr<TProprietes> CopierProprietes() override;
+    void Reinitialiser() override;
+    void DeclarerCle(const QStringList& AValeurs) override;
+    bool ImprimanteDisponible() override;
+
+    // The keys in the order they were listed.
+    QStringList Cles() const;
+    const QStringList& ClesDeclarees() const { return FClesDeclarees; }
+
+    // --- IExecutionExportsAutomatiques
+    void ExporterAutoICAL(TypeGenreRessourceGrilleImp AType, TypeFrequenceImportExport AFrequence) override;
+    void ExporterAutoSQL(const QString& ARepertoire, TypeFrequenceImportExport AFrequence) override;
+    void ExporterAutoSemravel(const QString& ARepertoire, TypeFrequenceImportExport AFrequence) override;
+    // The export dialog's "Tester": the kind's run whatever its activation and frequency.
+    void ExporterICALForce(TypeGenreRessourceGrilleImp AType);
+
+    // The printer list the check reads; the system's (QPrinterInfo) unless replaced.
+    std::function<QStringList()> Imprimantes;
+
+private:
+    struct TCle {
+        QString Cle;
+        std::unique_ptr<TProprietes> Proprietes;  // nil until first asked for
+    };
+    TCle* Chercher(const QString& ACle);
+    void JournaliserNonDisponible(const QString& AQuoi);
+
+    std::vector<TCle> FCles;
+    QStringList FClesDeclarees;
+    std::unique_ptr<IExportICALAutomatique> FExportICAL;
+};
+
+}  // namespace orv

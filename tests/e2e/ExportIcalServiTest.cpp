@@ -1,0 +1,171 @@
+// The automatic iCal export in the server as the program wires it: the print definitions
+// registered as the automatic-export engine, the server's timers on a virtual clock, a
+// generated planning served on loopback. The teachers' task due writes one file per
+// teacher under the base's "ICAL" folder and one journal entry; a client moves a course
+// and the next tick's file shows the new time; an inactive task writes nothing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "exchange/auto/ExportIcal.h"
+#include "exchange/auto/ExportIcalAutomatique.h"
+#include "exchange/print/DefinitionImpression.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Minuterie.h"
+#include "model/interfaces/IServiceCours.h"
+#include "model/parameters/ParametresLibelleHeure.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
+#include "model/planning/Ressource.h"
+#include "model/queries/RequetesCours.h"
+#include "model/schema/BaseXiOV.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "server/TachesAutomatiquesServeur.h"
+#include "support/GenerateurPlanning.h"
+#include "support/JournauxTemoin.h"
+
+namespace orv {
+namespace {
+
+constexpr int64_t cHeureMs = 3600000;
+
+class ExportIcalServiTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Banc.Pret());
+        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
+        // The generated planning has no hour labels: a day from 8 o'clock, as a new base.
+        Banc.BaseServie()->ObjetRequis<TParametresLibelleHeure>()->InitialiserValeurs();
+        Journaux = Creer<test::TJournauxTemoin>();
+        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
+        // The print definitions run the iCal exports on the served base, as the program
+        // registers them at start.
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
+            static_cast<IDefinitionImpression*>(
+                Creer<TDefinitionImpression>(std::make_unique<TExportICALAutomatiqueOV>(
+                    [this](QString&) -> TBaseXiOV* { return Banc.BaseServie(); }))));
+        Horloge = std::make_unique<TMinuteriesVirtuelles>(EncodeDate(2026, 12, 14) + EncodeTime(9, 0, 0, 0));
+        Taches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>(Horloge.get()));
+        Taches->Parametres = [this] { return Bloc(); };
+        Taches->BaseServie = [this]() -> TBaseXi* { return Banc.BaseServie(); };
+        Taches->PlanningEnService = [] { return true; };
+    }
+    void TearDown() override {
+        Taches = nullptr;
+        TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionExportsAutomatiques::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IDefinitionImpression::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    }
+    TParametresTaches* Bloc() const { return Banc.BaseServie()->ObjetRequis<TParametresTaches>(); }
+    QString DossierIcal() const { return TPath::Dossier(Bloc()->CheminFichierBase()) + u"ICAL"_qs; }
+    void Programmer(bool AActif) {
+        TParametresExportAutoICAL p = Bloc()->GetExportAutoICAL(TypeGenreRessourceGrilleImp::ProfesseurImp);
+        p.Actif = AActif;
+        p.Frequence = TypeFrequenceImportExport::FE_IntervalleRegulier;
+        p.Intervalle = 1;
+        p.Repertoire = DossierIcal();
+        p.NomFichierAvecCleUnique = true;
+        Bloc()->SetExportAutoICAL(TypeGenreRessourceGrilleImp::ProfesseurImp, p);
+        Taches->ProgrammerTachesAutomatiques();
+    }
+    QStringList Fichiers() const { return QDir(DossierIcal()).entryList({u"*.ics"_qs}, QDir::Files); }
+    // The DTSTART of the course's event in week ASemaine in the file; empty when absent.
+    QString Debut(const QString& AFichier, uint32_t ACours, uint32_t ASemaine) const {
+        QFile f(QDir(DossierIcal()).filePath(AFichier));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QStringList lignes = QString::fromUtf8(f.readAll()).split(u"\r\n"_qs);
+        const QString uid =
+            u" - Cours - "_qs +
+            QString::number(
+                Banc.BaseServie()->ObjetRequis<TXiCours>()->GetPointeurArticleExistant(ACours)->Ident) +
+            u" - "_qs + QString::number(ASemaine);
+        for (qsizetype i = 0; i + 1 < lignes.size(); ++i)
+            if (lignes[i].startsWith(u"UID:"_qs) && lignes[i].endsWith(uid)) return lignes[i + 1];
+        return {};
+    }
+
+    test::TBancServeurDonnees Banc;
+    Ref<test::TJournauxTemoin> Journaux;
+    std::unique_ptr<TMinuteriesVirtuelles> Horloge;
+    Ref<TTachesAutomatiquesServeur> Taches;
+};
+
+TEST_F(ExportIcalServiTest, TheTeachersTickWritesTheirFilesAndTheNextOneFollowsAClientsMove) {
+    TBaseXiOV* base = Banc.BaseServie();
+    // A placed simple course of one teacher, and a free place the next slot on.
+    auto* cours = base->ObjetRequis<TXiCours>();
+    uint32_t c = 0, prof = 0;
+    for (uint32_t n : cours->Numeros()) {
+        const TypeCours* k = cours->GetPointeurArticleExistant(n);
+        if (k->ParenteCours != TypeParenteCours::CoursSimple || !EtatCoursPlace(k->Etat)) continue;
+        TCardinalDynArray profs;
+        base->ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(
+            n, k->DomaineCours, TypeListeGenreRessource{TypeGenreRessource::Professeur}, profs);
+        if (profs.size() == 1) {
+            c = n;
+            prof = profs.at(0);
+            break;
+        }
+    }
+    ASSERT_NE(c, 0u);
+    const TypeCours avant = *cours->GetPointeurArticleExistant(c);
+    const uint32_t semaine = avant.DomaineCours.PremiereSemaine();
+
+    Programmer(true);
+    Horloge->Avancer(cHeureMs);
+    int professeurs = 0;
+    auto* ressources = base->ObjetRequis<TXiRessource>();
+    for (uint32_t n : ressources->Numeros())
+        professeurs += ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Professeur;
+    EXPECT_EQ(Fichiers().size(), professeurs);
+    EXPECT_EQ(
+        Journaux->Evenements,
+        QStringList{
+            u"Export|Informations|Export des emplois du temps au format ical|Succès de l'opération|1"_qs});
+    // The file of the course's teacher.
+    TRenduCoursOV rendu;
+    TExportIcalOV nommage(*base, cMasqueDomaine, rendu, rendu, DossierIcal(), false, false, false);
+    const QString fichier = nommage.NomFichierGenere(prof);
+    const QString debutAvant = Debut(fichier, c, semaine);
+    ASSERT_FALSE(debutAvant.isEmpty()) << fichier.toStdString();
+
+    // A client moves the course one place on, over loopback.
+    auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
+                              QString::fromUtf16(test::MotDePasseModificationEssai));
+    ASSERT_TRUE(client);
+    const int32_t place = avant.Place + 1;
+    const QString refus = client->MessageRefus<IServiceCours>([&](TProxyServiceInvocable& s) {
+        uint32_t dest = 0, hors = 0;
+        // Forced past the constraints and holidays: the move itself is what counts here.
+        AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(s, c, dest, hors, place, Pose,
+                                                                avant.DomaineCours, true, true, true, false,
+                                                                cDomainePlein, TypeDomaine(), false);
+    });
+    EXPECT_EQ(refus, QString()) << refus.toStdString();
+    ASSERT_EQ(cours->GetPointeurArticleExistant(c)->Place, place);
+
+    Horloge->Avancer(cHeureMs);
+    EXPECT_EQ(Journaux->Evenements.size(), 2);
+    const QString debutApres = Debut(fichier, c, semaine);
+    const int32_t parJour = base->ObjetRequis<TParametresTemps>()->PlacesParJour();
+    const QString libelle =
+        base->ObjetRequis<TParametresLibelleHeure>()->GetHoraire(H_Debut, place % parJour);
+    EXPECT_NE(debutApres, debutAvant);
+    EXPECT_EQ(debutApres.mid(0, 17), debutAvant.mid(0, 17)) << "same date";
+    EXPECT_EQ(debutApres.mid(17), ValeurHeureIcal(0, libelle).mid(9)) << debutApres.toStdString();
+
+    // Inactive, the task writes nothing more.
+    QDir(DossierIcal()).removeRecursively();
+    Programmer(false);
+    Horloge->Avancer(3 * cHeureMs);
+    EXPECT_TRUE(Fichiers().isEmpty());
+}
+
+}  // namespace
+}  // namespace orv
