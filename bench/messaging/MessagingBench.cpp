@@ -37,8 +37,8 @@ QString Lettre(int i) {
     m.Identifiant = QString::number(i) + u"@orvelane.test"_s;
     m.DateRfc822 = TCourrierHtml::GetDateRfc822();
     m.AjouterDestinataire(u"etudiant@orvelane.test"_s, TCourrierHtml::TypeDestinataire::Direct);
-    m.SetContenuHtml(TCourrierHtml::DebutHTML(u"Emploi du temps"_s) + QString(u"<p>Cours de lundi</p>\r\n"_s).repeated(40) +
-                     TCourrierHtml::FinHTML());
+    m.SetContenuHtml(TCourrierHtml::DebutHTML(u"Emploi du temps"_s) +
+                     QString(u"<p>Cours de lundi</p>\r\n"_s).repeated(40) + TCourrierHtml::FinHTML());
     TypeParametresSmtp p;
     p.NomExpediteur = u"Serveur"_s;
     p.AdresseExpediteur = u"serveur@orvelane.test"_s;
@@ -66,9 +66,13 @@ void BM_Smtp_MilleLettres(benchmark::State& state) {
         for (int i = 0; i < cLettres; ++i) client.Envoyer(lettre, {u"etudiant@orvelane.test"_s});
         client.FinSessionSmtp();
     }
-    state.counters["lettres/s"] = benchmark::Counter(double(cLettres) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lettres/s"] =
+        benchmark::Counter(double(cLettres) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Smtp_MilleLettres)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(3))->UseRealTime();
+BENCHMARK(BM_Smtp_MilleLettres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(3))
+    ->UseRealTime();
 
 // A peer that reads and drops everything, never answering.
 class Puits {
@@ -120,9 +124,13 @@ void BM_Smtp_MilleLettres_Baseline(benchmark::State& state) {
         }
         while (puits.Recus < dialogue.size()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    state.counters["lettres/s"] = benchmark::Counter(double(cLettres) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lettres/s"] =
+        benchmark::Counter(double(cLettres) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Smtp_MilleLettres_Baseline)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(3))->UseRealTime();
+BENCHMARK(BM_Smtp_MilleLettres_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(3))
+    ->UseRealTime();
 
 QByteArray PieceJointe() {
     QByteArray octets(cTaillePieceJointe, Qt::Uninitialized);
@@ -159,7 +167,9 @@ void BM_Mime_PieceJointe_Baseline(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * octets.size());
 }
-BENCHMARK(BM_Mime_PieceJointe_Baseline)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(3));
+BENCHMARK(BM_Mime_PieceJointe_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(3));
 
 }  // namespace
 }  // namespace orv

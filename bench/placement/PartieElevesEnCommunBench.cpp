@@ -57,7 +57,8 @@ void BM_ElevesEnCommun_Baseline(benchmark::State& state) {
         for (auto& [eleve, parties] : parEleve) {
             std::sort(parties.begin(), parties.end());
             for (size_t i = 0; i < parties.size(); ++i)
-                for (size_t j = i + 1; j < parties.size(); ++j) ++paires[uint64_t(parties[i]) << 32 | parties[j]];
+                for (size_t j = i + 1; j < parties.size(); ++j)
+                    ++paires[uint64_t(parties[i]) << 32 | parties[j]];
         }
         benchmark::DoNotOptimize(paires.size());
     }

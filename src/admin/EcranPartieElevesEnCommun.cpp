@@ -134,8 +134,8 @@ TypeLigneEleve TModeleEcranElevesEnCommun::LigneEleve(int ARang) {
     const uint32_t avant = FTables.EleveCourant();
     if (!FTables.AccederElevePaire(ARang)) return l;
     const TypeEleveEnCommun e = FTables.Eleve();
-    if (const TypeEleve* eleve =
-            FTables.Base().ObjetRequis<TXiEleve>()->GetPointeurArticle(e.NumeroEleve, TModeArticleAbsent::Nul))
+    if (const TypeEleve* eleve = FTables.Base().ObjetRequis<TXiEleve>()->GetPointeurArticle(
+            e.NumeroEleve, TModeArticleAbsent::Nul))
         l.Texte = (eleve->Nom + u' ' + eleve->Prenom).trimmed();
     const uint32_t bits = e.EtatCoches == cDansLesDeux ? e.EtatCochesEdites : e.EtatCoches;
     l.DansPartie1 = bits & cDansPartie1;
@@ -184,7 +184,8 @@ void TModeleEcranElevesEnCommun::RetablirTousLesLiens() {
     FTables.RetablirTousLesLiens();
 }
 
-void TModeleEcranElevesEnCommun::Valider(const TContexteAppel& AContexte, TypeResultMiseEnConformite& AResultat) {
+void TModeleEcranElevesEnCommun::Valider(const TContexteAppel& AContexte,
+                                         TypeResultMiseEnConformite& AResultat) {
     AppliquerChoixElevesEnCommun(AContexte, FTables, AResultat);
 }
 
@@ -237,7 +238,7 @@ public:
         p.save();
         if (FPaires) {
             const TypeCellulePaire c = FModele.CellulePaire(rang, FColonne, selectionnee && rang >= 0);
-            const QColor fond = c.LigneClasse ? VersQColor(jeu.CouleurClaire)
+            const QColor fond = c.LigneClasse  ? VersQColor(jeu.CouleurClaire)
                                 : selectionnee ? TarquoStringList->Couleurs().Selection
                                                : VersQColor(jeu.CouleurLegere);
             p.fillRect(ARect, fond);
@@ -282,7 +283,8 @@ TKXSkinListe* CreerListeElevesEnCommun(QWidget* AParent, const QString& ANom, TE
     l->SetFixedCols(0);
     l->SetFixedRows(1);
     l->SetDefaultRowHeight(19);
-    l->SetOptions(l->Options() | Opt(goVertLine) | Opt(goHorzLine) | Opt(goFixedVertLine) | Opt(goFixedHorzLine));
+    l->SetOptions(l->Options() | Opt(goVertLine) | Opt(goHorzLine) | Opt(goFixedVertLine) |
+                  Opt(goFixedHorzLine));
     int numero = 1;
     for (const int largeur : ALargeurs)
         l->AjouterColonne(std::make_unique<TColonneElevesEnCommun>(AModele, APaires, numero++, largeur));
@@ -309,7 +311,9 @@ public:
         if (l->NombreLignesSelectionnees() == 0) return;
         FFiche.SelectionnerPaire(int(l->GetLigneSelectionnee(1)) - l->FixedRows());
     }
-    void OnMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) override { FSouris = QPoint(X, Y); }
+    void OnMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) override {
+        FSouris = QPoint(X, Y);
+    }
     void OnDblClick() override {
         TTarquoStringList* l = FFiche.ListeDeParties->Liste();
         const TListCoord c = l->MouseCoord(FSouris.x(), FSouris.y());
@@ -363,7 +367,8 @@ TFichePartieElevesEnCommun::TFichePartieElevesEnCommun(TElevesEnCommun& ATables,
     PremiereLigne = label("PremiereLigne", LoadResString(EcrPartieElevesEnCommun_RS_Ligne1), 10, 10);
     DeuxiemeLigne = label("DeuxiemeLigne", LoadResString(EcrPartieElevesEnCommun_RS_Ligne2), 10, 28);
     TroisiemeLigne = label("TroisiemeLigne", LoadResString(EcrPartieElevesEnCommun_RS_Ligne3), 10, 46);
-    QuatriemeLigne = label("QuatriemeLigne", u"  "_qs + LoadResString(EcrPartieElevesEnCommun_RS_Ligne4), 10, 64);
+    QuatriemeLigne =
+        label("QuatriemeLigne", u"  "_qs + LoadResString(EcrPartieElevesEnCommun_RS_Ligne4), 10, 64);
     CinquiemeLigne = label("CinquiemeLigne", LoadResString(EcrPartieElevesEnCommun_RS_Ligne5), 10, 82);
     // The pictures stand after their lines, as the explanation names them.
     const QImage lien = Image(cImageLien), bonhomme = Image(cImageBonhomme);
@@ -377,7 +382,8 @@ TFichePartieElevesEnCommun::TFichePartieElevesEnCommun(TElevesEnCommun& ATables,
     TroisiemeLigneSuite = label("TroisiemeLigneSuite", LoadResString(EcrPartieElevesEnCommun_RS_Ligne3Suite),
                                 10 + TroisiemeLigne->width() + 4 + lien.width(), 46);
     icone("ImageLienEtudiantsSansLien", bonhomme, 10 + CinquiemeLigne->width(), 82);
-    CinquiemeLignepoint = label("CinquiemeLignepoint", u"."_qs, 10 + CinquiemeLigne->width() + bonhomme.width(), 82);
+    CinquiemeLignepoint =
+        label("CinquiemeLignepoint", u"."_qs, 10 + CinquiemeLigne->width() + bonhomme.width(), 82);
 
     PanelAffichageListe = new QWidget(client);
     PanelAffichageListe->setObjectName(QStringLiteral("PanelAffichageListe"));

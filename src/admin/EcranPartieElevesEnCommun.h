@@ -28,21 +28,26 @@ class TKXSkinPanelTitre;
 class TKXbsSkinButton;
 struct TContexteAppel;
 
-ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Titre, u"Mise en conformité des liens en fonction des étudiants");
+ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Titre,
+                   u"Mise en conformité des liens en fonction des étudiants");
 ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_TitreListe, u"TD ayant des étudiants en commun");
-ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_TitreListeClasses, u"TD/promotion ayant des étudiants en commun");
-ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Ligne1,
-                   u"Orvelane a detecté plusieurs promotions/TD ayant des étudiants en commun mais n'ayant pas "
-                   u"de liens.");
+ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_TitreListeClasses,
+                   u"TD/promotion ayant des étudiants en commun");
+ORV_RESOURCESTRING(
+    EcrPartieElevesEnCommun_RS_Ligne1,
+    u"Orvelane a detecté plusieurs promotions/TD ayant des étudiants en commun mais n'ayant pas "
+    u"de liens.");
 ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Ligne2, u"Vous devez :");
 ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Ligne3, u"- soit rétablir le lien");
 ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Ligne3Suite, u"d'un double clic.");
-ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Ligne4,
-                   u"Orvelane vous informera s'il a été nécessaire de dépositionner ou de modifier le contenu de "
-                   u"certains cours (y compris verrouillés) ou regroupements.");
-ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Ligne5,
-                   u" - soit enlever tous les étudiants en commun d'une des promotions/TD en les décochant pour "
-                   u"faire disparaître l'icône");
+ORV_RESOURCESTRING(
+    EcrPartieElevesEnCommun_RS_Ligne4,
+    u"Orvelane vous informera s'il a été nécessaire de dépositionner ou de modifier le contenu de "
+    u"certains cours (y compris verrouillés) ou regroupements.");
+ORV_RESOURCESTRING(
+    EcrPartieElevesEnCommun_RS_Ligne5,
+    u" - soit enlever tous les étudiants en commun d'une des promotions/TD en les décochant pour "
+    u"faire disparaître l'icône");
 ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Annuler, u"Annuler");
 ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Valider, u"Valider");
 ORV_RESOURCESTRING(EcrPartieElevesEnCommun_RS_Retablir, u"Rétablir tous les liens");

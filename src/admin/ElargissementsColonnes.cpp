@@ -13,7 +13,8 @@ void TTableElargissementsColonnes::DefinirElargissement(const QString& ANomColon
     e.Nom = ANomColonne;
     e.Coeff = ACoefficient;
     e.Maximum = AMaximum;
-    e.Priorite = AMaximum != 0 ? double(AMaximum) / double(ACoefficient) : std::numeric_limits<double>::infinity();
+    e.Priorite =
+        AMaximum != 0 ? double(AMaximum) / double(ACoefficient) : std::numeric_limits<double>::infinity();
     if (AMaximum == 0) {
         FColonnes.push_back(e);
         return;

@@ -12,9 +12,9 @@ namespace orv {
 class TTarquoStringList;
 
 struct TypeElargissementColonne {
-    QString Nom;         // the list column's internal name
-    int Coeff = 0;       // its share
-    int Maximum = 0;     // the largest widening in pixels; 0 for none
+    QString Nom;          // the list column's internal name
+    int Coeff = 0;        // its share
+    int Maximum = 0;      // the largest widening in pixels; 0 for none
     double Priorite = 0;  // Maximum / Coeff; infinity without a maximum
     void Clear() { *this = {}; }
 };

@@ -103,12 +103,15 @@ void TFicheMemo::Disposer() {
     const int largeurBarre = barre ? barre->sizeHint().width() : 0;
     MemoTexte->setGeometry(cMargeMemo, hautMemo, std::max(0, zone.width() - 2 * cMargeMemo - largeurBarre),
                            std::max(0, basMemo - hautMemo));
-    if (barre) barre->setGeometry(MemoTexte->geometry().right() + 1, hautMemo, largeurBarre, MemoTexte->height());
+    if (barre)
+        barre->setGeometry(MemoTexte->geometry().right() + 1, hautMemo, largeurBarre, MemoTexte->height());
     const int yBoutons = basMemo + (cHauteurBoutonsMemo - 26) / 2;
-    BtnAnnule->setGeometry(zone.width() - cMargeMemo - 12 - cLargeurBoutonMemo, yBoutons, cLargeurBoutonMemo, 26);
+    BtnAnnule->setGeometry(zone.width() - cMargeMemo - 12 - cLargeurBoutonMemo, yBoutons, cLargeurBoutonMemo,
+                           26);
     BtnValider->setGeometry(BtnAnnule->x() - 6 - cLargeurBoutonMemo, yBoutons, cLargeurBoutonMemo, 26);
     LabelRetourALaLigne->adjustSize();
-    LabelRetourALaLigne->move(cMargeMemo, basMemo + (cHauteurBoutonsMemo - LabelRetourALaLigne->height()) / 2);
+    LabelRetourALaLigne->move(cMargeMemo,
+                              basMemo + (cHauteurBoutonsMemo - LabelRetourALaLigne->height()) / 2);
     ImageResize->adjustSize();
     ImageResize->move(zone.width() - ImageResize->width(), zone.height() - ImageResize->height());
 }

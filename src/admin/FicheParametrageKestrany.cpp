@@ -6,11 +6,11 @@
 
 #include "admin/ElargissementsColonnes.h"
 #include "admin/OptionsImpression.h"
-#include "platform/Locale.h"
 #include "foundation/settings/OptionsCommunProduits.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "foundation/settings/OptionsTestParametrables.h"
 #include "foundation/settings/OptionsWrapperLibrairies.h"
+#include "platform/Locale.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -42,7 +42,7 @@ std::array<int, 4>& LargeursColonnesOptions() {
 
 // The value editor the sets call: the kit's generic one, with the form's skin.
 class TKXFicheParametrageKestrany::TSaisieValeurs : public TObjetInterfacable,
-                                                     public virtual IOptionSaisiesDiverses {
+                                                    public virtual IOptionSaisiesDiverses {
     ORV_INTERFACES(TObjetInterfacable, IOptionSaisiesDiverses)
 public:
     explicit TSaisieValeurs(TKXFicheParametrageKestrany& AFiche) : TObjetInterfacable(true), FFiche(AFiche) {}
@@ -59,7 +59,9 @@ private:
 class TKXFicheParametrageKestrany::TEvenements : public TEvenementsListe {
 public:
     explicit TEvenements(TKXFicheParametrageKestrany& AFiche) : FFiche(AFiche) {}
-    std::optional<int> SurParseur(const QString& ATexte) override { return FFiche.ListeParamSurParseur(ATexte); }
+    std::optional<int> SurParseur(const QString& ATexte) override {
+        return FFiche.ListeParamSurParseur(ATexte);
+    }
 
 private:
     TKXFicheParametrageKestrany& FFiche;
@@ -103,7 +105,8 @@ TKXFicheParametrageKestrany::TKXFicheParametrageKestrany(QWidget* AOwner)
         b->SetCaption(ACaption);
         return b;
     };
-    BtnValeursParDefaut = bouton("BtnValeursParDefaut", QStringLiteral("Réinitialiser les valeurs par defaut"));
+    BtnValeursParDefaut =
+        bouton("BtnValeursParDefaut", QStringLiteral("Réinitialiser les valeurs par defaut"));
     BtnValeursParDefaut->OnClick = [this] { BtnValeursParDefautClick(); };
     BtnSave = bouton("BtnSave", QStringLiteral("Sauvegarder"));
     BtnSave->setToolTip(QStringLiteral("Sauvegarder les options"));
@@ -135,7 +138,9 @@ void TKXFicheParametrageKestrany::InitialiserListe() {
     for (int genre = 0; genre < 4; ++genre)
         ListeParam->AjouterColonneAvecMethodes(
             NomColonneOption(genre), LargeursColonnesOptions()[size_t(genre)],
-            [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) { DessinerTitre(l, ACol, r); },
+            [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
+                DessinerTitre(l, ACol, r);
+            },
             {},
             [this](TTarquoStringList* l, int ACol, int ARow, QRect& r, TListTarquoDrawState) {
                 DessinerCellule(l, ACol, ARow, r);
@@ -148,8 +153,8 @@ void TKXFicheParametrageKestrany::InitialiserListe() {
 }
 
 TKXFicheParametrageKestrany* TKXFicheParametrageKestrany::CreerFicheParametrage(const QString& ACaption,
-                                                                              TKXbsSkinData* ASkinData,
-                                                                              bool AAvecExemple) {
+                                                                                TKXbsSkinData* ASkinData,
+                                                                                bool AAvecExemple) {
     auto* fiche = new TKXFicheParametrageKestrany(QApplication::activeWindow());
     if (ASkinData) fiche->SetKXSkinData(ASkinData);
     fiche->SetCaption(ACaption);
@@ -159,7 +164,8 @@ TKXFicheParametrageKestrany* TKXFicheParametrageKestrany::CreerFicheParametrage(
 
 int TKXFicheParametrageKestrany::EditerOptions(TOptionsWrapper& AOptions, const QString& ACaption,
                                                TKXbsSkinData* ASkinData, bool AAvecExemple) {
-    const std::unique_ptr<TKXFicheParametrageKestrany> fiche(CreerFicheParametrage(ACaption, ASkinData, AAvecExemple));
+    const std::unique_ptr<TKXFicheParametrageKestrany> fiche(
+        CreerFicheParametrage(ACaption, ASkinData, AAvecExemple));
     fiche->AjouterOptions(&AOptions);
     AOptions.FromFile();
     return fiche->ShowModal();
@@ -232,7 +238,8 @@ void TKXFicheParametrageKestrany::DessinerTitre(TTarquoStringList* AListe, int A
     DessinerTexteCellule(*p, ARect, 2, 2, QString::fromUtf16(cTitresOptions[GenreColonne(ACol)]), ftCentre);
 }
 
-void TKXFicheParametrageKestrany::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect) {
+void TKXFicheParametrageKestrany::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow,
+                                                  QRect& ARect) {
     QPainter* p = AListe->Canvas();
     if (!p) return;
     bool gras = false;
@@ -275,13 +282,15 @@ void TKXFicheParametrageKestrany::ElargirColonnes() {
     if (ideale >= ListeParam->width()) return;
     TTableElargissementsColonnes table;
     const int coefficients[4] = {3, 2, 2, 2};
-    for (int genre = 0; genre < 4; ++genre) table.DefinirElargissement(NomColonneOption(genre), coefficients[genre], 0);
+    for (int genre = 0; genre < 4; ++genre)
+        table.DefinirElargissement(NomColonneOption(genre), coefficients[genre], 0);
     table.Elargir(*ListeParam->Liste(), ListeParam->width() - ideale);
 }
 
 void TKXFicheParametrageKestrany::MemoriserLargeurs() {
     for (int genre = 0; genre < 4; ++genre)
-        LargeursColonnesOptions()[size_t(genre)] = ListeParam->Liste()->GetLargeurColParNom(NomColonneOption(genre));
+        LargeursColonnesOptions()[size_t(genre)] =
+            ListeParam->Liste()->GetLargeurColParNom(NomColonneOption(genre));
 }
 
 void TKXFicheParametrageKestrany::BtnValeursParDefautClick() {
@@ -314,7 +323,8 @@ void TKXFicheParametrageKestrany::BtnDemoClick() {
     TOptionsWrapperTest test;
     test.SetNomOptions(QStringLiteral("Test"));
     test.Initialiser();
-    if (EditerOptions(test, LoadResString(ParametrageKestrany_RS_JeuxDeTests), GetKXSkinData(), false) == mrOk)
+    if (EditerOptions(test, LoadResString(ParametrageKestrany_RS_JeuxDeTests), GetKXSkinData(), false) ==
+        mrOk)
         test.Valider();
 }
 
@@ -378,8 +388,8 @@ TKXFicheParametrageKestrany* AfficherOptionsDynamiques() {
     jeux.push_back(std::make_unique<TOptionsWrapperCommunProduits>());
     jeux.push_back(std::make_unique<TOptionsWrapperDebug>());
     jeux.push_back(std::make_unique<TOptionsWrapperImpressionOV>());
-    return TKXFicheParametrageKestrany::AfficherOptions(std::move(jeux), LoadResString(ParametrageKestrany_RS_OptionsDynamiques),
-                                                        true, nullptr);
+    return TKXFicheParametrageKestrany::AfficherOptions(
+        std::move(jeux), LoadResString(ParametrageKestrany_RS_OptionsDynamiques), true, nullptr);
 }
 
 }  // namespace orv

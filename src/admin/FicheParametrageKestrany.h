@@ -43,16 +43,16 @@ public:
 
     // The form (owned by the application, deleted on close when autonomous) with the caption
     // and the skin data; "Exemple" shows with AAvecExemple.
-    static TKXFicheParametrageKestrany* CreerFicheParametrage(const QString& ACaption, TKXbsSkinData* ASkinData,
-                                                              bool AAvecExemple);
+    static TKXFicheParametrageKestrany* CreerFicheParametrage(const QString& ACaption,
+                                                              TKXbsSkinData* ASkinData, bool AAvecExemple);
     // The modal editor of one set: its file read (and validated) first; the modal result
     // (mrOk, else mrCancel). The set is not validated here.
     static int EditerOptions(TOptionsWrapper& AOptions, const QString& ACaption, TKXbsSkinData* ASkinData,
                              bool AAvecExemple);
     // The autonomous editor of the sets, in order; shown non-modally, it owns them.
-    static TKXFicheParametrageKestrany* AfficherOptions(std::vector<std::unique_ptr<TOptionsWrapper>> AOptions,
-                                                        const QString& ACaption, bool AAvecExemple,
-                                                        TKXbsSkinData* ASkinData);
+    static TKXFicheParametrageKestrany* AfficherOptions(
+        std::vector<std::unique_ptr<TOptionsWrapper>> AOptions, const QString& ACaption, bool AAvecExemple,
+        TKXbsSkinData* ASkinData);
     // Attaches a set (not owned unless autonomous); before the form shows.
     void AjouterOptions(TOptionsWrapper* AOptions);
 
@@ -106,7 +106,7 @@ private:
     void Disposer();
 
     bool FAutonome = false;
-    std::vector<TOptionsWrapper*> FListeOptions;                // attach order
+    std::vector<TOptionsWrapper*> FListeOptions;               // attach order
     std::vector<std::unique_ptr<TOptionsWrapper>> FPossedees;  // the autonomous editor's
     std::unique_ptr<TEvenements> FEvenements;
     Ref<TSaisieValeurs> FSaisie;

@@ -32,8 +32,13 @@ struct TColonneConnectes {
 };
 
 constexpr TColonneConnectes cColonnesConnectes[cNombreColonnesConnectes] = {
-    {u"1", 20, u"T"},      {u"2", 150, u"Poste"}, {u"3", 60, u"Code"}, {u"4", 120, u"Utilisateur"},
-    {u"5", 220, u"État de la connexion"}, {u"6", 35, u"No"}, {u"7", 50, u"Durée"},
+    {u"1", 20, u"T"},
+    {u"2", 150, u"Poste"},
+    {u"3", 60, u"Code"},
+    {u"4", 120, u"Utilisateur"},
+    {u"5", 220, u"État de la connexion"},
+    {u"6", 35, u"No"},
+    {u"7", 50, u"Durée"},
 };
 
 constexpr int cMargeConnectes = 8;
@@ -97,7 +102,8 @@ QString TModeleListeUtilisateursConnectes::NomImage(const TypeAffUtilisateurConn
     }
 }
 
-QString TModeleListeUtilisateursConnectes::TexteCellule(int AColonne, const TypeAffUtilisateurConnecte& ALigne,
+QString TModeleListeUtilisateursConnectes::TexteCellule(int AColonne,
+                                                        const TypeAffUtilisateurConnecte& ALigne,
                                                         TDateTime AMaintenant) const {
     const bool etablie = EstEtablie(ALigne);
     const QString login = LoginDe(ALigne);
@@ -112,7 +118,8 @@ QString TModeleListeUtilisateursConnectes::TexteCellule(int AColonne, const Type
             if (!etablie) return QStringLiteral("-");
             // The guest stands for the web front end's users, whoever the users table holds.
             if (invite) return LoadResString(UtilisateursConnectes_RS_Invite);
-            const QString libelle = LibelleUtilisateur ? LibelleUtilisateur(login) : LibelleUtilisateurBase(login);
+            const QString libelle =
+                LibelleUtilisateur ? LibelleUtilisateur(login) : LibelleUtilisateurBase(login);
             return libelle.isEmpty() ? QStringLiteral("-") : libelle;
         }
         case ccEtat:
@@ -141,7 +148,8 @@ std::vector<uint32_t> TModeleListeUtilisateursConnectes::ConnexionsActives(
     const std::vector<uint32_t>& ANumeros) const {
     std::vector<uint32_t> r;
     for (uint32_t n : ANumeros)
-        if (const TypeAffUtilisateurConnecte* l = Ligne(n); l && EstActive(*l)) r.push_back(l->IdentConnexion);
+        if (const TypeAffUtilisateurConnecte* l = Ligne(n); l && EstActive(*l))
+            r.push_back(l->IdentConnexion);
     return r;
 }
 
@@ -168,13 +176,16 @@ private:
     TFormListeUtilisateursConnectes& FFiche;
 };
 
-TFormListeUtilisateursConnectes::TFormListeUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte> AAction,
-                                                                 Ref<IServeur> AServeur, QWidget* AOwner)
-    : TKXSkinFormArrondie(AOwner), FAction(std::move(AAction)), FEvenements(std::make_unique<TEvenements>(*this)) {
+TFormListeUtilisateursConnectes::TFormListeUtilisateursConnectes(
+    Ref<IActionAffichageUtilisateurConnecte> AAction, Ref<IServeur> AServeur, QWidget* AOwner)
+    : TKXSkinFormArrondie(AOwner),
+      FAction(std::move(AAction)),
+      FEvenements(std::make_unique<TEvenements>(*this)) {
     if (AServeur)
         FModele.Login = [AServeur](const TypeAffUtilisateurConnecte& ALigne) {
             TypeClientIP client;
-            return AServeur->LireClient(int32_t(ALigne.IdentConnexion), client) ? client.Login.VersChaine() : QString();
+            return AServeur->LireClient(int32_t(ALigne.IdentConnexion), client) ? client.Login.VersChaine()
+                                                                                : QString();
         };
     setObjectName(QStringLiteral("FormListeUtilisateursConnectes"));
     SetCaption(LoadResString(UtilisateursConnectes_RS_Caption));
@@ -218,7 +229,9 @@ void TFormListeUtilisateursConnectes::DefinirColonnes() {
         const TColonneConnectes& c = cColonnesConnectes[i];
         ListeConnexions->AjouterColonneAvecMethodes(
             QString::fromUtf16(c.Id), c.Largeur,
-            [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) { DessinerTitre(l, ACol, r); },
+            [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
+                DessinerTitre(l, ACol, r);
+            },
             {},
             [this](TTarquoStringList* l, int ACol, int ARow, QRect& r, TListTarquoDrawState s) {
                 DessinerCellule(l, ACol, ARow, r, s);
@@ -301,7 +314,8 @@ void TFormListeUtilisateursConnectes::BtnEnvoyerMessageClick() {
     }
     QString texte;
     if (!SaisirMemo(LoadResString(UtilisateursConnectes_RS_EnvoyerMessage),
-                    LoadResString(UtilisateursConnectes_RS_Message), 0, 0, cLongueurMessageClient, texte, true))
+                    LoadResString(UtilisateursConnectes_RS_Message), 0, 0, cLongueurMessageClient, texte,
+                    true))
         return;
     for (uint32_t ident : FModele.ConnexionsActives(LignesSelectionnees()))
         FAction->EnvoyerMessageUtilisateur(ident, texte);
@@ -319,8 +333,8 @@ void TFormListeUtilisateursConnectes::ListeConnexionsSurSuppression() {
         const QString utilisateur = FModele.TexteCellule(ccUtilisateur, *l, Now());
         if (utilisateur != u"-" &&
             MessageSimple(true,
-                          LoadResString(UtilisateursConnectes_RS_ConfirmerDeconnexion) + QStringLiteral(" '") +
-                              utilisateur + QStringLiteral("' ?"),
+                          LoadResString(UtilisateursConnectes_RS_ConfirmerDeconnexion) +
+                              QStringLiteral(" '") + utilisateur + QStringLiteral("' ?"),
                           LoadResString(UtilisateursConnectes_RS_TitreDeconnexion), MS_Question,
                           MS_BoutonsOuiNon) == MS_ReponseOui)
             FAction->DeconnecterUtilisateur(l->IdentConnexion, cCauseDeconnexionAdministrateur);
@@ -345,8 +359,8 @@ void TFormListeUtilisateursConnectes::DessinerTitre(TTarquoStringList* AListe, i
     DessinerTexteCellule(*p, ARect, 2, 2, QString::fromUtf16(cColonnesConnectes[colonne].Titre), ftCentre);
 }
 
-void TFormListeUtilisateursConnectes::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect,
-                                                      uint8_t AState) {
+void TFormListeUtilisateursConnectes::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow,
+                                                      QRect& ARect, uint8_t AState) {
     QPainter* p = AListe->Canvas();
     const int colonne = ColonneAffichee(AListe, ACol);
     if (!p || colonne < 0) return;
@@ -384,7 +398,8 @@ void TFormListeUtilisateursConnectes::resizeEvent(QResizeEvent* AEvent) {
 void TFormListeUtilisateursConnectes::Disposer() {
     const QRect zone = Client()->rect();
     const int basListe = zone.height() - cHauteurBoutonConnectes - 2 * cMargeConnectes;
-    ListeConnexions->setGeometry(cMargeConnectes, cMargeConnectes, std::max(0, zone.width() - 2 * cMargeConnectes),
+    ListeConnexions->setGeometry(cMargeConnectes, cMargeConnectes,
+                                 std::max(0, zone.width() - 2 * cMargeConnectes),
                                  std::max(0, basListe - cMargeConnectes));
     const int y = basListe + cMargeConnectes;
     BtnDeconnecter->setGeometry(cMargeConnectes, y, 250, cHauteurBoutonConnectes);
@@ -393,7 +408,8 @@ void TFormListeUtilisateursConnectes::Disposer() {
 }
 
 void AfficherUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte> AAction, Ref<IServeur> AServeur) {
-    TFormListeUtilisateursConnectes fiche(std::move(AAction), std::move(AServeur), QApplication::activeWindow());
+    TFormListeUtilisateursConnectes fiche(std::move(AAction), std::move(AServeur),
+                                          QApplication::activeWindow());
     fiche.ShowModal();
 }
 

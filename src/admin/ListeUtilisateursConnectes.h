@@ -31,12 +31,14 @@ class TTarquoStringList;
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_Caption, u"Liste des utilisateurs connectés à cette base");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_Fermer, u"Fermer");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_Deconnecter, u"Déconnecter les utilisateurs sélectionnés");
-ORV_RESOURCESTRING(UtilisateursConnectes_RS_EnvoyerMessage, u"Envoyer un message aux utilisateurs sélectionnés");
+ORV_RESOURCESTRING(UtilisateursConnectes_RS_EnvoyerMessage,
+                   u"Envoyer un message aux utilisateurs sélectionnés");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_HintType, u"Type d'application Orvelane connectée");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_TitreDeconnexion, u"Déconnexion d'utilisateurs");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_ConfirmerDeconnexions,
                    u"Voulez-vous vraiment déconnecter les utilisateurs sélectionnés ?");
-ORV_RESOURCESTRING(UtilisateursConnectes_RS_ConfirmerDeconnexion, u"Voulez-vous vraiment déconnecter l'utilisateur");
+ORV_RESOURCESTRING(UtilisateursConnectes_RS_ConfirmerDeconnexion,
+                   u"Voulez-vous vraiment déconnecter l'utilisateur");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_Message, u"Message :");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_ChoixBase, u"Choix d'une base");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_Connecte, u"Connecté");

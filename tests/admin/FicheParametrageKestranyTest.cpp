@@ -33,10 +33,19 @@ struct TCasElargissement {
 
 TEST(ElargissementsColonnes, ShareTheSurplusByCoefficientCappedColumnsFirst) {
     const TCasElargissement cas[] = {
-        {"3:2:2:2, the last takes the remainder", {{"a", 3, 0}, {"b", 2, 0}, {"c", 2, 0}, {"d", 2, 0}}, {}, 100,
-         {33, 22, 22, 23}, 100},
+        {"3:2:2:2, the last takes the remainder",
+         {{"a", 3, 0}, {"b", 2, 0}, {"c", 2, 0}, {"d", 2, 0}},
+         {},
+         100,
+         {33, 22, 22, 23},
+         100},
         {"a capped column and a free one", {{"a", 1, 10}, {"b", 1, 0}}, {}, 100, {10, 90, 0, 0}, 100},
-        {"the most constrained cap first", {{"a", 1, 50}, {"b", 1, 10}, {"c", 1, 0}}, {}, 90, {40, 10, 40, 0}, 90},
+        {"the most constrained cap first",
+         {{"a", 1, 50}, {"b", 1, 10}, {"c", 1, 0}},
+         {},
+         90,
+         {40, 10, 40, 0},
+         90},
         {"hidden columns take nothing", {{"a", 1, 0}, {"b", 1, 0}}, {"a"}, 50, {0, 50, 0, 0}, 50},
         {"all hidden", {{"a", 1, 0}, {"b", 2, 0}}, {"a", "b"}, 50, {0, 0, 0, 0}, 0},
         {"only capped columns leave the rest", {{"a", 1, 5}, {"b", 1, 5}}, {}, 100, {5, 5, 0, 0}, 10},
@@ -49,11 +58,13 @@ TEST(ElargissementsColonnes, ShareTheSurplusByCoefficientCappedColumnsFirst) {
             liste.AjouterColonneAvecMethodes(QString::fromLatin1(nom), 10, {}, {}, {}, {}, {});
         for (const char* nom : c.Masquees) liste.SetColVisibleParNom(QString::fromLatin1(nom), false);
         TTableElargissementsColonnes table;
-        for (const auto& [nom, coeff, max] : c.Definitions) table.DefinirElargissement(QString::fromLatin1(nom), coeff, max);
+        for (const auto& [nom, coeff, max] : c.Definitions)
+            table.DefinirElargissement(QString::fromLatin1(nom), coeff, max);
         EXPECT_EQ(table.Elargir(liste, c.Espace), c.Donne);
         const char* noms[] = {"a", "b", "c", "d"};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(liste.GetLargeurColParNom(QString::fromLatin1(noms[i])), 10 + c.Largeurs[size_t(i)]) << noms[i];
+            EXPECT_EQ(liste.GetLargeurColParNom(QString::fromLatin1(noms[i])), 10 + c.Largeurs[size_t(i)])
+                << noms[i];
     }
 }
 
@@ -96,11 +107,11 @@ struct TVariablesTest {
     ~TVariablesTest() { OptionsTestParametrables = {}; }
 };
 
-TEST(FicheParametrageKestrany, OneSetHidesTheChoiceTwoShowItInAttachOrderAndTheFormerChoiceStaysWhileItExists) {
+TEST(FicheParametrageKestrany,
+     OneSetHidesTheChoiceTwoShowItInAttachOrderAndTheFormerChoiceStaysWhileItExists) {
     TVariablesTest variables;
-    TKXFicheParametrageKestrany* seul = TKXFicheParametrageKestrany::AfficherOptions(
-        UnJeu(u"Seul"_qs),
-        u"Un"_qs, false, nullptr);
+    TKXFicheParametrageKestrany* seul =
+        TKXFicheParametrageKestrany::AfficherOptions(UnJeu(u"Seul"_qs), u"Un"_qs, false, nullptr);
     EXPECT_TRUE(seul->PanelChoix->isHidden());
     EXPECT_EQ(seul->OptionsCourantes()->NomOptions(), u"Seul"_qs);
     seul->close();
@@ -140,9 +151,8 @@ TEST(FicheParametrageKestrany, TypingPastTheLastIdentifierGoesAfterTheLastOption
 TEST(FicheParametrageKestrany, AnOptionOffItsDefaultIsBoldAndTheResetOfTheSelectedRowsMakesItPlain) {
     TVariablesTest variables;
     OptionsTestParametrables.NotreBool = true;
-    TKXFicheParametrageKestrany* fiche = TKXFicheParametrageKestrany::AfficherOptions(
-        UnJeu(u"Test"_qs),
-        u"Options"_qs, false, nullptr);
+    TKXFicheParametrageKestrany* fiche =
+        TKXFicheParametrageKestrany::AfficherOptions(UnJeu(u"Test"_qs), u"Options"_qs, false, nullptr);
     const int n = NumeroOption(*fiche->OptionsCourantes(), u"NotreBool"_qs);
     ASSERT_GE(n, 0);
     bool gras = false;
@@ -161,9 +171,8 @@ TEST(FicheParametrageKestrany, AnOptionOffItsDefaultIsBoldAndTheResetOfTheSelect
 
 TEST(FicheParametrageKestrany, TheAutonomousEditorChangesTheVariableAtOnceTheModalOneOnlyAfterOk) {
     TVariablesTest variables;
-    TKXFicheParametrageKestrany* autonome = TKXFicheParametrageKestrany::AfficherOptions(
-        UnJeu(u"Test"_qs),
-        u"Options"_qs, false, nullptr);
+    TKXFicheParametrageKestrany* autonome =
+        TKXFicheParametrageKestrany::AfficherOptions(UnJeu(u"Test"_qs), u"Options"_qs, false, nullptr);
     const int n = NumeroOption(*autonome->OptionsCourantes(), u"NotreBool"_qs);
     ASSERT_GE(n, 0);
     autonome->EditerCellule(n + 1);

@@ -45,7 +45,8 @@ TEST(ElevesEnCommunServis, ARepairWithNoOneAtTheDisplayChangesNothingAndReportsT
         bool trouve = false;
         TCardinalDynArray repares;
         EXPECT_EQ(client->ClasseEtMessageRefus<IServiceTests>([&](TProxyServiceInvocable& s) {
-            AppelerDistant<&IServiceTests::VerifierBase>(s, TypeGenreVerification::AvecReparation, repares, trouve);
+            AppelerDistant<&IServiceTests::VerifierBase>(s, TypeGenreVerification::AvecReparation, repares,
+                                                         trouve);
         }),
                   QString());
         EXPECT_TRUE(trouve) << i;

@@ -7,15 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
-#include <map>
 #include <QTemporaryDir>
+#include <map>
 
 #include "admin/ListeUtilisateursConnectes.h"
 #include "e2e/LancementServeur.h"
+#include "foundation/application/ApplicationDB.h"
+#include "foundation/runtime/Chemins.h"
+#include "model/schema/BaseXiOV.h"
 #include "network/invocation/OrdresComparaisonBases.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "peers/demo/PlanningDemo.h"
+#include "persistance/ListeBases.h"
+#include "persistance/NetBase.h"
 #include "platform/Shell.h"
 #include "server/FichesAdministration.h"
 #include "server/ServicesAdministrationServeur.h"
@@ -23,11 +28,6 @@
 #include "support/GenerateurPlanning.h"
 #include "xi/BaseXi.h"
 #include "xi/XiClientServeur.h"
-#include "model/schema/BaseXiOV.h"
-#include "persistance/ListeBases.h"
-#include "persistance/NetBase.h"
-#include "foundation/application/ApplicationDB.h"
-#include "foundation/runtime/Chemins.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -37,8 +37,8 @@ namespace {
 // The guest logs in as a web server does: with the supervisor's pair behind it.
 void LoguerWeb(TClientEssai& AClient, const QString& AMotDePasseSuperviseur) {
     ASSERT_TRUE(AClient.Connecter());
-    const auto r = AClient.Loguer(QString::fromUtf16(LoginInvite), QString(), u"SPR"_qs, AMotDePasseSuperviseur,
-                                  DemandeInvite, DemandeInvite);
+    const auto r = AClient.Loguer(QString::fromUtf16(LoginInvite), QString(), u"SPR"_qs,
+                                  AMotDePasseSuperviseur, DemandeInvite, DemandeInvite);
     ASSERT_TRUE(r && r->second == LoginOk);
     ASSERT_NO_THROW(AClient.ChargerProxiesDistants());
 }
@@ -63,8 +63,10 @@ TEST(UtilisateursConnectesServis, TheSupervisorListsTheGuestWebLinkMessagesAndDi
     ASSERT_NO_FATAL_FAILURE(run.Demarrer());
     TClientEssai web(run.PortDonnees, GP_ServeurHttp), demo(run.PortDonnees), admin(run.PortDonnees);
     ASSERT_NO_FATAL_FAILURE(LoguerWeb(web, run.Demo.MotDePasseSuperviseur));
-    ASSERT_NO_FATAL_FAILURE(LoguerClient(demo, run.Demo.LoginDemo, run.Demo.MotDePasseDemo, DemandeModif, true));
-    ASSERT_NO_FATAL_FAILURE(LoguerClient(admin, u"SPR"_qs, run.Demo.MotDePasseSuperviseur, DemandeModif, false));
+    ASSERT_NO_FATAL_FAILURE(
+        LoguerClient(demo, run.Demo.LoginDemo, run.Demo.MotDePasseDemo, DemandeModif, true));
+    ASSERT_NO_FATAL_FAILURE(
+        LoguerClient(admin, u"SPR"_qs, run.Demo.MotDePasseSuperviseur, DemandeModif, false));
     TProxyServiceInvocable* infos = admin.Proxy<IServiceInfosServeur>();
     ASSERT_NE(infos, nullptr);
 
@@ -100,8 +102,8 @@ TEST(UtilisateursConnectesServis, TheSupervisorListsTheGuestWebLinkMessagesAndDi
     AppelerDistant<&IServiceInfosServeur::EnvoyerMessageClientConnecte>(*infos, ident, u"Fin de séance"_qs);
     ASSERT_TRUE(AttendreQue([&] { return !demo.MessagesRecus.isEmpty(); }));
     EXPECT_EQ(demo.MessagesRecus, QStringList{u"Fin de séance"_qs});
-    AppelerDistant<&IServiceInfosServeur::DeconnecterClientConnecte>(*infos, ident,
-                                                                     uint8_t(cCauseDeconnexionAdministrateur));
+    AppelerDistant<&IServiceInfosServeur::DeconnecterClientConnecte>(
+        *infos, ident, uint8_t(cCauseDeconnexionAdministrateur));
     ASSERT_TRUE(AttendreQue([&] { return !demo.CausesDeconnexion.empty(); }));
     EXPECT_EQ(demo.CausesDeconnexion, std::vector<uint8_t>{cCauseDeconnexionAdministrateur});
     EXPECT_TRUE(web.MessagesRecus.isEmpty());

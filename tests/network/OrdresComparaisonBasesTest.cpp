@@ -51,8 +51,8 @@ TEST_F(DossierComparaison, TheDayIsFixedAtCreationAndOnlyItCrossesTheWire) {
     TOrdreDemanderEnregistrementBaseClientEtServeur ordre(u"/comp"_qs, true, nullptr, cinqMars2024);
     EXPECT_EQ(ordre.FDossier, u"/comp/2024-03-05"_qs);
     const QByteArray octets = EcrireRequeteOrdre(ordre);
-    Possede<TOrdreReseau> lu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()),
-                                                uint32_t(octets.size()));
+    Possede<TOrdreReseau> lu =
+        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()), uint32_t(octets.size()));
     auto* demande = dynamic_cast<TOrdreDemanderEnregistrementBaseClientEtServeur*>(lu.get());
     ASSERT_NE(demande, nullptr);
     EXPECT_TRUE(demande->FAvecRelecture);
@@ -86,7 +86,8 @@ private:
     QString FDossier;
 };
 
-TEST_F(DossierComparaison, AFolderThatRefusesFilesSendsTheImageToThePrivateTemporaryFolderAndKeepsNoTestFile) {
+TEST_F(DossierComparaison,
+       AFolderThatRefusesFilesSendsTheImageToThePrivateTemporaryFolderAndKeepsNoTestFile) {
     const QString refus = TPath::Make(Racine.path(), u"refus");
     TCommandeEnregistrerBaseClientEtServeur commande(refus, u"MEMOIRE"_qs, nullptr, 0);
     EXPECT_TRUE(commande.DossierAccessible());

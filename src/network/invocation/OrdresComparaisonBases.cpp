@@ -47,7 +47,8 @@ QString DossierRecu(const QString& ADossier) {
 QString DossierTemporairePrive() {
     const QString dossier = TPath::Make(DossierDonneesComparaison(), u"temp");
     int erreur = 0;
-    if (!TDirectory::Exists(dossier)) platform::SystemeFichiers::Courant().CreerDossier(dossier, 0700, erreur);
+    if (!TDirectory::Exists(dossier))
+        platform::SystemeFichiers::Courant().CreerDossier(dossier, 0700, erreur);
     platform::SystemeFichiers::Courant().ChangerPermissionsChemin(dossier, 0700, erreur);
     return dossier;
 }
@@ -80,7 +81,8 @@ std::function<TNetBase*(int32_t)>& SourceBasesComparaison() {
 
 QString NomFichierComparaison(const QString& ACheminBase, const QString& AHote, const QString& ASuffixe) {
     QString nom = ACheminBase;
-    const qsizetype separateur = std::max({nom.lastIndexOf(u'/'), nom.lastIndexOf(u'\\'), nom.lastIndexOf(u':')});
+    const qsizetype separateur =
+        std::max({nom.lastIndexOf(u'/'), nom.lastIndexOf(u'\\'), nom.lastIndexOf(u':')});
     if (separateur >= 0) nom = nom.mid(separateur + 1);
     if (const qsizetype point = nom.lastIndexOf(u'.'); point >= 0) nom.truncate(point);
     return Format(u"%s_%s_%s.SAV", {nom, AHote, ASuffixe});
@@ -159,18 +161,16 @@ Ref<IResultat> TOrdreDemanderEnregistrementBaseClientEtServeur::Traiter() {
     copie->ChangerChemin(chemin, true);
     Ref<IErreur> lecture;
     copie->LireDepuisFlux(&formatter, nullptr, lecture);
-    TCommandeEnregistrerBaseClientEtServeur commande(FDossier, QString::fromUtf16(cSuffixeFichier), Interlocuteur(),
-                                                     rang);
+    TCommandeEnregistrerBaseClientEtServeur commande(FDossier, QString::fromUtf16(cSuffixeFichier),
+                                                     Interlocuteur(), rang);
     commande.Executer(TComportementLocal::Classe(), 0);
     return {};
 }
 
 // --- the command
 
-TCommandeEnregistrerBaseClientEtServeur::TCommandeEnregistrerBaseClientEtServeur(const QString& ADossier,
-                                                                                 const QString& ASuffixe,
-                                                                                 IInterlocuteur* AInterlocuteur,
-                                                                                 int32_t ANumeroBase)
+TCommandeEnregistrerBaseClientEtServeur::TCommandeEnregistrerBaseClientEtServeur(
+    const QString& ADossier, const QString& ASuffixe, IInterlocuteur* AInterlocuteur, int32_t ANumeroBase)
     : TCommandeReseau(AInterlocuteur), FDossier(ADossier), FSuffixe(ASuffixe), FNumeroBase(ANumeroBase) {}
 
 void TCommandeEnregistrerBaseClientEtServeur::EcrireRequete(IFormatter* AFormatter,
@@ -214,9 +214,10 @@ Ref<IResultat> TCommandeEnregistrerBaseClientEtServeur::Traiter() {
     SetResultatTraiter({});
     TNetBase* base = BaseOuverte(FNumeroBase, FRecue);
     if (!base)
-        return Ref<IResultat>(Creer<TErreur>(Format(LoadResString(ComparaisonBases_RS_BaseAbsente), {int64_t(FNumeroBase)})));
-    const QString cible =
-        TPath::Make(DossierCible(), NomFichierComparaison(CheminImage(*base), NomPosteLocal(), FSuffixe), true);
+        return Ref<IResultat>(
+            Creer<TErreur>(Format(LoadResString(ComparaisonBases_RS_BaseAbsente), {int64_t(FNumeroBase)})));
+    const QString cible = TPath::Make(
+        DossierCible(), NomFichierComparaison(CheminImage(*base), NomPosteLocal(), FSuffixe), true);
     const bool sansIdentifiant = base->Option(onb_SansIdentifiant);
     base->ActiverOption(onb_SansIdentifiant);
     const auto retablir = qScopeGuard([&] {

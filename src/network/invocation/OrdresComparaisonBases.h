@@ -47,7 +47,8 @@ public:
     using TRequeteReseau::TRequeteReseau;
     // The folder is ADossier with the day of AMaintenant ("yyyy-mm-dd") appended.
     TOrdreDemanderEnregistrementBaseClientEtServeur(const QString& ADossier, bool AAvecRelecture,
-                                                    IInterlocuteur* AInterlocuteur, TDateTime AMaintenant = Now());
+                                                    IInterlocuteur* AInterlocuteur,
+                                                    TDateTime AMaintenant = Now());
 
     // The clients through the order's interlocutor, then this side; with the re-read copy,
     // base 0's image read into a temporary base and written too. The current base number

@@ -55,7 +55,8 @@ protected:
     // The rank of the first pair row whose parts are both classes (or not).
     static int RangPaire(TModeleEcranElevesEnCommun& AModele, bool AEntreClasses) {
         for (int i = 0; i < AModele.NombrePaires(); ++i)
-            if (AModele.SelectionnerPaire(i) && AModele.Tables().EntreDeuxClasses() == AEntreClasses) return i;
+            if (AModele.SelectionnerPaire(i) && AModele.Tables().EntreDeuxClasses() == AEntreClasses)
+                return i;
         return -1;
     }
     static void Capturer(QWidget& AFiche, const QString& ANom) {
@@ -159,7 +160,8 @@ TEST_F(EcranElevesEnCommunTest, WithTheHookSetTheVerificationResolvesThePairsThr
     bool trouve = false;
     TCardinalDynArray repares;
     EXPECT_EQ(client->ClasseEtMessageRefus<IServiceTests>([&](TProxyServiceInvocable& s) {
-        AppelerDistant<&IServiceTests::VerifierBase>(s, TypeGenreVerification::AvecReparation, repares, trouve);
+        AppelerDistant<&IServiceTests::VerifierBase>(s, TypeGenreVerification::AvecReparation, repares,
+                                                     trouve);
     }),
               QString());
     EXPECT_TRUE(vue);

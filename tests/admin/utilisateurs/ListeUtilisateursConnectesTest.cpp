@@ -28,7 +28,8 @@ using namespace orv::test;
 
 namespace {
 
-TypeAffUtilisateurConnecte LigneConnexion(uint8_t AGenre, const QString& ALogin, uint8_t AStatut, bool ABase) {
+TypeAffUtilisateurConnecte LigneConnexion(uint8_t AGenre, const QString& ALogin, uint8_t AStatut,
+                                          bool ABase) {
     TypeAffUtilisateurConnecte l;
     l.IdentConnexion = 7;
     l.IdentConnexionParent = 7;
@@ -44,7 +45,9 @@ TypeAffUtilisateurConnecte LigneConnexion(uint8_t AGenre, const QString& ALogin,
 
 TEST(ListeUtilisateursConnectes, EachKindOfConnectionReadsAsTheAdministratorExpects) {
     TModeleListeUtilisateursConnectes m;
-    m.LibelleUtilisateur = [](const QString& ALogin) { return ALogin == u"DEMO" ? u"M. Demo"_qs : QString(); };
+    m.LibelleUtilisateur = [](const QString& ALogin) {
+        return ALogin == u"DEMO" ? u"M. Demo"_qs : QString();
+    };
     const TDateTime maintenant = 46000.0 + 2.0 / 24.0;
     const struct {
         const char* Nom;
@@ -61,8 +64,8 @@ TEST(ListeUtilisateursConnectes, EachKindOfConnectionReadsAsTheAdministratorExpe
          u"Choix d'une base", u"-", u"IdentificationApplicationClient"},
         {"a user at work", LigneConnexion(GP_Client, u"DEMO"_qs, AutoriseModif, true), u"DEMO", u"M. Demo",
          u"Connecté en modification", u"02:00:00", u"IdentificationApplicationClient"},
-        {"a login the users table lacks", LigneConnexion(GP_ServiceWeb, u"X"_qs, AutoriseConsult, true), u"X", u"-",
-         u"Connecté en consultation", u"02:00:00", u"IdentificationApplicationServiceWeb"},
+        {"a login the users table lacks", LigneConnexion(GP_ServiceWeb, u"X"_qs, AutoriseConsult, true), u"X",
+         u"-", u"Connecté en consultation", u"02:00:00", u"IdentificationApplicationServiceWeb"},
         {"a login under way", LigneConnexion(GP_Client, QString(), DemandeModif, true), u"-", u"-",
          u"Connexion en cours", u"", u"IdentificationApplicationClient"},
     };
@@ -90,7 +93,8 @@ TEST(ListeUtilisateursConnectes, ADurationOfADayOrMoreStartsWithItsDays) {
         {0, u"00:00:00"},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(TModeleListeUtilisateursConnectes::TexteDuree(c.Ecoule), QString::fromUtf16(c.Texte)) << c.Ecoule;
+        EXPECT_EQ(TModeleListeUtilisateursConnectes::TexteDuree(c.Ecoule), QString::fromUtf16(c.Texte))
+            << c.Ecoule;
 }
 
 // The window over the bench's data server, and clients logged in to it.
@@ -115,7 +119,8 @@ struct UtilisateursConnectesFenetre : ::testing::Test {
     int Ligne(TFormListeUtilisateursConnectes& AFiche, int32_t AIdent) {
         TTarquoStringList* l = AFiche.ListeConnexions->Liste();
         for (int r = l->FixedRows(); r < l->RowCount(); ++r)
-            if (const TypeAffUtilisateurConnecte* c = AFiche.ConnexionDeLigne(r); c && int32_t(c->IdentConnexion) == AIdent)
+            if (const TypeAffUtilisateurConnecte* c = AFiche.ConnexionDeLigne(r);
+                c && int32_t(c->IdentConnexion) == AIdent)
                 return r;
         return -1;
     }
@@ -132,7 +137,8 @@ TEST_F(UtilisateursConnectesFenetre, TheWindowListsTheClientsAndReachesOnlyTheAc
                                    QString::fromUtf16(MotDePasseModificationEssai), DemandeModif, false));
     const Ref<IServeur> serveur(&t.b.Modele->ServeurDonnees());
     TFormListeUtilisateursConnectes fiche(
-        Ref<IActionAffichageUtilisateurConnecte>(Creer<TActionUtilisateursConnectesServeur>(serveur, true)), serveur);
+        Ref<IActionAffichageUtilisateurConnecte>(Creer<TActionUtilisateursConnectesServeur>(serveur, true)),
+        serveur);
     fiche.resize(820, 300);
     fiche.show();
     ASSERT_TRUE(AttendreQue([&] { return Ligne(fiche, choix.Kx().IdentConnexion()) >= 0; }));
@@ -170,7 +176,8 @@ TEST_F(UtilisateursConnectesFenetre, TheWindowListsTheClientsAndReachesOnlyTheAc
 
     MessagesSimplesTemoin messages;
     fiche.BtnDeconnecterClick();
-    EXPECT_EQ(messages->Messages.value(0), u"Voulez-vous vraiment déconnecter les utilisateurs sélectionnés ?"_qs);
+    EXPECT_EQ(messages->Messages.value(0),
+              u"Voulez-vous vraiment déconnecter les utilisateurs sélectionnés ?"_qs);
     ASSERT_TRUE(AttendreQue([&] { return !modif.CausesDeconnexion.empty(); }));
     EXPECT_EQ(modif.CausesDeconnexion, std::vector<uint8_t>{cCauseDeconnexionAdministrateur});
     // The refresh after the client left shows it no more; the others stay.
