@@ -25,6 +25,7 @@
 #include "server/FichesAdministration.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "support/BoucleEvenements.h"
+#include "support/ClassesInvocationEssai.h"
 #include "support/GenerateurPlanning.h"
 #include "xi/BaseXi.h"
 #include "xi/XiClientServeur.h"
@@ -59,6 +60,7 @@ const TypeAffUtilisateurConnecte* LigneDe(const TModeleListeUtilisateursConnecte
 }
 
 TEST(UtilisateursConnectesServis, TheSupervisorListsTheGuestWebLinkMessagesAndDisconnectsTheDemoUser) {
+    DeclarerClassesInvocationEssai();  // the proxies' classes, whichever test ran first
     TLancementServeur run(true);
     ASSERT_NO_FATAL_FAILURE(run.Demarrer());
     TClientEssai web(run.PortDonnees, GP_ServeurHttp), demo(run.PortDonnees), admin(run.PortDonnees);
