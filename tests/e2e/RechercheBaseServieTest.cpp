@@ -18,6 +18,7 @@
 #include "server/ApplicationServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/InstallationFenetreServeur.h"
+#include "support/FenetreServeurEssai.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TarquoStringList.h"
@@ -54,12 +55,7 @@ TEST(RechercheBaseServie, TheDemoFoundByTheSearchOpensThroughTheWindowAndIsServe
     b.Demarrer(false, QStringLiteral("Planning d'essai"));
     ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
     MessagesSimplesTemoin messages;
-    TCompositionServeur composition;
-    TRegistre registre;
-    InstallerFenetreServeurPrincipal(*b.Modele, composition, registre);
-    struct TLiberer {
-        ~TLiberer() { LibererFenetreServeurPrincipal(); }
-    } liberer;
+    TFenetreServeurEssai fenetre(*b.Modele);
     TCommandesServeurPrincipal* commandes = CommandesServeurPrincipales();
     ASSERT_NE(commandes, nullptr);
 

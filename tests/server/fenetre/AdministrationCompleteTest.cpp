@@ -18,6 +18,7 @@
 #include "server/ApplicationServeur.h"
 #include "server/FenetreServeurPrincipal.h"
 #include "server/InstallationFenetreServeur.h"
+#include "support/FenetreServeurEssai.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/lists/SkinListe.h"
 
@@ -48,12 +49,7 @@ TEST(AdministrationComplete, WhatTheScreensMakeReachesTheControllerAndLetsTheNew
     b.Demarrer(false, QStringLiteral("Planning d'essai"));
     ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
     MessagesSimplesTemoin messages;
-    TCompositionServeur composition;
-    TRegistre registre;
-    InstallerFenetreServeurPrincipal(*b.Modele, composition, registre);
-    struct TLiberer {
-        ~TLiberer() { LibererFenetreServeurPrincipal(); }
-    } liberer;
+    TFenetreServeurEssai fenetre(*b.Modele);
     ASSERT_NE(FenetreServeurPrincipale(), nullptr);
     TBaseXiUtilisateurs& maitre = b.Controleur->Base();
     TBaseXiUtilisateurs& copie = *GetBaseXiUtilisateurs();

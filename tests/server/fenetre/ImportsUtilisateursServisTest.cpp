@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "admin/EcranSelection.h"
 #include "admin/FicheListeUtilisateurs.h"
@@ -22,6 +23,7 @@
 #include "server/FenetreServeurPrincipal.h"
 #include "server/InstallationFenetreServeur.h"
 #include "support/AnnuaireEssai.h"
+#include "support/FenetreServeurEssai.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
@@ -57,12 +59,12 @@ protected:
     void SetUp() override {
         b.Demarrer(false, QStringLiteral("Planning d'essai"));
         ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
-        InstallerFenetreServeurPrincipal(*b.Modele, composition, registre);
+        fenetre.emplace(*b.Modele);
         ASSERT_NE(FenetreServeurPrincipale(), nullptr);
         liste = ListeUtilisateursDeLaFenetre();
         ASSERT_NE(liste, nullptr);
     }
-    void TearDown() override { LibererFenetreServeurPrincipal(); }
+    void TearDown() override { fenetre.reset(); }
 
     void AttendreLogin(const QString& ALogin, const QString& AMotDePasse) {
         TypeUtilisateur u;
@@ -90,8 +92,7 @@ protected:
 
     TBancModeleServeur b;
     MessagesSimplesTemoin messages;
-    TCompositionServeur composition;
-    TRegistre registre;
+    std::optional<TFenetreServeurEssai> fenetre;
     TFicheListeUtilisateurs* liste = nullptr;
 };
 
