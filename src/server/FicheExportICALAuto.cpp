@@ -69,29 +69,6 @@ const std::vector<TEntreeArbre>& EntreesArbre() {
     return entrees;
 }
 
-TypeEnsembleRendu* EnsembleDe(TRenduCoursOV& R, TypeContenu AContenu) {
-    switch (AContenu) {
-        case impContenuMatiere:
-            return &R.FRenduMatiere;
-        case impContenuTD:
-            return &R.FRenduTD;
-        case impContenuOption:
-            return &R.FRenduOption;
-        case impContenuMemoLigne:
-            return &R.FRenduMemo;
-        case impContenuEnseignant:
-            return &R.FRenduProf;
-        case impContenuRegroupement:
-            return &R.FRenduGroupe;
-        case impContenuDiplome:
-            return &R.FRenduDiplome;
-        case impContenuSalle:
-            return &R.FRenduSalle;
-        default:
-            return nullptr;
-    }
-}
-
 // The "other ..." title of the kind's own genre.
 QString TitreDe(const TEntreeArbre& AEntree, I AGenre) {
     if (AEntree.Contenu == impContenuEnseignant && AGenre == I::ProfesseurImp)
@@ -195,7 +172,7 @@ std::vector<TNoeudChoixIcal> TModeleExportICALAuto::ArbreContenu() {
         const int titre = int(noeuds.size());
         noeuds.push_back({-1, false, TitreDe(e, FGenre), rendu.Piece(e.Contenu).Actif});
         FSens.push_back({e.Contenu, -1});
-        const TypeEnsembleRendu* ensemble = EnsembleDe(rendu, e.Contenu);
+        const TypeEnsembleRendu* ensemble = rendu.Ensemble(e.Contenu);
         for (const auto& [membre, libelle] : e.Sous) {
             noeuds.push_back({titre, e.Contenu == impContenuMemoLigne, QString::fromUtf16(libelle),
                               ensemble && Contient(*ensemble, uint8_t(membre))});
@@ -213,7 +190,7 @@ void TModeleExportICALAuto::CocherNoeud(int AIndice, bool AValeur) {
         rendu.Piece(s.Contenu).Actif = AValeur;
         return;
     }
-    if (TypeEnsembleRendu* ensemble = EnsembleDe(rendu, s.Contenu)) {
+    if (TypeEnsembleRendu* ensemble = rendu.Ensemble(s.Contenu)) {
         if (AValeur)
             *ensemble |= Membre(uint8_t(s.Membre));
         else

@@ -69,6 +69,29 @@ TRenduCoursOV::TRenduCoursOV() {
     FRenduMemo = Membre(impAffMemoPremiereLigne);
 }
 
+TypeEnsembleRendu* TRenduCoursOV::Ensemble(TypeContenu AContenu) {
+    switch (AContenu) {
+        case impContenuMatiere:
+            return &FRenduMatiere;
+        case impContenuTD:
+            return &FRenduTD;
+        case impContenuOption:
+            return &FRenduOption;
+        case impContenuMemoLigne:
+            return &FRenduMemo;
+        case impContenuEnseignant:
+            return &FRenduProf;
+        case impContenuRegroupement:
+            return &FRenduGroupe;
+        case impContenuDiplome:
+            return &FRenduDiplome;
+        case impContenuSalle:
+            return &FRenduSalle;
+        default:
+            return nullptr;
+    }
+}
+
 TypeRenduInfoCours& TRenduCoursOV::Piece(TypeContenu AContenu) {
     switch (AContenu) {
         case impContenuDateSeance:

@@ -86,6 +86,9 @@ public:
     const TypeRenduInfoCours& Piece(TypeContenu AContenu) const {
         return const_cast<TRenduCoursOV*>(this)->Piece(AContenu);
     }
+    // The display choices of a content that has them (subject, TD, option, memo, teacher,
+    // grouping, degree group, room); nullptr for the others.
+    TypeEnsembleRendu* Ensemble(TypeContenu AContenu);
 
     bool FInsertSessions = false;
     std::array<int32_t, cNombreContenus> FOrdreContenu{};  // TypeContenu ordinals
