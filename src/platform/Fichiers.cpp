@@ -313,6 +313,15 @@ bool SystemeFichiers::SynchroniserDossier(const QString& dossier) {
     return ok;
 }
 
+bool SystemeFichiers::SynchroniserVolume(const QString& dossier) {
+    int erreur = 0;
+    const int d = OuvrirSansInterruption(Nom(dossier), O_RDONLY | O_DIRECTORY, 0, erreur);
+    if (d < 0) return false;
+    const bool ok = ::syncfs(d) == 0;
+    ::close(d);
+    return ok;
+}
+
 bool SystemeFichiers::Renommer(const QString& source, const QString& destination, int& erreur) {
     if (::rename(Nom(source).constData(), Nom(destination).constData()) != 0) {
         erreur = errno;
@@ -441,8 +450,18 @@ bool SystemeFichiers::LireTout(const QString& chemin, QByteArray& octets, int& e
     return ok;
 }
 
-bool SystemeFichiers::EcrireEnRemplacant(const QString& chemin, const void* donnees, int64_t n,
-                                         uint32_t permissions, int& erreur, bool imposer) {
+namespace {
+
+QString DossierDe(const QString& chemin) {
+    const int slash = chemin.lastIndexOf(u'/');
+    return slash > 0 ? chemin.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
+}
+
+}  // namespace
+
+QString SystemeFichiers::EcrireTemporaire(const QString& chemin, const void* donnees, int64_t n,
+                                          uint32_t permissions, bool imposer, bool synchroniser,
+                                          int& erreur) {
     // Beside the target so that the rename stays on its volume; the process and a counter
     // keep two writers of one target apart.
     static std::atomic<uint32_t> s_numero{0};
@@ -451,32 +470,86 @@ bool SystemeFichiers::EcrireEnRemplacant(const QString& chemin, const void* donn
         QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(s_numero.fetch_add(1, std::memory_order_relaxed));
     EtatChemin etat;
     // A former file whose permission bits cannot be read is not replaced by one with others.
-    if (!Etat(chemin, etat, erreur) && erreur != ENOENT) return false;
+    if (!Etat(chemin, etat, erreur) && erreur != ENOENT) return {};
     const bool existe = erreur == 0 && !etat.EstDossier;
     const int fd = Creer(temporaire, permissions, erreur);
-    if (fd < 0) return false;
+    if (fd < 0) return {};
     bool ok = (imposer  ? ChangerPermissions(fd, permissions)
                : existe ? ChangerPermissions(fd, etat.Mode)
                         : true) &&
-              Ecrire(fd, donnees, n) == n && Synchroniser(fd);
+              Ecrire(fd, donnees, n) == n && (!synchroniser || Synchroniser(fd));
     erreur = ok ? 0 : (errno ? errno : EIO);
     if (!Fermer(fd) && ok) {
         ok = false;
         erreur = errno ? errno : EIO;
     }
-    if (ok) ok = Renommer(temporaire, chemin, erreur);
-    if (!ok) {
+    if (ok) return temporaire;
+    int ignore = 0;
+    Supprimer(temporaire, ignore);  // best effort: the failure reported is the write's
+    return {};
+}
+
+bool SystemeFichiers::EcrireEnRemplacant(const QString& chemin, const void* donnees, int64_t n,
+                                         uint32_t permissions, int& erreur, bool imposer) {
+    const QString temporaire = EcrireTemporaire(chemin, donnees, n, permissions, imposer, true, erreur);
+    if (temporaire.isEmpty()) return false;
+    if (!Renommer(temporaire, chemin, erreur)) {
         int ignore = 0;
-        Supprimer(temporaire, ignore);  // best effort: the failure reported is the write's
+        Supprimer(temporaire, ignore);
         return false;
     }
     // Once the new file is in place a folder that cannot be synchronised does not undo the
     // write: the former file is gone whatever is answered.
-    const int slash = chemin.lastIndexOf(u'/');
-    SynchroniserDossier(slash > 0    ? chemin.left(slash)
-                        : slash == 0 ? QStringLiteral("/")
-                                     : QStringLiteral("."));
+    SynchroniserDossier(DossierDe(chemin));
     return true;
+}
+
+RemplacementsGroupes::~RemplacementsGroupes() {
+    for (const Remplacement& r : FRemplacements) {
+        int ignore = 0;
+        FSysteme.Supprimer(r.Temporaire, ignore);
+    }
+}
+
+bool RemplacementsGroupes::Ajouter(const QString& chemin, const void* donnees, int64_t n,
+                                   uint32_t permissions, int& erreur) {
+    QString temporaire = FSysteme.EcrireTemporaire(chemin, donnees, n, permissions, false, false, erreur);
+    if (temporaire.isEmpty()) return false;
+    FRemplacements.push_back({std::move(temporaire), chemin});
+    return true;
+}
+
+bool RemplacementsGroupes::Valider(int& erreur, QString* echec) {
+    erreur = 0;
+    std::vector<Remplacement> remplacements;
+    remplacements.swap(FRemplacements);
+    // One flush per volume for every file before any is renamed: a rename never puts in
+    // place bytes that are not on the disk.
+    QStringList dossiers;
+    for (const Remplacement& r : remplacements) {
+        const QString dossier = DossierDe(r.Chemin);
+        if (!dossiers.contains(dossier)) dossiers << dossier;
+    }
+    bool ok = true;
+    for (const QString& dossier : dossiers)
+        if (ok && !FSysteme.SynchroniserVolume(dossier)) {
+            ok = false;
+            erreur = errno ? errno : EIO;
+            if (echec) *echec = dossier;
+        }
+    size_t i = 0;
+    for (; ok && i < remplacements.size(); ++i)
+        if (!FSysteme.Renommer(remplacements[i].Temporaire, remplacements[i].Chemin, erreur)) {
+            ok = false;
+            if (echec) *echec = remplacements[i].Chemin;
+            break;
+        }
+    for (size_t j = i; j < remplacements.size(); ++j) {
+        int ignore = 0;
+        FSysteme.Supprimer(remplacements[j].Temporaire, ignore);
+    }
+    for (const QString& dossier : dossiers) FSysteme.SynchroniserDossier(dossier);
+    return ok;
 }
 
 }  // namespace orv::platform

@@ -137,6 +137,8 @@ public:
     virtual bool Synchroniser(int fd);
     // Puts the folder's entries (a rename, a creation) on the disk.
     virtual bool SynchroniserDossier(const QString& dossier);
+    // Puts everything written to the volume holding the folder on the disk, in one flush.
+    virtual bool SynchroniserVolume(const QString& dossier);
     // Replaces `destination` by `source` in one step: a reader sees the old file or
     // the new one, never neither. EXDEV when they are on different volumes.
     virtual bool Renommer(const QString& source, const QString& destination, int& erreur);
@@ -184,6 +186,11 @@ public:
     // any byte is written).
     bool EcrireEnRemplacant(const QString& chemin, const void* donnees, int64_t n, uint32_t permissions,
                             int& erreur, bool imposer = false);
+    // The first half of a replacement: the bytes written whole beside `chemin` under a
+    // temporary name (answered; empty on a failure, nothing left behind), with the
+    // permission bits EcrireEnRemplacant gives, and put on the disk when `synchroniser`.
+    QString EcrireTemporaire(const QString& chemin, const void* donnees, int64_t n, uint32_t permissions,
+                             bool imposer, bool synchroniser, int& erreur);
 
     // Appends `n` bytes at the end of the open file, all of them or none: a write that stops
     // short is cut back, so that no half line or half record is left at the end. `fin` gets
@@ -207,6 +214,34 @@ public:
 private:
     static SystemeFichiers& Systeme();
     static inline std::atomic<SystemeFichiers*> s_courant{nullptr};  // nullptr: the system's
+};
+
+// Many files replaced with one flush to the disk for all of them, where a flush per file
+// would cost more than the writing: each is written whole under a temporary name beside
+// it; Valider puts the volume on the disk once, renames each into place and synchronises
+// their folders. Until then every former file is whole; the temporaries not put in place
+// are removed with the object.
+class RemplacementsGroupes {
+public:
+    explicit RemplacementsGroupes(SystemeFichiers& systeme = SystemeFichiers::Courant())
+        : FSysteme(systeme) {}
+    ~RemplacementsGroupes();
+    RemplacementsGroupes(const RemplacementsGroupes&) = delete;
+    RemplacementsGroupes& operator=(const RemplacementsGroupes&) = delete;
+
+    // As EcrireEnRemplacant, the file staying under its temporary name until Valider.
+    bool Ajouter(const QString& chemin, const void* donnees, int64_t n, uint32_t permissions, int& erreur);
+    // False, with the code and the path, at the first file that could not be put in
+    // place (those before it are; those after it are removed). Empties the group.
+    bool Valider(int& erreur, QString* echec = nullptr);
+
+private:
+    struct Remplacement {
+        QString Temporaire;
+        QString Chemin;
+    };
+    SystemeFichiers& FSysteme;
+    std::vector<Remplacement> FRemplacements;
 };
 
 // Puts a file system in place for its lifetime, then the former one back.

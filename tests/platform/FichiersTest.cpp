@@ -249,6 +249,62 @@ TEST(SystemeFichiersAjouts, ReplacingCopyingAndFoldersKeepWhatTheSystemCallsWoul
     EXPECT_EQ(erreur, ENOENT);
 }
 
+// A group of replacements leaves every former file whole until it is put in place, flushes
+// the volume once for all of them, and on a failed rename keeps those before it and the
+// former files after it, with no temporary left behind.
+TEST(SystemeFichiersAjouts, AGroupOfReplacementsGoesInPlaceTogetherWithOneFlush) {
+    QTemporaryDir dossier;
+    const QStringList noms{u"a.ics"_qs, u"b.ics"_qs, u"c.ics"_qs};
+    const auto contenus = [&] {
+        QStringList textes;
+        for (const QString& nom : noms) {
+            QFile f(dossier.filePath(nom));
+            textes << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : u"-"_qs);
+        }
+        return textes.join(u' ');
+    };
+    const auto remplir = [&](RemplacementsGroupes& lot, const char* texte) {
+        int erreur = 0;
+        for (const QString& nom : noms) ASSERT_TRUE(lot.Ajouter(dossier.filePath(nom), texte, 1, 0644, erreur));
+    };
+    {
+        test::SystemeFichiersDefaillant compteur(test::SystemeFichiersDefaillant::Operation::Synchronisation, 0);
+        RemplacementsGroupes lot(compteur);
+        remplir(lot, "1");
+        EXPECT_EQ(contenus(), u"- - -"_qs);
+        int erreur = -1;
+        ASSERT_TRUE(lot.Valider(erreur));
+        EXPECT_EQ(erreur, 0);
+        // One flush of the volume and one of the folder, whatever the number of files.
+        EXPECT_EQ(compteur.Nombre(test::SystemeFichiersDefaillant::Operation::Synchronisation), 2);
+    }
+    EXPECT_EQ(contenus(), u"1 1 1"_qs);
+    {
+        test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Renommage, 2);
+        RemplacementsGroupes lot(defaillant);
+        remplir(lot, "2");
+        int erreur = 0;
+        QString echec;
+        EXPECT_FALSE(lot.Valider(erreur, &echec));
+        EXPECT_EQ(erreur, EIO);
+        EXPECT_EQ(echec, dossier.filePath(u"b.ics"_qs));
+    }
+    EXPECT_EQ(contenus(), u"2 1 1"_qs);
+    {
+        test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Synchronisation, 1);
+        RemplacementsGroupes lot(defaillant);
+        remplir(lot, "3");
+        int erreur = 0;
+        EXPECT_FALSE(lot.Valider(erreur));
+    }
+    {
+        RemplacementsGroupes abandonne;
+        remplir(abandonne, "4");
+    }
+    EXPECT_EQ(contenus(), u"2 1 1"_qs);
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
 // An append lands whole at the end, or not at all: a write that stops short is cut back.
 TEST(SystemeFichiersAjouts, AnAppendLandsWholeOrLeavesTheFileAsItWas) {
     QTemporaryDir dossier;

@@ -44,6 +44,11 @@ public:
         errno = FCode ? FCode : EIO;
         return false;
     }
+    bool SynchroniserVolume(const QString& dossier) override {
+        if (!Echouer(Operation::Synchronisation)) return SystemeFichiers::SynchroniserVolume(dossier);
+        errno = FCode ? FCode : EIO;
+        return false;
+    }
     bool Renommer(const QString& source, const QString& destination, int& erreur) override {
         if (!Echouer(Operation::Renommage)) return SystemeFichiers::Renommer(source, destination, erreur);
         erreur = errno = FCode ? FCode : EIO;

@@ -558,32 +558,44 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
     if (FRepertoire.isEmpty() || !TDirectory::CreateDirectory(FRepertoire)) return false;
     auto* ressources = FBase.ObjetRequis<TXiRessource>();
     auto* requetes = FBase.ObjetRequis<TRequetesRessources>();
-    for (uint32_t n : ARessources) {
-        const TypeRessource* r = nullptr;
-        if (!ressources->TrouverPointeurArticle(n, r)) continue;
-        TypeOptionsFiltreCours filtre = AFiltreCours;
-        if (r->Genre == G::Classe) {
-            // A degree group none of whose parts is an extract shows its parts' courses too.
-            bool extrait = false;
-            const TypeEnsembleCardinal parties = requetes->RessourcesLiees(n);
-            for (int32_t i = 0; i < parties.Count() && !extrait; ++i)
-                extrait = FBase.ObjetRequis<TRequetesVisuRessources>()->EstExtrait(parties[i], false, {});
-            if (!extrait) filtre |= FiltreDe(impAvecPartiePourClasse) | FiltreDe(impAvecOptionPourClasse);
+    // Each calendar is written whole, replacing the former file; they go on the disk
+    // together, one flush for the run rather than one per calendar.
+    platform::RemplacementsGroupes lot;
+    try {
+        for (uint32_t n : ARessources) {
+            const TypeRessource* r = nullptr;
+            if (!ressources->TrouverPointeurArticle(n, r)) continue;
+            TypeOptionsFiltreCours filtre = AFiltreCours;
+            if (r->Genre == G::Classe) {
+                // A degree group none of whose parts is an extract shows its parts' courses too.
+                bool extrait = false;
+                const TypeEnsembleCardinal parties = requetes->RessourcesLiees(n);
+                for (int32_t i = 0; i < parties.Count() && !extrait; ++i)
+                    extrait = FBase.ObjetRequis<TRequetesVisuRessources>()->EstExtrait(parties[i], false, {});
+                if (!extrait) filtre |= FiltreDe(impAvecPartiePourClasse) | FiltreDe(impAvecOptionPourClasse);
+            }
+            const QString texte = ConstruireCalendrier(n, ListerRessourcesUtiles(n, filtre));
+            const bool vide = FTableXiCours.empty();
+            FTableXiCours.clear();
+            if (FIgnorerCalendrierVide && vide) continue;
+            const QString nom = NomFichierGenere(n);
+            const QString chemin = Confiner ? Confiner(FRepertoire, nom) : TPath::Make(FRepertoire, nom);
+            const QByteArray octets = texte.toUtf8();
+            int erreur = 0;
+            if (chemin.isEmpty() || !lot.Ajouter(chemin, octets.constData(), octets.size(), 0644, erreur))
+                throw Exception(LoadResString(ExportIcal_RS_FichierNonCree),
+                                {chemin.isEmpty() ? nom : chemin});
+            FichiersEcrits << chemin;
         }
-        const QString texte = ConstruireCalendrier(n, ListerRessourcesUtiles(n, filtre));
-        const bool vide = FTableXiCours.empty();
-        FTableXiCours.clear();
-        if (FIgnorerCalendrierVide && vide) continue;
-        const QString nom = NomFichierGenere(n);
-        const QString chemin = Confiner ? Confiner(FRepertoire, nom) : TPath::Make(FRepertoire, nom);
-        // Each calendar is written whole, in one piece, replacing the former file.
-        const QByteArray octets = texte.toUtf8();
+    } catch (...) {
+        // The calendars written before the failure stay, as they would one by one.
         int erreur = 0;
-        if (chemin.isEmpty() || !platform::SystemeFichiers::Courant().EcrireEnRemplacant(
-                                    chemin, octets.constData(), octets.size(), 0644, erreur))
-            throw Exception(LoadResString(ExportIcal_RS_FichierNonCree), {chemin.isEmpty() ? nom : chemin});
-        FichiersEcrits << chemin;
+        lot.Valider(erreur);
+        throw;
     }
+    int erreur = 0;
+    QString echec;
+    if (!lot.Valider(erreur, &echec)) throw Exception(LoadResString(ExportIcal_RS_FichierNonCree), {echec});
     return true;
 }
 
