@@ -265,6 +265,19 @@ void TFormListeUtilisateursConnectes::Actualiser() {
     ReinitialiserLargeurs();
     ListeConnexionsSurSelection();
     ListeConnexions->Liste()->viewport()->update();
+    if (!SurTrace) return;
+    QStringList lignes;
+    for (uint32_t n = 1; const TypeAffUtilisateurConnecte* ligne = FModele.Ligne(n); ++n) {
+        QStringList cellules;
+        for (int colonne : {ccPoste, ccCode, ccUtilisateur, ccEtat})
+            cellules << FModele.TexteCellule(colonne, *ligne, Now());
+        lignes << cellules.join(QStringLiteral(" | "));
+    }
+    const QString trace =
+        QStringLiteral("Utilisateurs connectés : %1").arg(lignes.join(QStringLiteral(" ; ")));
+    if (trace == FDerniereTrace) return;
+    FDerniereTrace = trace;
+    SurTrace(trace);
 }
 
 const TypeAffUtilisateurConnecte* TFormListeUtilisateursConnectes::ConnexionDeLigne(int ARow) const {
@@ -407,9 +420,12 @@ void TFormListeUtilisateursConnectes::Disposer() {
     OkButton->setGeometry(zone.width() - cMargeConnectes - 75, y, 75, cHauteurBoutonConnectes);
 }
 
-void AfficherUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte> AAction, Ref<IServeur> AServeur) {
+void AfficherUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte> AAction, Ref<IServeur> AServeur,
+                                   std::function<void(const QString&)> ASurTrace) {
     TFormListeUtilisateursConnectes fiche(std::move(AAction), std::move(AServeur),
                                           QApplication::activeWindow());
+    fiche.SurTrace = std::move(ASurTrace);
+    fiche.Actualiser();
     fiche.ShowModal();
 }
 

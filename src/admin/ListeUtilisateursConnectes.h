@@ -123,6 +123,10 @@ public:
 
     TModeleListeUtilisateursConnectes& Modele() { return FModele; }
 
+    // Told the rows shown after each refresh that changes them: post, login, user and state
+    // of each, as the program's traces carry them.
+    std::function<void(const QString&)> SurTrace;
+
     TKXbsSkinButton* OkButton = nullptr;
     TKXSkinListe* ListeConnexions = nullptr;
     TKXbsSkinButton* BtnDeconnecter = nullptr;
@@ -145,9 +149,11 @@ private:
     TModeleListeUtilisateursConnectes FModele;
     std::unique_ptr<TEvenements> FEvenements;
     bool FDestruction = false;
+    QString FDerniereTrace;
 };
 
-// The window over that action and server, shown modally.
-void AfficherUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte> AAction, Ref<IServeur> AServeur);
+// The window over that action and server, shown modally; ASurTrace becomes its SurTrace.
+void AfficherUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte> AAction, Ref<IServeur> AServeur,
+                                   std::function<void(const QString&)> ASurTrace = {});
 
 }  // namespace orv

@@ -167,7 +167,9 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         const Ref<IServeur> serveur(&modele->ServeurDonnees());
         AfficherUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte>(
                                           Creer<TActionUtilisateursConnectesServeur>(serveur, true)),
-                                      serveur);
+                                      serveur, [modele](const QString& ALigne) {
+                                          if (modele->SurTrace) modele->SurTrace(ALigne);
+                                      });
     });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ModifierMotDePasse,
                                 [] { ModifierMotDePasse(QApplication::activeWindow()); });

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include "admin/EcranPartieElevesEnCommun.h"
 #include "admin/SelectionPlanning.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
+#include "foundation/application/ArretDemande.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
@@ -189,6 +191,12 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
         if (g_fenetre) g_fenetre->MettreAJourMenus();
     };
     AComposition.Verrouiller = [&AModele] { AModele.Verrouiller(true); };
+    // A stop asked while a dialog shows closes it, as its Cancel would, so the stop goes on.
+    DefinirSurArretDemande([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialogue = qobject_cast<QDialog*>(w); dialogue && dialogue->isVisible())
+                dialogue->reject();
+    });
     g_fenetre->show();
     g_fenetre->AfficherOnglet(QStringLiteral("PRM_CNX"), QStringLiteral("LISTE"), true);
     // A person at the display resolves the parts sharing students on their screen; offscreen
@@ -197,6 +205,7 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
 }
 
 void LibererFenetreServeurPrincipal() {
+    DefinirSurArretDemande({});
     if (FabriqueEcranElevesEnCommun() == &g_fabriqueElevesEnCommun)
         DefinirFabriqueEcranElevesEnCommun(nullptr);
     ContexteAdministration() = {};

@@ -188,3 +188,41 @@ TEST(FenetreAdministrationServie, TheTabsOfPlanningsUsersConnectionAndSecuritySh
     }
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }
+
+TEST(FenetreAdministrationServie, TheConnectedUsersButtonListsTheClientItStarted) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    ASSERT_TRUE(
+        AttendreSortieLancement(l.Serveur, l.Erreurs, "planning \"Demo\" ; base \"Demo\"", true, 60000))
+        << l.Erreurs.toStdString();
+    // The client stays logged in until its input closes.
+    QProcess client;
+    client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(l.PortDonnees),
+                                              u"--description"_qs, l.Description, u"stay"_qs});
+    QByteArray sortie;
+    ASSERT_TRUE(AttendreSortieLancement(client, sortie, "logged in as", false, 30000))
+        << sortie.toStdString();
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(
+        AttendreQue([&] { return bool(verrou = TAffichageX::Centre(x.Grab(fichier), qRgb(0, 160, 0))); }));
+    // "Afficher les utilisateurs" spans the middle column of the title panel, on the third
+    // row: well left of the lock button and a hundred pixels above it.
+    ASSERT_TRUE(x.Cliquer(*verrou - QPoint(500, 96)));
+    const QByteArray ligne = "Utilisateurs connect\xc3\xa9s : ";
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, ligne, true, 60000)) << l.Erreurs.toStdString();
+    ASSERT_TRUE(AttendreQue([&] {
+        l.Erreurs += l.Serveur.readAllStandardError();
+        const QByteArray liste = l.Erreurs.mid(l.Erreurs.lastIndexOf(ligne));
+        return liste.contains(l.Demo.LoginDemo.toUtf8());
+    })) << l.Erreurs.toStdString();
+    QImage ecran = x.Grab(fichier);
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    ecran.save(captures.filePath(u"bureau_connectes.png"_qs));
+    client.closeWriteChannel();
+    EXPECT_TRUE(client.waitForFinished(30000));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}

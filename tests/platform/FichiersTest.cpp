@@ -265,10 +265,12 @@ TEST(SystemeFichiersAjouts, AGroupOfReplacementsGoesInPlaceTogetherWithOneFlush)
     };
     const auto remplir = [&](RemplacementsGroupes& lot, const char* texte) {
         int erreur = 0;
-        for (const QString& nom : noms) ASSERT_TRUE(lot.Ajouter(dossier.filePath(nom), texte, 1, 0644, erreur));
+        for (const QString& nom : noms)
+            ASSERT_TRUE(lot.Ajouter(dossier.filePath(nom), texte, 1, 0644, erreur));
     };
     {
-        test::SystemeFichiersDefaillant compteur(test::SystemeFichiersDefaillant::Operation::Synchronisation, 0);
+        test::SystemeFichiersDefaillant compteur(test::SystemeFichiersDefaillant::Operation::Synchronisation,
+                                                 0);
         RemplacementsGroupes lot(compteur);
         remplir(lot, "1");
         EXPECT_EQ(contenus(), u"- - -"_qs);
@@ -291,7 +293,8 @@ TEST(SystemeFichiersAjouts, AGroupOfReplacementsGoesInPlaceTogetherWithOneFlush)
     }
     EXPECT_EQ(contenus(), u"2 1 1"_qs);
     {
-        test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Synchronisation, 1);
+        test::SystemeFichiersDefaillant defaillant(
+            test::SystemeFichiersDefaillant::Operation::Synchronisation, 1);
         RemplacementsGroupes lot(defaillant);
         remplir(lot, "3");
         int erreur = 0;

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <thread>
 
+#include "foundation/application/ArretDemande.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/application/ServicesApplication.h"
 #include "foundation/runtime/Assertions.h"
@@ -306,10 +307,31 @@ void TApplicationKestrany::Finaliser() {
     if (FNiveau == 1) ServiceNT().ArreterThreadService();
 }
 
+namespace {
+
+// Set and read in the main thread only.
+std::function<void()>& SurArretDemande() {
+    static std::function<void()> s_surArret;
+    return s_surArret;
+}
+
+}  // namespace
+
+void DefinirSurArretDemande(std::function<void()> ASurArret) {
+    SurArretDemande() = std::move(ASurArret);
+}
+
 void TApplicationKestrany::Terminer() {
     FTermine = true;
-    if (auto* app = QCoreApplication::instance())
-        if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread())) dispatcher->wakeUp();
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            if (const std::function<void()> surArret = SurArretDemande()) surArret();
+        },
+        Qt::QueuedConnection);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread())) dispatcher->wakeUp();
 }
 
 void TApplicationKestrany::TraiterMessages(bool attendre) {

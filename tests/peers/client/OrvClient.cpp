@@ -1,12 +1,16 @@
 // orv-client: a command-line client of the data server over our client end. It logs
 // in, fetches the proxies of the services the server offers its clients and invokes
 // them: "services" lists them, "placement-demo" creates and places the demo's course,
-// "exclusive-mode" takes the planning's exclusive mode and leaves it, dropping its changes.
+// "exclusive-mode" takes the planning's exclusive mode and leaves it, dropping its changes,
+// "stay" stays logged in on its copy of the base until its standard input closes.
 //   orv-client --port N [--host A] [--login L --password P] [--description FILE]
-//       [services | placement-demo | exclusive-mode]
+//       [services | placement-demo | exclusive-mode | stay]
 // Without --login the demo user's login and password come from the demo's description
 // (data/demo/demo.json unless told), which documents them as demo values.
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <cstdio>
 
 #include "foundation/types/Proxies.h"
@@ -31,7 +35,7 @@ int UsageOrvClient(const char* AErreur) {
     std::fprintf(stderr,
                  "orv-client: %s\n"
                  "usage: orv-client --port N [--host A] [--login L --password P] [--description FILE]\n"
-                 "       [services | placement-demo | exclusive-mode]\n",
+                 "       [services | placement-demo | exclusive-mode | stay]\n",
                  AErreur);
     return 2;
 }
@@ -168,7 +172,8 @@ int main(int argc, char** argv) {
         }
     }
     if (port == 0) return UsageOrvClient("--port N is required");
-    if (commande != u"services" && commande != u"placement-demo" && commande != u"exclusive-mode")
+    if (commande != u"services" && commande != u"placement-demo" && commande != u"exclusive-mode" &&
+        commande != u"stay")
         return UsageOrvClient("unknown command");
     try {
         if (login.isEmpty() || commande == u"placement-demo") {
@@ -191,6 +196,7 @@ int main(int argc, char** argv) {
         }
         std::printf("logged in as %s on %s:%d (status %d)\n", qPrintable(login), qPrintable(hote), port,
                     int(reponse->first));
+        std::fflush(stdout);
         if (commande == u"exclusive-mode") return ModeExclusifOrvClient(client);
 
         // The planning services' descriptions name the record serialisers.
@@ -204,6 +210,19 @@ int main(int argc, char** argv) {
             std::printf("  %s %s\n", qPrintable(p->GetIdentifiantService().ToString()),
                         qPrintable(NomServiceOrvClient(p->GetIdentifiantService())));
         if (commande == u"services") return 0;
+        if (commande == u"stay") {
+            // With its copy of the base, connected and answering the server until its
+            // standard input closes.
+            std::printf("staying connected\n");
+            std::fflush(stdout);
+            QSocketNotifier entree(STDIN_FILENO, QSocketNotifier::Read);
+            QObject::connect(&entree, &QSocketNotifier::activated, [&] {
+                char c = 0;
+                if (::read(STDIN_FILENO, &c, 1) <= 0) QCoreApplication::quit();
+            });
+            QCoreApplication::exec();
+            return 0;
+        }
 
         TProxyServiceInvocable* cours = client.Proxy<IServiceCours>();
         if (!cours) {
