@@ -592,6 +592,10 @@ void TChampExportDureeOV::SetEnCentiemeHeure(int32_t ACenti) {
     FVal = CentiemesDHeureEnDuree(ACenti);
 }
 
+void TChampExportDureeOV::SetEnMinutes(int32_t AMinutes) {
+    FVal = DeSecondes(int64_t(AMinutes) * 60);
+}
+
 void TChampExportDureeOV::GetAs(QString& AVal, TOptionsFormatImportExport& AFormat) {
     if (FAvecTexteSiDefaut && FVal == FValDefaut) {
         AVal.clear();

@@ -345,6 +345,7 @@ public:
                         TBaseXiOV* ABase = nullptr);
     void SetEnNombreDePlaces(uint32_t ANbPlace);
     void SetEnCentiemeHeure(int32_t ACenti);
+    void SetEnMinutes(int32_t AMinutes);
     // Nothing for the default value when FAvecTexteSiDefaut.
     void GetAs(QString& AVal, TOptionsFormatImportExport& AFormat) override;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exchange/RechercheCreationOV.h"
+#include "foundation/settings/FonctionnaliteOV.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/services/ServicesRessources.h"
@@ -10,7 +11,10 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
+#include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/visu/RequetesVisuPersonnes.h"
+#include "services/resources/RelationProfesseurDiplome.h"
 
 namespace orv {
 
@@ -174,6 +178,11 @@ void TExportProfesseur::DeclarerChamps() {
         FAdr[i] = AjouterChamp(std::make_unique<TChampExportString>(n, n, false));
     }
     FCP = chaine(u"CODEPOSTAL", u"CP");
+    FVille = chaine(u"VILLE", u"VILLE");
+    if (GetPaysDistribution() == ITALIE)
+        FProvince = AjouterChamp(
+            std::make_unique<TChampExportProvinceOV>(u"PROVINCE"_qs, u"PROVINCE"_qs, false, FXiBase));
+    FPays = chaine(u"PAYS", u"PAYS");
     FFixe = chaine(u"TEL", u"FIXE");
     FPortable = AjouterChamp(std::make_unique<TChampExportPortableOV>(u"PORTABLE"_qs, u"PORTABLE"_qs, false));
     FIndicTel =
@@ -185,6 +194,20 @@ void TExportProfesseur::DeclarerChamps() {
     FMHJ = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHJ"_qs, u"MHJ"_qs, false, FXiBase));
     FMHH = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHH"_qs, u"MHH"_qs, false, FXiBase));
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"MATIERE"_qs));
+    FDiplomes = AjouterChamp(std::make_unique<TChampExportPromotions>(u"Diplomes"_qs));
+    FTotal = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"TOTAL"_qs, u"TOTAL"_qs, false, FXiBase));
+    FPond = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"POND"_qs, u"POND"_qs, false, FXiBase));
+    FEcart = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"ECART"_qs, u"ECART"_qs, false, FXiBase));
+    // The occupations stay empty: the engine computes none.
+    for (const auto& [nom, colonne] : {std::pair{u"AN_TAUX", u"OCCTAUX"}, std::pair{u"AN_DUREE", u"OCCDUREE"},
+                                       std::pair{u"AN_VOL", u"OCCVOL"}})
+        AjouterChamp(std::make_unique<TChampExportOccAnnuelleOV>(QString::fromUtf16(nom),
+                                                                 QString::fromUtf16(colonne), false));
+    for (const auto& [nom, colonne] :
+         {std::pair{u"PER_TAUX", u"OCCPETAUX"}, std::pair{u"PER_DUREE", u"OCCPEDUREE"},
+          std::pair{u"PER_VOL", u"OCCPEVOL"}})
+        AjouterChamp(std::make_unique<TChampExportOccPeriodeOV>(QString::fromUtf16(nom),
+                                                                QString::fromUtf16(colonne), false));
 }
 
 void TExportProfesseur::InitialiserExport(TCibleExport&) {
@@ -231,6 +254,10 @@ void TExportProfesseur::RemplirLigne(TCibleExport& ACible) {
                                   &r.Adresse.Adresse4};
     for (int i = 0; i < 4; ++i) FAdr[i]->FVal = *adresses[i];
     FCP->FVal = r.Adresse.CodePostal;
+    auto* visu = FXiBase->ObjetRequis<TRequetesVisuProfesseur>();
+    FVille->FVal = visu->GetLibelleLieu(r.Adresse.Ville);
+    if (FProvince) FProvince->SetValeur(r.Adresse.NumeroProvince);
+    FPays->FVal = visu->GetLibellePays(r.Adresse.NumeroPays);
     FFixe->FVal = r.Telephone.Fixe;
     FPortable->SetValeur(r.Telephone.Portable, false);
     FIndicTel->SetValeur(r.Telephone.Portable, true);
@@ -241,6 +268,13 @@ void TExportProfesseur::RemplirLigne(TCibleExport& ACible) {
     FMHH->SetEnNombreDePlaces(uint32_t(std::max(r.MaxHeuresHebdo, 0)));
     FMatiere->SetValeurs(FXiBase,
                          FXiBase->ObjetRequis<TXiRelationRessourceMatiere>()->ListerMatieresDeRessource(n));
+    FDiplomes->SetValeurs(FXiBase, TRelationProfesseurDiplome::ListeDiplome(*FXiBase, n));
+    if (!SurExportAutomatique()) {
+        FTotal->SetEnMinutes(r.OccupationPondere1);
+        FPond->SetEnMinutes(r.OccupationPondere1 - r.TauxOccupation1);
+        // The contribution is in hundredths of an hour.
+        FEcart->SetEnMinutes(r.OccupationPondere1 - int32_t(std::lround(r.QuotiteService * 0.6)));
+    }
 }
 
 TypeListeString TExportProfesseur::GetNomRefChampsParNomColonneAffichage(const QString&) {
@@ -288,6 +322,7 @@ void TImportProfesseur::DeclarerChamps() {
     FNewCAS = AjouterChamp(chaine(u"NEW_CAS", 80));
     FNewId = AjouterChamp(chaine(u"NEW_UID", 80));
     FCode = AjouterChamp(chaine(u"CODE", 16));
+    FCivil = AjouterChamp(chaine(u"CIVILITE", 25));
     FNomJF = AjouterChamp(chaine(u"NOMJEUNEFILLE", 30));
     FPrenom = AjouterChamp(chaine(u"PRENOM", 30));
     FEmail = AjouterChamp(chaine(u"EMAIL", 60));
@@ -296,6 +331,9 @@ void TImportProfesseur::DeclarerChamps() {
         FAdr[i] = AjouterChamp(
             std::make_unique<TChampImportString>(u"ADRESSE"_qs + QString::number(i + 1), false, 60));
     FCP = AjouterChamp(chaine(u"CODEPOSTAL", 5));
+    FVille = AjouterChamp(chaine(u"VILLE", 30));
+    if (GetPaysDistribution() == ITALIE) FProvince = AjouterChamp(chaine(u"PROVINCE", 2));
+    FPays = AjouterChamp(chaine(u"PAYS", 30));
     FFixe = AjouterChamp(chaine(u"TEL", 20));
     FPort = AjouterChamp(chaine(u"PORTABLE", 20));
     FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(
@@ -430,6 +468,22 @@ bool TImportProfesseur::MettreAJour(uint32_t AProf, const TCorrespondanceImport&
     if (Renseigne(FApport, ACorresp) && CentiemesHeure(FApport->Val()) != r.QuotiteService) aEcrire = true;
     if (Renseigne(FMHJ, ACorresp) && FMHJ->GetEnNombreDePlaces() != r.MaxHeuresJour) aEcrire = true;
     if (Renseigne(FMHH, ACorresp) && FMHH->GetEnNombreDePlaces() != r.MaxHeuresHebdo) aEcrire = true;
+    // Civility, place, province and country are compared by their texts.
+    auto* visu = FXiBase->ObjetRequis<TRequetesVisuProfesseur>();
+    const auto nomProvince = [&](uint32_t AProvince) {
+        const TypeProvince* p = nullptr;
+        return AProvince && FXiBase->ObjetRequis<TXiProvince>()->TrouverPointeurArticle(AProvince, p)
+                   ? p->Nom
+                   : QString();
+    };
+    const auto differe = [&](const TChampImportString* AChamp, const QString& AActuel) {
+        return AChamp && Renseigne(AChamp, ACorresp) && AChamp->Val() != AActuel;
+    };
+    if (differe(FCivil, visu->GetLibelleCivilite(r.NumeroCivilite)) ||
+        differe(FVille, visu->GetLibelleLieu(r.Adresse.Ville)) ||
+        differe(FProvince, nomProvince(r.Adresse.NumeroProvince)) ||
+        differe(FPays, visu->GetLibellePays(r.Adresse.NumeroPays)))
+        aEcrire = true;
     if (aEcrire) {
         // A given first name is written with any other change, even over one already set.
         AModifie = true;
@@ -440,6 +494,21 @@ bool TImportProfesseur::MettreAJour(uint32_t AProf, const TCorrespondanceImport&
         if (Renseigne(FApport, ACorresp)) r.QuotiteService = CentiemesHeure(FApport->Val());
         if (Renseigne(FMHJ, ACorresp)) r.MaxHeuresJour = FMHJ->GetEnNombreDePlaces();
         if (Renseigne(FMHH, ACorresp)) r.MaxHeuresHebdo = FMHH->GetEnNombreDePlaces();
+        // Each text names its row, found or made; one that can be neither keeps the record's
+        // value rather than clearing it.
+        const auto reference = [&](const TChampImportString* AChamp, uint32_t& ACible,
+                                   const char16_t* AEntite,
+                                   uint32_t (TRechercheCreationOV::*ATrouver)(const QString&, bool&)) {
+            if (!AChamp || !Renseigne(AChamp, ACorresp)) return;
+            bool cree = false;
+            if (const uint32_t n = (FRecherche.get()->*ATrouver)(AChamp->Val(), cree)) ACible = n;
+            if (cree) AjouterCreationEntite(QString::fromUtf16(AEntite), false);
+        };
+        reference(FCivil, r.NumeroCivilite, u"Civilite", &TRechercheCreationOV::TrouverOuCreerCivilite);
+        reference(FVille, r.Adresse.Ville, u"Ville", &TRechercheCreationOV::TrouverOuCreerLieu);
+        reference(FProvince, r.Adresse.NumeroProvince, u"Province",
+                  &TRechercheCreationOV::TrouverOuCreerProvince);
+        reference(FPays, r.Adresse.NumeroPays, u"Pays", &TRechercheCreationOV::TrouverOuCreerPays);
         statut = ModifierRessource(FXiBase, [&](IServiceRessource& s) { s.Modifier(AProf, r); });
     }
     if (statut && Renseigne(FFamille, ACorresp)) FFamille->CreerEtAssocierFamilles(AProf);

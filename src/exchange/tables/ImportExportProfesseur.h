@@ -39,13 +39,17 @@ private:
     TChampExportString* FNumero = nullptr;
     TChampExportEnseignants* FProf = nullptr;
     TChampExportString *FNomJF = nullptr, *FEmail = nullptr, *FCP = nullptr, *FFixe = nullptr,
-                       *FIdCnx = nullptr;
+                       *FIdCnx = nullptr, *FVille = nullptr, *FPays = nullptr;
+    TChampExportProvinceOV* FProvince = nullptr;  // the Italian version only
     TChampExportDate* FDDN = nullptr;
     TChampExportString* FAdr[4] = {};
     TChampExportPortableOV *FPortable = nullptr, *FIndicTel = nullptr;
     TChampExportFamillesOV* FFamilles = nullptr;
     TChampExportDureeOV *FApport = nullptr, *FMHJ = nullptr, *FMHH = nullptr;
     TChampExportMatieres* FMatiere = nullptr;
+    TChampExportPromotions* FDiplomes = nullptr;
+    // Outside automatic runs only.
+    TChampExportDureeOV *FTotal = nullptr, *FPond = nullptr, *FEcart = nullptr;
 };
 
 class TImportProfesseur : public TImportOV {
@@ -77,7 +81,9 @@ private:
     TChampImportString *FIdent = nullptr, *FNewId = nullptr, *FCAS = nullptr, *FNewCAS = nullptr,
                        *FNom = nullptr, *FNomJF = nullptr, *FPrenom = nullptr, *FCode = nullptr,
                        *FEmail = nullptr, *FCP = nullptr, *FFixe = nullptr, *FPort = nullptr,
-                       *FIdCnx = nullptr, *FMDP = nullptr;
+                       *FIdCnx = nullptr, *FMDP = nullptr, *FCivil = nullptr, *FVille = nullptr,
+                       *FPays = nullptr;
+    TChampImportString* FProvince = nullptr;  // the Italian version only
     TChampImportString* FAdr[4] = {};
     TChampImportDate* FDDN = nullptr;
     TChampImportDuree* FApport = nullptr;

@@ -130,6 +130,30 @@ TEST_F(ProfesseursTest, ANewCASHeldByARoomIsReportedAndKeepsTheOldOne) {
     EXPECT_EQ(R(p).IdentifiantCAS, u"libre"_qs);
 }
 
+// Civility, town and country name their rows, made when missing and counted; the same texts
+// again change nothing, and the export writes them back as texts.
+TEST_F(ProfesseursTest, CivilityTownAndCountryNameTheirRowsAndComeBackAsTexts) {
+    ASSERT_EQ(Importer({u"NOM;CIVILITE;VILLE;PAYS"_qs, u"Durand;Mme;Lyon;France"_qs}), 1);
+    const uint32_t p = Seul();
+    for (const char16_t* ligne :
+         {u"Une civilité a été ajoutée", u"Une ville a été ajoutée", u"Un pays a été ajouté"})
+        EXPECT_TRUE(Rapport.contains(QString::fromUtf16(ligne))) << Rapport.toStdString();
+    EXPECT_NE(R(p).NumeroCivilite, 0u);
+    EXPECT_NE(R(p).Adresse.Ville, 0u);
+    EXPECT_NE(R(p).Adresse.NumeroPays, 0u);
+    const TypeRessource avant = R(p);
+    ASSERT_EQ(Importer({u"NOM;CIVILITE;VILLE;PAYS"_qs, u"Durand;Mme;Lyon;France"_qs}), 1);
+    EXPECT_FALSE(Rapport.contains(u"modification"_qs)) << Rapport.toStdString();
+    EXPECT_EQ(R(p).Adresse.Ville, avant.Adresse.Ville);
+    // Another town is found or made and replaces the first; the civility stays.
+    ASSERT_EQ(Importer({u"NOM;VILLE"_qs, u"Durand;Paris"_qs}), 1);
+    EXPECT_NE(R(p).Adresse.Ville, avant.Adresse.Ville);
+    EXPECT_EQ(R(p).NumeroCivilite, avant.NumeroCivilite);
+    const QString texte = test::ExporterTable(B.Base(), TypeExportAsciiAutomatique::teaEnseignant,
+                                              {u"PROF~NOM_ENS"_qs, u"VILLE"_qs, u"PAYS"_qs});
+    EXPECT_EQ(texte, u"NOM_ENS;VILLE;PAYS\r\nDurand;Paris;France\r\n"_qs);
+}
+
 TEST_F(ProfesseursTest, SubjectListsOfDifferentLengthsLinkNothingAndAcceptTheLine) {
     ASSERT_EQ(Importer({u"NOM;MAT_ID;MAT_NOM"_qs, u"Durand;m1,m2,m3;Maths,Physique"_qs}), 1);
     const uint32_t p = Seul();
