@@ -8,7 +8,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTime>
+#include <cmath>
 
+#include "e2e/LancementServeur.h"
 #include "exchange/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportAutomatique.h"
@@ -24,6 +27,8 @@
 #include "persistance/ListeBases.h"
 #include "persistance/NetBase.h"
 #include "server/TachesAutomatiquesServeur.h"
+#include "support/BoucleEvenements.h"
+#include "support/ClassesInvocationEssai.h"
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
 
@@ -39,6 +44,22 @@ bool ProfesseurNomme(TBaseXiOV& ABase, const QString& ANom) {
     ressources.ListerRessourcesDeGenre(TypeGenreRessource::Professeur, l);
     return std::any_of(l.begin(), l.end(),
                        [&](uint32_t n) { return ressources.GetPointeurArticleExistant(n)->Nom == ANom; });
+}
+
+// The teachers import's settings in AImports, as the settings dialog saves them: the first
+// column is the name, the second the first name.
+void EcrireParametresImportNomPrenom(TBaseXiOV& ABase, const QString& AImports) {
+    TViewImportBaseOV vue(true, &ABase);
+    ASSERT_TRUE(vue.SetTableActivePourImportAutomatique(TypeImportAsciiAutomatique::tiaEnseignant));
+    TViewImportSimulationOV source(tsiTexteAvecSeparateur);
+    source.ViewSourceTxt()->FSeparateurChamps = u';';
+    TSourceSauvegardeeOV sauvegardee(source);
+    TCorrespondanceImport correspondance(true);
+    auto* import = static_cast<TImport*>(vue.Table());
+    correspondance.Associer(u"1"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"NOM"_qs)));
+    correspondance.Associer(u"2"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"PRENOM"_qs)));
+    TImportExportSauvegardeFormat().EcrireLesParametresDImport(
+        TPath::Make(AImports, u"DefautImportAuto.xml"_qs), &vue, &sauvegardee, &correspondance);
 }
 
 TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuseFoldersOutsideTheRoots) {
@@ -88,21 +109,7 @@ TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuse
               QString());
     horloge.Avancer(1);  // the commit's refresh arms the timers
 
-    // The import's settings beside its file, as the settings dialog saves them.
-    {
-        TViewImportBaseOV vue(true, &servie);
-        ASSERT_TRUE(vue.SetTableActivePourImportAutomatique(TypeImportAsciiAutomatique::tiaEnseignant));
-        TViewImportSimulationOV source(tsiTexteAvecSeparateur);
-        source.ViewSourceTxt()->FSeparateurChamps = u';';
-        TSourceSauvegardeeOV sauvegardee(source);
-        TCorrespondanceImport correspondance(true);
-        auto* import = static_cast<TImport*>(vue.Table());
-        correspondance.Associer(u"1"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"NOM"_qs)));
-        correspondance.Associer(u"2"_qs,
-                                import->GetChampParPath(import->GetPathChampParNomRef(u"PRENOM"_qs)));
-        TImportExportSauvegardeFormat().EcrireLesParametresDImport(
-            TPath::Make(imports, u"DefautImportAuto.xml"_qs), &vue, &sauvegardee, &correspondance);
-    }
+    EcrireParametresImportNomPrenom(servie, imports);
     {
         QFile f(fichier);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -156,6 +163,76 @@ TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuse
     taches->SuivreBase(nullptr);
     TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionImportExportAutoASCII::IID);
     TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+}
+
+// The same runs as the server program makes them on the demo: set for a time of day a few
+// seconds ahead, they fire from the program's own timers. The export file appears beside the
+// base, and a client then sees the imported teacher in its copy of the base.
+TEST(ImportExportAutomatiqueServi, TheProgramsTimersExportTheTeachersAndImportAFileAClientThenSees) {
+    test::DeclarerClassesInvocationEssai();  // the proxies' classes, whichever test ran first
+    test::TLancementServeur run(true);
+    ASSERT_NO_FATAL_FAILURE(run.Demarrer());
+    test::TClientEssai admin(run.PortDonnees);
+    ASSERT_TRUE(admin.Connecter());
+    const auto r = admin.Loguer(u"SPR"_qs, run.Demo.MotDePasseSuperviseur, DemandeModif);
+    ASSERT_TRUE(r && r->second == LoginOk);
+    ASSERT_NO_THROW(admin.ChargerProxiesDistants(true));
+    ASSERT_NE(admin.CopieBase(), nullptr);
+
+    const QString dossier = TPath::Dossier(run.Base);
+    const QString exports = TPath::Make(dossier, u"Exports"_qs),
+                  imports = TPath::Make(dossier, u"Imports"_qs);
+    ASSERT_TRUE(QDir().mkpath(exports));
+    ASSERT_TRUE(QDir().mkpath(imports));
+    const QString fichier = TPath::Make(imports, u"nouveaux.csv"_qs);
+    EcrireParametresImportNomPrenom(*admin.CopieBase(), imports);
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("NOM;PRENOM\r\nNouvelleRecrue;Zo\xC3\xA9\r\n");
+    }
+
+    // Both once a day, at a time of day a few seconds from now.
+    using TF = TypeFrequenceImportExport;
+    const TDateTime heure(
+        std::fmod(double(QTime::currentTime().msecsSinceStartOfDay() + 6000) / 86400000.0, 1.0));
+    const auto envoyer = [&](auto&& AAppel) { return admin.MessageRefus<IServiceParametresTaches>(AAppel); };
+    ASSERT_EQ(envoyer([&](TProxyServiceInvocable& s) {
+                  AppelerDistant<&IServiceParametresTaches::ModifierParametresExportASCII>(
+                      s, TypeExportAsciiAutomatique::teaEnseignant, QString(), exports, u"profs"_qs,
+                      u".txt"_qs, true, TF::FE_HeureFixe, heure, int32_t(1));
+              }),
+              QString());
+    ASSERT_EQ(envoyer([&](TProxyServiceInvocable& s) {
+                  AppelerDistant<&IServiceParametresTaches::ModifierParametresImportASCII>(
+                      s, TypeImportAsciiAutomatique::tiaEnseignant, QString(), fichier, true,
+                      TF::FE_HeureFixe, heure, int32_t(1));
+              }),
+              QString());
+
+    const QString exporte = TPath::Make(exports, u"profs.txt"_qs);
+    // The demo's teachers, one line each after the header, once the run has written them.
+    QByteArray octets;
+    EXPECT_TRUE(test::AttendreQue(
+        [&] {
+            QFile f(exporte);
+            octets = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            return octets.count('\n') > 1;
+        },
+        60000))
+        << octets.toStdString() << run.Erreurs.toStdString();
+    // The import ran on the server: a client reading its copy afresh finds the teacher.
+    EXPECT_TRUE(test::AttendreQue(
+        [&] {
+            test::TClientEssai lecteur(run.PortDonnees);
+            if (!lecteur.Connecter()) return false;
+            const auto l = lecteur.Loguer(u"SPR"_qs, run.Demo.MotDePasseSuperviseur, DemandeConsult);
+            if (!l || l->second != LoginOk) return false;
+            lecteur.ChargerProxiesDistants(true);
+            return lecteur.CopieBase() && ProfesseurNomme(*lecteur.CopieBase(), u"NouvelleRecrue"_qs);
+        },
+        60000));
+    EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
 }
 
 }  // namespace
