@@ -83,7 +83,8 @@ public:
     QString Affichage;
 };
 
-// The program with the demo on an X display of its own; skipped without the grabber or X.
+// The program with the demo on an X display of its own, until its window shows the planning
+// served; skipped without the grabber or X.
 void LancerSurLeBureau(TAffichageX& AX, TLancementServeur& AL) {
 #ifndef ORV_CAPTURE_ECRAN
     GTEST_SKIP() << "built without the screen grabber";
@@ -92,6 +93,9 @@ void LancerSurLeBureau(TAffichageX& AX, TLancementServeur& AL) {
         GTEST_SKIP() << "no X server here (Xvfb and openbox come with scripts/install-deps.sh)";
     AL.AffichageX = AX.Affichage;
     ASSERT_NO_FATAL_FAILURE(AL.Demarrer());
+    ASSERT_TRUE(
+        AttendreSortieLancement(AL.Serveur, AL.Erreurs, "planning \"Demo\" ; base \"Demo\"", true, 60000))
+        << AL.Erreurs.toStdString();
 }
 
 }  // namespace
@@ -130,9 +134,6 @@ TEST(FenetreAdministrationServie, TheTabsOfPlanningsUsersConnectionAndSecuritySh
     TLancementServeur l(false);
     ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
     if (testing::Test::IsSkipped()) return;
-    ASSERT_TRUE(
-        AttendreSortieLancement(l.Serveur, l.Erreurs, "planning \"Demo\" ; base \"Demo\"", true, 60000))
-        << l.Erreurs.toStdString();
     // The tabs stand on the strip that ends at the lock button: found from the button, on the
     // grabbed screen.
     const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
@@ -194,9 +195,6 @@ TEST(FenetreAdministrationServie, TheConnectedUsersButtonListsTheClientItStarted
     TLancementServeur l(false);
     ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
     if (testing::Test::IsSkipped()) return;
-    ASSERT_TRUE(
-        AttendreSortieLancement(l.Serveur, l.Erreurs, "planning \"Demo\" ; base \"Demo\"", true, 60000))
-        << l.Erreurs.toStdString();
     // The client stays logged in until its input closes.
     QProcess client;
     client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(l.PortDonnees),
