@@ -19,6 +19,7 @@
 #include "model/parameters/ParametresTaches.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
 #include "model/schema/BaseXiOV.h"
@@ -64,14 +65,15 @@ protected:
     }
     TParametresTaches* Bloc() const { return Banc.BaseServie()->ObjetRequis<TParametresTaches>(); }
     QString DossierIcal() const { return TPath::Dossier(Bloc()->CheminFichierBase()) + u"ICAL"_qs; }
-    void Programmer(bool AActif) {
-        TParametresExportAutoICAL p = Bloc()->GetExportAutoICAL(TypeGenreRessourceGrilleImp::ProfesseurImp);
+    void Programmer(bool AActif,
+                    TypeGenreRessourceGrilleImp AGenre = TypeGenreRessourceGrilleImp::ProfesseurImp) {
+        TParametresExportAutoICAL p = Bloc()->GetExportAutoICAL(AGenre);
         p.Actif = AActif;
         p.Frequence = TypeFrequenceImportExport::FE_IntervalleRegulier;
         p.Intervalle = 1;
         p.Repertoire = DossierIcal();
         p.NomFichierAvecCleUnique = true;
-        Bloc()->SetExportAutoICAL(TypeGenreRessourceGrilleImp::ProfesseurImp, p);
+        Bloc()->SetExportAutoICAL(AGenre, p);
         Taches->ProgrammerTachesAutomatiques();
     }
     QStringList Fichiers() const { return QDir(DossierIcal()).entryList({u"*.ics"_qs}, QDir::Files); }
@@ -165,6 +167,20 @@ TEST_F(ExportIcalServiTest, TheTeachersTickWritesTheirFilesAndTheNextOneFollowsA
     Programmer(false);
     Horloge->Avancer(3 * cHeureMs);
     EXPECT_TRUE(Fichiers().isEmpty());
+}
+
+// The students' kind writes one calendar per student of the served planning on its tick.
+TEST_F(ExportIcalServiTest, TheStudentsTickWritesOneCalendarPerStudent) {
+    Programmer(true, TypeGenreRessourceGrilleImp::EleveImp);
+    Horloge->Avancer(cHeureMs);
+    qsizetype eleves = 0;
+    for ([[maybe_unused]] uint32_t n : Banc.BaseServie()->ObjetRequis<TXiEleve>()->Numeros()) ++eleves;
+    ASSERT_GT(eleves, 0);
+    EXPECT_EQ(Fichiers().size(), eleves);
+    EXPECT_EQ(
+        Journaux->Evenements,
+        QStringList{
+            u"Export|Informations|Export des emplois du temps au format ical|Succès de l'opération|1"_qs});
 }
 
 }  // namespace

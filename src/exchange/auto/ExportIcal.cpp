@@ -12,8 +12,10 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesAnnulationCours.h"
 #include "model/queries/RequetesCours.h"
@@ -187,7 +189,45 @@ QString TExportIcalOV::StrRessource(uint32_t ARessource, const QString& ASeparat
     return texte;
 }
 
+QString TExportIcalOV::StrEleve(uint32_t AEleve, const QString& ASeparateur) const {
+    const TypeEleve* e = nullptr;
+    if (!FBase.ObjetRequis<TXiEleve>()->TrouverPointeurArticle(AEleve, e)) return {};
+    QString texte;
+    FBase.ObjetRequis<TRequetesVisuEleve>()->GetLibelle(
+        AEleve, TypeParametresAffichage{P::PAI_Nom, P::PAI_Prenom}, texte);
+    if (e->InfoNaissance.Date != 0)
+        texte += ASeparateur + FormatDateTime(u"dd/mm/yyyy", e->InfoNaissance.Date);
+    return texte;
+}
+
+QString TExportIcalOV::ClePrincipale(uint32_t ANumero) const {
+    return FEstEleve ? StrEleve(ANumero, u" "_qs) : StrRessource(ANumero, u" "_qs);
+}
+
+std::vector<uint32_t> TExportIcalOV::RessourcesDeLEleve(uint32_t AEleve) const {
+    auto* relations = FBase.ObjetRequis<TXiRelationRessourceEleve>();
+    auto* cours = FBase.ObjetRequis<TRequetesCours>();
+    std::vector<uint32_t> liste;
+    for (uint32_t n : relations->RelationsDEleve(AEleve)) {
+        const uint32_t r = relations->GetPointeurArticleExistant(n)->NumeroRessource;
+        if (std::find(liste.begin(), liste.end(), r) != liste.end()) continue;
+        TypeEnsembleCardinalDomaine siens;
+        cours->GetCoursEtDomainesDeRessource(r, siens);
+        for (int32_t i = 0; i < siens.Count(); ++i)
+            if (!(siens[i].Domaine * FDomaine).EstVide()) {
+                liste.push_back(r);
+                break;
+            }
+    }
+    return liste;
+}
+
 QString TExportIcalOV::Identifiant(uint32_t ARessource) const {
+    if (FEstEleve) {
+        const TypeEleve* e = nullptr;
+        return FBase.ObjetRequis<TXiEleve>()->TrouverPointeurArticle(ARessource, e) ? e->Identifiant
+                                                                                    : QString();
+    }
     const TypeRessource* r = nullptr;
     if (!FBase.ObjetRequis<TXiRessource>()->TrouverPointeurArticle(ARessource, r) || r->Identifiant.isEmpty())
         return u" "_qs;
@@ -198,7 +238,7 @@ QString TExportIcalOV::NomFichierGenere(uint32_t ARessource) const {
     QString nom;
     if (FNomFichierAvecUID) nom = Identifiant(ARessource);
     if (FNomFichierAvecCleUnique || nom.trimmed().isEmpty()) {
-        const QString cle = StrRessource(ARessource, u" "_qs);
+        const QString cle = ClePrincipale(ARessource);
         nom = nom.trimmed().isEmpty() ? cle : nom + u'_' + cle;
     }
     if (FAvecDateCreation) nom += u'_' + FormatDateTime(u"dd-mm-yyyy", Horloge());
@@ -369,7 +409,8 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
 
 // --- events
 
-void TExportIcalOV::AjouterEvenementCours(QStringList& ALignes, uint32_t ACours, uint32_t ASemaine) {
+void TExportIcalOV::AjouterEvenementCours(QStringList& ALignes, uint32_t ACours, uint32_t ASemaine,
+                                          uint32_t AUtile) {
     const TypeCours* c = nullptr;
     if (!FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c)) return;
     TypeDomaine semaines = c->DomaineCours;
@@ -382,11 +423,27 @@ void TExportIcalOV::AjouterEvenementCours(QStringList& ALignes, uint32_t ACours,
         !FBase.ObjetRequis<TXiMatiere>()->TrouverPointeurArticle(c->NumeroMatiere, matiere) ||
         !matiere->EstPublie || semaines.EstVide())
         return;
+    if (FEstEleve) {
+        // A student sees the course only on a day one of the student's relations with the
+        // resource covers.
+        const TRequetesParametresTemps requetesTemps(FBase.ObjetRequis<TParametresTemps>());
+        const TDateTime jour =
+            std::floor(DateSemaine(requetesTemps.PlaceDansLaGrilleEnJourOV(c->Place), ASemaine));
+        auto* relations = FBase.ObjetRequis<TXiRelationRessourceEleve>();
+        const std::vector<uint32_t> siennes =
+            relations->RelationsDEleveDansRessource(FNumeroRessourcePrincipale, AUtile);
+        if (std::none_of(siennes.begin(), siennes.end(), [&](uint32_t n) {
+                return RelationEnVigueur(*relations->GetPointeurArticleExistant(n), jour);
+            }))
+            return;
+    }
     if (!FTableXiCours.insert({ACours, ASemaine, FNumeroRessourcePrincipale, false}).second) return;
-    // The texts' weeks: those in which the main resource takes part in the course.
+    // The texts' weeks: the event's for a student; otherwise those in which the main resource
+    // takes part in the course.
     const auto sien = FSemainesPrincipale.find(ACours);
-    const TypeDomaine semainesTextes =
-        sien == FSemainesPrincipale.end() ? TypeDomaine() : sien->second * semaines;
+    const TypeDomaine semainesTextes = FEstEleve                           ? semaines
+                                       : sien == FSemainesPrincipale.end() ? TypeDomaine()
+                                                                           : sien->second * semaines;
 
     const QString stamp = TexteDateHeureIcal(Horloge(), true);
     ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + stamp
@@ -477,9 +534,10 @@ void TExportIcalOV::AjouterEvenements(QStringList& ALignes, const std::vector<ui
     for (size_t i = 0; i < AUtiles.size(); ++i) requetes->GetCoursEtDomainesDeRessource(AUtiles[i], cours[i]);
     for (uint32_t w = 1; w <= 55; ++w) {
         if (!FDomaine.Contient(w)) continue;
-        for (const TypeEnsembleCardinalDomaine& liste : cours)
-            for (int32_t k = 0; k < liste.Count(); ++k)
-                if (liste[k].Domaine.Contient(w)) AjouterEvenementCours(ALignes, liste[k].Numero, w);
+        for (size_t i = 0; i < cours.size(); ++i)
+            for (int32_t k = 0; k < cours[i].Count(); ++k)
+                if (cours[i][k].Domaine.Contient(w))
+                    AjouterEvenementCours(ALignes, cours[i][k].Numero, w, AUtiles[i]);
     }
     if (FAvecCoursAnnules) {
         const TJoursOuvres* jours = FBase.ObjetRequis<TParametresTemps>()->JoursOuvres();
@@ -515,7 +573,14 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
     auto* temps = FBase.ObjetRequis<TParametresTemps>();
     const TJoursOuvres* jours = temps->JoursOuvres();
     const int premier = jours->RecupererLePremierJourOuvre(), dernier = jours->RecupererLeDernierJourOuvre();
-    const QString cle = StrRessource(ARessourcePrincipale, u" "_qs);
+    const QString cle = ClePrincipale(ARessourcePrincipale);
+    // A student's calendar names the resources it shows.
+    QString nomCalendrier = cle;
+    if (FEstEleve && !AUtiles.empty()) {
+        QStringList cles;
+        for (uint32_t n : AUtiles) cles << StrRessource(n, u" "_qs);
+        nomCalendrier += u" ("_qs + cles.join(u", "_qs) + u')';
+    }
     const TDateTime maintenant = Horloge();
     int annee, mois, jour;
     DecodeDate(maintenant, annee, mois, jour);
@@ -534,7 +599,7 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
            << u"VERSION:2.0"_qs << u"METHOD:PUBLISH"_qs
            << u"X-CALSTART:"_qs + DateIcal(DateSemaine(premier, FDomaine.PremiereSemaine())) + u"T000000Z"_qs
            << u"X-CALEND:"_qs + DateIcal(DateSemaine(dernier, FDomaine.DerniereSemaine())) + u"T000000Z"_qs
-           << u"X-WR-CALNAME"_qs + cLang + u":ORV - "_qs + cle + u" - "_qs +
+           << u"X-WR-CALNAME"_qs + cLang + u":ORV - "_qs + nomCalendrier + u" - "_qs +
                   TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(), dernier,
                                                   u"duau dd mm yyyy")
            << u"X-WR-CALDESC"_qs + cLang + u":Emploi du temps de "_qs + cle + u" généré par OV ("_qs +
@@ -563,10 +628,16 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
     platform::RemplacementsGroupes lot;
     try {
         for (uint32_t n : ARessources) {
+            std::vector<uint32_t> utiles;
+            if (FEstEleve) {
+                const TypeEleve* e = nullptr;
+                if (!FBase.ObjetRequis<TXiEleve>()->TrouverPointeurArticle(n, e)) continue;
+                utiles = RessourcesDeLEleve(n);
+            }
             const TypeRessource* r = nullptr;
-            if (!ressources->TrouverPointeurArticle(n, r)) continue;
+            if (!FEstEleve && !ressources->TrouverPointeurArticle(n, r)) continue;
             TypeOptionsFiltreCours filtre = AFiltreCours;
-            if (r->Genre == G::Classe) {
+            if (r && r->Genre == G::Classe) {
                 // A degree group none of whose parts is an extract shows its parts' courses too.
                 bool extrait = false;
                 const TypeEnsembleCardinal parties = requetes->RessourcesLiees(n);
@@ -574,7 +645,8 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
                     extrait = FBase.ObjetRequis<TRequetesVisuRessources>()->EstExtrait(parties[i], false, {});
                 if (!extrait) filtre |= FiltreDe(impAvecPartiePourClasse) | FiltreDe(impAvecOptionPourClasse);
             }
-            const QString texte = ConstruireCalendrier(n, ListerRessourcesUtiles(n, filtre));
+            if (!FEstEleve) utiles = ListerRessourcesUtiles(n, filtre);
+            const QString texte = ConstruireCalendrier(n, utiles);
             const bool vide = FTableXiCours.empty();
             FTableXiCours.clear();
             if (FIgnorerCalendrierVide && vide) continue;

@@ -86,6 +86,11 @@ public:
     QString NomFichierGenere(uint32_t ARessource) const;
     // The resource's key: its display text, its parts separated by ASeparateur.
     QString StrRessource(uint32_t ARessource, const QString& ASeparateur) const;
+    // A student's key: name and first name, then ASeparateur and the birth date when known.
+    QString StrEleve(uint32_t AEleve, const QString& ASeparateur) const;
+    // The resources a student belongs to that have a course on the export's weeks, in the
+    // order of the student's relations.
+    std::vector<uint32_t> RessourcesDeLEleve(uint32_t AEleve) const;
     // An event text of a course, or of a cancellation with AAnnulation: title mode
     // (SUMMARY) or detail mode (DESCRIPTION), from the resources on ASemaines.
     QString TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, bool ATitre, TypeDomaine ASemaines,
@@ -93,6 +98,9 @@ public:
 
     // Cancelled courses are exported (the automatic run sets it from its filter).
     bool FAvecCoursAnnules = false;
+    // The numbers are students': each calendar shows the courses of the resources the
+    // student belongs to, on the days the student belongs to them.
+    bool FEstEleve = false;
     // The clock of DTSTAMP, the creation date and the product's year; the system's.
     std::function<TDateTime()> Horloge = [] { return Now(); };
     // The zone of the UTC conversion; the system's.
@@ -104,7 +112,9 @@ public:
 
 private:
     void AjouterEvenements(QStringList& ALignes, const std::vector<uint32_t>& AUtiles);
-    void AjouterEvenementCours(QStringList& ALignes, uint32_t ACours, uint32_t ASemaine);
+    void AjouterEvenementCours(QStringList& ALignes, uint32_t ACours, uint32_t ASemaine, uint32_t AUtile);
+    // The main resource's key: the student's or the resource's.
+    QString ClePrincipale(uint32_t ANumero) const;
     void AjouterEvenementAnnulation(QStringList& ALignes, uint32_t AAnnulation, TypeDomaine ASemaines);
     void AjouterEvenementFerie(QStringList& ALignes, uint32_t AFerie);
     // The LOCATION line of the rooms, when the event rendering shows rooms.

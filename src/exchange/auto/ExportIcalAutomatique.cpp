@@ -6,6 +6,7 @@
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "model/parameters/ParametresTaches.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "platform/Fichiers.h"
@@ -117,8 +118,7 @@ bool TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre,
                                         TypeFrequenceImportExport ADeclencheur, bool AForcer) {
     using F = TypeFrequenceImportExport;
     const QString cle = CleExportAutoIcal(AGenre);
-    // Students have no calendar of their own in this export yet.
-    if (cle.isEmpty() || AGenre == TypeGenreRessourceGrilleImp::EleveImp) return false;
+    if (cle.isEmpty()) return false;
     QString cheminBase;
     TBaseXiOV* base = FBase ? FBase(cheminBase) : nullptr;
     if (!base) return false;
@@ -151,11 +151,16 @@ bool TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre,
     exportation.Confiner = [taches](const QString& ARepertoire, const QString& ANom) {
         return taches->FichierConfine(ARepertoire, ANom);
     };
-    const TypeGenreRessource genre = GenreImpToGenreRessource(AGenre);
     std::set<uint32_t> numeros;
-    auto* ressources = base->ObjetRequis<TXiRessource>();
-    for (uint32_t n : ressources->Numeros())
-        if (ressources->GetPointeurArticleExistant(n)->Genre == genre) numeros.insert(n);
+    if (AGenre == TypeGenreRessourceGrilleImp::EleveImp) {
+        exportation.FEstEleve = true;
+        for (uint32_t n : base->ObjetRequis<TXiEleve>()->Numeros()) numeros.insert(n);
+    } else {
+        const TypeGenreRessource genre = GenreImpToGenreRessource(AGenre);
+        auto* ressources = base->ObjetRequis<TXiRessource>();
+        for (uint32_t n : ressources->Numeros())
+            if (ressources->GetPointeurArticleExistant(n)->Genre == genre) numeros.insert(n);
+    }
     if (numeros.empty()) return false;
     // A run whose export answers false (its folder could not be made) is a failure.
     return exportation.GenererICALTableauRessource({numeros.begin(), numeros.end()}, options.FFiltreCours,

@@ -18,7 +18,9 @@
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
@@ -172,6 +174,54 @@ TEST_F(ExportIcal, TheBusiestTeachersCalendarKeepsItsBytesLineOrderAndLineEnds) 
     EXPECT_GT(cours, 0);
     // The same resource listed twice among the useful ones gives each event once.
     EXPECT_EQ(e->ConstruireCalendrier(prof, {prof, prof}), e->ConstruireCalendrier(prof, {prof}));
+}
+
+// A student's calendar shows the courses of the resources the student belongs to, names them
+// after the student, carries the student's identifier, and keeps only the days one of the
+// student's relations covers.
+TEST_F(ExportIcal, AStudentsCalendarShowsItsResourcesCoursesOnTheDaysItBelongsToThem) {
+    auto* eleves = Base().ObjetRequis<TXiEleve>();
+    auto* relations = Base().ObjetRequis<TXiRelationRessourceEleve>();
+    // A student in a resource with courses.
+    uint32_t eleve = 0;
+    for (uint32_t n : eleves->Numeros())
+        if (auto e = Exportateur(); !e->RessourcesDeLEleve(n).empty()) {
+            eleve = n;
+            break;
+        }
+    ASSERT_NE(eleve, 0u);
+    TypeEleve fiche = *eleves->GetPointeurArticleExistant(eleve);
+    fiche.Identifiant = u"E-42"_qs;
+    ASSERT_TRUE(eleves->Modifier(eleve, fiche));
+    const auto calendrier = [&] {
+        auto e = Exportateur();
+        e->FEstEleve = true;
+        EXPECT_TRUE(e->GenererICALTableauRessource({eleve}, 0, false, true));
+        EXPECT_EQ(e->FichiersEcrits.size(), 1);
+        QFile f(e->FichiersEcrits.value(0));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return Lignes(QString::fromUtf8(f.readAll()));
+    };
+    const auto cours = [](const QStringList& ALignes) {
+        return std::count_if(ALignes.begin(), ALignes.end(), [](const QString& l) {
+            return l.startsWith(u"UID: ©Orvelane E-42 - Cours - "_qs);
+        });
+    };
+    QStringList lignes = calendrier();
+    EXPECT_GT(cours(lignes), 0);
+    const QString nom = lignes.filter(u"X-WR-CALNAME"_qs).value(0);
+    EXPECT_TRUE(nom.contains(u" ("_qs) && nom.contains(u") - "_qs)) << nom.toStdString();
+    // The student's relations end before the planning starts: no course is left, the
+    // holidays stay.
+    for (uint32_t n : relations->RelationsDEleve(eleve)) {
+        TypeRelationRessourceEleve r = *relations->GetPointeurArticleExistant(n);
+        r.DateEntree = 1;
+        r.DateSortie = 2;
+        ASSERT_TRUE(relations->Modifier(n, r));
+    }
+    lignes = calendrier();
+    EXPECT_EQ(cours(lignes), 0);
+    EXPECT_EQ(lignes.first(), u"BEGIN:VCALENDAR"_qs);
 }
 
 TEST_F(ExportIcal, HolidaysAreClippedToTheWindowWithAnExclusiveEnd) {
