@@ -193,9 +193,9 @@ void TExportEleve::DeclarerResponsable(const QString& APrefixe, TChampsResponsab
     AChamps.Situation = AjouterChamp(
         std::make_unique<TChampExportSituationOV>(nom(u"Situation"), col(u"SITUATI"), false, FXiBase));
     for (int i = 0; i < 4; ++i)
-        AChamps.Adresse[i] = AjouterChamp(std::make_unique<TChampExportString>(
-            APrefixe + u"AD"_qs + QString::number(i + 1), colonne + u"ADRESSE"_qs + QString::number(i + 1),
-            false));
+        AChamps.Adresse[i] = AjouterChamp(
+            std::make_unique<TChampExportString>(APrefixe + u"AD"_qs + QString::number(i + 1),
+                                                 colonne + u"ADRESSE"_qs + QString::number(i + 1), false));
     AChamps.CodePostal = chaine(u"CP", u"CP");
     AChamps.Ville = chaine(u"Ville", u"VILLE");
     if (VersionItalienne())
@@ -246,7 +246,8 @@ void TExportEleve::DeclarerChamps() {
         AjouterChamp(std::make_unique<TChampExportPortableOV>(u"PORTINDIC"_qs, u"PORTINDIC"_qs, false));
     FNumNation = chaine(u"NUMERONATI", u"NUMERONATI");
     FPromotions = AjouterChamp(std::make_unique<TChampExportPromotionsDEleve>(u"Promotions"_qs));
-    FRedoublant = AjouterChamp(std::make_unique<TChampExportBoolean>(u"REDOUBLANT"_qs, u"REDOUBLANT"_qs, false));
+    FRedoublant =
+        AjouterChamp(std::make_unique<TChampExportBoolean>(u"REDOUBLANT"_qs, u"REDOUBLANT"_qs, false));
     FCursus = chaine(u"CURSUS", u"FORM_ANTE");
     FAdmission = AjouterChamp(
         std::make_unique<TChampExportAdmissionOV>(u"MODEADMISS"_qs, u"MODEADMISS"_qs, false, FXiBase));
@@ -396,7 +397,8 @@ const std::vector<TypeViewImportExportChampCategorie>& TImportEleve::Categories(
             for (const TLigneResponsable& l : cLignesResponsable)
                 r.push_back({prefixe + QString::fromUtf16(l.Suffixe), categories[i]});
             for (const TLigneResponsable& l : cLignesResponsable)
-                if (l.Coordonnee) r.push_back({prefixe + QString::fromUtf16(l.Suffixe), &ExportEleve_RS_Coordonnees});
+                if (l.Coordonnee)
+                    r.push_back({prefixe + QString::fromUtf16(l.Suffixe), &ExportEleve_RS_Coordonnees});
         }
         return r;
     }();
@@ -485,8 +487,8 @@ void TImportEleve::DeclarerChamps() {
     FRedouble = AjouterChamp(std::make_unique<TChampImportBoolean>(u"REDOUBLANT"_qs, false));
     FCursus = AjouterChamp(chaine(u"CURSUS"_qs, 60));
     FAdmission = AjouterChamp(chaine(u"MODEADMISS"_qs, 60));
-    FFamille = AjouterChamp(
-        std::make_unique<TChampImportFamillesOV>(u"FAMILLE"_qs, false, TypeGenreFamilles::GF_Eleves, FXiBase));
+    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(u"FAMILLE"_qs, false,
+                                                                     TypeGenreFamilles::GF_Eleves, FXiBase));
 
     for (int k = 0; k < 2; ++k) {
         TImportResponsable& r = k == 0 ? Resp1 : Resp2;
@@ -542,10 +544,8 @@ QString TImportEleve::Valeur(const TChampImportString* AChamp, const TCorrespond
 
 template <class I, class F>
 bool TImportEleve::Appeler(F&& AAppel) {
-    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(FXiBase->ProxiesServices(),
-                                                                 ContexteEnCours(FXiBase), false, [&](I& s) {
-                                                                     return AAppel(s);
-                                                                 });
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(
+        FXiBase->ProxiesServices(), ContexteEnCours(FXiBase), false, [&](I& s) { return AAppel(s); });
 }
 
 bool TImportEleve::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
@@ -609,7 +609,7 @@ uint32_t TImportEleve::TrouverEleve(const TCorrespondanceImport& ACorresp, bool&
 }
 
 uint32_t TImportEleve::TrouverOuCreerParNom(const TCorrespondanceImport& ACorresp, bool& ACree,
-                                           bool& AHomonyme) {
+                                            bool& AHomonyme) {
     auto& eleves = *FXiBase->ObjetRequis<TXiEleve>();
     const QString nom = Valeur(FNom, ACorresp), prenom = Valeur(FPrenom, ACorresp);
     const bool avecDate = Renseigne(FDateNaiss, ACorresp);
@@ -630,7 +630,8 @@ uint32_t TImportEleve::TrouverOuCreerParNom(const TCorrespondanceImport& ACorres
             trouve = seul(duNom);
         } else if (avecDate && prenom.isEmpty()) {
             trouve = seul(eleves.CleNomDate()->ListeNumerosCle(cle, 2));
-            if (!trouve && duNom.size() == 1 && lire(duNom.front()).InfoNaissance.Date > 0) trouve = duNom.front();
+            if (!trouve && duNom.size() == 1 && lire(duNom.front()).InfoNaissance.Date > 0)
+                trouve = duNom.front();
         } else if (!avecDate) {
             trouve = seul(eleves.CleNomPrenom()->ListeNumerosCle(cle, 2));
             if (!trouve && duNom.size() == 1 && lire(duNom.front()).Prenom.trimmed().isEmpty())
@@ -761,7 +762,8 @@ bool TImportEleve::MettreAJour(uint32_t AEleve, const TCorrespondanceImport& ACo
             return false;
         AModifie = true;
     }
-    const auto booleen = [&](TChampImportBoolean* AChamp, bool AActuel, void (S::*AModifier)(uint32_t, bool)) {
+    const auto booleen = [&](TChampImportBoolean* AChamp, bool AActuel,
+                             void (S::*AModifier)(uint32_t, bool)) {
         if (!ACorresp.ConcerneChamp(AChamp) || AChamp->Val() == AActuel) return true;
         const bool v = AChamp->Val();
         if (!Appeler<S>([&](S& s) {
@@ -793,7 +795,7 @@ bool TImportEleve::MettreAJour(uint32_t AEleve, const TCorrespondanceImport& ACo
         return false;
     if (FProvince) {
         const auto* p = FXiBase->ObjetRequis<TXiProvince>()->GetPointeurArticle(e().Adresse.NumeroProvince,
-                                                                               TModeArticleAbsent::Nul);
+                                                                                TModeArticleAbsent::Nul);
         if (!reference(
                 FProvince, p ? p->Nom : QString(),
                 [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerProvince(v, c); },
@@ -870,7 +872,7 @@ bool TImportEleve::Affecter(uint32_t AEleve, const TCorrespondanceImport& ACorre
         if (!ressource && !diplome.isEmpty()) {
             TypeCreationsPromotion crees;
             ressource = FRecherche->TrouverOuCreerPromotion(genre, diplome, codeDiplome, partition, partie,
-                                                           codePartie, crees);
+                                                            codePartie, crees);
             if (crees.Classe)
                 AjouterCreationEntite(u"Diplome"_qs, false);
             else if (crees.Partition)
@@ -946,36 +948,39 @@ void TImportEleve::ImporterResponsable(uint32_t AEleve, const TImportResponsable
     }
     TypeResponsable r = *responsables.GetPointeurArticleExistant(resp);
     // The looked-up items, each only when its own field has a value.
-    const auto chercher = [&](TChampImportString* AChamp, const char16_t* AEntite, auto ATrouver) -> uint32_t {
+    const auto chercher = [&](TChampImportString* AChamp, const char16_t* AEntite,
+                              auto ATrouver) -> uint32_t {
         if (!Renseigne(AChamp, ACorresp)) return 0;
         bool c = false;
         const uint32_t n = ATrouver(AChamp->Val(), c);
         if (c) AjouterCreationEntite(QString::fromUtf16(AEntite), false);
         return n;
     };
-    const uint32_t civilite = chercher(AResp.Civilite, u"Civilite",
-                                       [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerCivilite(v, c); });
+    const uint32_t civilite = chercher(AResp.Civilite, u"Civilite", [&](const QString& v, bool& c) {
+        return FRecherche->TrouverOuCreerCivilite(v, c);
+    });
     const uint32_t profession = chercher(AResp.Profession, u"Profession", [&](const QString& v, bool& c) {
         return FRecherche->TrouverOuCreerProfession(v, c);
     });
     const uint32_t situation = chercher(AResp.Situation, u"Situation", [&](const QString& v, bool& c) {
         return FRecherche->TrouverOuCreerSituation(v, c);
     });
-    const uint32_t ville =
-        chercher(AResp.Ville, u"Lieu", [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerLieu(v, c); });
+    const uint32_t ville = chercher(AResp.Ville, u"Lieu", [&](const QString& v, bool& c) {
+        return FRecherche->TrouverOuCreerLieu(v, c);
+    });
     const uint32_t province = chercher(AResp.Province, u"Province", [&](const QString& v, bool& c) {
         return FRecherche->TrouverOuCreerProvince(v, c);
     });
-    const uint32_t pays =
-        chercher(AResp.Pays, u"Pays", [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerPays(v, c); });
+    const uint32_t pays = chercher(
+        AResp.Pays, u"Pays", [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerPays(v, c); });
 
     struct TTexte {
         TChampImportString* Champ;
         QString* Cible;
     };
     const TTexte textes[] = {
-        {AResp.Adresse[0], &r.Adresse.Adresse1}, {AResp.Adresse[1], &r.Adresse.Adresse2},
-        {AResp.Adresse[2], &r.Adresse.Adresse3}, {AResp.Adresse[3], &r.Adresse.Adresse4},
+        {AResp.Adresse[0], &r.Adresse.Adresse1},   {AResp.Adresse[1], &r.Adresse.Adresse2},
+        {AResp.Adresse[2], &r.Adresse.Adresse3},   {AResp.Adresse[3], &r.Adresse.Adresse4},
         {AResp.CodePostal, &r.Adresse.CodePostal}, {AResp.Email, &r.EMail},
         {AResp.TelFixe, &r.TelephoneFixe},         {AResp.Portable, &r.TelephonePortable.Numero},
         {AResp.Bureau, &r.TelephoneBureau},

@@ -111,7 +111,8 @@ private:
     uint32_t TrouverOuCreerParNom(const TCorrespondanceImport& ACorresp, bool& ACree, bool& AHomonyme);
     // False when the line's student found by an identifier is another one by name and date.
     bool MemePersonne(const TypeEleve& AEleve, const TCorrespondanceImport& ACorresp) const;
-    bool MettreAJour(uint32_t AEleve, const TCorrespondanceImport& ACorresp, bool& AModifie, bool& AErreurCAS);
+    bool MettreAJour(uint32_t AEleve, const TCorrespondanceImport& ACorresp, bool& AModifie,
+                     bool& AErreurCAS);
     // True when an assignment was created.
     bool Affecter(uint32_t AEleve, const TCorrespondanceImport& ACorresp);
     void ImporterResponsable(uint32_t AEleve, const TImportResponsable& AResp,

@@ -50,11 +50,10 @@ protected:
     int Importer(const QStringList& ALignes, bool ASimulation = false) {
         auto import = TImportExport::Creer<TImportEleve>(&B.Base());
         Codes.clear();
-        const int n = test::ImporterLignes(*import, ALignes, ASimulation,
-                                           [&](TypeCodeValidationImportExport ACode, const void*,
-                                               const EExceptionImportExport*, int, const QStringList&) {
-                                               Codes.push_back(ACode);
-                                           });
+        const int n = test::ImporterLignes(
+            *import, ALignes, ASimulation,
+            [&](TypeCodeValidationImportExport ACode, const void*, const EExceptionImportExport*, int,
+                const QStringList&) { Codes.push_back(ACode); });
         Rapport = import->RecupererRapportFinal();
         return n;
     }
@@ -109,8 +108,9 @@ TEST_F(ElevesTest, ANationalNumberHeldByAnotherStudentRefusesTheLineAndStopsItsC
     const uint32_t ana = Creer(u"Durand"_qs, u"Ana"_qs);
     ASSERT_EQ(Importer({u"NOM;PRENOM;NUMERONATI"_qs, u"Durand;Ana;123"_qs}), 1);
     const uint32_t leo = Creer(u"Martin"_qs, u"Léo"_qs);
-    EXPECT_EQ(Importer({u"NOM;PRENOM;IdCnx;NUMERONATI;NOMJF;EMAIL"_qs, u"Martin;Léo;lmartin;123;Roux;l@x.fr"_qs}),
-              0);
+    EXPECT_EQ(
+        Importer({u"NOM;PRENOM;IdCnx;NUMERONATI;NOMJF;EMAIL"_qs, u"Martin;Léo;lmartin;123;Roux;l@x.fr"_qs}),
+        0);
     EXPECT_EQ(E(ana).NumeroNational, u"123"_qs);
     EXPECT_TRUE(E(leo).NumeroNational.isEmpty());
     EXPECT_EQ(E(leo).IdentifiantConnexion, u"lmartin"_qs);  // done before stays
@@ -131,7 +131,8 @@ TEST_F(ElevesTest, OnlyANewIdentifierReplacesOne) {
 
 TEST_F(ElevesTest, AnEntryDateOutsideTheYearIsDroppedAndTheAssignmentMade) {
     const TParametresTemps& temps = B.Table<TParametresTemps>();
-    const QString dedans = DateToStr(temps.PremiereDate() + 10), dehors = DateToStr(temps.PremiereDate() - 400);
+    const QString dedans = DateToStr(temps.PremiereDate() + 10),
+                  dehors = DateToStr(temps.PremiereDate() - 400);
     ASSERT_EQ(Importer({u"NOM;PROMOTION;CODEPROMO;DtINPROMO"_qs,
                         u"Durand;L1,L2;L1C,L2C;"_qs + dehors + u',' + dedans}),
               1);
@@ -143,7 +144,8 @@ TEST_F(ElevesTest, AnEntryDateOutsideTheYearIsDroppedAndTheAssignmentMade) {
     for (const uint32_t l : liens) entrees.push_back(relations.GetPointeurArticleExistant(l)->DateEntree);
     std::sort(entrees.begin(), entrees.end());
     EXPECT_EQ(entrees, (std::vector<TDateTime>{0, temps.PremiereDate() + 10}));
-    EXPECT_TRUE(Rapport.contains(u"diplôme"_qs) || Rapport.contains(u"promotion"_qs)) << Rapport.toStdString();
+    EXPECT_TRUE(Rapport.contains(u"diplôme"_qs) || Rapport.contains(u"promotion"_qs))
+        << Rapport.toStdString();
     // Lists of different lengths: nothing assigned, the line accepted.
     ASSERT_EQ(Importer({u"NOM;PRENOM;PROMOTION;CODEPROMO"_qs, u"Martin;Léo;L1,L2;L1C"_qs}), 1);
     const uint32_t leo = B.Table<TXiEleve>().ChercherParNomPrenomDate(u"Martin"_qs, u"Léo"_qs, 0);
@@ -257,16 +259,27 @@ TEST(ElevesAllerRetour, AGeneratedPlanningsStudentsExportedIntoAnEmptyCopyExport
     test::TPlanningGenere genere = test::GenererPlanning(test::TDescriptionPlanning::Minuscule(), 1);
     TBaseXiOV& source = *genere.Base;
     ASSERT_GT(source.ObjetRequis<TXiEleve>()->NombreArticles(), 0);
-    const QStringList colonnes = {u"Eleve~NOM"_qs,  u"Eleve~PRENOM"_qs, u"Eleve~UID"_qs,  u"DATEDENAIS"_qs,
-                                  u"SEXE"_qs,       u"EMAIL"_qs,        u"ADRESSE1"_qs,   u"CP"_qs,
-                                  u"VILLE"_qs,      u"NUMERONATI"_qs,   u"Promotions~NOMO_DIP"_qs,
-                                  u"R1_Nom"_qs,     u"R1_Prenom"_qs,    u"R1_Email"_qs};
+    const QStringList colonnes = {u"Eleve~NOM"_qs,
+                                  u"Eleve~PRENOM"_qs,
+                                  u"Eleve~UID"_qs,
+                                  u"DATEDENAIS"_qs,
+                                  u"SEXE"_qs,
+                                  u"EMAIL"_qs,
+                                  u"ADRESSE1"_qs,
+                                  u"CP"_qs,
+                                  u"VILLE"_qs,
+                                  u"NUMERONATI"_qs,
+                                  u"Promotions~NOMO_DIP"_qs,
+                                  u"R1_Nom"_qs,
+                                  u"R1_Prenom"_qs,
+                                  u"R1_Email"_qs};
     const QString texte = Exporter(source, colonnes);
     QStringList lignes = texte.split(u"\r\n"_qs, Qt::SkipEmptyParts);
     ASSERT_GT(lignes.size(), 1);
     // The export's column names, as the import names its fields.
-    lignes[0] = u"NOM;PRENOM;UID;DATEDENAIS;SEXE;NUMERONATI;ADRESSE1;CP;VILLE;EMAIL;PROMOTION;R1_Nom;R1_Prenom;"
-                u"R1_Email"_qs;
+    lignes[0] =
+        u"NOM;PRENOM;UID;DATEDENAIS;SEXE;NUMERONATI;ADRESSE1;CP;VILLE;EMAIL;PROMOTION;R1_Nom;R1_Prenom;"
+        u"R1_Email"_qs;
     test::TBaseServieVide copie;
     ASSERT_NO_FATAL_FAILURE(copie.Creer());
     auto import = TImportExport::Creer<TImportEleve>(&copie.Base());
