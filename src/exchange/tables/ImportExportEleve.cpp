@@ -9,7 +9,6 @@
 #include "model/interfaces/services/ServicesEleves.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Eleve.h"
-#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
@@ -377,8 +376,6 @@ TypeListeString TExportEleve::GetNomRefChampsParNomColonneAffichage(const QStrin
 
 // --- Import ---
 
-TImportEleve::~TImportEleve() = default;
-
 const std::vector<TypeViewImportExportPRS>& TImportEleve::ListeViewChamps() {
     return LignesEleve();
 }
@@ -415,27 +412,11 @@ void TImportEleve::DeclarerChamps() {
     };
     const bool italie = VersionItalienne();
 
-    auto cas = chaine(u"CAS"_qs, 80);
-    auto uid = chaine(u"UID"_qs, 80);
-    auto nom = chaine(u"NOM"_qs, 30);
-    FCAS = cas.get();
-    FIdent = uid.get();
-    FNom = nom.get();
-    std::vector<std::unique_ptr<TChampImportExport>> id;
-    id.push_back(std::move(cas));
-    id.push_back(std::move(uid));
-    id.push_back(std::move(nom));
-    AjouterChamp(
-        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(id), u"IDOUNOM"_qs, true));
+    DeclarerIdentifiantOuNom(30);
     FNewCAS = AjouterChamp(chaine(u"NEW_CAS"_qs, 80));
     FNewId = AjouterChamp(chaine(u"NEW_UID"_qs, 80));
     FIdCnx = AjouterChamp(chaine(u"IdCnx"_qs, 80));
-    int minimum = 8;
-    if (FXiBase)
-        if (auto* pub = FXiBase->ObjetRequis<TXiPublicationSurInternet>())
-            if (const uint32_t l = pub->GetLongueurMotDePasse()) minimum = int(l);
-    FMdp = AjouterChamp(std::make_unique<TChampImportString>(u"MDP"_qs, false, 30, minimum));
-    FMdp->SetValeurMasquee(true);
+    FMdp = DeclarerMotDePasse();
     FCivilite = AjouterChamp(chaine(u"CIV"_qs, 25));
     FNomJF = AjouterChamp(chaine(u"NOMJF"_qs, 30));
     FPrenom = AjouterChamp(chaine(u"PRENOM"_qs, 25));
@@ -522,24 +503,9 @@ void TImportEleve::DeclarerChamps() {
 }
 
 void TImportEleve::PreparerImport(TOptionsFormatImportExport& AOptions) {
-    TImportOV::PreparerImport(AOptions);
+    TImportPersonneOV::PreparerImport(AOptions);
     const auto* options = dynamic_cast<const TOptionsFormatImportOV*>(&AOptions);
     FDetruireAffectationEtudiant = options && options->FDetruireAffectationEtudiant;
-}
-
-void TImportEleve::InitialiserImport(TCorrespondanceImport& ACorresp) {
-    TImportOV::InitialiserImport(ACorresp);
-    FNbLigneIgnoree = 0;
-    FFamille->InitialiserImport(ACorresp);
-    if (!FRecherche && FXiBase) FRecherche = std::make_unique<TRechercheCreationOV>(*FXiBase);
-}
-
-bool TImportEleve::Renseigne(const TChampImport* AChamp, const TCorrespondanceImport& ACorresp) const {
-    return AChamp && ACorresp.ConcerneChamp(AChamp) && AChamp->ValeurEstRenseignee();
-}
-
-QString TImportEleve::Valeur(const TChampImportString* AChamp, const TCorrespondanceImport& ACorresp) const {
-    return Renseigne(AChamp, ACorresp) ? AChamp->Val() : QString();
 }
 
 template <class I, class F>
@@ -1043,13 +1009,6 @@ void TImportEleve::ImporterResponsable(uint32_t AEleve, const TImportResponsable
             return true;
         });
     }
-}
-
-void TImportEleve::ValiderEtTransfererImport(const TypeHandlerImportExport&, TCorrespondanceImport&) {
-    if (FFamille->NbCreationFamille() > 0)
-        AjouterCreationEntite(u"Famille"_qs, false, FFamille->NbCreationFamille());
-    if (FFamille->NbCreationSousFamille() > 0)
-        AjouterCreationEntite(u"SousFamille"_qs, false, FFamille->NbCreationSousFamille());
 }
 
 }  // namespace orv

@@ -14,6 +14,7 @@
 #include "exchange/ChampsOV.h"
 #include "exchange/ExportUtilitaires.h"
 #include "exchange/ImportExportOV.h"
+#include "exchange/tables/ImportPersonne.h"
 
 namespace orv {
 
@@ -72,10 +73,9 @@ private:
     TChampsResponsable FResp[2];
 };
 
-class TImportEleve : public TImportOV {
+class TImportEleve : public TImportPersonneOV {
 public:
-    using TImportOV::TImportOV;
-    ~TImportEleve() override;
+    using TImportPersonneOV::TImportPersonneOV;
 
     // The import fields of one responsible, in the record's order.
     struct TImportResponsable {
@@ -90,22 +90,17 @@ public:
 
     void DeclarerChamps() override;
     void PreparerImport(TOptionsFormatImportExport& AOptions) override;
-    void InitialiserImport(TCorrespondanceImport& ACorresp) override;
     // In a dry run every line is accepted and nothing changes. Otherwise false when no
     // student can be found or made, or when a change of the student is refused (a refused
     // CAS identifier excepted) or its national number belongs to another student.
     bool ValiderTuple(int ANumeroLigne, TCorrespondanceImport& ACorresp,
                       const TypeHandlerImportExport& AHandlerErreur) override;
-    void ValiderEtTransfererImport(const TypeHandlerImportExport& AHandlerErreur,
-                                   TCorrespondanceImport& ACorresp) override;
 
     // The import's rows of the catalogue and their categories.
     static const std::vector<TypeViewImportExportPRS>& ListeViewChamps();
     static const std::vector<TypeViewImportExportChampCategorie>& Categories();
 
 private:
-    bool Renseigne(const TChampImport* AChamp, const TCorrespondanceImport& ACorresp) const;
-    QString Valeur(const TChampImportString* AChamp, const TCorrespondanceImport& ACorresp) const;
     // The student the line names; 0 when none. ACree and AHomonyme tell how it was made.
     uint32_t TrouverEleve(const TCorrespondanceImport& ACorresp, bool& ACree, bool& AHomonyme);
     uint32_t TrouverOuCreerParNom(const TCorrespondanceImport& ACorresp, bool& ACree, bool& AHomonyme);
@@ -122,12 +117,11 @@ private:
     template <class I, class F>
     bool Appeler(F&& AAppel);
 
-    std::unique_ptr<TRechercheCreationOV> FRecherche;
-    TChampImportString *FCAS = nullptr, *FNewCAS = nullptr, *FIdent = nullptr, *FIdCnx = nullptr,
-                       *FMdp = nullptr, *FNewId = nullptr, *FNom = nullptr, *FCivilite = nullptr,
-                       *FNomJF = nullptr, *FPrenom = nullptr, *FLieuNaiss = nullptr, *FNation = nullptr,
-                       *FEmail = nullptr, *FCodePostal = nullptr, *FVille = nullptr, *FProvince = nullptr,
-                       *FPays = nullptr, *FNumNation = nullptr, *FCursus = nullptr, *FAdmission = nullptr;
+    TChampImportString *FNewCAS = nullptr, *FIdCnx = nullptr, *FMdp = nullptr, *FNewId = nullptr,
+                       *FCivilite = nullptr, *FNomJF = nullptr, *FPrenom = nullptr, *FLieuNaiss = nullptr,
+                       *FNation = nullptr, *FEmail = nullptr, *FCodePostal = nullptr, *FVille = nullptr,
+                       *FProvince = nullptr, *FPays = nullptr, *FNumNation = nullptr, *FCursus = nullptr,
+                       *FAdmission = nullptr;
     TChampImportString* FAdresse[4] = {};
     TChampImportDate* FDateNaiss = nullptr;
     TChampImportSexe* FSexe = nullptr;
@@ -136,7 +130,6 @@ private:
     TChampImportListeDate *FDiplomeDtDeb = nullptr, *FDiplomeDtFin = nullptr;
     TChampImportListe* FDiplomeID = nullptr;
     TChampImportBoolean* FRedouble = nullptr;
-    TChampImportFamillesOV* FFamille = nullptr;
     TImportResponsable Resp1, Resp2;
     bool FDetruireAffectationEtudiant = false;
 };

@@ -25,23 +25,12 @@ using TGenre = TypeGenreRessource;
 // The automatic export of AChemins (of every field with ATous) with every degree group
 // written in full.
 QString Exporter(TBaseXiOV& ABase, const QStringList& AChemins, bool ATous = false) {
-    TViewExportBaseOV vue(true, &ABase);
-    EXPECT_TRUE(vue.SetTableActivePourExportAutomatique(TypeExportAsciiAutomatique::teaEtudiant));
-    if (ATous) vue.ViewTable()->SetChoixTous(true);
-    for (const QString& c : AChemins) vue.ViewTable()->SetExportChampParNom(c);
-    TViewExportCibleOV cible;
-    cible.FEncodage = TypeEncodageFichier::TEF_Utf8;
-    cible.OptionsFormat().FUniquementPromotion = false;
-    cible.OptionsFormat().FNomCompletTDOptions = true;
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    {
-        std::unique_ptr<TCibleExport> c = cible.InitCibleExport(&tampon, vue.ViewTable(), false);
-        std::unique_ptr<TCorrespondanceExport> correspondance = vue.CreerCorrespondanceExport();
-        static_cast<TExport*>(vue.Table())->LancerExport(*c, *correspondance, {}, {});
-    }
-    return TEncoding::UTF8()->GetString(octets.mid(3));
+    return test::ExporterTable(ABase, TypeExportAsciiAutomatique::teaEtudiant, AChemins, tfelEnListe,
+                               [&](TViewImportExportTable& AVue, TOptionsFormatExportOV& AOptions) {
+                                   if (ATous) AVue.SetChoixTous(true);
+                                   AOptions.FUniquementPromotion = false;
+                                   AOptions.FNomCompletTDOptions = true;
+                               });
 }
 
 class ElevesTest : public testing::Test {
