@@ -435,18 +435,11 @@ void TImportEleve::DeclarerChamps() {
     FPortable = AjouterChamp(telephone(u"PORTABLE"_qs));
     FNumNation = AjouterChamp(chaine(u"NUMERONATI"_qs, 16));
 
-    TDateTime premiere = -1, derniere = -1;
-    if (FXiBase)
-        if (const TParametresTemps* t = FXiBase->ObjetRequis<TParametresTemps>()) {
-            premiere = t->PremiereDate();
-            derniere = t->DerniereDate();
-        }
     auto code = std::make_unique<TChampImportPromotionsOV>(u"CODEPROMO"_qs, false);
     auto entree = std::make_unique<TChampImportListeDate>(u"DtINPROMO"_qs, false);
     auto sortie = std::make_unique<TChampImportListeDate>(u"DtOUTPROMO"_qs, false);
-    // An entry date outside the year is not the line's error: it is dropped when assigning.
-    sortie->SetValMin(premiere);
-    sortie->SetValMax(derniere);
+    // A date outside the planning's year is not the line's error: the assignment drops it
+    // and is made all the same.
     auto idExt = std::make_unique<TChampImportListe>(u"ID_EXT_PRO"_qs, false, 255);
     auto promotion = std::make_unique<TChampImportPromotionsOV>(u"PROMOTION"_qs, false);
     FDiplomeCode = code.get();

@@ -112,7 +112,9 @@ TEST_F(ElevesTest, OnlyANewIdentifierReplacesOne) {
     ASSERT_EQ(Importer({u"UID;NOM"_qs, u"u-1;Durand"_qs}), 1);
     const uint32_t e = Seul();
     EXPECT_EQ(E(e).Identifiant, u"u-1"_qs);
-    EXPECT_EQ(Importer({u"CAS;UID;NOM"_qs, u"c-1;u-2;Durand"_qs}), 1);  // a new student by name: not u-2
+    // Found by name (no student has that CAS yet): its identifier stays.
+    EXPECT_EQ(Importer({u"CAS;UID;NOM"_qs, u"c-1;u-2;Durand"_qs}), 1);
+    EXPECT_EQ(Seul(), e);
     EXPECT_EQ(E(e).Identifiant, u"u-1"_qs);
     EXPECT_EQ(Importer({u"UID;NEW_UID;NOM"_qs, u"u-1;u-9;Durand"_qs}), 1);
     EXPECT_EQ(E(e).Identifiant, u"u-9"_qs);
