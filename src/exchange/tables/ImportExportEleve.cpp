@@ -630,9 +630,9 @@ bool TImportEleve::MettreAJour(uint32_t AEleve, const TCorrespondanceImport& ACo
                                bool& AErreurCAS) {
     auto& eleves = *FXiBase->ObjetRequis<TXiEleve>();
     auto& visu = *FXiBase->ObjetRequis<TRequetesVisuEleve>();
-    // Read again at each step: every call changes the record.
+    // Read again for each field: every call changes the record.
     const auto e = [&]() -> const TypeEleve& { return *eleves.GetPointeurArticleExistant(AEleve); };
-    // A text step: the service's setter when the line's value differs.
+    // A text field: the service's setter when the line's value differs.
     const auto texte = [&](TChampImportString* AChamp, const QString& AActuel, auto AModifier,
                            bool AChange = true) {
         if (!Renseigne(AChamp, ACorresp) || AChamp->Val() == AActuel) return true;
@@ -645,7 +645,7 @@ bool TImportEleve::MettreAJour(uint32_t AEleve, const TCorrespondanceImport& ACo
         if (AChange) AModifie = true;
         return true;
     };
-    // A looked-up step: compared by display text, the item found or created, then set.
+    // A looked-up field: compared by display text, the item found or created, then set.
     const auto reference = [&](TChampImportString* AChamp, const QString& AActuel, auto ATrouver,
                                const char16_t* AEntite, auto AModifier) {
         if (!Renseigne(AChamp, ACorresp) || AChamp->Val() == AActuel) return true;
