@@ -144,6 +144,30 @@ TEST_F(ElevesTest, AnEntryDateOutsideTheYearIsDroppedAndTheAssignmentMade) {
     EXPECT_TRUE(relations.RelationsDEleve(leo).empty());
 }
 
+TEST_F(ElevesTest, ReplacingAssignmentsTakesAFoundStudentOutOfItsClassesFirst) {
+    ASSERT_EQ(Importer({u"NOM;PROMOTION"_qs, u"Durand;L1"_qs}), 1);
+    const uint32_t e = Seul();
+    auto& relations = B.Table<TXiRelationRessourceEleve>();
+    auto& ressources = B.Table<TXiRessource>();
+    const auto classes = [&] {
+        QStringList noms;
+        for (const uint32_t r : relations.RessourcesDEleve(e))
+            noms << ressources.GetPointeurArticleExistant(r)->Nom;
+        noms.sort();
+        return noms;
+    };
+    // Added to by default...
+    ASSERT_EQ(Importer({u"NOM;PROMOTION"_qs, u"Durand;L2"_qs}), 1);
+    EXPECT_EQ(classes(), (QStringList{u"L1"_qs, u"L2"_qs}));
+    // ...replaced with the option.
+    auto import = TImportExport::Creer<TImportEleve>(&B.Base());
+    TOptionsFormatImportOV options;
+    options.FDetruireAffectationEtudiant = true;
+    import->PreparerImport(options);
+    ASSERT_EQ(test::ImporterLignes(*import, {u"NOM;PROMOTION"_qs, u"Durand;L3"_qs}), 1);
+    EXPECT_EQ(classes(), QStringList{u"L3"_qs});
+}
+
 TEST_F(ElevesTest, TheSecondResponsibleOfALevelOneFirstGetsLevelTwoAndAThirdIsIgnored) {
     ASSERT_EQ(Importer({u"NOM;R1_Nom;R1_Prenom;R1_Parente;R2_Nom;R2_Prenom"_qs,
                         u"Durand;Durand;Paul;Père;Roux;Marie"_qs}),
