@@ -189,6 +189,12 @@ public:
     // Converts a source value into the field's value, or raises an EExceptionImportExport.
     virtual void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) = 0;
     virtual QString StrValeur() const = 0;
+    // A value never shown as it stands (a password): a dry run's grid shows it masked.
+    bool ValeurMasquee() const { return FValeurMasquee; }
+    void SetValeurMasquee(bool AValeur) { FValeurMasquee = AValeur; }
+
+private:
+    bool FValeurMasquee = false;
 };
 
 // A group of import fields: no value of its own.

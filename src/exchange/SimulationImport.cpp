@@ -44,6 +44,15 @@ void TInfosVisualisationLigne::UpdateInfosAt(int AIndex, TypeSolutionErreurImpor
     FTableau[size_t(AIndex)].StrMessage = AMessage;
 }
 
+void TInfosVisualisationLigne::Masquer(const QString& AValeur) {
+    if (AValeur.isEmpty()) return;
+    const QString masque = QString::fromUtf16(cTexteMasque);
+    for (TypeInfosVisualisationCellule& c : FTableau) {
+        c.Valeur.replace(AValeur, masque);
+        c.StrMessage.replace(AValeur, masque);
+    }
+}
+
 const TypeInfosVisualisationCellule& TInfosVisualisationLigne::Cellule(int AIndex) const {
     static const TypeInfosVisualisationCellule vide;
     return AIndex >= 0 && AIndex < int(FTableau.size()) ? FTableau[size_t(AIndex)] : vide;
@@ -409,6 +418,15 @@ bool TImportSimulation::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& AC
     // A line the real import refuses would not be imported: shown as such rather than as
     // a line without problem.
     if (!accepte && AHandlerErreur) AHandlerErreur(CVIE_TupleRefuse, this, nullptr, position, {});
+    // The masked values leave the grid, whichever cell or message named them.
+    for (int k = 0; k < GetNbChamps(); ++k) {
+        const auto* colonne = static_cast<const TChampImportString*>(GetChamp(k));
+        const TChampImport* champ = FCorrespondance->GetAssocie(colonne->Nom());
+        if (champ && champ->ValeurMasquee()) {
+            ligne.Masquer(colonne->Val());
+            ligne.Masquer(colonne->Val().trimmed());
+        }
+    }
     return true;
 }
 

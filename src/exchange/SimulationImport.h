@@ -63,6 +63,9 @@ ORV_RESOURCESTRING(SimulationImport_RS_ValeursManquantes,
                    u"Des valeurs obligatoires sont manquantes. La ligne sera ignorée");
 ORV_RESOURCESTRING(SimulationImport_RS_LigneRefusee, u"La ligne est refusée. Elle sera ignorée");
 
+// What stands for a masked value wherever a line is shown or traced.
+inline constexpr char16_t cTexteMasque[] = u"********";
+
 // One diagnostic cell.
 struct TypeInfosVisualisationCellule {
     QString Valeur;  // the raw source value
@@ -80,6 +83,8 @@ public:
     void SetInfosAt(int AIndex, const TypeInfosVisualisationCellule& AInfos);
     // Keeps the value.
     void UpdateInfosAt(int AIndex, TypeSolutionErreurImportation ASolution, const QString& AMessage);
+    // AValeur masked in every cell's value and message.
+    void Masquer(const QString& AValeur);
     TypeSolutionErreurImportation GetSolutionAt(int AIndex) const { return Cellule(AIndex).Solution; }
     QString GetMessageAt(int AIndex) const { return Cellule(AIndex).StrMessage; }
     QString GetValeurAt(int AIndex) const { return Cellule(AIndex).Valeur; }

@@ -4,6 +4,7 @@
 
 #include "exchange/ImportExportDBase.h"
 #include "exchange/TexteDelimite.h"
+#include "exchange/tables/ImportExportEleve.h"
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
@@ -40,8 +41,6 @@ ORV_RESOURCESTRING(CatalogueTables_RS_LogLigne, u"%d : %s");
 
 namespace {
 
-constexpr char16_t cMasque[] = u"********";
-
 enum class TypeCondition : uint8_t { Toujours, Cursus, Eleves, HorsItalie, ImportSeul };
 
 // The classes of a table and the rows they give the dialogs.
@@ -74,6 +73,12 @@ const std::vector<TypeViewImportExportPRS>* LignesImportProfesseur() {
 const std::vector<TypeViewImportExportChampCategorie>* CategoriesProfesseur() {
     return &TImportProfesseur::Categories();
 }
+const std::vector<TypeViewImportExportPRS>* LignesImportEleve() {
+    return &TImportEleve::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportChampCategorie>* CategoriesEleve() {
+    return &TImportEleve::Categories();
+}
 
 using E = TypeOptionsExport;
 using I = TypeOptionsImport;
@@ -85,6 +90,9 @@ const TClasses* ClassesDe(QStringView ACle) {
                                       &Creer<TExportProfesseur>, &Creer<TImportProfesseur>,
                                       &LignesImportProfesseur, &CategoriesProfesseur};
     if (ACle == u"Enseignants") return &professeurs;
+    static const TClasses eleves{&TExportEleve::ConstruireListeViewChamps, &Creer<TExportEleve>,
+                                 &Creer<TImportEleve>, &LignesImportEleve, &CategoriesEleve};
+    if (ACle == u"Etudiants") return &eleves;
     return nullptr;
 }
 
@@ -523,7 +531,8 @@ QString TViewImportSimulationOV::LigneBrute() const {
     const QChar separateur = ViewSourceTxt() ? ViewSourceTxt()->FSeparateurChamps : QChar(u';');
     QStringList valeurs = DecouperLigneDelimitee(FSourceTxt->StrLigne(), separateur);
     for (const int c : FColonnesMasquees)
-        if (c >= 0 && c < valeurs.size() && !valeurs[c].isEmpty()) valeurs[c] = QString::fromUtf16(cMasque);
+        if (c >= 0 && c < valeurs.size() && !valeurs[c].isEmpty())
+            valeurs[c] = QString::fromUtf16(cTexteMasque);
     return JoindreLigneDelimitee(valeurs, separateur);
 }
 
@@ -578,7 +587,7 @@ void TViewImportSimulationOV::HandlerErreurImportPourLog(TImport& AImport,
         const QStringList valeurs = DecouperLigneDelimitee(FSourceTxt->StrLigne(), separateur);
         for (const int c : FColonnesMasquees)
             if (c >= 0 && c < valeurs.size() && !valeurs[c].trimmed().isEmpty())
-                message.replace(valeurs[c].trimmed(), QString::fromUtf16(cMasque));
+                message.replace(valeurs[c].trimmed(), QString::fromUtf16(cTexteMasque));
     }
     Tracer(FStreamLog.get(), message);
     Tracer(FStreamLog.get(), Format(LoadResString(CatalogueTables_RS_LogLigne), {ANumeroTuple, ligne}));

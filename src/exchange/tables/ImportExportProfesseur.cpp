@@ -8,7 +8,6 @@
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
-#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/ListesPersonnes.h"
@@ -283,8 +282,6 @@ TypeListeString TExportProfesseur::GetNomRefChampsParNomColonneAffichage(const Q
 
 // --- Import ---
 
-TImportProfesseur::~TImportProfesseur() = default;
-
 const std::vector<TypeViewImportExportPRS>& TImportProfesseur::ListeViewChamps() {
     return Lignes();
 }
@@ -307,18 +304,7 @@ void TImportProfesseur::DeclarerChamps() {
     const auto chaine = [](const char16_t* ANom, int ALgMax) {
         return std::make_unique<TChampImportString>(QString::fromUtf16(ANom), false, ALgMax);
     };
-    auto cas = chaine(u"CAS", 80);
-    auto uid = chaine(u"UID", 80);
-    auto nom = chaine(u"NOM", 30);
-    FCAS = cas.get();
-    FIdent = uid.get();
-    FNom = nom.get();
-    std::vector<std::unique_ptr<TChampImportExport>> id;
-    id.push_back(std::move(cas));
-    id.push_back(std::move(uid));
-    id.push_back(std::move(nom));
-    AjouterChamp(
-        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(id), u"IDOUNOM"_qs, true));
+    DeclarerIdentifiantOuNom(30);
     FNewCAS = AjouterChamp(chaine(u"NEW_CAS", 80));
     FNewId = AjouterChamp(chaine(u"NEW_UID", 80));
     FCode = AjouterChamp(chaine(u"CODE", 16));
@@ -363,27 +349,7 @@ void TImportProfesseur::DeclarerChamps() {
     AjouterChamp(
         TChampImportExport::CreateComposite<TChampImportComposite>(std::move(mat), u"MAT_Prof"_qs, false));
     FIdCnx = AjouterChamp(chaine(u"IDCnX", 80));
-    int minimum = 8;
-    if (FXiBase)
-        if (auto* pub = FXiBase->ObjetRequis<TXiPublicationSurInternet>())
-            if (const uint32_t l = pub->GetLongueurMotDePasse()) minimum = int(l);
-    FMDP = AjouterChamp(std::make_unique<TChampImportString>(u"MDP"_qs, false, 30, minimum));
-}
-
-void TImportProfesseur::InitialiserImport(TCorrespondanceImport& ACorresp) {
-    TImportOV::InitialiserImport(ACorresp);
-    FNbLigneIgnoree = 0;
-    FFamille->InitialiserImport(ACorresp);
-    if (!FRecherche && FXiBase) FRecherche = std::make_unique<TRechercheCreationOV>(*FXiBase);
-}
-
-bool TImportProfesseur::Renseigne(const TChampImport* AChamp, const TCorrespondanceImport& ACorresp) const {
-    return ACorresp.ConcerneChamp(AChamp) && AChamp->ValeurEstRenseignee();
-}
-
-QString TImportProfesseur::Valeur(const TChampImportString* AChamp,
-                                  const TCorrespondanceImport& ACorresp) const {
-    return Renseigne(AChamp, ACorresp) ? AChamp->Val() : QString();
+    FMDP = DeclarerMotDePasse();
 }
 
 bool TImportProfesseur::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
@@ -548,13 +514,6 @@ bool TImportProfesseur::LierMatieres(uint32_t AProf, const TCorrespondanceImport
                   modifie;
     }
     return modifie;
-}
-
-void TImportProfesseur::ValiderEtTransfererImport(const TypeHandlerImportExport&, TCorrespondanceImport&) {
-    if (FFamille->NbCreationFamille() > 0)
-        AjouterCreationEntite(u"Famille"_qs, false, FFamille->NbCreationFamille());
-    if (FFamille->NbCreationSousFamille() > 0)
-        AjouterCreationEntite(u"SousFamille"_qs, false, FFamille->NbCreationSousFamille());
 }
 
 }  // namespace orv

@@ -12,6 +12,7 @@
 #include "exchange/ChampsOV.h"
 #include "exchange/ExportUtilitaires.h"
 #include "exchange/ImportExportOV.h"
+#include "exchange/tables/ImportPersonne.h"
 
 namespace orv {
 
@@ -52,43 +53,33 @@ private:
     TChampExportDureeOV *FTotal = nullptr, *FPond = nullptr, *FEcart = nullptr;
 };
 
-class TImportProfesseur : public TImportOV {
+class TImportProfesseur : public TImportPersonneOV {
 public:
-    using TImportOV::TImportOV;
-    ~TImportProfesseur() override;
+    using TImportPersonneOV::TImportPersonneOV;
 
     void DeclarerChamps() override;
-    void InitialiserImport(TCorrespondanceImport& ACorresp) override;
     // In a dry run every line is accepted and nothing changes. Otherwise false when no
     // teacher can be found or made, or when a change of identifier or record is refused.
     bool ValiderTuple(int ANumeroLigne, TCorrespondanceImport& ACorresp,
                       const TypeHandlerImportExport& AHandlerErreur) override;
-    void ValiderEtTransfererImport(const TypeHandlerImportExport& AHandlerErreur,
-                                   TCorrespondanceImport& ACorresp) override;
 
     // The import's rows of the catalogue and their categories.
     static const std::vector<TypeViewImportExportPRS>& ListeViewChamps();
     static const std::vector<TypeViewImportExportChampCategorie>& Categories();
 
 private:
-    // The field's value when the mapping has it and it holds one; empty otherwise.
-    QString Valeur(const TChampImportString* AChamp, const TCorrespondanceImport& ACorresp) const;
-    bool Renseigne(const TChampImport* AChamp, const TCorrespondanceImport& ACorresp) const;
     bool MettreAJour(uint32_t AProf, const TCorrespondanceImport& ACorresp, bool& AModifie, bool& AErreurCAS);
     bool LierMatieres(uint32_t AProf, const TCorrespondanceImport& ACorresp);
 
-    std::unique_ptr<TRechercheCreationOV> FRecherche;
-    TChampImportString *FIdent = nullptr, *FNewId = nullptr, *FCAS = nullptr, *FNewCAS = nullptr,
-                       *FNom = nullptr, *FNomJF = nullptr, *FPrenom = nullptr, *FCode = nullptr,
-                       *FEmail = nullptr, *FCP = nullptr, *FFixe = nullptr, *FPort = nullptr,
-                       *FIdCnx = nullptr, *FMDP = nullptr, *FCivil = nullptr, *FVille = nullptr,
-                       *FPays = nullptr;
+    TChampImportString *FNewId = nullptr, *FNewCAS = nullptr, *FNomJF = nullptr, *FPrenom = nullptr,
+                       *FCode = nullptr, *FEmail = nullptr, *FCP = nullptr, *FFixe = nullptr,
+                       *FPort = nullptr, *FIdCnx = nullptr, *FMDP = nullptr, *FCivil = nullptr,
+                       *FVille = nullptr, *FPays = nullptr;
     TChampImportString* FProvince = nullptr;  // the Italian version only
     TChampImportString* FAdr[4] = {};
     TChampImportDate* FDDN = nullptr;
     TChampImportDuree* FApport = nullptr;
     TChampImportDureeOV *FMHJ = nullptr, *FMHH = nullptr;
-    TChampImportFamillesOV* FFamille = nullptr;
     TChampImportListe *FMatiereNom = nullptr, *FMatiereCode = nullptr, *FMatiereID = nullptr;
 };
 

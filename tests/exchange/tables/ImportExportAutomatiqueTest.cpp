@@ -137,10 +137,9 @@ TEST_F(ImportExportAutomatiqueTest, ExportsThatDoNotStartSayWhyAndWriteNothing) 
     // A kind whose table is absent fails rather than exporting another.
     Journaux->Evenements.clear();
     B.Table<TParametresTaches>().SetExportAutoASCII(
-        TE::teaEtudiant,
-        {QString(), Exports, u"etudiants"_qs, u".txt"_qs, true, TF::FE_IntervalleRegulier, 0, 1});
-    Runs->ExporterAutoASCII(TE::teaEtudiant, TF::FE_IntervalleRegulier);
-    EXPECT_FALSE(QFile::exists(Exports + u"/etudiants.txt"_qs));
+        TE::teaStage, {QString(), Exports, u"stages"_qs, u".txt"_qs, true, TF::FE_IntervalleRegulier, 0, 1});
+    Runs->ExporterAutoASCII(TE::teaStage, TF::FE_IntervalleRegulier);
+    EXPECT_FALSE(QFile::exists(Exports + u"/stages.txt"_qs));
     EXPECT_TRUE(DernierEvenement().contains(u"Anomalie"_qs));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <functional>
 #include <memory>
 
 #include "exchange/FormatsTexte.h"
@@ -36,9 +37,12 @@ inline int ImporterLignes(TImport& AImport, const QStringList& ALignes, bool ASi
 }
 
 // The table's automatic export of the paths AChemins, in UTF-8 with ';' and a header, with
-// that list option.
-inline QString ExporterTable(TBaseXiOV& ABase, TypeExportAsciiAutomatique AType, const QStringList& AChemins,
-                             TypeFormatExportListe AListe = tfelEnListe) {
+// that list option; AReglages, when given, then sets the view's choice and the target's
+// options further.
+inline QString ExporterTable(
+    TBaseXiOV& ABase, TypeExportAsciiAutomatique AType, const QStringList& AChemins,
+    TypeFormatExportListe AListe = tfelEnListe,
+    const std::function<void(TViewImportExportTable&, TOptionsFormatExportOV&)>& AReglages = {}) {
     TViewExportBaseOV vue(true, &ABase);
     EXPECT_TRUE(vue.SetTableActivePourExportAutomatique(AType));
     for (const QString& c : AChemins) {
@@ -48,6 +52,7 @@ inline QString ExporterTable(TBaseXiOV& ABase, TypeExportAsciiAutomatique AType,
     TViewExportCibleOV cible;
     cible.FEncodage = TypeEncodageFichier::TEF_Utf8;
     cible.OptionsFormat().FOptionListe = AListe;
+    if (AReglages) AReglages(*vue.ViewTable(), cible.OptionsFormat());
     QByteArray octets;
     QBuffer tampon(&octets);
     tampon.open(QIODevice::WriteOnly);

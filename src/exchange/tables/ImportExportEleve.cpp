@@ -1,0 +1,1007 @@
+#include "exchange/tables/ImportExportEleve.h"
+
+#include <algorithm>
+
+#include "exchange/RechercheCreationOV.h"
+#include "foundation/settings/FonctionnaliteOV.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ContexteAppel.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/Responsable.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/visu/RequetesVisuPersonnes.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(ExportEleve_RS_Numero, u"N° d'étudiant");
+ORV_RESOURCESTRING(ExportEleve_RS_Civilite, u"Civilité");
+ORV_RESOURCESTRING(ExportEleve_RS_Nom, u"Nom");
+ORV_RESOURCESTRING(ExportEleve_RS_NomJF, u"Nom de jeune fille");
+ORV_RESOURCESTRING(ExportEleve_RS_Prenom, u"Prénom");
+ORV_RESOURCESTRING(ExportEleve_RS_DateNais, u"Né(e) le");
+ORV_RESOURCESTRING(ExportEleve_RS_LieuNaiss, u"Lieu naissance");
+ORV_RESOURCESTRING(ExportEleve_RS_Nationalite, u"Nationalité");
+ORV_RESOURCESTRING(ExportEleve_RS_Sexe, u"Sexe");
+ORV_RESOURCESTRING(ExportEleve_RS_NumNation, u"Numéro national");
+ORV_RESOURCESTRING(ExportEleve_RS_Adresse1, u"Adresse 1");
+ORV_RESOURCESTRING(ExportEleve_RS_Adresse2, u"Adresse 2");
+ORV_RESOURCESTRING(ExportEleve_RS_Adresse3, u"Adresse 3");
+ORV_RESOURCESTRING(ExportEleve_RS_Adresse4, u"Adresse 4");
+ORV_RESOURCESTRING(ExportEleve_RS_CP, u"Code postal");
+ORV_RESOURCESTRING(ExportEleve_RS_Ville, u"Ville");
+ORV_RESOURCESTRING(ExportEleve_RS_Province, u"Province");
+ORV_RESOURCESTRING(ExportEleve_RS_Pays, u"Pays");
+ORV_RESOURCESTRING(ExportEleve_RS_Email, u"Adresse e-mail");
+ORV_RESOURCESTRING(ExportEleve_RS_Fixe, u"Téléphone fixe");
+ORV_RESOURCESTRING(ExportEleve_RS_Portable, u"Téléphone portable");
+ORV_RESOURCESTRING(ExportEleve_RS_PortIndic, u"Téléphone portable avec indicatif");
+ORV_RESOURCESTRING(ExportEleve_RS_Promotion, u"Promotion");
+ORV_RESOURCESTRING(ExportEleve_RS_Code, u"Code");
+ORV_RESOURCESTRING(ExportEleve_RS_UID, u"UID-Identifiant");
+ORV_RESOURCESTRING(ExportEleve_RS_DateEntree, u"Date d'entrée");
+ORV_RESOURCESTRING(ExportEleve_RS_DateSortie, u"Date de sortie");
+ORV_RESOURCESTRING(ExportEleve_RS_Redoublant, u"Redoublant");
+ORV_RESOURCESTRING(ExportEleve_RS_Cursus, u"Formation antérieure");
+ORV_RESOURCESTRING(ExportEleve_RS_Admission, u"Modalité d'admission");
+ORV_RESOURCESTRING(ExportEleve_RS_Famille, u"Famille");
+ORV_RESOURCESTRING(ExportEleve_RS_CAS, u"Identifiant CAS");
+ORV_RESOURCESTRING(ExportEleve_RS_NewCAS, u"Nouvel identifiant CAS");
+ORV_RESOURCESTRING(ExportEleve_RS_NewUID, u"Nouvel UID-Identifiant");
+ORV_RESOURCESTRING(ExportEleve_RS_IdCnx, u"Identifiant de connexion");
+ORV_RESOURCESTRING(ExportEleve_RS_MDP, u"Mot de passe");
+ORV_RESOURCESTRING(ExportEleve_RS_Parente, u"Lien de parenté");
+ORV_RESOURCESTRING(ExportEleve_RS_Profession, u"Profession");
+ORV_RESOURCESTRING(ExportEleve_RS_Situation, u"Situation professionnelle");
+ORV_RESOURCESTRING(ExportEleve_RS_Bureau, u"Téléphone du bureau");
+ORV_RESOURCESTRING(ExportEleve_RS_SMS, u"Accepte les SMS");
+ORV_RESOURCESTRING(ExportEleve_RS_Courrier, u"Destinataires des courriers");
+ORV_RESOURCESTRING(ExportEleve_RS_Coordonnees, u"Coordonnées");
+ORV_RESOURCESTRING(ExportEleve_RS_Responsable1, u"Responsable 1");
+ORV_RESOURCESTRING(ExportEleve_RS_Responsable2, u"Responsable 2");
+
+namespace {
+
+using TGenre = TypeGenreRessource;
+
+bool VersionItalienne() {
+    return GetPaysDistribution() == ITALIE;
+}
+
+// The 21 rows of one responsible: reference suffix, label, width.
+struct TLigneResponsable {
+    const char16_t* Suffixe;
+    const TResourceString* Libelle;
+    int Taille;
+    bool Coordonnee;  // also in the contact category
+};
+const TLigneResponsable cLignesResponsable[] = {
+    {u"Civilite", &ExportEleve_RS_Civilite, 25, false},
+    {u"Nom", &ExportEleve_RS_Nom, 30, false},
+    {u"Prenom", &ExportEleve_RS_Prenom, 25, false},
+    {u"Parente", &ExportEleve_RS_Parente, 30, false},
+    {u"Profession", &ExportEleve_RS_Profession, 30, false},
+    {u"Situation", &ExportEleve_RS_Situation, 30, false},
+    {u"AD1", &ExportEleve_RS_Adresse1, 60, true},
+    {u"AD2", &ExportEleve_RS_Adresse2, 60, true},
+    {u"AD3", &ExportEleve_RS_Adresse3, 60, true},
+    {u"AD4", &ExportEleve_RS_Adresse4, 60, true},
+    {u"CP", &ExportEleve_RS_CP, 5, true},
+    {u"Ville", &ExportEleve_RS_Ville, 30, true},
+    {u"Province", &ExportEleve_RS_Province, 2, true},
+    {u"Pays", &ExportEleve_RS_Pays, 30, true},
+    {u"Email", &ExportEleve_RS_Email, 60, true},
+    {u"Fixe", &ExportEleve_RS_Fixe, 20, true},
+    {u"Portable", &ExportEleve_RS_Portable, 20, true},
+    {u"IndPort", &ExportEleve_RS_PortIndic, 40, true},
+    {u"Bureau", &ExportEleve_RS_Bureau, 20, true},
+    {u"SMS", &ExportEleve_RS_SMS, 30, false},
+    {u"Courrier", &ExportEleve_RS_Courrier, 30, false},
+};
+
+const std::vector<TypeViewImportExportPRS>& LignesEleve() {
+    static const std::vector<TypeViewImportExportPRS> l = [] {
+        std::vector<TypeViewImportExportPRS> r = {
+            {u"NUMERO"_qs, &ExportEleve_RS_Numero, 10},
+            {u"Eleve"_qs, nullptr, 0},
+            {u"CIV"_qs, &ExportEleve_RS_Civilite, 25},
+            {u"NOM"_qs, &ExportEleve_RS_Nom, 30},
+            {u"NOMJF"_qs, &ExportEleve_RS_NomJF, 30},
+            {u"PRENOM"_qs, &ExportEleve_RS_Prenom, 25},
+            {u"DATEDENAIS"_qs, &ExportEleve_RS_DateNais, 10},
+            {u"LIEUNAISS"_qs, &ExportEleve_RS_LieuNaiss, 30},
+            {u"NATIONALIT"_qs, &ExportEleve_RS_Nationalite, 30},
+            {u"SEXE"_qs, &ExportEleve_RS_Sexe, 4},
+            {u"NUMERONATI"_qs, &ExportEleve_RS_NumNation, 16},
+            {u"ADRESSE1"_qs, &ExportEleve_RS_Adresse1, 60},
+            {u"ADRESSE2"_qs, &ExportEleve_RS_Adresse2, 60},
+            {u"ADRESSE3"_qs, &ExportEleve_RS_Adresse3, 60},
+            {u"ADRESSE4"_qs, &ExportEleve_RS_Adresse4, 60},
+            {u"CP"_qs, &ExportEleve_RS_CP, 5},
+            {u"VILLE"_qs, &ExportEleve_RS_Ville, 30},
+            {u"PROVINCE"_qs, &ExportEleve_RS_Province, 2},
+            {u"PAYS"_qs, &ExportEleve_RS_Pays, 30},
+            {u"EMAIL"_qs, &ExportEleve_RS_Email, 60},
+            {u"FIXE"_qs, &ExportEleve_RS_Fixe, 20},
+            {u"PORTABLE"_qs, &ExportEleve_RS_Portable, 20},
+            {u"PORTINDIC"_qs, &ExportEleve_RS_PortIndic, 40},
+            {u"Promotions"_qs, &ExportEleve_RS_Promotion, 0},
+            {u"CODEPROMO"_qs, &ExportEleve_RS_Code, 255},
+            {u"PROMOTION"_qs, &ExportEleve_RS_Nom, 255},
+            {u"ID_EXT_PRO"_qs, &ExportEleve_RS_UID, 255},
+            {u"DtINPROMO"_qs, &ExportEleve_RS_DateEntree, 255},
+            {u"DtOUTPROMO"_qs, &ExportEleve_RS_DateSortie, 255},
+            {u"REDOUBLANT"_qs, &ExportEleve_RS_Redoublant, 10},
+            {u"CURSUS"_qs, &ExportEleve_RS_Cursus, 60},
+            {u"MODEADMISS"_qs, &ExportEleve_RS_Admission, 60},
+            {u"FAMILLE"_qs, &ExportEleve_RS_Famille, 62},
+            {u"CAS"_qs, &ExportEleve_RS_CAS, 80},
+            {u"NEW_CAS"_qs, &ExportEleve_RS_NewCAS, 80},
+            {u"UID"_qs, &ExportEleve_RS_UID, 80},
+            {u"NEW_UID"_qs, &ExportEleve_RS_NewUID, 80},
+            {u"IdCnx"_qs, &ExportEleve_RS_IdCnx, 80},
+            {u"MDP"_qs, &ExportEleve_RS_MDP, 30},
+        };
+        for (const char16_t* p : {u"R1_", u"R2_"})
+            for (const TLigneResponsable& l : cLignesResponsable)
+                r.push_back({QString::fromUtf16(p) + QString::fromUtf16(l.Suffixe), l.Libelle, l.Taille});
+        return r;
+    }();
+    return l;
+}
+
+// A service's result: none, or one that is no error.
+bool SansErreur(const Ref<IResultat>& AResultat) {
+    return !AResultat || !AResultat->EstErreur();
+}
+
+QString Majuscules(const QString& ATexte) {
+    return ATexte.toUpper();
+}
+
+}  // namespace
+
+// --- Export ---
+
+TListeViewImportExportChamps TExportEleve::ConstruireListeViewChamps(bool) {
+    TListeViewImportExportChamps l;
+    for (const TypeViewImportExportPRS& r : LignesEleve())
+        l.push_back({r.NomRef, r.NomAffichage ? LoadResString(*r.NomAffichage) : QString(), r.TailleFixe});
+    l = TChampExportRessources::RemplacerRacineListeViewChamps(u"Eleve"_qs, l);
+    return TChampExportPromotions::RemplacerRacineListeViewChamps(u"Promotions"_qs, l);
+}
+
+void TExportEleve::DeclarerResponsable(const QString& APrefixe, TChampsResponsable& AChamps) {
+    const QString colonne = APrefixe.left(2);
+    const auto chaine = [&](const char16_t* ANom, const char16_t* AColonne) {
+        return AjouterChamp(std::make_unique<TChampExportString>(
+            APrefixe + QString::fromUtf16(ANom), colonne + QString::fromUtf16(AColonne), false));
+    };
+    const auto nom = [&](const char16_t* ANom) { return APrefixe + QString::fromUtf16(ANom); };
+    const auto col = [&](const char16_t* AColonne) { return colonne + QString::fromUtf16(AColonne); };
+    AChamps.Civilite = chaine(u"Civilite", u"CIVILITE");
+    AChamps.Nom = chaine(u"Nom", u"NOM");
+    AChamps.Prenom = chaine(u"Prenom", u"PRENOM");
+    AChamps.Parente = AjouterChamp(
+        std::make_unique<TChampExportParenteOV>(nom(u"Parente"), col(u"PARENTE"), false, FXiBase));
+    AChamps.Profession = AjouterChamp(
+        std::make_unique<TChampExportProfessionOV>(nom(u"Profession"), col(u"PROFESS"), false, FXiBase));
+    AChamps.Situation = AjouterChamp(
+        std::make_unique<TChampExportSituationOV>(nom(u"Situation"), col(u"SITUATI"), false, FXiBase));
+    for (int i = 0; i < 4; ++i)
+        AChamps.Adresse[i] = AjouterChamp(
+            std::make_unique<TChampExportString>(APrefixe + u"AD"_qs + QString::number(i + 1),
+                                                 colonne + u"ADRESSE"_qs + QString::number(i + 1), false));
+    AChamps.CodePostal = chaine(u"CP", u"CP");
+    AChamps.Ville = chaine(u"Ville", u"VILLE");
+    if (VersionItalienne())
+        AChamps.Province = AjouterChamp(
+            std::make_unique<TChampExportProvinceOV>(nom(u"Province"), col(u"PROVINCE"), false, FXiBase));
+    AChamps.Pays = chaine(u"Pays", u"PAYS");
+    AChamps.Email = chaine(u"Email", u"EMAIL");
+    AChamps.Fixe = chaine(u"Fixe", u"FIXE");
+    AChamps.Portable =
+        AjouterChamp(std::make_unique<TChampExportPortableOV>(nom(u"Portable"), col(u"PORTABLE"), false));
+    AChamps.IndPort =
+        AjouterChamp(std::make_unique<TChampExportPortableOV>(nom(u"IndPort"), col(u"PORTINDI"), false));
+    AChamps.Bureau = chaine(u"Bureau", u"BUREAU");
+    AChamps.SMS = AjouterChamp(std::make_unique<TChampExportBoolean>(nom(u"SMS"), col(u"SMS"), false));
+    AChamps.Courrier =
+        AjouterChamp(std::make_unique<TChampExportBoolean>(nom(u"Courrier"), col(u"COURRIER"), false));
+}
+
+void TExportEleve::DeclarerChamps() {
+    TExportOV::DeclarerChamps();
+    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
+        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
+                                                                 QString::fromUtf16(AColonne), false));
+    };
+    using enum TypeChampsRessource;
+    FNumero = chaine(u"NUMERO", u"NUMERO");
+    FEleve = AjouterChamp(std::make_unique<TChampExportEtudiants>(
+        u"Eleve"_qs, TypeSetChampsRessources{tresCivilite, tresNom, tresPrenom, tresUID, tresCAS, tresCode}));
+    FNomJF = chaine(u"NOMJF", u"NOMJF");
+    FDDN = AjouterChamp(std::make_unique<TChampExportDate>(u"DATEDENAIS"_qs, u"DATEDENAIS"_qs, false));
+    FLieuNaiss = chaine(u"LIEUNAISS", u"LIEUNAISS");
+    FNation = chaine(u"NATIONALIT", u"NATIONALIT");
+    FSexe = AjouterChamp(std::make_unique<TChampExportSexe>(u"SEXE"_qs, u"SEXE"_qs, false));
+    FEmail = chaine(u"EMAIL", u"EMAIL");
+    for (int i = 0; i < 4; ++i) {
+        const QString n = u"ADRESSE"_qs + QString::number(i + 1);
+        FAdr[i] = AjouterChamp(std::make_unique<TChampExportString>(n, n, false));
+    }
+    FCP = chaine(u"CP", u"CP");
+    FVille = chaine(u"VILLE", u"VILLE");
+    if (VersionItalienne())
+        FProvince = AjouterChamp(
+            std::make_unique<TChampExportProvinceOV>(u"PROVINCE"_qs, u"PROVINCE"_qs, false, FXiBase));
+    FPays = chaine(u"PAYS", u"PAYS");
+    FFixe = chaine(u"FIXE", u"FIXE");
+    FPortable = AjouterChamp(std::make_unique<TChampExportPortableOV>(u"PORTABLE"_qs, u"PORTABLE"_qs, false));
+    FIndicTel =
+        AjouterChamp(std::make_unique<TChampExportPortableOV>(u"PORTINDIC"_qs, u"PORTINDIC"_qs, false));
+    FNumNation = chaine(u"NUMERONATI", u"NUMERONATI");
+    FPromotions = AjouterChamp(std::make_unique<TChampExportPromotionsDEleve>(u"Promotions"_qs));
+    FRedoublant =
+        AjouterChamp(std::make_unique<TChampExportBoolean>(u"REDOUBLANT"_qs, u"REDOUBLANT"_qs, false));
+    FCursus = chaine(u"CURSUS", u"FORM_ANTE");
+    FAdmission = AjouterChamp(
+        std::make_unique<TChampExportAdmissionOV>(u"MODEADMISS"_qs, u"MODEADMISS"_qs, false, FXiBase));
+    FIdCnx = chaine(u"IdCnx", u"IDCNX");
+    FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
+        u"FAMILLE"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Eleves, true, FXiBase));
+    DeclarerResponsable(u"R1_"_qs, FResp[0]);
+    DeclarerResponsable(u"R2_"_qs, FResp[1]);
+}
+
+void TExportEleve::InitialiserExport(TCibleExport&) {
+    TChampImportExport::SetLocaleMode(LCID_FRANCAIS);
+    FCptData = 0;
+    FCptSsLigne = 1;
+    FListeEtudiants.clear();
+    // Every export takes every student, in the table's principal order: the extraction
+    // and what is shown are a client's, and the server's base keeps every student visible.
+    // (An export other than the automatic one would otherwise write no line.)
+    auto& eleves = *FXiBase->ObjetRequis<TXiEleve>();
+    eleves.CleNomPrenomDate()->TrierNumeros(eleves.ListeNumeros(), FListeEtudiants, true);
+    if (FProgression) {
+        FProgression->SetValeurMax(uint32_t(FListeEtudiants.size()));
+        FProgression->SetValeur(0);
+    }
+}
+
+bool TExportEleve::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp) {
+    const bool uneParLigne = ACible.GetOptionsFormat()->FOptionListe == tfelUneParLigne;
+    if (FCptData < 1) {
+        // The families give the lines even when they are not written: the field is then
+        // set up here, as the writing would have done.
+        if (!ACorresp.ConcerneChamp(FFamilles)) FFamilles->Initialiser(*ACible.GetOptionsFormat());
+        FCptData = 1;
+    } else if (uneParLigne) {
+        // The families give the lines, whether or not they are among the exported fields.
+        if (++FCptSsLigne > std::max(1, FFamilles->GetNombreLignes())) {
+            FCptSsLigne = 1;
+            ++FCptData;
+        }
+    } else {
+        ++FCptData;
+    }
+    if (FCptData > int(FListeEtudiants.size())) return false;
+    if (FCptSsLigne == 1) RemplirLigne(ACible);
+    FNumero->FVal = QString::number(FCptData);
+    if (uneParLigne) FNumero->FVal += u'.' + QString::number(FCptSsLigne).rightJustified(3, u'0');
+    return true;
+}
+
+void TExportEleve::RemplirLigne(TCibleExport& ACible) {
+    const uint32_t n = FListeEtudiants[size_t(FCptData - 1)];
+    const TypeEleve& e = *FXiBase->ObjetRequis<TXiEleve>()->GetPointeurArticleExistant(n);
+    auto& visu = *FXiBase->ObjetRequis<TRequetesVisuEleve>();
+    TOptionsFormatImportExport& format = *ACible.GetOptionsFormat();
+    FEleve->SetUneValeur(FXiBase, n);
+    FNomJF->FVal = e.NomJF;
+    FDDN->FVal = e.InfoNaissance.Date;
+    FLieuNaiss->FVal = visu.GetLibelleLieu(e.InfoNaissance.NumeroLieu);
+    FNation->FVal = visu.GetLibelleNationalite(e.InfoNaissance.Nationalite);
+    FSexe->SetValeur(e.InfoNaissance.Sexe);
+    FEmail->FVal = e.Email;
+    const QString* adresses[4] = {&e.Adresse.Adresse1, &e.Adresse.Adresse2, &e.Adresse.Adresse3,
+                                  &e.Adresse.Adresse4};
+    for (int i = 0; i < 4; ++i) FAdr[i]->FVal = *adresses[i];
+    FCP->FVal = e.Adresse.CodePostal;
+    FVille->FVal = visu.GetLibelleLieu(e.Adresse.Ville);
+    if (FProvince) FProvince->SetValeur(e.Adresse.NumeroProvince);
+    FPays->FVal = visu.GetLibellePays(e.Adresse.NumeroPays);
+    FFixe->FVal = e.Telephone.Fixe;
+    FPortable->SetValeur(e.Telephone.Portable, false);
+    FIndicTel->SetValeur(e.Telephone.Portable, true);
+    FNumNation->FVal = e.NumeroNational;
+    const auto* options = dynamic_cast<const TOptionsFormatExportOV*>(&format);
+    FPromotions->SetPromoEleve(FXiBase, n, options && options->FUniquementPromotion,
+                               options && options->FNomCompletTDOptions);
+    FRedoublant->SetVal(e.InfoAnnee.Redoublant);
+    FCursus->FVal = e.InfoAnnee.Cursus;
+    FAdmission->SetValeur(e.InfoAnnee.NumeroModaliteAdmission);
+    FIdCnx->FVal = e.IdentifiantConnexion;
+    FFamilles->SetValeur(format, n, -1);
+    // The first two links in the links table's order give the two responsibles.
+    auto& liens = *FXiBase->ObjetRequis<TXiRelationEleveResponsable>();
+    const std::vector<uint32_t> relations = liens.RelationsDEleve(n);
+    for (size_t i = 0; i < 2; ++i) {
+        if (i < relations.size()) {
+            const TypeRelationEleveResponsable& r = *liens.GetPointeurArticleExistant(relations[i]);
+            RemplirResponsable(FResp[i], r.NumeroResponsable, r.NumeroLienParente);
+        } else {
+            RemplirResponsable(FResp[i], 0, 0);
+        }
+    }
+}
+
+void TExportEleve::RemplirResponsable(TChampsResponsable& AChamps, uint32_t AResponsable,
+                                      uint32_t ALienParente) {
+    const TypeResponsable vide;
+    const TypeResponsable* p = AResponsable ? FXiBase->ObjetRequis<TXiResponsable>()->GetPointeurArticle(
+                                                  AResponsable, TModeArticleAbsent::Nul)
+                                            : nullptr;
+    const TypeResponsable& r = p ? *p : vide;
+    auto& visu = *FXiBase->ObjetRequis<TRequetesVisuEleve>();
+    AChamps.Civilite->FVal = visu.GetLibelleCivilite(r.NumeroCivilite);
+    AChamps.Nom->FVal = r.Nom;
+    AChamps.Prenom->FVal = r.Prenoms;
+    AChamps.Parente->SetValeur(p ? ALienParente : 0);
+    AChamps.Profession->SetValeur(r.NumeroProfession);
+    AChamps.Situation->SetValeur(r.NumeroSituation);
+    const QString* adresses[4] = {&r.Adresse.Adresse1, &r.Adresse.Adresse2, &r.Adresse.Adresse3,
+                                  &r.Adresse.Adresse4};
+    for (int i = 0; i < 4; ++i) AChamps.Adresse[i]->FVal = *adresses[i];
+    AChamps.CodePostal->FVal = r.Adresse.CodePostal;
+    AChamps.Ville->FVal = visu.GetLibelleLieu(r.Adresse.Ville);
+    if (AChamps.Province) AChamps.Province->SetValeur(r.Adresse.NumeroProvince);
+    AChamps.Pays->FVal = visu.GetLibellePays(r.Adresse.NumeroPays);
+    AChamps.Email->FVal = r.EMail;
+    AChamps.Fixe->FVal = r.TelephoneFixe;
+    AChamps.Portable->SetValeur(r.TelephonePortable, false);
+    AChamps.IndPort->SetValeur(r.TelephonePortable, true);
+    AChamps.Bureau->FVal = r.TelephoneBureau;
+    AChamps.SMS->SetVal(r.SMSAutorise);
+    AChamps.Courrier->SetVal(r.DestinataireEnvoiInfo);
+}
+
+TypeListeString TExportEleve::GetNomRefChampsParNomColonneAffichage(const QString&) {
+    return {};
+}
+
+// --- Import ---
+
+const std::vector<TypeViewImportExportPRS>& TImportEleve::ListeViewChamps() {
+    return LignesEleve();
+}
+
+const std::vector<TypeViewImportExportChampCategorie>& TImportEleve::Categories() {
+    static const std::vector<TypeViewImportExportChampCategorie> c = [] {
+        std::vector<TypeViewImportExportChampCategorie> r;
+        for (const char16_t* n : {u"ADRESSE1", u"ADRESSE2", u"ADRESSE3", u"ADRESSE4", u"CP", u"VILLE",
+                                  u"PROVINCE", u"PAYS", u"EMAIL", u"FIXE", u"PORTABLE", u"PORTINDIC"})
+            r.push_back({QString::fromUtf16(n), &ExportEleve_RS_Coordonnees});
+        for (const char16_t* n : {u"CODEPROMO", u"PROMOTION", u"ID_EXT_PRO", u"DtINPROMO", u"DtOUTPROMO"})
+            r.push_back({QString::fromUtf16(n), &ExportEleve_RS_Promotion});
+        const TResourceString* categories[2] = {&ExportEleve_RS_Responsable1, &ExportEleve_RS_Responsable2};
+        for (int i = 0; i < 2; ++i) {
+            const QString prefixe = i == 0 ? u"R1_"_qs : u"R2_"_qs;
+            for (const TLigneResponsable& l : cLignesResponsable)
+                r.push_back({prefixe + QString::fromUtf16(l.Suffixe), categories[i]});
+            for (const TLigneResponsable& l : cLignesResponsable)
+                if (l.Coordonnee)
+                    r.push_back({prefixe + QString::fromUtf16(l.Suffixe), &ExportEleve_RS_Coordonnees});
+        }
+        return r;
+    }();
+    return c;
+}
+
+void TImportEleve::DeclarerChamps() {
+    TImportOV::DeclarerChamps();
+    const auto chaine = [](const QString& ANom, int ALgMax, bool AObligatoire = false) {
+        return std::make_unique<TChampImportString>(ANom, AObligatoire, ALgMax);
+    };
+    const auto telephone = [](const QString& ANom) {
+        return std::make_unique<TChampImportTelephone>(ANom, false, 20);
+    };
+    const bool italie = VersionItalienne();
+
+    DeclarerIdentifiantOuNom(30);
+    FNewCAS = AjouterChamp(chaine(u"NEW_CAS"_qs, 80));
+    FNewId = AjouterChamp(chaine(u"NEW_UID"_qs, 80));
+    FIdCnx = AjouterChamp(chaine(u"IdCnx"_qs, 80));
+    FMdp = DeclarerMotDePasse();
+    FCivilite = AjouterChamp(chaine(u"CIV"_qs, 25));
+    FNomJF = AjouterChamp(chaine(u"NOMJF"_qs, 30));
+    FPrenom = AjouterChamp(chaine(u"PRENOM"_qs, 25));
+    FDateNaiss = AjouterChamp(std::make_unique<TChampImportDate>(u"DATEDENAIS"_qs, false));
+    FLieuNaiss = AjouterChamp(chaine(u"LIEUNAISS"_qs, 30));
+    FNation = AjouterChamp(chaine(u"NATIONALIT"_qs, 30));
+    FSexe = AjouterChamp(std::make_unique<TChampImportSexe>(u"SEXE"_qs, false));
+    FEmail = AjouterChamp(chaine(u"EMAIL"_qs, 60));
+    for (int i = 0; i < 4; ++i)
+        FAdresse[i] = AjouterChamp(chaine(u"ADRESSE"_qs + QString::number(i + 1), 60));
+    FCodePostal = AjouterChamp(chaine(u"CP"_qs, 5));
+    FVille = AjouterChamp(chaine(u"VILLE"_qs, 30));
+    if (italie) FProvince = AjouterChamp(chaine(u"PROVINCE"_qs, 2));
+    FPays = AjouterChamp(chaine(u"PAYS"_qs, 30));
+    FTelFixe = AjouterChamp(telephone(u"FIXE"_qs));
+    FPortable = AjouterChamp(telephone(u"PORTABLE"_qs));
+    FNumNation = AjouterChamp(chaine(u"NUMERONATI"_qs, 16));
+
+    auto code = std::make_unique<TChampImportPromotionsOV>(u"CODEPROMO"_qs, false);
+    auto entree = std::make_unique<TChampImportListeDate>(u"DtINPROMO"_qs, false);
+    auto sortie = std::make_unique<TChampImportListeDate>(u"DtOUTPROMO"_qs, false);
+    // A date outside the planning's year is not the line's error: the assignment drops it
+    // and is made all the same.
+    auto idExt = std::make_unique<TChampImportListe>(u"ID_EXT_PRO"_qs, false, 255);
+    auto promotion = std::make_unique<TChampImportPromotionsOV>(u"PROMOTION"_qs, false);
+    FDiplomeCode = code.get();
+    FDiplomeDtDeb = entree.get();
+    FDiplomeDtFin = sortie.get();
+    FDiplomeID = idExt.get();
+    FDiplomeNom = promotion.get();
+    std::vector<std::unique_ptr<TChampImportExport>> idDiplome;
+    idDiplome.push_back(std::move(idExt));
+    idDiplome.push_back(std::move(promotion));
+    std::vector<std::unique_ptr<TChampImportExport>> diplome;
+    diplome.push_back(std::move(code));
+    diplome.push_back(std::move(entree));
+    diplome.push_back(std::move(sortie));
+    diplome.push_back(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(idDiplome),
+                                                                                 u"IDDIPLOME"_qs, true));
+    AjouterChamp(
+        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(diplome), u"DIPLOME"_qs, false));
+    FRedouble = AjouterChamp(std::make_unique<TChampImportBoolean>(u"REDOUBLANT"_qs, false));
+    FCursus = AjouterChamp(chaine(u"CURSUS"_qs, 60));
+    FAdmission = AjouterChamp(chaine(u"MODEADMISS"_qs, 60));
+    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(u"FAMILLE"_qs, false,
+                                                                     TypeGenreFamilles::GF_Eleves, FXiBase));
+
+    for (int k = 0; k < 2; ++k) {
+        TImportResponsable& r = k == 0 ? Resp1 : Resp2;
+        const QString p = k == 0 ? u"R1_"_qs : u"R2_"_qs;
+        std::vector<std::unique_ptr<TChampImportExport>> m;
+        const auto garder = [&m](auto AChamp) {
+            auto* c = AChamp.get();
+            m.push_back(std::move(AChamp));
+            return c;
+        };
+        r.Nom = garder(chaine(p + u"Nom"_qs, 30, true));
+        r.Civilite = garder(chaine(p + u"Civilite"_qs, 25));
+        r.Prenom = garder(chaine(p + u"Prenom"_qs, 25, true));
+        r.Parente = garder(chaine(p + u"Parente"_qs, 30));
+        r.Profession = garder(chaine(p + u"Profession"_qs, 30));
+        r.Situation = garder(chaine(p + u"Situation"_qs, 30));
+        for (int i = 0; i < 4; ++i) r.Adresse[i] = garder(chaine(p + u"AD"_qs + QString::number(i + 1), 60));
+        r.CodePostal = garder(chaine(p + u"CP"_qs, 5));
+        r.Ville = garder(chaine(p + u"Ville"_qs, 30));
+        if (italie) r.Province = garder(chaine(p + u"Province"_qs, 2));
+        r.Pays = garder(chaine(p + u"Pays"_qs, 30));
+        r.Email = garder(chaine(p + u"Email"_qs, 60));
+        r.TelFixe = garder(telephone(p + u"Fixe"_qs));
+        r.Portable = garder(telephone(p + u"Portable"_qs));
+        r.Bureau = garder(telephone(p + u"Bureau"_qs));
+        r.SMS = garder(std::make_unique<TChampImportBoolean>(p + u"SMS"_qs, false));
+        r.Courrier = garder(std::make_unique<TChampImportBoolean>(p + u"Courrier"_qs, false));
+        AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(
+            std::move(m), k == 0 ? u"RESP1"_qs : u"RESP2"_qs, false));
+    }
+}
+
+void TImportEleve::PreparerImport(TOptionsFormatImportExport& AOptions) {
+    TImportPersonneOV::PreparerImport(AOptions);
+    const auto* options = dynamic_cast<const TOptionsFormatImportOV*>(&AOptions);
+    FDetruireAffectationEtudiant = options && options->FDetruireAffectationEtudiant;
+}
+
+template <class I, class F>
+bool TImportEleve::Appeler(F&& AAppel) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(
+        FXiBase->ProxiesServices(), ContexteEnCours(FXiBase), false, [&](I& s) { return AAppel(s); });
+}
+
+bool TImportEleve::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
+    if (FEnSimulation) return true;
+    bool cree = false, homonyme = false;
+    const uint32_t eleve = TrouverEleve(ACorresp, cree, homonyme);
+    if (eleve == 0) return false;
+    if (cree)
+        AjouterCreationEntite(homonyme ? u"EleveHomonyme"_qs : u"Eleve"_qs, true);
+    else if (FDetruireAffectationEtudiant)
+        RetirerDesPromotions(eleve);
+    bool modifie = false, erreurCAS = false;
+    if (!MettreAJour(eleve, ACorresp, modifie, erreurCAS)) return false;
+    if (Renseigne(FDiplomeNom, ACorresp) || Renseigne(FDiplomeID, ACorresp))
+        modifie = Affecter(eleve, ACorresp) || modifie;
+    if (!cree && modifie) AjouterModificationEntite(u"Eleve"_qs, true);
+    if (erreurCAS) {
+        if (cree)
+            AjouterCreationEntite(u"ErrIdCAS"_qs, false);
+        else
+            AjouterModificationEntite(u"ErrIdCAS"_qs, false);
+    }
+    if (Renseigne(Resp1.Nom, ACorresp) && Renseigne(Resp1.Prenom, ACorresp))
+        ImporterResponsable(eleve, Resp1, ACorresp);
+    if (Renseigne(Resp2.Nom, ACorresp) && Renseigne(Resp2.Prenom, ACorresp))
+        ImporterResponsable(eleve, Resp2, ACorresp);
+    return true;
+}
+
+bool TImportEleve::MemePersonne(const TypeEleve& AEleve, const TCorrespondanceImport& ACorresp) const {
+    const QString nom = Valeur(FNom, ACorresp), prenom = Valeur(FPrenom, ACorresp);
+    bool autreNom = false;
+    if (!nom.isEmpty())
+        autreNom = Majuscules(nom) != Majuscules(AEleve.Nom);
+    else if (!prenom.isEmpty())
+        autreNom = Majuscules(prenom) != Majuscules(AEleve.Prenom);
+    // Another name alone is a renamed student; with another birth date, another person.
+    return !(autreNom && Renseigne(FDateNaiss, ACorresp) && FDateNaiss->Val() != AEleve.InfoNaissance.Date);
+}
+
+uint32_t TImportEleve::TrouverEleve(const TCorrespondanceImport& ACorresp, bool& ACree, bool& AHomonyme) {
+    auto& eleves = *FXiBase->ObjetRequis<TXiEleve>();
+    const QString cas = Valeur(FCAS, ACorresp), uid = Valeur(FIdent, ACorresp), nom = Valeur(FNom, ACorresp);
+    const auto parIdentifiant = [&](uint32_t ATrouve, bool AControlerUID) -> uint32_t {
+        if (ATrouve == 0) return nom.isEmpty() ? 0 : TrouverOuCreerParNom(ACorresp, ACree, AHomonyme);
+        const TypeEleve& e = *eleves.GetPointeurArticleExistant(ATrouve);
+        if (AControlerUID && !uid.isEmpty() && uid != e.Identifiant) return 0;
+        return MemePersonne(e, ACorresp) ? ATrouve : 0;
+    };
+    if (!cas.isEmpty()) {
+        TypeEleve cle;
+        cle.IdentifiantCAS = cas;
+        return parIdentifiant(eleves.CleIdentifiantCAS()->ChercherPremier(cle), true);
+    }
+    if (!uid.isEmpty()) {
+        TypeEleve cle;
+        cle.Identifiant = uid;
+        return parIdentifiant(eleves.CleIdentifiant()->ChercherPremier(cle), false);
+    }
+    return TrouverOuCreerParNom(ACorresp, ACree, AHomonyme);
+}
+
+uint32_t TImportEleve::TrouverOuCreerParNom(const TCorrespondanceImport& ACorresp, bool& ACree,
+                                            bool& AHomonyme) {
+    auto& eleves = *FXiBase->ObjetRequis<TXiEleve>();
+    const QString nom = Valeur(FNom, ACorresp), prenom = Valeur(FPrenom, ACorresp);
+    const bool avecDate = Renseigne(FDateNaiss, ACorresp);
+    const TDateTime date = avecDate ? FDateNaiss->Val() : 0;
+    TypeEleve cle;
+    cle.Nom = nom;
+    cle.Prenom = prenom;
+    cle.InfoNaissance.Date = date;
+    const std::vector<uint32_t> duNom = eleves.CleNomPrenom()->ListeNumerosCle(cle, 1);
+    const auto seul = [&](const std::vector<uint32_t>& AListe) -> uint32_t {
+        return AListe.size() == 1 ? AListe.front() : 0;
+    };
+    const auto lire = [&](uint32_t n) -> const TypeEleve& { return *eleves.GetPointeurArticleExistant(n); };
+    uint32_t trouve = 0;
+    bool homonyme = !duNom.empty();
+    if (!duNom.empty()) {
+        if (!avecDate && prenom.isEmpty()) {
+            trouve = seul(duNom);
+        } else if (avecDate && prenom.isEmpty()) {
+            trouve = seul(eleves.CleNomDate()->ListeNumerosCle(cle, 2));
+            if (!trouve && duNom.size() == 1 && lire(duNom.front()).InfoNaissance.Date > 0)
+                trouve = duNom.front();
+        } else if (!avecDate) {
+            trouve = seul(eleves.CleNomPrenom()->ListeNumerosCle(cle, 2));
+            if (!trouve && duNom.size() == 1 && lire(duNom.front()).Prenom.trimmed().isEmpty())
+                trouve = duNom.front();
+        } else {
+            trouve = eleves.CleNomPrenomDate()->ChercherPremier(cle, 3);
+            if (!trouve && duNom.size() == 1 && lire(duNom.front()).InfoNaissance.Date > 0 &&
+                lire(duNom.front()).Prenom.trimmed().isEmpty())
+                trouve = duNom.front();
+            homonyme = !eleves.CleNomDate()->ListeNumerosCle(cle, 2).empty() ||
+                       !eleves.CleNomPrenom()->ListeNumerosCle(cle, 2).empty();
+        }
+    }
+    if (trouve) return trouve;
+    const bool sexe = Renseigne(FSexe, ACorresp) && FSexe->Val();
+    uint32_t cree = 0;
+    if (!Appeler<IServiceEleve>([&](IServiceEleve& s) {
+            s.Creer(nom, prenom, date, sexe, cree);
+            return true;
+        }))
+        return 0;
+    ACree = true;
+    AHomonyme = homonyme;
+    const uint32_t n = eleves.ChercherParNomPrenomDate(nom, prenom, date);
+    return n ? n : cree;
+}
+
+void TImportEleve::RetirerDesPromotions(uint32_t AEleve) {
+    auto& relations = *FXiBase->ObjetRequis<TXiRelationRessourceEleve>();
+    for (const uint32_t r : relations.ClassesTDEtOptionsDEleve(AEleve))
+        Appeler<IServiceEleve>([&](IServiceEleve& s) {
+            return SansErreur(s.RetirerDeLaRessource(AEleve, r, false, TypeOptionOperationTableau{}));
+        });
+}
+
+bool TImportEleve::MettreAJour(uint32_t AEleve, const TCorrespondanceImport& ACorresp, bool& AModifie,
+                               bool& AErreurCAS) {
+    auto& eleves = *FXiBase->ObjetRequis<TXiEleve>();
+    auto& visu = *FXiBase->ObjetRequis<TRequetesVisuEleve>();
+    // Read again for each field: every call changes the record.
+    const auto e = [&]() -> const TypeEleve& { return *eleves.GetPointeurArticleExistant(AEleve); };
+    // A text field: the service's setter when the line's value differs.
+    const auto texte = [&](TChampImportString* AChamp, const QString& AActuel, auto AModifier,
+                           bool AChange = true) {
+        if (!Renseigne(AChamp, ACorresp) || AChamp->Val() == AActuel) return true;
+        const QString v = AChamp->Val();
+        if (!Appeler<IServiceEleve>([&](IServiceEleve& s) {
+                (s.*AModifier)(AEleve, v);
+                return true;
+            }))
+            return false;
+        if (AChange) AModifie = true;
+        return true;
+    };
+    // A looked-up field: compared by display text, the item found or created, then set.
+    const auto reference = [&](TChampImportString* AChamp, const QString& AActuel, auto ATrouver,
+                               const char16_t* AEntite, auto AModifier) {
+        if (!Renseigne(AChamp, ACorresp) || AChamp->Val() == AActuel) return true;
+        bool c = false;
+        const uint32_t n = ATrouver(AChamp->Val(), c);
+        if (c) AjouterCreationEntite(QString::fromUtf16(AEntite), false);
+        if (!n) return false;
+        return Appeler<IServiceEleve>([&](IServiceEleve& s) {
+            (s.*AModifier)(AEleve, n);
+            return true;
+        });
+    };
+    using S = IServiceEleve;
+    if (!texte(FNom, e().Nom, &S::ModifierNom)) return false;
+    if (!texte(FPrenom, e().Prenom, &S::ModifierPrenom)) return false;
+    if (!reference(
+            FCivilite, visu.GetLibelleCivilite(e().NumeroCivilite),
+            [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerCivilite(v, c); }, u"Civilite",
+            &S::ModifierCivilite))
+        return false;
+    // A CAS identifier the service refuses leaves the rest of the update to go on.
+    const QString newCAS = Valeur(FNewCAS, ACorresp), cas = Valeur(FCAS, ACorresp);
+    QString valeurCAS;
+    if (!newCAS.isEmpty() && newCAS != e().IdentifiantCAS)
+        valeurCAS = newCAS;
+    else if (newCAS.isEmpty() && !cas.isEmpty() && e().IdentifiantCAS.isEmpty())
+        valeurCAS = cas;
+    if (!valeurCAS.isEmpty()) {
+        if (Appeler<S>([&](S& s) {
+                s.ModifierIdentifiantCAS(AEleve, valeurCAS);
+                return true;
+            }))
+            AModifie = true;
+        else
+            AErreurCAS = true;
+    }
+    const QString newId = Valeur(FNewId, ACorresp), id = Valeur(FIdent, ACorresp);
+    QString valeurId;
+    if (!newId.isEmpty() && newId != e().Identifiant)
+        valeurId = newId;
+    else if (newId.isEmpty() && !id.isEmpty() && e().Identifiant.isEmpty())
+        valeurId = id;
+    if (!valeurId.isEmpty()) {
+        if (!Appeler<S>([&](S& s) {
+                s.ModifierIdentifiant(AEleve, valeurId);
+                return true;
+            }))
+            return false;
+        AModifie = true;
+    }
+    if (!texte(FIdCnx, e().IdentifiantConnexion, &S::ModifierIdentifiantConnexion)) return false;
+    // Stored as the base keeps every web-space password: through the service alone.
+    if (!texte(FMdp, e().MotDePasse, &S::ModifierMotDePasse)) return false;
+    if (Renseigne(FNumNation, ACorresp) && FNumNation->Val() != e().NumeroNational) {
+        TypeEleve cle;
+        cle.NumeroNational = FNumNation->Val();
+        for (const uint32_t autre : eleves.CleNumeroNational()->ListeNumerosCle(cle))
+            if (autre != AEleve) {
+                AjouterCreationEntite(u"Mauvais NNI"_qs, false);
+                return false;
+            }
+        const QString v = FNumNation->Val();
+        if (!Appeler<S>([&](S& s) { return SansErreur(s.ModifierNumeroNational(AEleve, v)); })) return false;
+    }
+    if (!texte(FNomJF, e().NomJF, &S::ModifierNomJF)) return false;
+    if (!texte(FEmail, e().Email, &S::ModifierEmail)) return false;
+    if (Renseigne(FDateNaiss, ACorresp) && FDateNaiss->Val() != e().InfoNaissance.Date) {
+        const TDateTime d = FDateNaiss->Val();
+        if (!Appeler<S>([&](S& s) {
+                s.ModifierDate(AEleve, d);
+                return true;
+            }))
+            return false;
+        AModifie = true;
+    }
+    const auto booleen = [&](TChampImportBoolean* AChamp, bool AActuel,
+                             void (S::*AModifier)(uint32_t, bool)) {
+        if (!ACorresp.ConcerneChamp(AChamp) || AChamp->Val() == AActuel) return true;
+        const bool v = AChamp->Val();
+        if (!Appeler<S>([&](S& s) {
+                (s.*AModifier)(AEleve, v);
+                return true;
+            }))
+            return false;
+        AModifie = true;
+        return true;
+    };
+    if (!booleen(FSexe, e().InfoNaissance.Sexe, &S::ModifierSexe)) return false;
+    if (!reference(
+            FNation, visu.GetLibelleNationalite(e().InfoNaissance.Nationalite),
+            [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerPaysParNationalite(v, c); },
+            u"Nationalite", &S::ModifierPays))
+        return false;
+    const auto lieu = [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerLieu(v, c); };
+    if (!reference(FLieuNaiss, visu.GetLibelleLieu(e().InfoNaissance.NumeroLieu), lieu, u"Lieu",
+                   &S::ModifierLieu))
+        return false;
+    const decltype(&S::ModifierAdresse1) adresses[4] = {&S::ModifierAdresse1, &S::ModifierAdresse2,
+                                                        &S::ModifierAdresse3, &S::ModifierAdresse4};
+    const QString TypeAdresse::*actuelles[4] = {&TypeAdresse::Adresse1, &TypeAdresse::Adresse2,
+                                                &TypeAdresse::Adresse3, &TypeAdresse::Adresse4};
+    for (int i = 0; i < 4; ++i)
+        if (!texte(FAdresse[i], e().Adresse.*actuelles[i], adresses[i])) return false;
+    if (!texte(FCodePostal, e().Adresse.CodePostal, &S::ModifierCodePostal)) return false;
+    if (!reference(FVille, visu.GetLibelleLieu(e().Adresse.Ville), lieu, u"Ville", &S::ModifierVille))
+        return false;
+    if (FProvince) {
+        const auto* p = FXiBase->ObjetRequis<TXiProvince>()->GetPointeurArticle(e().Adresse.NumeroProvince,
+                                                                                TModeArticleAbsent::Nul);
+        if (!reference(
+                FProvince, p ? p->Nom : QString(),
+                [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerProvince(v, c); },
+                u"Province", &S::ModifierProvinceAdresse))
+            return false;
+    }
+    if (!reference(
+            FPays, visu.GetLibellePays(e().Adresse.NumeroPays),
+            [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerPays(v, c); }, u"Pays",
+            &S::ModifierPaysAdresse))
+        return false;
+    if (!texte(FTelFixe, e().Telephone.Fixe, &S::ModifierTelephoneFixe)) return false;
+    if (!texte(FPortable, e().Telephone.Portable.Numero, &S::ModifierTelephonePortable)) return false;
+    if (!booleen(FRedouble, e().InfoAnnee.Redoublant, &S::ModifierRedoublant)) return false;
+    if (!texte(FCursus, e().InfoAnnee.Cursus, &S::ModifierCursus)) return false;
+    {
+        const auto* m = FXiBase->ObjetRequis<TXiModaliteAdmission>()->GetPointeurArticle(
+            e().InfoAnnee.NumeroModaliteAdmission, TModeArticleAbsent::Nul);
+        if (!reference(
+                FAdmission, m ? QString(m->Libelle) : QString(),
+                [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerModaliteAdmission(v, c); },
+                u"Admission", &S::ModifierModaliteAdmission))
+            return false;
+    }
+    if (Renseigne(FFamille, ACorresp)) FFamille->CreerEtAssocierFamilles(AEleve);
+    return true;
+}
+
+bool TImportEleve::Affecter(uint32_t AEleve, const TCorrespondanceImport& ACorresp) {
+    const TChampImportListe* ids = Renseigne(FDiplomeID, ACorresp) ? FDiplomeID : nullptr;
+    TChampImportPromotionsOV* noms = Renseigne(FDiplomeNom, ACorresp) ? FDiplomeNom : nullptr;
+    TChampImportPromotionsOV* codes = Renseigne(FDiplomeCode, ACorresp) ? FDiplomeCode : nullptr;
+    // Lists of different lengths cannot be paired: nothing is assigned.
+    if (ids && noms && ids->NbValeurs() != noms->NbValeurs()) return false;
+    if (noms && codes && noms->NbValeurs() != codes->NbValeurs()) return false;
+    TDateTime premiere = 0, derniere = 0;
+    if (const TParametresTemps* t = FXiBase->ObjetRequis<TParametresTemps>()) {
+        premiere = t->PremiereDate();
+        derniere = t->DerniereDate();
+    }
+    const auto dansLAnnee = [&](TDateTime d) { return d >= premiere && d <= derniere; };
+    auto& relations = *FXiBase->ObjetRequis<TXiRelationRessourceEleve>();
+    bool affecte = false;
+    const int n = ids ? ids->NbValeurs() : noms ? noms->NbValeurs() : 0;
+    for (int i = 0; i < n; ++i) {
+        QString diplome, codeDiplome, partition, partie, codePartie;
+        TGenre genre = TGenre::Classe;
+        if (noms) {
+            noms->PreparerValeurs(i);
+            diplome = noms->Diplome();
+            partition = noms->Partition();
+            partie = noms->Partie();
+            genre = noms->Genre();
+        }
+        if (codes) {
+            codes->PreparerValeurCode(i, genre);
+            codeDiplome = codes->Diplome();
+            codePartie = genre == TGenre::Classe ? QString() : codes->Partie();
+        }
+        uint32_t ressource = 0;
+        const QString id = ids ? ids->GetValeur(i).trimmed() : QString();
+        if (!id.isEmpty()) {
+            TypeRessource r;
+            ressource = FRecherche->ChercherClasseParIdentifiant(id, r);
+            if (!ressource) ressource = FRecherche->ChercherTDOuOptionParIdentifiant(id, r);
+            // What the line names by identifier must agree with its names, by name or by code.
+            if (ressource && !diplome.isEmpty()) {
+                const bool classe = r.Genre == TGenre::Classe;
+                const QString& nom = classe ? diplome : partie;
+                const QString& code = classe ? codeDiplome : codePartie;
+                if (r.Nom != nom && r.Code != code) continue;
+            }
+        }
+        if (!ressource && !diplome.isEmpty()) {
+            TypeCreationsPromotion crees;
+            ressource = FRecherche->TrouverOuCreerPromotion(genre, diplome, codeDiplome, partition, partie,
+                                                            codePartie, crees);
+            if (crees.Classe)
+                AjouterCreationEntite(u"Diplome"_qs, false);
+            else if (crees.Partition)
+                AjouterCreationEntite(u"Partition"_qs, false);
+            else if (crees.Partie)
+                AjouterCreationEntite(genre == TGenre::TD ? u"TD"_qs : u"Option"_qs, false);
+        }
+        if (!ressource) continue;
+        TDateTime entree = 0;
+        if (i < FDiplomeDtDeb->NbValeurs() && ACorresp.ConcerneChamp(FDiplomeDtDeb)) {
+            entree = FDiplomeDtDeb->GetValeurDate(i);
+            // A date outside the planning's year counts as none.
+            if (!dansLAnnee(entree)) entree = 0;
+        }
+        const std::vector<uint32_t> liens = relations.RelationsDEleveDansRessource(AEleve, ressource);
+        uint32_t lien = liens.empty() ? 0 : liens.front();
+        if (lien) {
+            if (entree > 0 && entree != relations.GetPointeurArticleExistant(lien)->DateEntree)
+                Appeler<IServiceEleve>([&](IServiceEleve& s) {
+                    s.ModifierDateEntreeDansLaPromoEleve(lien, entree);
+                    return true;
+                });
+        } else if (Appeler<IServiceEleve>([&](IServiceEleve& s) {
+                       s.InsererDansLaRessource(AEleve, ressource, entree, lien);
+                       return true;
+                   })) {
+            affecte = true;
+        }
+        if (lien && ACorresp.ConcerneChamp(FDiplomeDtFin) && i < FDiplomeDtFin->NbValeurs()) {
+            const TDateTime sortie = FDiplomeDtFin->GetValeurDate(i);
+            if (sortie > 0 && dansLAnnee(sortie))
+                Appeler<IServiceEleve>([&](IServiceEleve& s) {
+                    s.ModifierDateSortieDansLaPromoEleve(lien, sortie);
+                    return true;
+                });
+        }
+    }
+    return affecte;
+}
+
+void TImportEleve::ImporterResponsable(uint32_t AEleve, const TImportResponsable& AResp,
+                                       const TCorrespondanceImport& ACorresp) {
+    auto& liens = *FXiBase->ObjetRequis<TXiRelationEleveResponsable>();
+    auto& responsables = *FXiBase->ObjetRequis<TXiResponsable>();
+    const std::vector<uint32_t> existants = liens.RelationsDEleve(AEleve);
+    const bool peutPrendre = existants.size() <= 1;
+    const uint32_t niveau =
+        existants.size() == 1 && liens.GetPointeurArticleExistant(existants.front())->Niveau == 1 ? 2 : 1;
+    const QString nom = AResp.Nom->Val(), prenom = AResp.Prenom->Val();
+    TypeResponsable cle;
+    cle.Nom = nom;
+    cle.Prenoms = prenom;
+    const std::vector<uint32_t> memes = responsables.CleIdentite()->ListeNumerosCle(cle, 2);
+    uint32_t resp = memes.size() == 1 ? memes.front() : 0;
+    bool cree = false;
+    if (!resp) {
+        if (!peutPrendre) {
+            AjouterCreationEntite(u"RespIgnore"_qs, false);
+            return;
+        }
+        TypeResponsable modele;
+        modele.Nom = nom;
+        modele.Prenoms = prenom;
+        TNumero<TXiResponsable> numero;
+        if (!Appeler<IServiceResponsable>([&](IServiceResponsable& s) {
+                s.CreerSurModele(modele, numero);
+                return true;
+            }))
+            return;
+        resp = uint32_t(numero);
+        cree = true;
+        AjouterCreationEntite(memes.empty() ? u"Responsable"_qs : u"RespHomonyme"_qs, false);
+    }
+    TypeResponsable r = *responsables.GetPointeurArticleExistant(resp);
+    // The looked-up items, each only when its own field has a value.
+    const auto chercher = [&](TChampImportString* AChamp, const char16_t* AEntite,
+                              auto ATrouver) -> uint32_t {
+        if (!Renseigne(AChamp, ACorresp)) return 0;
+        bool c = false;
+        const uint32_t n = ATrouver(AChamp->Val(), c);
+        if (c) AjouterCreationEntite(QString::fromUtf16(AEntite), false);
+        return n;
+    };
+    const uint32_t civilite = chercher(AResp.Civilite, u"Civilite", [&](const QString& v, bool& c) {
+        return FRecherche->TrouverOuCreerCivilite(v, c);
+    });
+    const uint32_t profession = chercher(AResp.Profession, u"Profession", [&](const QString& v, bool& c) {
+        return FRecherche->TrouverOuCreerProfession(v, c);
+    });
+    const uint32_t situation = chercher(AResp.Situation, u"Situation", [&](const QString& v, bool& c) {
+        return FRecherche->TrouverOuCreerSituation(v, c);
+    });
+    const uint32_t ville = chercher(AResp.Ville, u"Lieu", [&](const QString& v, bool& c) {
+        return FRecherche->TrouverOuCreerLieu(v, c);
+    });
+    const uint32_t province = chercher(AResp.Province, u"Province", [&](const QString& v, bool& c) {
+        return FRecherche->TrouverOuCreerProvince(v, c);
+    });
+    const uint32_t pays = chercher(
+        AResp.Pays, u"Pays", [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerPays(v, c); });
+
+    struct TTexte {
+        TChampImportString* Champ;
+        QString* Cible;
+    };
+    const TTexte textes[] = {
+        {AResp.Adresse[0], &r.Adresse.Adresse1},   {AResp.Adresse[1], &r.Adresse.Adresse2},
+        {AResp.Adresse[2], &r.Adresse.Adresse3},   {AResp.Adresse[3], &r.Adresse.Adresse4},
+        {AResp.CodePostal, &r.Adresse.CodePostal}, {AResp.Email, &r.EMail},
+        {AResp.TelFixe, &r.TelephoneFixe},         {AResp.Portable, &r.TelephonePortable.Numero},
+        {AResp.Bureau, &r.TelephoneBureau},
+    };
+    struct TNumeroLu {
+        TChampImportString* Champ;
+        uint32_t Valeur;
+        uint32_t* Cible;
+    };
+    const TNumeroLu numeros[] = {
+        {AResp.Ville, ville, &r.Adresse.Ville},
+        {AResp.Province, province, &r.Adresse.NumeroProvince},
+        {AResp.Pays, pays, &r.Adresse.NumeroPays},
+        {AResp.Civilite, civilite, &r.NumeroCivilite},
+        {AResp.Profession, profession, &r.NumeroProfession},
+        {AResp.Situation, situation, &r.NumeroSituation},
+    };
+    bool aEcrire = false;
+    for (const TTexte& t : textes)
+        if (Renseigne(t.Champ, ACorresp) && t.Champ->Val() != *t.Cible) aEcrire = true;
+    for (const TNumeroLu& n : numeros)
+        if (Renseigne(n.Champ, ACorresp) && n.Valeur != *n.Cible) aEcrire = true;
+    if (ACorresp.ConcerneChamp(AResp.SMS) && AResp.SMS->Val() != r.SMSAutorise) aEcrire = true;
+    if (ACorresp.ConcerneChamp(AResp.Courrier) && AResp.Courrier->Val() != r.DestinataireEnvoiInfo)
+        aEcrire = true;
+    if (aEcrire) {
+        for (const TTexte& t : textes)
+            if (Renseigne(t.Champ, ACorresp)) *t.Cible = t.Champ->Val();
+        for (const TNumeroLu& n : numeros)
+            if (Renseigne(n.Champ, ACorresp)) *n.Cible = n.Valeur;
+        if (ACorresp.ConcerneChamp(AResp.SMS)) r.SMSAutorise = AResp.SMS->Val();
+        if (ACorresp.ConcerneChamp(AResp.Courrier)) r.DestinataireEnvoiInfo = AResp.Courrier->Val();
+        if (Appeler<IServiceResponsable>([&](IServiceResponsable& s) {
+                s.Modifier(resp, r);
+                return true;
+            }) &&
+            !cree)
+            AjouterModificationEntite(u"Responsable"_qs, false);
+    }
+    const uint32_t parente = chercher(AResp.Parente, u"Parente", [&](const QString& v, bool& c) {
+        return FRecherche->TrouverOuCreerLienParente(v, c);
+    });
+    std::vector<uint32_t> lienExistant;
+    for (const uint32_t l : existants)
+        if (liens.GetPointeurArticleExistant(l)->NumeroResponsable == resp) lienExistant.push_back(l);
+    if (lienExistant.empty() && peutPrendre) {
+        TypeRelationEleveResponsable modele;
+        modele.NumeroEleve = AEleve;
+        modele.NumeroResponsable = resp;
+        modele.Niveau = niveau;
+        modele.NumeroLienParente = parente;
+        Appeler<IServiceRelationEleveResponsable>([&](IServiceRelationEleveResponsable& s) {
+            uint32_t n = 0;
+            s.CreerSurModele(modele, n);
+            return true;
+        });
+    } else if (lienExistant.size() == 1 && parente) {
+        Appeler<IServiceRelationEleveResponsable>([&](IServiceRelationEleveResponsable& s) {
+            s.ModifierLienParente(lienExistant.front(), parente);
+            return true;
+        });
+    }
+}
+
+}  // namespace orv
