@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "messaging/ClientSmtp.h"
+#include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
 
 using namespace Qt::StringLiterals;
@@ -109,6 +110,42 @@ TEST(ClientSmtp, ARefusedRecipientFailsThatLetterAndTheSessionGoesOn) {
     client.FinSessionSmtp();
     ASSERT_EQ(pair.Messages().size(), 1);
     EXPECT_THROW(client.Envoyer(Lettre(u"x"_s), {}), Exception);
+}
+
+TEST(ClientSmtp, AnInternalSenderSendsOutsideTheDomainsOnlyWhenConfirmed) {
+    PairSmtp pair;
+    ASSERT_TRUE(pair.Pret());
+    TypeParametresSmtp p = Parametres(pair.Port());
+    p.AdresseExpediteur = u"jean@Kestrany.fr"_s;
+    {
+        test::MessagesSimplesTemoin messages;
+        messages->Reponses = {MS_ReponseOK, 2};
+        TClientSmtp client(p, {}, nullptr);
+        client.DebutSessionSmtp();
+        client.Envoyer(Lettre(u"x"_s),
+                       {u"oui@ailleurs.test"_s, u"paul@sav.kestrany.fr"_s, u"non@ailleurs.test"_s});
+        client.FinSessionSmtp();
+        ASSERT_EQ(messages->Messages.size(), 2);
+        EXPECT_EQ(messages->Messages[0],
+                  u"Veuillez confirmer ou annuler l'envoi d'un courrier électronique à "
+                  u"oui@ailleurs.test (hors du domaine kestrany)"_s);
+        EXPECT_EQ(messages->Titres[1],
+                  u"Message interne : confirmation d'envoi d'un courrier électronique"_s);
+        EXPECT_TRUE(messages->Messages[1].contains(u"non@ailleurs.test"_s));
+    }
+    QFile enveloppe(pair.Dossier() + u"/001.env"_s);
+    ASSERT_TRUE(enveloppe.open(QIODevice::ReadOnly));
+    EXPECT_EQ(enveloppe.readAll(), "jean@Kestrany.fr\noui@ailleurs.test\npaul@sav.kestrany.fr\n");
+    // Nobody to answer: the default answer drops every outside recipient.
+    TClientSmtp client(p, {}, nullptr);
+    client.DebutSessionSmtp();
+    try {
+        client.Envoyer(Lettre(u"x"_s), {u"oui@ailleurs.test"_s});
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Impossible d'envoyer un courrier électronique sans destinataire."_s);
+    }
+    client.FinSessionSmtp();
 }
 
 TEST(ClientSmtp, RefusesWhatMustNotGoOut) {
