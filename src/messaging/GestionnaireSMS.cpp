@@ -119,7 +119,8 @@ void CrypterFluxSMS(QByteArray& AFlux) {
 }
 
 void DecrypterFluxSMS(QByteArray& AFlux) {
-    if (AFlux.size() < 4 || !AFlux.startsWith("xml=")) throw EMauvaisFormat(GestionnaireSMS_RS_FormatIncorrect);
+    if (AFlux.size() < 4 || !AFlux.startsWith("xml="))
+        throw EMauvaisFormat(GestionnaireSMS_RS_FormatIncorrect);
     AFlux.remove(0, 4);
     Brouiller(AFlux.data(), AFlux.size(), false);
 }
@@ -169,12 +170,9 @@ QString TGestionnaireSMS::URLPourEtats(const QString& AProduit, const QString& A
     const auto inverse = [](uint32_t c) -> int64_t {
         return int64_t(((c & 0xFF) << 24) | ((c & 0xFF00) << 8) | ((c >> 8) & 0xFF00) | (c >> 24));
     };
-    std::vector<FormatArg> args{AProduit,
-                                ANoRef,
-                                FormatDateTime(u"yyyy-mm-dd", ADebut),
-                                FormatDateTime(u"yyyy-mm-dd", AFin),
-                                AGenre,
-                                AHauteur};
+    std::vector<FormatArg> args{
+        AProduit, ANoRef,  FormatDateTime(u"yyyy-mm-dd", ADebut), FormatDateTime(u"yyyy-mm-dd", AFin),
+        AGenre,   AHauteur};
     for (uint32_t c : ACouleurs) args.emplace_back(inverse(c));
     return URLComplete(Format(FRequeteEtatsSMS, args.data(), args.size()));
 }
@@ -265,7 +263,8 @@ int TGestionnaireSMS::LireListeSMS(TypeTabSMS& ATabSMS, int APremier) {
         bool ok = false;
         const double cout = normalise.toDouble(&ok);
         if (!ok && !texteCout.isEmpty())
-            throw EConvertError(Format(u"'%s' n'est pas une valeur en virgule flottante correcte", {texteCout}));
+            throw EConvertError(
+                Format(u"'%s' n'est pas une valeur en virgule flottante correcte", {texteCout}));
         sms.Cout = ok ? cout : 0;
         sms.MessageSMS = TexteNoeud(n);
         ++lus;
@@ -274,8 +273,8 @@ int TGestionnaireSMS::LireListeSMS(TypeTabSMS& ATabSMS, int APremier) {
 }
 
 bool TGestionnaireSMS::LaReponseEstOK(CodeRetourServeurSMS& ACodeErreur, QString& ATexteErreur) {
-    const QString contact = LoadResString(GestionnaireSMS_RS_Contacter) +
-                            QString::fromUtf16(Config::cTelephoneAssistance) + u'.';
+    const QString contact =
+        LoadResString(GestionnaireSMS_RS_Contacter) + QString::fromUtf16(Config::cTelephoneAssistance) + u'.';
     ACodeErreur = CodeRetourServeurSMS::CRSS_Erreur;
     xmlNodePtr racine = Racine();
     if (!racine) {
@@ -361,7 +360,8 @@ bool TGestionnaireSMS::EnvoyerSMS(const TypeEnteteSMS& AEnteteSMS, int ANombreSM
     try {
         for (int premier = 1; premier <= ANombreSMS; premier += cLotEnvoi) {
             PreparerEntete(AEnteteSMS);
-            if (AjouterSMSAEnvoyer(AEnteteSMS, ATabSMS, premier, std::min(cLotEnvoi, ANombreSMS - premier + 1)))
+            if (AjouterSMSAEnvoyer(AEnteteSMS, ATabSMS, premier,
+                                   std::min(cLotEnvoi, ANombreSMS - premier + 1)))
                 ExecuterRequete(FRequeteEnvoiSMS, u"RequeteSms.xml"_s, u"ReponseSms.xml"_s);
             if (OptionsCommunProduits.SMS.Envoyer && !LaReponseEstOK(ACodeErreur, ATexteErreur)) return false;
         }
@@ -375,9 +375,9 @@ bool TGestionnaireSMS::EnvoyerSMS(const TypeEnteteSMS& AEnteteSMS, int ANombreSM
     return true;
 }
 
-bool TGestionnaireSMS::RecupererListeDeSMS(const TypeEnteteSMS& AEnteteSMS, int& ANombreSMS, TypeTabSMS& ATabSMS,
-                                           CodeRetourServeurSMS& ACodeErreur, QString& ATexteErreur,
-                                           QString& ATitreErreur) {
+bool TGestionnaireSMS::RecupererListeDeSMS(const TypeEnteteSMS& AEnteteSMS, int& ANombreSMS,
+                                           TypeTabSMS& ATabSMS, CodeRetourServeurSMS& ACodeErreur,
+                                           QString& ATexteErreur, QString& ATitreErreur) {
     if (ANombreSMS <= 0) {
         ATexteErreur = LoadResString(GestionnaireSMS_RS_AucunAMettreAJour);
         ATitreErreur.clear();
@@ -412,10 +412,10 @@ bool TGestionnaireSMS::RecupererListeDeSMS(const TypeEnteteSMS& AEnteteSMS, int&
     return ok;
 }
 
-bool TGestionnaireSMS::RecupererTousLesSMS(const TypeEnteteSMS& AEnteteSMS, int& ANombreSMS, TypeTabSMS& ATabSMS,
-                                           TDateTime ADateDebutImport, TDateTime ADateFinImport,
-                                           CodeRetourServeurSMS& ACodeErreur, QString& ATexteErreur,
-                                           QString& ATitreErreur) {
+bool TGestionnaireSMS::RecupererTousLesSMS(const TypeEnteteSMS& AEnteteSMS, int& ANombreSMS,
+                                           TypeTabSMS& ATabSMS, TDateTime ADateDebutImport,
+                                           TDateTime ADateFinImport, CodeRetourServeurSMS& ACodeErreur,
+                                           QString& ATexteErreur, QString& ATitreErreur) {
     try {
         PreparerEntete(AEnteteSMS);
         AjouterMiseAJourGlobale(ADateDebutImport, ADateFinImport);
@@ -511,7 +511,8 @@ std::unique_ptr<TGestionnaireSMS> CreerGestionnaireSMS() {
         case 30:
             return std::make_unique<TGestionnaireSMSV30>();
         default:
-            throw Exception(GestionnaireSMS_RS_VersionInexistante, {OptionsCommunProduits.SMS.VersionGestionnaireSMS});
+            throw Exception(GestionnaireSMS_RS_VersionInexistante,
+                            {OptionsCommunProduits.SMS.VersionGestionnaireSMS});
     }
 }
 

@@ -156,7 +156,8 @@ protected:
 
     // The entry points, the same in both versions but for the states page.
     void InitialiserChemins();
-    void ExecuterRequete(const QString& AChemin, const QString& AFichierRequete, const QString& AFichierReponse);
+    void ExecuterRequete(const QString& AChemin, const QString& AFichierRequete,
+                         const QString& AFichierReponse);
     xmlNodePtr Racine() const;
     static void DefinirAttribut(xmlNodePtr ANoeud, const char* ANom, const QString& AValeur);
 

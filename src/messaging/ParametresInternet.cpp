@@ -1,11 +1,13 @@
 #include "messaging/ParametresInternet.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
 
 #include "foundation/runtime/MessageSimple.h"
 #include "messaging/ClientSmtp.h"
+#include "messaging/GestionnaireSMS.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/ControlesPack.h"
@@ -103,7 +105,7 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
     SetFermer(true);
     constexpr int cLargeur = 520;
     SetClientWidth(cLargeur);
-    SetClientHeight(472);
+    SetClientHeight(546);
     QWidget* client = Client();
 
     GroupBoxSmtp = new TKXSkinGroupBox(client);
@@ -172,10 +174,16 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
 
     BtnTesterSmtp = Bouton(client, "BtnTesterSmtp", ParametresInternet_RS_Tester, 4, 440, 240);
     BtnTesterSmtp->OnClick = [this] { BtnTesterSmtpClick(); };
-    BtnAnnuler = Bouton(client, "BtnAnnuler", ParametresInternet_RS_Annuler, cLargeur - 164, 440, 78);
+    GroupBoxSMS = new TKXSkinGroupBox(client);
+    GroupBoxSMS->setObjectName(u"GroupBoxSMS"_s);
+    GroupBoxSMS->SetCaption(LoadResString(ParametresInternet_RS_EnvoiSMS));
+    GroupBoxSMS->setGeometry(4, 468, cLargeur - 8, 46);
+    BtnTesterSMS = Bouton(GroupBoxSMS, "BtnTesterSMS", ParametresInternet_RS_TesterSMS, 8, 18, 240);
+    BtnTesterSMS->OnClick = [this] { BtnTesterSMSClick(); };
+    BtnAnnuler = Bouton(client, "BtnAnnuler", ParametresInternet_RS_Annuler, cLargeur - 164, 518, 78);
     BtnAnnuler->ModalResult = mrCancel;
     BtnAnnuler->Cancel = true;
-    BtnValider = Bouton(client, "BtnValider", ParametresInternet_RS_Valider, cLargeur - 82, 440, 78);
+    BtnValider = Bouton(client, "BtnValider", ParametresInternet_RS_Valider, cLargeur - 82, 518, 78);
     BtnValider->OnClick = [this] { BtnValiderClick(); };
     if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
 }
@@ -275,6 +283,38 @@ void TFicheParametresInternet::BtnTesterSmtpClick() {
                       MS_BoutonsOK);
     else
         MessageSimple(true, erreur, LoadResString(ParametresInternet_RS_TestEchoue), MS_Erreur, MS_BoutonsOK);
+}
+
+void TFicheParametresInternet::BtnTesterSMSClick() {
+    const QString erreur = TesterServeurSMS();
+    if (erreur.isEmpty())
+        MessageSimple(true, LoadResString(ParametresInternet_RS_SMSRappelIdentite),
+                      LoadResString(ParametresInternet_RS_SMSReussi), MS_Information, MS_BoutonsOK);
+    else
+        MessageSimple(true, ConseilsEchecSMS(), LoadResString(ParametresInternet_RS_SMSImpossible), MS_Erreur,
+                      MS_BoutonsOK);
+}
+
+QString TesterServeurSMS() {
+    TypeEnteteSMS entete;
+    entete.NoClient = u"12345"_s;
+    entete.NoEtablissement = u"1234567A"_s;
+    entete.Produit = u"Tarquo"_s;
+    try {
+        const std::unique_ptr<TGestionnaireSMS> gestionnaire = CreerGestionnaireSMS();
+        CodeRetourServeurSMS code;
+        QString texte, titre;
+        gestionnaire->GetDateEcheance(entete, code, texte, titre);
+        return {};
+    } catch (const Exception& e) {
+        // The outcome is the answer: the caller shows or journals it.
+        return e.Message();
+    }
+}
+
+QString ConseilsEchecSMS() {
+    return Format(LoadResString(ParametresInternet_RS_SMSConseils),
+                  {QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
 }
 
 QString TesterParametresSmtp(const TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur) {

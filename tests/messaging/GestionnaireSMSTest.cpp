@@ -144,7 +144,8 @@ TEST_F(GestionnaireSMSTest, TheAnswerCheckReadsTheGatewaysVerdict) {
             g = std::make_unique<TGestionnaireSMSV30>(true);
         TypeTabSMS tab;
         Remplir(tab, 1);
-        EXPECT_EQ(g->EnvoyerSMS(Entete(), 1, tab, code, texte, titre), c.Code == CodeRetourServeurSMS::CRSS_OK)
+        EXPECT_EQ(g->EnvoyerSMS(Entete(), 1, tab, code, texte, titre),
+                  c.Code == CodeRetourServeurSMS::CRSS_OK)
             << c.Script;
         EXPECT_EQ(code, c.Code) << c.Script;
         EXPECT_EQ(texte, c.Texte) << c.Script;
@@ -158,7 +159,8 @@ TEST_F(GestionnaireSMSTest, StatesAreReadBackInBatchesOfFiftyAndAForeignPageIsUn
         TypeTabSMS tab;
         Remplir(tab, 60);
         int nombre = 60;
-        EXPECT_TRUE(gestionnaire.RecupererListeDeSMS(Entete(), nombre, tab, code, texte, titre)) << texte.toStdString();
+        EXPECT_TRUE(gestionnaire.RecupererListeDeSMS(Entete(), nombre, tab, code, texte, titre))
+            << texte.toStdString();
         EXPECT_EQ(nombre, 60);
         ASSERT_EQ(pair->Requetes().size(), 2);
         EXPECT_EQ(pair->Requetes()[0].first, u"/requetes_entrantes/req_maj.php"_s);
@@ -186,9 +188,11 @@ TEST_F(GestionnaireSMSTest, AFailedExchangeIsReportedWithItsAdvice) {
     Remplir(tab, 1);
     EXPECT_FALSE(gestionnaire.EnvoyerSMS(Entete(), 1, tab, code, texte, titre));
     EXPECT_EQ(titre, u"Erreur de communication avec le serveur de SMS"_s);
-    EXPECT_TRUE(texte.startsWith(u"L'envoi des SMS a échoué.\r\nVérifiez :\r\n- l'état de votre connexion,"_s))
+    EXPECT_TRUE(
+        texte.startsWith(u"L'envoi des SMS a échoué.\r\nVérifiez :\r\n- l'état de votre connexion,"_s))
         << texte.toStdString();
-    EXPECT_TRUE(texte.contains(u"\r\n\r\nDétail de l'erreur renvoyée :\r\nErreur de communication (HttpSendRequest "_s))
+    EXPECT_TRUE(texte.contains(
+        u"\r\n\r\nDétail de l'erreur renvoyée :\r\nErreur de communication (HttpSendRequest "_s))
         << texte.toStdString();
     // The due-date request raises instead.
     OptionsCommunProduits.SMS.PortServeurTest = test::PortLibre();
@@ -210,7 +214,8 @@ TEST_F(GestionnaireSMSTest, WithSendingOffNothingLeavesAndTheRequestIsTraced) {
     QFile f(QDir(traces.path()).filePath(u"RequeteSms.xml"_s));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray requete = f.readAll();
-    EXPECT_TRUE(requete.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")) << requete.toStdString();
+    EXPECT_TRUE(requete.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"))
+        << requete.toStdString();
     EXPECT_TRUE(requete.contains("SMSMID=\"2\""));
     EXPECT_EQ(QFile(f.fileName()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 }
@@ -228,8 +233,8 @@ TEST_F(GestionnaireSMSTest, TheDueDateTestAndTheAddresses) {
     // Colours 0x00BBGGRR are written RRGGBB00.
     const uint32_t couleurs[7] = {0x00332211, 0x00FFFFFF, 0, 1, 0x00ABCDEF, 0x00010203, 0x00C0C0C0};
     const QString base = u"http://127.0.0.1:%1"_s.arg(pair->Port());
-    EXPECT_EQ(gestionnaire.URLPourEtats(u"EDT"_s, u"42"_s, EncodeDate(2026, 9, 1), EncodeDate(2026, 9, 30), 1, 300,
-                                        couleurs),
+    EXPECT_EQ(gestionnaire.URLPourEtats(u"EDT"_s, u"42"_s, EncodeDate(2026, 9, 1), EncodeDate(2026, 9, 30), 1,
+                                        300, couleurs),
               base +
                   u"/index?produit=EDT&noref=42&datedebut=2026-09-01&datefin=2026-09-30&genre=1&hauteur=300"
                   u"&cLight=0x11223300&cLegere=0xFFFFFF00&cClaire=0x00000000&cMoyen1=0x01000000"
