@@ -39,7 +39,8 @@ QString TResultatEnvoiCourriersHtml::GetMessage() {
     }
     r += u"\r\n"_s;
     if (FDestinatairesEnEchec.size() == 1) {
-        r += Format(LoadResString(EnvoiCourriersHtml_RS_DestinataireConcerne), {*FDestinatairesEnEchec.begin()});
+        r += Format(LoadResString(EnvoiCourriersHtml_RS_DestinataireConcerne),
+                    {*FDestinatairesEnEchec.begin()});
     } else {
         r += LoadResString(EnvoiCourriersHtml_RS_DestinatairesConcernes);
         for (const QString& d : FDestinatairesEnEchec) r += u"\r\n\t"_s + d;
@@ -49,7 +50,8 @@ QString TResultatEnvoiCourriersHtml::GetMessage() {
 
 // --- the batch
 
-TEnvoiCourriersHtml::TEnvoiCourriersHtml(const QString& ANomGeneriqueProduit, const QString& ANomProduitEtVersion)
+TEnvoiCourriersHtml::TEnvoiCourriersHtml(const QString& ANomGeneriqueProduit,
+                                         const QString& ANomProduitEtVersion)
     : FPartieVariable(FormatDateTime(u"yyyymmddhhnnss", Now())),
       FNomMailer(ANomProduitEtVersion),
       FSuffixeMessageId(u'.' + QString(ANomGeneriqueProduit).replace(u' ', u'_') + u'@' +
@@ -84,12 +86,14 @@ void TEnvoiCourriersHtml::Interrompre() {
     if (FClientSmtp) FClientSmtp->Interrompre();
 }
 
-void TEnvoiCourriersHtml::EnvoyerTout(const TypeParametresSmtp& AParametres, Ref<IAttenteRetourAsynchrone> AAttente,
-                                      Ref<IResultat>& AResultat, TCustomTraceur* ATraceur) {
+void TEnvoiCourriersHtml::EnvoyerTout(const TypeParametresSmtp& AParametres,
+                                      Ref<IAttenteRetourAsynchrone> AAttente, Ref<IResultat>& AResultat,
+                                      TCustomTraceur* ATraceur) {
     // Reached again from a window message handled while the first sending waits.
     if (FClientSmtp) throw Exception(EnvoiCourriersHtml_RS_Reentrance);
     if (FCourriers.empty()) {
-        AResultat = Ref<IResultat>(static_cast<IResultat*>(Creer<TErreur>(LoadResString(EnvoiCourriersHtml_RS_AucunAEnvoyer))));
+        AResultat = Ref<IResultat>(
+            static_cast<IResultat*>(Creer<TErreur>(LoadResString(EnvoiCourriersHtml_RS_AucunAEnvoyer))));
         return;
     }
     const Ref<TResultatEnvoiCourriersHtml> resultat(Creer<TResultatEnvoiCourriersHtml>());

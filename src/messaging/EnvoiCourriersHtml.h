@@ -22,7 +22,8 @@ ORV_RESOURCESTRING(EnvoiCourriersHtml_RS_AucunEnvoye, u"Aucun courrier électron
 ORV_RESOURCESTRING(EnvoiCourriersHtml_RS_UnEnvoye, u"Le courrier électronique a été envoyé avec succès.");
 ORV_RESOURCESTRING(EnvoiCourriersHtml_RS_TousEnvoyes,
                    u"Les %d courriers électroniques ont été envoyés avec succès.");
-ORV_RESOURCESTRING(EnvoiCourriersHtml_RS_UnSurEnvoye, u"Un courrier électronique sur %d a été envoyé avec succès.");
+ORV_RESOURCESTRING(EnvoiCourriersHtml_RS_UnSurEnvoye,
+                   u"Un courrier électronique sur %d a été envoyé avec succès.");
 ORV_RESOURCESTRING(EnvoiCourriersHtml_RS_PlusieursSurEnvoyes,
                    u"%0:d courriers électroniques sur %1:d ont été envoyés avec succès.");
 ORV_RESOURCESTRING(EnvoiCourriersHtml_RS_UnSurEchoue,

@@ -2,9 +2,8 @@
 
 #include <libxml/xmlsave.h>
 
-#include <QDir>
-
 #include "foundation/application/ClientHttp.h"
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
@@ -93,8 +92,8 @@ void Brouiller(char* AOctets, qsizetype ALongueur, bool AChiffrer) {
 
 QString DossierTracesParDefaut() {
     IContexteProcessus* contexte = ContexteProcessus();
-    const QString racine = contexte ? contexte->RepertoireDonnees() : QDir::tempPath() + u'/';
-    return QDir(racine).filePath(u"Traces"_s);
+    const QString racine = contexte ? contexte->RepertoireDonnees() : platform::DossierTemporaire();
+    return TPath::Make(racine, u"Traces");
 }
 
 }  // namespace
@@ -312,7 +311,7 @@ void TGestionnaireSMS::SauverTrace(const QString& ANomFichier) const {
     int erreur = 0;
     platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
     fs.CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur);
-    fs.EcrirePrive(QDir(dossier).filePath(ANomFichier), DocumentEnOctets(), erreur);
+    fs.EcrirePrive(TPath::Make(dossier, ANomFichier), DocumentEnOctets(), erreur);
 }
 
 void TGestionnaireSMS::EchangerHttp(const QString& AChemin) {

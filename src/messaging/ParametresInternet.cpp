@@ -1,10 +1,10 @@
 #include "messaging/ParametresInternet.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QSlider>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "messaging/ClientSmtp.h"
 #include "messaging/GestionnaireSMS.h"
@@ -79,7 +79,7 @@ QLabel* Libelle(QWidget* AParent, const TResourceString& ATexte, int AX, int AY,
 }
 
 template <class T>
-T* Champ(QWidget* AParent, const char* ANom, int AX, int AY, int ALargeur) {
+T* ChampSaisie(QWidget* AParent, const char* ANom, int AX, int AY, int ALargeur) {
     auto* e = new T(AParent);
     e->setObjectName(QString::fromLatin1(ANom));
     e->setGeometry(AX, AY, ALargeur, 21);
@@ -118,26 +118,26 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
     puce->setGeometry(8, 20, 300, 18);
     constexpr int cX = 250, cL = 246;
     Libelle(g, ParametresInternet_RS_Nom, 16, 42, 230);
-    EditName = Champ<TKXbsSkinEdit>(g, "EditName", cX, 42, cL);
+    EditName = ChampSaisie<TKXbsSkinEdit>(g, "EditName", cX, 42, cL);
     Libelle(g, ParametresInternet_RS_Adresse, 16, 66, 230);
-    EditEmail = Champ<TKXbsSkinEdit>(g, "EditEmail", cX, 66, cL);
+    EditEmail = ChampSaisie<TKXbsSkinEdit>(g, "EditEmail", cX, 66, cL);
     Libelle(g, ParametresInternet_RS_AdresseReponse, 16, 90, 230);
-    EditReplyTo = Champ<TKXbsSkinEdit>(g, "EditReplyTo", cX, 90, cL);
-    CBConserverUneCopie = Champ<TKXSkinCheckBox>(g, "CBConserverUneCopie", 16, 114, 480);
+    EditReplyTo = ChampSaisie<TKXbsSkinEdit>(g, "EditReplyTo", cX, 90, cL);
+    CBConserverUneCopie = ChampSaisie<TKXSkinCheckBox>(g, "CBConserverUneCopie", 16, 114, 480);
     CBConserverUneCopie->SetCaption(LoadResString(ParametresInternet_RS_ConserverCopie));
-    EditAdresseDesCopies = Champ<TKXbsSkinEdit>(g, "EditAdresseDesCopies", cX, 136, cL);
-    CBEnCopieCachee = Champ<TKXSkinCheckBox>(g, "CBEnCopieCachee", 16, 160, 480);
+    EditAdresseDesCopies = ChampSaisie<TKXbsSkinEdit>(g, "EditAdresseDesCopies", cX, 136, cL);
+    CBEnCopieCachee = ChampSaisie<TKXSkinCheckBox>(g, "CBEnCopieCachee", 16, 160, 480);
     CBEnCopieCachee->SetCaption(LoadResString(ParametresInternet_RS_CopieCachee));
 
     auto* puceServeur = new TKXSkinPuceTitre(g);
     puceServeur->SetCaption(LoadResString(ParametresInternet_RS_ParametresServeur));
     puceServeur->setGeometry(8, 186, 300, 18);
     Libelle(g, ParametresMessagerie_RS_Smtp, 16, 208, 230);
-    EditSmtp = Champ<TKXbsSkinEdit>(g, "EditSmtp", cX, 208, cL);
+    EditSmtp = ChampSaisie<TKXbsSkinEdit>(g, "EditSmtp", cX, 208, cL);
     Libelle(g, ParametresMessagerie_RS_Port, 16, 232, 230);
-    EditPortSmtp = Champ<TKXbsSkinEdit>(g, "EditPortSmtp", cX, 232, 60);
+    EditPortSmtp = ChampSaisie<TKXbsSkinEdit>(g, "EditPortSmtp", cX, 232, 60);
     Libelle(g, ParametresMessagerie_RS_Delai, 16, 256, 230);
-    RegletteTimeout = Champ<TKXbsSkinSlider>(g, "RegletteTimeout", cX, 258, 160);
+    RegletteTimeout = ChampSaisie<TKXbsSkinSlider>(g, "RegletteTimeout", cX, 258, 160);
     RegletteTimeout->setOrientation(Qt::Horizontal);
     RegletteTimeout->setRange(10, 60);
     LabelValeurTimeout = new QLabel(g);
@@ -149,27 +149,27 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
         LabelValeurTimeout->setText(m.LibelleDelai());
     });
     CheckBoxRequiertAuthentification =
-        Champ<TKXSkinCheckBox>(g, "CheckBoxRequiertAuthentification", 16, 282, 480);
+        ChampSaisie<TKXSkinCheckBox>(g, "CheckBoxRequiertAuthentification", 16, 282, 480);
     CheckBoxRequiertAuthentification->SetCaption(LoadResString(ParametresMessagerie_RS_Authentification));
     PanelAuthentificationSMTP = new QWidget(g);
     PanelAuthentificationSMTP->setObjectName(u"PanelAuthentificationSMTP"_s);
     PanelAuthentificationSMTP->setGeometry(0, 304, cLargeur - 8, 48);
     Libelle(PanelAuthentificationSMTP, ParametresMessagerie_RS_Compte, 32, 0, 210);
-    EditNomCompteSMTP = Champ<TKXbsSkinEdit>(PanelAuthentificationSMTP, "EditNomCompteSMTP", cX, 0, cL);
+    EditNomCompteSMTP = ChampSaisie<TKXbsSkinEdit>(PanelAuthentificationSMTP, "EditNomCompteSMTP", cX, 0, cL);
     Libelle(PanelAuthentificationSMTP, ParametresMessagerie_RS_MotDePasse, 32, 24, 210);
     EditMotDePasseSMTP =
-        Champ<TKXbsSkinPasswordEdit>(PanelAuthentificationSMTP, "EditMotDePasseSMTP", cX, 24, cL);
+        ChampSaisie<TKXbsSkinPasswordEdit>(PanelAuthentificationSMTP, "EditMotDePasseSMTP", cX, 24, cL);
     CheckBoxRequiertAuthentification->OnClick = [this](QObject*) {
         PanelAuthentificationSMTP->setEnabled(CheckBoxRequiertAuthentification->Checked());
     };
     auto* groupeTls = new TKXSkinGroupBox(g);
     groupeTls->SetCaption(LoadResString(ParametresMessagerie_RS_Chiffrement));
     groupeTls->setGeometry(8, 352, cLargeur - 24, 72);
-    rbTLSImplicite = Champ<TKXSkinRadioButton>(groupeTls, "rbTLSImplicite", 12, 18, 460);
+    rbTLSImplicite = ChampSaisie<TKXSkinRadioButton>(groupeTls, "rbTLSImplicite", 12, 18, 460);
     rbTLSImplicite->SetCaption(LoadResString(ParametresMessagerie_RS_TlsImplicite));
-    rbTLSExplicite = Champ<TKXSkinRadioButton>(groupeTls, "rbTLSExplicite", 12, 34, 460);
+    rbTLSExplicite = ChampSaisie<TKXSkinRadioButton>(groupeTls, "rbTLSExplicite", 12, 34, 460);
     rbTLSExplicite->SetCaption(LoadResString(ParametresMessagerie_RS_TlsExplicite));
-    rbIgnorerStartTls = Champ<TKXSkinRadioButton>(groupeTls, "rbIgnorerStartTls", 12, 50, 460);
+    rbIgnorerStartTls = ChampSaisie<TKXSkinRadioButton>(groupeTls, "rbIgnorerStartTls", 12, 50, 460);
     rbIgnorerStartTls->SetCaption(LoadResString(ParametresMessagerie_RS_NonChiffre));
 
     BtnTesterSmtp = Bouton(client, "BtnTesterSmtp", ParametresInternet_RS_Tester, 4, 440, 240);
@@ -314,7 +314,7 @@ QString TesterServeurSMS() {
 
 QString ConseilsEchecSMS() {
     return Format(LoadResString(ParametresInternet_RS_SMSConseils),
-                  {QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
+                  {TPath::NomFichier(QCoreApplication::applicationFilePath())});
 }
 
 QString TesterParametresSmtp(const TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur) {

@@ -64,7 +64,8 @@ TEST(EnvoiCourriersHtml, ARefusedLetterIsCountedAndNamedAndTheOthersGo) {
     EXPECT_FALSE(EnteteLettre(messages[0], "Date").isEmpty());
     EXPECT_EQ(EnteteLettre(messages[0], "Date"), EnteteLettre(messages[1], "Date"));
     EXPECT_EQ(EnteteLettre(messages[1], "Message-ID"), "<" + identifiant.toLatin1() + ">");
-    EXPECT_TRUE(identifiant.endsWith(u"2.Orvelane_Serveur@"_s + platform::NomMachineLocale())) << identifiant.toStdString();
+    EXPECT_TRUE(identifiant.endsWith(u"2.Orvelane_Serveur@"_s + platform::NomMachineLocale()))
+        << identifiant.toStdString();
     EXPECT_EQ(identifiant.size() - (u"2.Orvelane_Serveur@"_s + platform::NomMachineLocale()).size(), 14);
     EXPECT_EQ(EnteteLettre(messages[0], "X-Mailer"), "Orvelane Serveur 2026.1");
 }
@@ -103,7 +104,8 @@ TEST(EnvoiCourriersHtml, SessionFailuresAndAnEmptyBatchAreErrorResults) {
     RemplirLot(envoi, {u"a@orvelane.test"_s});
     envoi.EnvoyerTout(p, {}, resultat, nullptr);
     EXPECT_TRUE(resultat->EstErreur());
-    EXPECT_TRUE(resultat->GetMessage().startsWith(u"Erreur socket asynchrone"_s)) << resultat->GetMessage().toStdString();
+    EXPECT_TRUE(resultat->GetMessage().startsWith(u"Erreur socket asynchrone"_s))
+        << resultat->GetMessage().toStdString();
     ASSERT_EQ(resultat->NombreResultats(), 1);
     EXPECT_EQ(resultat->GetResultats()[0]->GetMessage(), u"Aucun courrier électronique n'a été envoyé"_s);
     EXPECT_EQ(envoi.NombreCourriersHtml(), 0);
@@ -137,10 +139,18 @@ TEST(EnvoiCourriersHtml, TheResultSaysHowManyWentAndWhoWasNotServed) {
     } cas[] = {
         {0, {}, u"Aucun courrier électronique n'a été envoyé"_s},
         {3, {}, u"Les 3 courriers électroniques ont été envoyés avec succès."_s},
-        {1, {u"a@x"_s}, u"Un courrier électronique sur 2 a été envoyé avec succès.\r\nUn courrier électronique sur 2 n'a pas pu être envoyé.\r\nLe destinataire concerné est a@x."_s},
-        {2, {u"b@x"_s, u"a@x"_s}, u"2 courriers électroniques sur 4 ont été envoyés avec succès.\r\n2 courriers électroniques sur 4 n'ont pas pu être envoyés.\r\nLes destinataires concernés sont :\r\n\ta@x\r\n\tb@x"_s},
-        {0, {u"a@x"_s}, u"Le courrier électronique n'a pas pu être envoyé.\r\nLe destinataire concerné est a@x."_s},
-        {0, {u"a@x"_s, u"a@x"_s}, u"Aucun courrier électronique sur 2 n'a pu être envoyé.\r\nLe destinataire concerné est a@x."_s},
+        {1,
+         {u"a@x"_s},
+         u"Un courrier électronique sur 2 a été envoyé avec succès.\r\nUn courrier électronique sur 2 n'a pas pu être envoyé.\r\nLe destinataire concerné est a@x."_s},
+        {2,
+         {u"b@x"_s, u"a@x"_s},
+         u"2 courriers électroniques sur 4 ont été envoyés avec succès.\r\n2 courriers électroniques sur 4 n'ont pas pu être envoyés.\r\nLes destinataires concernés sont :\r\n\ta@x\r\n\tb@x"_s},
+        {0,
+         {u"a@x"_s},
+         u"Le courrier électronique n'a pas pu être envoyé.\r\nLe destinataire concerné est a@x."_s},
+        {0,
+         {u"a@x"_s, u"a@x"_s},
+         u"Aucun courrier électronique sur 2 n'a pu être envoyé.\r\nLe destinataire concerné est a@x."_s},
     };
     for (const Cas& c : cas) {
         const Ref<TResultatEnvoiCourriersHtml> r(Creer<TResultatEnvoiCourriersHtml>());
@@ -155,15 +165,16 @@ TEST(EnvoiCourriersHtml, TheResultSaysHowManyWentAndWhoWasNotServed) {
 TEST(EnvoiCourriersHtml, AnIsolatedMailCarriesItsTextAsHtml) {
     PairSmtp pair;
     ASSERT_TRUE(pair.Pret());
-    EXPECT_TRUE(TEnvoiCourriersHtml::EnvoyerUnEMailIsole(u"Orvelane"_s, u"Orvelane 1"_s, nullptr, {},
-                                                         ParametresLot(pair.Port()), u"Salle <B12>\r\nà 10 h"_s,
-                                                         u"Essai"_s, u"a@orvelane.test"_s));
+    EXPECT_TRUE(TEnvoiCourriersHtml::EnvoyerUnEMailIsole(
+        u"Orvelane"_s, u"Orvelane 1"_s, nullptr, {}, ParametresLot(pair.Port()), u"Salle <B12>\r\nà 10 h"_s,
+        u"Essai"_s, u"a@orvelane.test"_s));
     const QList<QByteArray> messages = pair.Messages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("Salle &lt;B12&gt;<br>\r\n&agrave; 10 h\r\n  </body>")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Salle &lt;B12&gt;<br>\r\n&agrave; 10 h\r\n  </body>"))
+        << messages[0].toStdString();
     EXPECT_FALSE(TEnvoiCourriersHtml::EnvoyerUnEMailIsole(u"Orvelane"_s, u"Orvelane 1"_s, nullptr, {},
-                                                          ParametresLot(test::PortLibre()), u"x"_s, u"Essai"_s,
-                                                          u"a@orvelane.test"_s));
+                                                          ParametresLot(test::PortLibre()), u"x"_s,
+                                                          u"Essai"_s, u"a@orvelane.test"_s));
 }
 
 }  // namespace
