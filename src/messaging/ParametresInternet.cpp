@@ -13,6 +13,7 @@
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/GroupBox.h"
+#include "ui/kit/controls/MenuSkin.h"
 #include "ui/kit/forms/BoutonsDialogue.h"
 #include "ui/kit/skin/GestionSkin.h"
 
@@ -132,6 +133,17 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
     auto* puceServeur = new TKXSkinPuceTitre(g);
     puceServeur->SetCaption(LoadResString(ParametresInternet_RS_ParametresServeur));
     puceServeur->setGeometry(8, 186, 300, 18);
+    // Beside the title rather than above the fields: the dialog keeps one layout.
+    BtnRecuperationProfils =
+        Bouton(g, "BtnRecuperationProfils", ParametresInternet_RS_RecupererProfil, 270, 182, 236);
+    BtnRecuperationProfils->hide();
+    BtnRecuperationProfils->OnClick = [this] {
+        auto menu = std::make_unique<TKXSkinPopupMenu>(BtnRecuperationProfils);
+        for (int i = 0; i < int(FProfils.size()); ++i)
+            menu->Items.Ajouter(FProfils[i].Nom, [this, i] { RecupererProfil(i); });
+        const QPoint bas = BtnRecuperationProfils->mapToGlobal(QPoint(0, BtnRecuperationProfils->height()));
+        menu->Popup(bas.x(), bas.y());
+    };
     Libelle(g, ParametresMessagerie_RS_Smtp, 16, 208, 230);
     EditSmtp = ChampSaisie<TKXbsSkinEdit>(g, "EditSmtp", cX, 208, cL);
     Libelle(g, ParametresMessagerie_RS_Port, 16, 232, 230);
@@ -285,6 +297,27 @@ void TFicheParametresInternet::BtnTesterSmtpClick() {
         MessageSimple(true, erreur, LoadResString(ParametresInternet_RS_TestEchoue), MS_Erreur, MS_BoutonsOK);
 }
 
+void TFicheParametresInternet::SetProfils(const TArrayProfilMessagerie& AProfils) {
+    FProfils = AProfils;
+    BtnRecuperationProfils->setVisible(!FProfils.isEmpty());
+}
+
+void TFicheParametresInternet::RecupererProfil(int AIndice) {
+    if (AIndice < 0 || AIndice >= FProfils.size()) return;
+    TModeleParametresInternet m = Modele();
+    TypeParametresSmtp p;
+    try {
+        p = m.Lire();
+    } catch (const EConvertError&) {
+        // A port typed wrong is replaced by the profile's anyway.
+        p = m.Parametres;
+    }
+    CopierParametresServeur(p, FProfils[AIndice].Parametres);
+    TModeleParametresInternet copie(p);
+    copie.Confirme = m.Confirme;
+    Afficher(copie);
+}
+
 void TFicheParametresInternet::BtnTesterSMSClick() {
     const QString erreur = TesterServeurSMS();
     if (erreur.isEmpty())
@@ -332,6 +365,13 @@ bool TDemandeParametresInternet::EditerParametres(TypeParametresSmtp& AParametre
     TFicheParametresInternet fiche(QApplication::activeWindow());
     fiche.Montrer(AParametres);
     fiche.SetTraceur(ATraceur);
+    if (const Ref<IServiceProfilsMessagerie> service = ServiceProfilsMessagerie()) {
+        try {
+            fiche.SetProfils(service->RecupererListe());
+        } catch (const Exception&) {
+            // An unreadable list is an empty one: the button stays hidden.
+        }
+    }
     if (fiche.ShowModal() != mrOk) return false;
     AParametres = fiche.Lire();
     return true;

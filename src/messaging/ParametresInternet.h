@@ -10,6 +10,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Traces.h"
 #include "messaging/ParametresSmtp.h"
+#include "messaging/ProfilsMessagerie.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;
@@ -28,6 +29,7 @@ ORV_RESOURCESTRING(ParametresInternet_RS_ParametresServeur, u"Paramètres du ser
 ORV_RESOURCESTRING(ParametresInternet_RS_Tester, u"Tester les paramètres de messagerie");
 ORV_RESOURCESTRING(ParametresInternet_RS_Annuler, u"Annuler");
 ORV_RESOURCESTRING(ParametresInternet_RS_Valider, u"Valider");
+ORV_RESOURCESTRING(ParametresInternet_RS_RecupererProfil, u"Récupérer un profil de messagerie");
 ORV_RESOURCESTRING(ParametresInternet_RS_EnvoiSMS, u"Envoi de SMS");
 ORV_RESOURCESTRING(ParametresInternet_RS_TesterSMS, u"Tester l'envoi de SMS");
 ORV_RESOURCESTRING(ParametresInternet_RS_SMSReussi,
@@ -113,6 +115,10 @@ public:
     void BtnValiderClick();
     // "Tester les paramètres de messagerie": the test from this machine, its outcome shown.
     void BtnTesterSmtpClick();
+    // The controller's profiles, read once: the retrieval button shows when there is one.
+    void SetProfils(const TArrayProfilMessagerie& AProfils);
+    // A profile chosen under "Récupérer un profil de messagerie": its server part in the fields.
+    void RecupererProfil(int AIndice);
     // "Tester l'envoi de SMS": the gateway's due-date request, its outcome shown.
     void BtnTesterSMSClick();
 
@@ -134,6 +140,7 @@ public:
     TKXSkinRadioButton* rbTLSImplicite = nullptr;
     TKXSkinRadioButton* rbTLSExplicite = nullptr;
     TKXSkinRadioButton* rbIgnorerStartTls = nullptr;
+    TKXbsSkinButton* BtnRecuperationProfils = nullptr;
     TKXbsSkinButton* BtnTesterSmtp = nullptr;
     TKXSkinGroupBox* GroupBoxSMS = nullptr;
     TKXbsSkinButton* BtnTesterSMS = nullptr;
@@ -146,6 +153,7 @@ private:
     TypeParametresSmtp FMontres;  // what the fields the dialog does not show keep
     bool FConfirme = false;
     TCustomTraceur* FTraceur = nullptr;
+    TArrayProfilMessagerie FProfils;
 };
 
 // Runs the settings' test (the session's opening and "MAIL FROM") and answers its outcome:

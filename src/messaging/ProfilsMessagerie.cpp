@@ -49,15 +49,9 @@ private:
     Ref<IProxyServiceInvocable> FProxy;
 };
 
-bool MemeServeur(const TypeParametresSmtp& a, const TypeParametresSmtp& b) {
-    return a.NomServeur == b.NomServeur && a.PortIpServeur == b.PortIpServeur &&
-           a.AvecAuthentification == b.AvecAuthentification && a.Identifiant == b.Identifiant &&
-           a.MotDePasse == b.MotDePasse && a.IgnorerStartTls == b.IgnorerStartTls &&
-           a.TLSImplicite == b.TLSImplicite && a.TimeOut == b.TimeOut;
-}
-
 void MarquerModifie(TypeAffProfilMessagerie& AProfil) {
-    if (AProfil.Statut != TypeStatutModificationProfil::SMP_Cree) AProfil.Statut = TypeStatutModificationProfil::SMP_Modifie;
+    if (AProfil.Statut != TypeStatutModificationProfil::SMP_Cree)
+        AProfil.Statut = TypeStatutModificationProfil::SMP_Modifie;
 }
 
 }  // namespace
@@ -130,16 +124,8 @@ bool TModeleGestionProfilsMessagerie::Renommer(int& ARang, const QString& ANom, 
 void TModeleGestionProfilsMessagerie::EnregistrerParametres(int ARang, const TypeParametresSmtp& AServeur) {
     if (ARang < 0 || ARang >= int(FProfils.size())) return;
     TypeAffProfilMessagerie& p = FProfils[size_t(ARang)];
-    if (MemeServeur(p.Profil.Parametres, AServeur)) return;
-    TypeParametresSmtp& s = p.Profil.Parametres;
-    s.NomServeur = AServeur.NomServeur;
-    s.PortIpServeur = AServeur.PortIpServeur;
-    s.AvecAuthentification = AServeur.AvecAuthentification;
-    s.Identifiant = AServeur.Identifiant;
-    s.MotDePasse = AServeur.MotDePasse;
-    s.IgnorerStartTls = AServeur.IgnorerStartTls;
-    s.TLSImplicite = AServeur.TLSImplicite;
-    s.TimeOut = AServeur.TimeOut;
+    if (MemesParametresServeur(p.Profil.Parametres, AServeur)) return;
+    CopierParametresServeur(p.Profil.Parametres, AServeur);
     MarquerModifie(p);
 }
 
@@ -200,7 +186,8 @@ void LibelleProfil(QWidget* AParent, const TResourceString& ATexte, int AX, int 
 
 }  // namespace
 
-TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* AOwner) : TKXSkinFormArrondie(AOwner) {
+TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* AOwner)
+    : TKXSkinFormArrondie(AOwner) {
     setObjectName(u"FicheGestionProfilsMessagerie"_s);
     SetCaption(LoadResString(ProfilsMessagerie_RS_Titre));
     SetAide(false);
@@ -241,7 +228,8 @@ TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* AOwner) 
     RegletteTimeout = ChampProfil<TKXbsSkinSlider>(g, "RegletteTimeout", cX, 54, 160);
     RegletteTimeout->setOrientation(Qt::Horizontal);
     RegletteTimeout->setRange(10, 60);
-    CheckBoxRequiertAuthentification = ChampProfil<TKXSkinCheckBox>(g, "CheckBoxRequiertAuthentification", 4, 78, 470);
+    CheckBoxRequiertAuthentification =
+        ChampProfil<TKXSkinCheckBox>(g, "CheckBoxRequiertAuthentification", 4, 78, 470);
     CheckBoxRequiertAuthentification->SetCaption(LoadResString(ParametresMessagerie_RS_Authentification));
     LibelleProfil(g, ParametresMessagerie_RS_Compte, 20, 102);
     EditNomCompteSMTP = ChampProfil<TKXbsSkinEdit>(g, "EditNomCompteSMTP", cX, 102, cL);
@@ -275,7 +263,8 @@ void TFicheGestionProfilsMessagerie::ChargerProfils(const TArrayProfilMessagerie
 void TFicheGestionProfilsMessagerie::Afficher(int ARang) {
     FRemplissage = true;
     FLignes->removeRows(0, FLignes->rowCount());
-    for (const TypeAffProfilMessagerie& p : Modele.Profils()) FLignes->appendRow(new QStandardItem(p.Profil.Nom));
+    for (const TypeAffProfilMessagerie& p : Modele.Profils())
+        FLignes->appendRow(new QStandardItem(p.Profil.Nom));
     // The creation row: typing a name there creates the profile.
     FLignes->appendRow(new QStandardItem(LoadResString(ProfilsMessagerie_RS_Nouveau)));
     FRang = ARang;
@@ -310,7 +299,9 @@ TypeParametresSmtp TFicheGestionProfilsMessagerie::LireServeur() const {
     m.Parametres.Identifiant = EditNomCompteSMTP->text();
     m.Parametres.MotDePasse = EditMotDePasseSMTP->text();
     using C = TModeleParametresInternet::Chiffrement;
-    m.Tls = rbTLSImplicite->Checked() ? C::Implicite : rbIgnorerStartTls->Checked() ? C::NonChiffre : C::Explicite;
+    m.Tls = rbTLSImplicite->Checked()      ? C::Implicite
+            : rbIgnorerStartTls->Checked() ? C::NonChiffre
+                                           : C::Explicite;
     return m.Lire();
 }
 

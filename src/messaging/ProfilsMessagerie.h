@@ -32,8 +32,8 @@ ORV_RESOURCESTRING(ProfilsMessagerie_RS_Echecs, u"%d échec(s)");
 ORV_RECORD(TypeParametresSmtp, ORV_CHAMP(Confirmes), ORV_CHAMP(NomServeur), ORV_CHAMP(PortIpServeur),
            ORV_CHAMP(NomExpediteur), ORV_CHAMP(AdresseExpediteur), ORV_CHAMP(AdresseReponse),
            ORV_CHAMP(ConserverUneCopie), ORV_CHAMP(AdresseDesCopies), ORV_CHAMP(TousEnCopieCachee),
-           ORV_CHAMP(AvecAuthentification), ORV_CHAMP(Identifiant), ORV_CHAMP(MotDePasse), ORV_CHAMP(TLSImplicite),
-           ORV_CHAMP(IgnorerStartTls), ORV_CHAMP(TimeOut));
+           ORV_CHAMP(AvecAuthentification), ORV_CHAMP(Identifiant), ORV_CHAMP(MotDePasse),
+           ORV_CHAMP(TLSImplicite), ORV_CHAMP(IgnorerStartTls), ORV_CHAMP(TimeOut));
 
 struct TypeProfilMessagerie {
     QString Identifiant;  // given by the service

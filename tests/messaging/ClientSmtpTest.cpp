@@ -15,18 +15,6 @@ namespace {
 using test::AutoriteEssai;
 using test::PairSmtp;
 
-TypeParametresSmtp Parametres(uint16_t APort) {
-    TypeParametresSmtp p;
-    p.Confirmes = true;
-    p.NomServeur = u"localhost"_s;
-    p.PortIpServeur = APort;
-    p.NomExpediteur = u"Serveur Orvelane"_s;
-    p.AdresseExpediteur = u"serveur@orvelane.test"_s;
-    p.TimeOut = 10000;
-    p.FichierAutoriteTls = AutoriteEssai::Instance().Ca();
-    return p;
-}
-
 QString Lettre(const QString& ATexte) {
     return u"Subject: essai\r\n\r\n"_s + ATexte + u"\r\n"_s;
 }
@@ -54,7 +42,7 @@ TEST(ClientSmtp, SendsLettersOverEachKindOfChannel) {
     for (const Cas& c : cas) {
         PairSmtp pair(c.Options);
         ASSERT_TRUE(pair.Pret()) << c.Nom << pair.Sortie().toStdString();
-        TypeParametresSmtp p = Parametres(pair.Port());
+        TypeParametresSmtp p = test::ParametresPairSmtp(pair.Port());
         p.TLSImplicite = c.Implicite;
         p.AvecAuthentification = c.Authentification;
         p.Identifiant = u"jean"_s;
@@ -86,7 +74,7 @@ TEST(ClientSmtp, SendsLettersOverEachKindOfChannel) {
 TEST(ClientSmtp, ARefusedRecipientFailsThatLetterAndTheSessionGoesOn) {
     PairSmtp pair({u"--refuser"_s, u"non@orvelane.test"_s});
     ASSERT_TRUE(pair.Pret());
-    TClientSmtp client(Parametres(pair.Port()), {}, nullptr);
+    TClientSmtp client(test::ParametresPairSmtp(pair.Port()), {}, nullptr);
     client.DebutSessionSmtp();
     try {
         client.Envoyer(Lettre(u"x"_s), {u"non@orvelane.test"_s});
@@ -115,7 +103,7 @@ TEST(ClientSmtp, ARefusedRecipientFailsThatLetterAndTheSessionGoesOn) {
 TEST(ClientSmtp, AnInternalSenderSendsOutsideTheDomainsOnlyWhenConfirmed) {
     PairSmtp pair;
     ASSERT_TRUE(pair.Pret());
-    TypeParametresSmtp p = Parametres(pair.Port());
+    TypeParametresSmtp p = test::ParametresPairSmtp(pair.Port());
     p.AdresseExpediteur = u"jean@Kestrany.fr"_s;
     {
         test::MessagesSimplesTemoin messages;
@@ -151,7 +139,7 @@ TEST(ClientSmtp, AnInternalSenderSendsOutsideTheDomainsOnlyWhenConfirmed) {
 TEST(ClientSmtp, RefusesWhatMustNotGoOut) {
     PairSmtp pair({u"--auth"_s, u"jean:secret"_s});
     ASSERT_TRUE(pair.Pret());
-    TypeParametresSmtp p = Parametres(pair.Port());
+    TypeParametresSmtp p = test::ParametresPairSmtp(pair.Port());
     p.AvecAuthentification = true;
     p.Identifiant = u"jean"_s;
     p.MotDePasse = u"secret"_s;
@@ -217,7 +205,7 @@ TEST(ClientSmtp, ReadsRepliesHoweverThePeerCutsThem) {
                                   QString::number(port), u"--script"_s, script.fileName()},
                                  port, "pret");
         ASSERT_TRUE(pair.Pret()) << c.Nom << pair.Sortie().toStdString();
-        TypeParametresSmtp p = Parametres(port);
+        TypeParametresSmtp p = test::ParametresPairSmtp(port);
         p.TimeOut = 400;
         TClientSmtp client(p, {}, nullptr);
         QString erreur;

@@ -14,16 +14,6 @@ namespace {
 
 using test::PairSmtp;
 
-TypeParametresSmtp ParametresLot(uint16_t APort) {
-    TypeParametresSmtp p;
-    p.Confirmes = true;
-    p.NomServeur = u"localhost"_s;
-    p.PortIpServeur = APort;
-    p.NomExpediteur = u"Serveur Orvelane"_s;
-    p.AdresseExpediteur = u"serveur@orvelane.test"_s;
-    return p;
-}
-
 QByteArray EnteteLettre(const QByteArray& AMessage, const QByteArray& ANom) {
     const QRegularExpression re(u"(?m)^"_s + QString::fromLatin1(ANom) + u": ([^\r\n]*)"_s);
     return re.match(QString::fromLatin1(AMessage)).captured(1).toLatin1();
@@ -46,7 +36,7 @@ TEST(EnvoiCourriersHtml, ARefusedLetterIsCountedAndNamedAndTheOthersGo) {
     RemplirLot(envoi, {u"a@orvelane.test"_s, u"non@orvelane.test"_s, u"b@orvelane.test"_s});
     const QString identifiant = envoi.CourriersHtml(2)->Identifiant;
     Ref<IResultat> resultat;
-    envoi.EnvoyerTout(ParametresLot(pair.Port()), {}, resultat, nullptr);
+    envoi.EnvoyerTout(test::ParametresPairSmtp(pair.Port()), {}, resultat, nullptr);
     ASSERT_TRUE(resultat);
     EXPECT_TRUE(resultat->EstErreur());
     EXPECT_EQ(resultat->GetMessage(),
@@ -73,7 +63,7 @@ TEST(EnvoiCourriersHtml, ARefusedLetterIsCountedAndNamedAndTheOthersGo) {
 TEST(EnvoiCourriersHtml, EachLetterSentLeavesItsArchiveCopy) {
     PairSmtp pair;
     ASSERT_TRUE(pair.Pret());
-    TypeParametresSmtp p = ParametresLot(pair.Port());
+    TypeParametresSmtp p = test::ParametresPairSmtp(pair.Port());
     p.ConserverUneCopie = true;
     p.AdresseDesCopies = u"archives@orvelane.test"_s;
     TEnvoiCourriersHtml envoi(u"Orvelane"_s, u"Orvelane 1"_s);
@@ -95,7 +85,7 @@ TEST(EnvoiCourriersHtml, SessionFailuresAndAnEmptyBatchAreErrorResults) {
     TEnvoiCourriersHtml envoi(u"Orvelane"_s, u"Orvelane 1"_s);
     Ref<IResultat> resultat;
     // Nothing to send: no connection is even tried.
-    TypeParametresSmtp p = ParametresLot(test::PortLibre());
+    TypeParametresSmtp p = test::ParametresPairSmtp(test::PortLibre());
     envoi.EnvoyerTout(p, {}, resultat, nullptr);
     EXPECT_TRUE(resultat->EstErreur());
     EXPECT_EQ(resultat->GetMessage(), u"Il n'y a aucun courrier électronique à envoyer."_s);
@@ -120,13 +110,13 @@ TEST(EnvoiCourriersHtml, ASecondSendingWhileTheFirstWaitsIsRefused) {
     QTimer::singleShot(0, [&] {
         Ref<IResultat> second;
         try {
-            envoi.EnvoyerTout(ParametresLot(pair.Port()), {}, second, nullptr);
+            envoi.EnvoyerTout(test::ParametresPairSmtp(pair.Port()), {}, second, nullptr);
         } catch (const Exception& e) {
             refus = e.Message();
         }
     });
     Ref<IResultat> resultat;
-    envoi.EnvoyerTout(ParametresLot(pair.Port()), {}, resultat, nullptr);
+    envoi.EnvoyerTout(test::ParametresPairSmtp(pair.Port()), {}, resultat, nullptr);
     EXPECT_EQ(refus, u"Erreur interne (réentrance)"_s);
     EXPECT_FALSE(resultat->EstErreur()) << resultat->GetMessage().toStdString();
 }
@@ -166,14 +156,14 @@ TEST(EnvoiCourriersHtml, AnIsolatedMailCarriesItsTextAsHtml) {
     PairSmtp pair;
     ASSERT_TRUE(pair.Pret());
     EXPECT_TRUE(TEnvoiCourriersHtml::EnvoyerUnEMailIsole(
-        u"Orvelane"_s, u"Orvelane 1"_s, nullptr, {}, ParametresLot(pair.Port()), u"Salle <B12>\r\nà 10 h"_s,
-        u"Essai"_s, u"a@orvelane.test"_s));
+        u"Orvelane"_s, u"Orvelane 1"_s, nullptr, {}, test::ParametresPairSmtp(pair.Port()),
+        u"Salle <B12>\r\nà 10 h"_s, u"Essai"_s, u"a@orvelane.test"_s));
     const QList<QByteArray> messages = pair.Messages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("Salle &lt;B12&gt;<br>\r\n&agrave; 10 h\r\n  </body>"))
         << messages[0].toStdString();
     EXPECT_FALSE(TEnvoiCourriersHtml::EnvoyerUnEMailIsole(u"Orvelane"_s, u"Orvelane 1"_s, nullptr, {},
-                                                          ParametresLot(test::PortLibre()), u"x"_s,
+                                                          test::ParametresPairSmtp(test::PortLibre()), u"x"_s,
                                                           u"Essai"_s, u"a@orvelane.test"_s));
 }
 

@@ -14,7 +14,8 @@ namespace {
 struct ProfilsMessagerie : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(Banc.Pret());
-        Service = ServiceProfilsMessagerie(Supports<IInterlocuteurComplet>(Banc.VersControleur)->GetListeProxiesDefaut());
+        Service = ServiceProfilsMessagerie(
+            Supports<IInterlocuteurComplet>(Banc.VersControleur)->GetListeProxiesDefaut());
         ASSERT_TRUE(Service);
     }
     // The profile calls the stand-in received, in order.

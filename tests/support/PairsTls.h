@@ -18,6 +18,8 @@
 #include <QThread>
 #include <memory>
 
+#include "messaging/ParametresSmtp.h"
+
 namespace orv::test {
 
 // A port nobody listens on now, on 127.0.0.1.
@@ -126,6 +128,20 @@ private:
 };
 
 #ifdef ORV_PAIRS_SMTP
+// The settings of a sender to the SMTP peer on APort at localhost, the peer's certificate
+// checked against the test authority.
+inline TypeParametresSmtp ParametresPairSmtp(uint16_t APort) {
+    TypeParametresSmtp p;
+    p.Confirmes = true;
+    p.NomServeur = QStringLiteral("localhost");
+    p.PortIpServeur = APort;
+    p.NomExpediteur = QStringLiteral("Serveur Orvelane");
+    p.AdresseExpediteur = QStringLiteral("serveur@orvelane.test");
+    p.TimeOut = 10000;
+    p.FichierAutoriteTls = AutoriteEssai::Instance().Ca();
+    return p;
+}
+
 // Debian's SMTP server (tests/peers/smtp/pair_smtp.py) on a free port, its messages
 // written into a folder of its own.
 class PairSmtp {

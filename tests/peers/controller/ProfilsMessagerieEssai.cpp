@@ -45,7 +45,8 @@ TypeProfilMessagerie DeJson(const QJsonObject& o) {
 class TServiceProfilsMessagerieEssai : public TServiceInvocable, public virtual IServiceProfilsMessagerie {
     ORV_INTERFACES(TServiceInvocable, IServiceProfilsMessagerie)
 public:
-    TServiceProfilsMessagerieEssai(TListeProxiesServicesInvocables* AListe, QString AFichier, QStringList* AAppels)
+    TServiceProfilsMessagerieEssai(TListeProxiesServicesInvocables* AListe, QString AFichier,
+                                   QStringList* AAppels)
         : TServiceInvocable(AListe), FFichier(std::move(AFichier)), FAppels(AAppels) {}
     void DeclarerProxies() override {
         EnregistrerProxy(IServiceProfilsMessagerie::IID, NouveauProxyGenerique<IServiceProfilsMessagerie>(),
