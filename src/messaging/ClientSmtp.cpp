@@ -1,5 +1,6 @@
 #include "messaging/ClientSmtp.h"
 
+#include "foundation/runtime/MessageSimple.h"
 #include "messaging/Mime.h"
 #include "platform/CodePage.h"
 
@@ -10,6 +11,7 @@ namespace orv {
 namespace {
 
 constexpr int64_t cTailleReception = 65536;
+constexpr int cBoutonsOKAnnuler = 12;
 
 // A reply is whole once its last line is a final one: three digits and a blank (or
 // nothing). A last line that is no reply line at all ends it too, for the check to refuse.
@@ -49,6 +51,12 @@ void VerifierAdresse(const QString& AAdresse) {
 }
 
 }  // namespace
+
+bool EstAdresseInterne(const QString& AAdresse) {
+    for (const char16_t* marqueur : cMarqueursDomainesInternes)
+        if (AAdresse.contains(QStringView(marqueur), Qt::CaseInsensitive)) return true;
+    return false;
+}
 
 Exception CreerExceptionTLS(const platform::ErreurTls& AErreur) {
     if (AErreur.CertificatClientManquant)
@@ -394,7 +402,18 @@ void TClientSmtp::DebutSessionSmtp() {
     }
 }
 
-void TClientSmtp::Envoyer(const QString& ADonnees, const QStringList& ADestinataires) {
+void TClientSmtp::Envoyer(const QString& ADonnees, const QStringList& ADestinatairesDemandes) {
+    QStringList ADestinataires;
+    const bool interne = EstAdresseInterne(FParametres.AdresseExpediteur);
+    for (const QString& d : ADestinatairesDemandes) {
+        // Only OK keeps it; without a person to answer, the default drops it.
+        if (interne && !EstAdresseInterne(d) &&
+            MessageSimple(true, Format(LoadResString(ClientSmtp_RS_ConfirmerHorsDomaine), {d}),
+                          LoadResString(ClientSmtp_RS_TitreMessageInterne), MS_Question,
+                          cBoutonsOKAnnuler) != MS_ReponseOK)
+            continue;
+        ADestinataires << d;
+    }
     if (ADestinataires.isEmpty()) throw Exception(ClientSmtp_RS_SansDestinataire);
     try {
         const bool reinitialiser = FReinitialisationNecessaire;

@@ -40,7 +40,19 @@ ORV_RESOURCESTRING(SessionTLS_RS_CertificatClient,
                    u"Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de "
                    u"certification : ");
 
+ORV_RESOURCESTRING(ClientSmtp_RS_TitreMessageInterne,
+                   u"Message interne : confirmation d'envoi d'un courrier électronique");
+ORV_RESOURCESTRING(ClientSmtp_RS_ConfirmerHorsDomaine,
+                   u"Veuillez confirmer ou annuler l'envoi d'un courrier électronique à %s (hors du domaine "
+                   u"kestrany)");
+
 using TSessionTLSClient = platform::TlsSession;
+
+// The markers of the maker's own mail domains (configuration of the installation, shared
+// with the tests): a sender whose address holds one sends outside them only once a person
+// confirmed each such recipient.
+inline constexpr const char16_t* cMarqueursDomainesInternes[] = {u"@kestrany.", u".kestrany."};
+bool EstAdresseInterne(const QString& AAdresse);
 
 // The exception a failed TLS step raises.
 Exception CreerExceptionTLS(const platform::ErreurTls& AErreur);
@@ -59,7 +71,8 @@ public:
     // Connects, greets, upgrades to TLS when offered, authenticates. Raises on failure.
     void DebutSessionSmtp();
     // One message to the bare addresses; a refusal is raised with the recipients named,
-    // and the session stays open for the next message (which begins with "RSET").
+    // and the session stays open for the next message (which begins with "RSET"). From an
+    // internal sender, a recipient outside the maker's domains goes only when confirmed.
     void Envoyer(const QString& ADonnees, const QStringList& ADestinataires);
     // "QUIT" and disconnection; never raises.
     void FinSessionSmtp();

@@ -1,11 +1,13 @@
 #include "messaging/Mime.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QTimeZone>
 
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "platform/CodePage.h"
+#include "platform/Crypto.h"
 
 using namespace Qt::StringLiterals;
 
@@ -182,9 +184,56 @@ TObjetMime* TObjetMime::Section(int AIndice) const {
 
 QString TObjetMime::EnChaine(const QStringList& AEntetesSuplementaires, bool AConteneur) const {
     QString r;
+    r.reserve(TailleEstimee(AEntetesSuplementaires));
     Ecrire(r, AEntetesSuplementaires, AConteneur);
     return r;
 }
+
+qsizetype TObjetMime::TailleEstimee(const QStringList& AEntetesSuplementaires) const {
+    // Encoded words make a header at most about four times longer, folding adds a little.
+    qsizetype n = 128;
+    for (const QStringList* liste : {&FEntetes, &AEntetesSuplementaires})
+        for (const QString& entete : *liste) n += 4 * entete.size() + 16;
+    if (FEnBase64) {
+        const qsizetype b64 = (FOctets.size() + 2) / 3 * 4;
+        n += b64 + 2 * (b64 / 76 + 1);
+    } else {
+        n += FContenu.size();
+    }
+    for (const auto& section : FSections) n += section->TailleEstimee({}) + FSeparateur.size() + 8;
+    return n;
+}
+
+QString TObjetMime::Contenu() const {
+    return FEnBase64 ? QString::fromLatin1(EncoderEnBase64(FOctets)) : FContenu;
+}
+
+namespace {
+
+// The bytes in base64 lines of 76 characters, each followed by CR LF, written straight
+// into the text's own storage a block at a time: no whole encoded copy is ever made.
+void AjouterBase64(QString& r, QByteArrayView AOctets) {
+    constexpr qsizetype cOctetsParLigne = 57, cOctetsParBloc = cOctetsParLigne * 1024;
+    const qsizetype lignes = (AOctets.size() + cOctetsParLigne - 1) / cOctetsParLigne;
+    const qsizetype debut = r.size();
+    r.resize(debut + (AOctets.size() + 2) / 3 * 4 + 2 * lignes);
+    char16_t* o = reinterpret_cast<char16_t*>(r.data()) + debut;
+    QByteArray bloc(cOctetsParBloc / 3 * 4, Qt::Uninitialized);
+    for (qsizetype i = 0; i < AOctets.size(); i += cOctetsParBloc) {
+        const size_t n = platform::EncoderBase64(
+            AOctets.data() + i, size_t(std::min(cOctetsParBloc, AOctets.size() - i)), bloc.data());
+        const uchar* b = reinterpret_cast<const uchar*>(bloc.constData());
+        for (size_t k = 0; k < n; k += 76) {
+            const size_t m = std::min<size_t>(76, n - k);
+            for (size_t j = 0; j < m; ++j) o[j] = b[k + j];
+            o += m;
+            *o++ = u'\r';
+            *o++ = u'\n';
+        }
+    }
+}
+
+}  // namespace
 
 void TObjetMime::Ecrire(QString& r, const QStringList& AEntetesSuplementaires, bool AConteneur) const {
     if (FSections.size() == 1 && FReduireSiUneSeuleSection) {
@@ -195,6 +244,13 @@ void TObjetMime::Ecrire(QString& r, const QStringList& AEntetesSuplementaires, b
     for (const QStringList* liste : {&FEntetes, &AEntetesSuplementaires})
         for (const QString& entete : *liste)
             for (const QString& ligne : PlierEntete(entete)) r += EncoderEnteteRfc2047(ligne) + cCrLf;
+    if (FSections.empty() && FEnBase64) {
+        // As a text body would be: its lines between two line ends, none added after the last.
+        r += cCrLf;
+        AjouterBase64(r, FOctets);
+        if (FOctets.isEmpty()) r += cCrLf;
+        return;
+    }
     if (FSections.empty()) {
         const QStringView contenu = SansBlancsAutour(FContenu);
         r.reserve(r.size() + contenu.size() + 4);
@@ -459,7 +515,13 @@ TObjetMime* TCourrierHtml::AjouterPieceJointe(QIODevice* APieceJointe, const QSt
                                          QStringLiteral("base64"));
     section->AjouterEntete(QStringLiteral("Content-Description: %1").arg(nom));
     section->AjouterEntete(QStringLiteral("Content-Disposition: attachment; filename=\"%1\"").arg(nom));
-    if (APieceJointe) section->SetContenu(EncoderEnBase64(*APieceJointe));
+    if (auto* tampon = qobject_cast<QBuffer*>(APieceJointe)) {
+        // The buffer's bytes are shared, not copied.
+        section->SetContenuBase64(tampon->data());
+    } else if (APieceJointe) {
+        APieceJointe->seek(0);
+        section->SetContenuBase64(APieceJointe->readAll());
+    }
     return section;
 }
 

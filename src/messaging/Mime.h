@@ -43,8 +43,20 @@ public:
     int NombreSections() const { return int(FSections.size()); }
 
     QStringList Entetes() const { return FEntetes; }
-    const QString& Contenu() const { return FContenu; }
-    void SetContenu(QString AContenu) { FContenu = std::move(AContenu); }
+    // The body in transfer form.
+    QString Contenu() const;
+    void SetContenu(QString AContenu) {
+        FContenu = std::move(AContenu);
+        FOctets.clear();
+        FEnBase64 = false;
+    }
+    // Bytes the part carries in base64, encoded only as the part is written: a large
+    // attachment is then written once, straight into the message's text.
+    void SetContenuBase64(QByteArray AOctets) {
+        FContenu.clear();
+        FOctets = std::move(AOctets);
+        FEnBase64 = true;
+    }
     const QString& Separateur() const { return FSeparateur; }
     void SetSeparateur(const QString& ASeparateur) { FSeparateur = ASeparateur; }
     bool ReduireSiUneSeuleSection() const { return FReduireSiUneSeuleSection; }
@@ -60,9 +72,13 @@ public:
 
 private:
     void Ecrire(QString& AResultat, const QStringList& AEntetesSuplementaires, bool AConteneur) const;
+    // An upper bound of the written size, so the message's text is allocated once.
+    qsizetype TailleEstimee(const QStringList& AEntetesSuplementaires) const;
 
     QStringList FEntetes;
     QString FContenu;
+    QByteArray FOctets;
+    bool FEnBase64 = false;
     std::vector<std::unique_ptr<TObjetMime>> FSections;
     QString FSeparateur;
     bool FReduireSiUneSeuleSection = false;

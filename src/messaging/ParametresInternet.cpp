@@ -4,13 +4,16 @@
 #include <QLabel>
 #include <QSlider>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "messaging/ClientSmtp.h"
+#include "messaging/GestionnaireSMS.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/GroupBox.h"
+#include "ui/kit/controls/MenuSkin.h"
 #include "ui/kit/forms/BoutonsDialogue.h"
 #include "ui/kit/skin/GestionSkin.h"
 
@@ -77,7 +80,7 @@ QLabel* Libelle(QWidget* AParent, const TResourceString& ATexte, int AX, int AY,
 }
 
 template <class T>
-T* Champ(QWidget* AParent, const char* ANom, int AX, int AY, int ALargeur) {
+T* ChampSaisie(QWidget* AParent, const char* ANom, int AX, int AY, int ALargeur) {
     auto* e = new T(AParent);
     e->setObjectName(QString::fromLatin1(ANom));
     e->setGeometry(AX, AY, ALargeur, 21);
@@ -103,7 +106,7 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
     SetFermer(true);
     constexpr int cLargeur = 520;
     SetClientWidth(cLargeur);
-    SetClientHeight(472);
+    SetClientHeight(546);
     QWidget* client = Client();
 
     GroupBoxSmtp = new TKXSkinGroupBox(client);
@@ -116,26 +119,37 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
     puce->setGeometry(8, 20, 300, 18);
     constexpr int cX = 250, cL = 246;
     Libelle(g, ParametresInternet_RS_Nom, 16, 42, 230);
-    EditName = Champ<TKXbsSkinEdit>(g, "EditName", cX, 42, cL);
+    EditName = ChampSaisie<TKXbsSkinEdit>(g, "EditName", cX, 42, cL);
     Libelle(g, ParametresInternet_RS_Adresse, 16, 66, 230);
-    EditEmail = Champ<TKXbsSkinEdit>(g, "EditEmail", cX, 66, cL);
+    EditEmail = ChampSaisie<TKXbsSkinEdit>(g, "EditEmail", cX, 66, cL);
     Libelle(g, ParametresInternet_RS_AdresseReponse, 16, 90, 230);
-    EditReplyTo = Champ<TKXbsSkinEdit>(g, "EditReplyTo", cX, 90, cL);
-    CBConserverUneCopie = Champ<TKXSkinCheckBox>(g, "CBConserverUneCopie", 16, 114, 480);
+    EditReplyTo = ChampSaisie<TKXbsSkinEdit>(g, "EditReplyTo", cX, 90, cL);
+    CBConserverUneCopie = ChampSaisie<TKXSkinCheckBox>(g, "CBConserverUneCopie", 16, 114, 480);
     CBConserverUneCopie->SetCaption(LoadResString(ParametresInternet_RS_ConserverCopie));
-    EditAdresseDesCopies = Champ<TKXbsSkinEdit>(g, "EditAdresseDesCopies", cX, 136, cL);
-    CBEnCopieCachee = Champ<TKXSkinCheckBox>(g, "CBEnCopieCachee", 16, 160, 480);
+    EditAdresseDesCopies = ChampSaisie<TKXbsSkinEdit>(g, "EditAdresseDesCopies", cX, 136, cL);
+    CBEnCopieCachee = ChampSaisie<TKXSkinCheckBox>(g, "CBEnCopieCachee", 16, 160, 480);
     CBEnCopieCachee->SetCaption(LoadResString(ParametresInternet_RS_CopieCachee));
 
     auto* puceServeur = new TKXSkinPuceTitre(g);
     puceServeur->SetCaption(LoadResString(ParametresInternet_RS_ParametresServeur));
     puceServeur->setGeometry(8, 186, 300, 18);
+    // Beside the title rather than above the fields: the dialog keeps one layout.
+    BtnRecuperationProfils =
+        Bouton(g, "BtnRecuperationProfils", ParametresInternet_RS_RecupererProfil, 270, 182, 236);
+    BtnRecuperationProfils->hide();
+    BtnRecuperationProfils->OnClick = [this] {
+        auto menu = std::make_unique<TKXSkinPopupMenu>(BtnRecuperationProfils);
+        for (int i = 0; i < int(FProfils.size()); ++i)
+            menu->Items.Ajouter(FProfils[i].Nom, [this, i] { RecupererProfil(i); });
+        const QPoint bas = BtnRecuperationProfils->mapToGlobal(QPoint(0, BtnRecuperationProfils->height()));
+        menu->Popup(bas.x(), bas.y());
+    };
     Libelle(g, ParametresMessagerie_RS_Smtp, 16, 208, 230);
-    EditSmtp = Champ<TKXbsSkinEdit>(g, "EditSmtp", cX, 208, cL);
+    EditSmtp = ChampSaisie<TKXbsSkinEdit>(g, "EditSmtp", cX, 208, cL);
     Libelle(g, ParametresMessagerie_RS_Port, 16, 232, 230);
-    EditPortSmtp = Champ<TKXbsSkinEdit>(g, "EditPortSmtp", cX, 232, 60);
+    EditPortSmtp = ChampSaisie<TKXbsSkinEdit>(g, "EditPortSmtp", cX, 232, 60);
     Libelle(g, ParametresMessagerie_RS_Delai, 16, 256, 230);
-    RegletteTimeout = Champ<TKXbsSkinSlider>(g, "RegletteTimeout", cX, 258, 160);
+    RegletteTimeout = ChampSaisie<TKXbsSkinSlider>(g, "RegletteTimeout", cX, 258, 160);
     RegletteTimeout->setOrientation(Qt::Horizontal);
     RegletteTimeout->setRange(10, 60);
     LabelValeurTimeout = new QLabel(g);
@@ -147,35 +161,41 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
         LabelValeurTimeout->setText(m.LibelleDelai());
     });
     CheckBoxRequiertAuthentification =
-        Champ<TKXSkinCheckBox>(g, "CheckBoxRequiertAuthentification", 16, 282, 480);
+        ChampSaisie<TKXSkinCheckBox>(g, "CheckBoxRequiertAuthentification", 16, 282, 480);
     CheckBoxRequiertAuthentification->SetCaption(LoadResString(ParametresMessagerie_RS_Authentification));
     PanelAuthentificationSMTP = new QWidget(g);
     PanelAuthentificationSMTP->setObjectName(u"PanelAuthentificationSMTP"_s);
     PanelAuthentificationSMTP->setGeometry(0, 304, cLargeur - 8, 48);
     Libelle(PanelAuthentificationSMTP, ParametresMessagerie_RS_Compte, 32, 0, 210);
-    EditNomCompteSMTP = Champ<TKXbsSkinEdit>(PanelAuthentificationSMTP, "EditNomCompteSMTP", cX, 0, cL);
+    EditNomCompteSMTP = ChampSaisie<TKXbsSkinEdit>(PanelAuthentificationSMTP, "EditNomCompteSMTP", cX, 0, cL);
     Libelle(PanelAuthentificationSMTP, ParametresMessagerie_RS_MotDePasse, 32, 24, 210);
     EditMotDePasseSMTP =
-        Champ<TKXbsSkinPasswordEdit>(PanelAuthentificationSMTP, "EditMotDePasseSMTP", cX, 24, cL);
+        ChampSaisie<TKXbsSkinPasswordEdit>(PanelAuthentificationSMTP, "EditMotDePasseSMTP", cX, 24, cL);
     CheckBoxRequiertAuthentification->OnClick = [this](QObject*) {
         PanelAuthentificationSMTP->setEnabled(CheckBoxRequiertAuthentification->Checked());
     };
     auto* groupeTls = new TKXSkinGroupBox(g);
     groupeTls->SetCaption(LoadResString(ParametresMessagerie_RS_Chiffrement));
     groupeTls->setGeometry(8, 352, cLargeur - 24, 72);
-    rbTLSImplicite = Champ<TKXSkinRadioButton>(groupeTls, "rbTLSImplicite", 12, 18, 460);
+    rbTLSImplicite = ChampSaisie<TKXSkinRadioButton>(groupeTls, "rbTLSImplicite", 12, 18, 460);
     rbTLSImplicite->SetCaption(LoadResString(ParametresMessagerie_RS_TlsImplicite));
-    rbTLSExplicite = Champ<TKXSkinRadioButton>(groupeTls, "rbTLSExplicite", 12, 34, 460);
+    rbTLSExplicite = ChampSaisie<TKXSkinRadioButton>(groupeTls, "rbTLSExplicite", 12, 34, 460);
     rbTLSExplicite->SetCaption(LoadResString(ParametresMessagerie_RS_TlsExplicite));
-    rbIgnorerStartTls = Champ<TKXSkinRadioButton>(groupeTls, "rbIgnorerStartTls", 12, 50, 460);
+    rbIgnorerStartTls = ChampSaisie<TKXSkinRadioButton>(groupeTls, "rbIgnorerStartTls", 12, 50, 460);
     rbIgnorerStartTls->SetCaption(LoadResString(ParametresMessagerie_RS_NonChiffre));
 
     BtnTesterSmtp = Bouton(client, "BtnTesterSmtp", ParametresInternet_RS_Tester, 4, 440, 240);
     BtnTesterSmtp->OnClick = [this] { BtnTesterSmtpClick(); };
-    BtnAnnuler = Bouton(client, "BtnAnnuler", ParametresInternet_RS_Annuler, cLargeur - 164, 440, 78);
+    GroupBoxSMS = new TKXSkinGroupBox(client);
+    GroupBoxSMS->setObjectName(u"GroupBoxSMS"_s);
+    GroupBoxSMS->SetCaption(LoadResString(ParametresInternet_RS_EnvoiSMS));
+    GroupBoxSMS->setGeometry(4, 468, cLargeur - 8, 46);
+    BtnTesterSMS = Bouton(GroupBoxSMS, "BtnTesterSMS", ParametresInternet_RS_TesterSMS, 8, 18, 240);
+    BtnTesterSMS->OnClick = [this] { BtnTesterSMSClick(); };
+    BtnAnnuler = Bouton(client, "BtnAnnuler", ParametresInternet_RS_Annuler, cLargeur - 164, 518, 78);
     BtnAnnuler->ModalResult = mrCancel;
     BtnAnnuler->Cancel = true;
-    BtnValider = Bouton(client, "BtnValider", ParametresInternet_RS_Valider, cLargeur - 82, 440, 78);
+    BtnValider = Bouton(client, "BtnValider", ParametresInternet_RS_Valider, cLargeur - 82, 518, 78);
     BtnValider->OnClick = [this] { BtnValiderClick(); };
     if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
 }
@@ -277,6 +297,59 @@ void TFicheParametresInternet::BtnTesterSmtpClick() {
         MessageSimple(true, erreur, LoadResString(ParametresInternet_RS_TestEchoue), MS_Erreur, MS_BoutonsOK);
 }
 
+void TFicheParametresInternet::SetProfils(const TArrayProfilMessagerie& AProfils) {
+    FProfils = AProfils;
+    BtnRecuperationProfils->setVisible(!FProfils.isEmpty());
+}
+
+void TFicheParametresInternet::RecupererProfil(int AIndice) {
+    if (AIndice < 0 || AIndice >= FProfils.size()) return;
+    TModeleParametresInternet m = Modele();
+    TypeParametresSmtp p;
+    try {
+        p = m.Lire();
+    } catch (const EConvertError&) {
+        // A port typed wrong is replaced by the profile's anyway.
+        p = m.Parametres;
+    }
+    CopierParametresServeur(p, FProfils[AIndice].Parametres);
+    TModeleParametresInternet copie(p);
+    copie.Confirme = m.Confirme;
+    Afficher(copie);
+}
+
+void TFicheParametresInternet::BtnTesterSMSClick() {
+    const QString erreur = TesterServeurSMS();
+    if (erreur.isEmpty())
+        MessageSimple(true, LoadResString(ParametresInternet_RS_SMSRappelIdentite),
+                      LoadResString(ParametresInternet_RS_SMSReussi), MS_Information, MS_BoutonsOK);
+    else
+        MessageSimple(true, ConseilsEchecSMS(), LoadResString(ParametresInternet_RS_SMSImpossible), MS_Erreur,
+                      MS_BoutonsOK);
+}
+
+QString TesterServeurSMS() {
+    TypeEnteteSMS entete;
+    entete.NoClient = u"12345"_s;
+    entete.NoEtablissement = u"1234567A"_s;
+    entete.Produit = u"Tarquo"_s;
+    try {
+        const std::unique_ptr<TGestionnaireSMS> gestionnaire = CreerGestionnaireSMS();
+        CodeRetourServeurSMS code;
+        QString texte, titre;
+        gestionnaire->GetDateEcheance(entete, code, texte, titre);
+        return {};
+    } catch (const Exception& e) {
+        // The outcome is the answer: the caller shows or journals it.
+        return e.Message();
+    }
+}
+
+QString ConseilsEchecSMS() {
+    return Format(LoadResString(ParametresInternet_RS_SMSConseils),
+                  {TPath::NomFichier(QCoreApplication::applicationFilePath())});
+}
+
 QString TesterParametresSmtp(const TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur) {
     try {
         TClientSmtp client(AParametres, CreerAttenteRetourAsynchrone(), ATraceur);
@@ -292,6 +365,13 @@ bool TDemandeParametresInternet::EditerParametres(TypeParametresSmtp& AParametre
     TFicheParametresInternet fiche(QApplication::activeWindow());
     fiche.Montrer(AParametres);
     fiche.SetTraceur(ATraceur);
+    if (const Ref<IServiceProfilsMessagerie> service = ServiceProfilsMessagerie()) {
+        try {
+            fiche.SetProfils(service->RecupererListe());
+        } catch (const Exception&) {
+            // An unreadable list is an empty one: the button stays hidden.
+        }
+    }
     if (fiche.ShowModal() != mrOk) return false;
     AParametres = fiche.Lire();
     return true;

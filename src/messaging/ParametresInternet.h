@@ -10,6 +10,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Traces.h"
 #include "messaging/ParametresSmtp.h"
+#include "messaging/ProfilsMessagerie.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;
@@ -28,6 +29,23 @@ ORV_RESOURCESTRING(ParametresInternet_RS_ParametresServeur, u"Paramètres du ser
 ORV_RESOURCESTRING(ParametresInternet_RS_Tester, u"Tester les paramètres de messagerie");
 ORV_RESOURCESTRING(ParametresInternet_RS_Annuler, u"Annuler");
 ORV_RESOURCESTRING(ParametresInternet_RS_Valider, u"Valider");
+ORV_RESOURCESTRING(ParametresInternet_RS_RecupererProfil, u"Récupérer un profil de messagerie");
+ORV_RESOURCESTRING(ParametresInternet_RS_EnvoiSMS, u"Envoi de SMS");
+ORV_RESOURCESTRING(ParametresInternet_RS_TesterSMS, u"Tester l'envoi de SMS");
+ORV_RESOURCESTRING(ParametresInternet_RS_SMSReussi,
+                   u"La communication avec le serveur de SMS a pu être établie à partir de ce poste");
+ORV_RESOURCESTRING(ParametresInternet_RS_SMSRappelIdentite,
+                   u"Pour envoyer des SMS, le numéro d'identification de votre établissement doit être "
+                   u"renseigné dans Paramètres > Etablissement > Identité.");
+ORV_RESOURCESTRING(ParametresInternet_RS_SMSImpossible, u"L'envoi de SMS est impossible");
+ORV_RESOURCESTRING(
+    ParametresInternet_RS_SMSConseils,
+    u"- Si vous utilisez un proxy, vérifiez que ce dernier est bien déclaré dans les paramètres internet de "
+    u"windows.\r\n  Allez dans « Panneau de configuration > Options internet > Connexion > Paramètres réseau "
+    u"».\r\n\r\n- Vérifiez que votre anti-virus ne bloque pas le processus %0:s.\r\n\r\n- Vérifiez que le "
+    u"pare-feu de votre ordinateur autorise le processus %0:s à utiliser le port http (80).\r\n\r\n- Le cas "
+    u"échéant, vérifiez que le pare-feu de votre réseau ne filtre pas ce qui transite par le port http "
+    u"(80).");
 ORV_RESOURCESTRING(ParametresMessagerie_RS_Smtp, u"Courrier sortant (SMTP) :");
 ORV_RESOURCESTRING(ParametresMessagerie_RS_Port, u"Numéro de port du courrier sortant (SMTP) :");
 ORV_RESOURCESTRING(ParametresMessagerie_RS_Delai, u"Délai d'attente du serveur :");
@@ -97,6 +115,12 @@ public:
     void BtnValiderClick();
     // "Tester les paramètres de messagerie": the test from this machine, its outcome shown.
     void BtnTesterSmtpClick();
+    // The controller's profiles, read once: the retrieval button shows when there is one.
+    void SetProfils(const TArrayProfilMessagerie& AProfils);
+    // A profile chosen under "Récupérer un profil de messagerie": its server part in the fields.
+    void RecupererProfil(int AIndice);
+    // "Tester l'envoi de SMS": the gateway's due-date request, its outcome shown.
+    void BtnTesterSMSClick();
 
     TKXSkinGroupBox* GroupBoxSmtp = nullptr;
     TKXbsSkinEdit* EditName = nullptr;
@@ -116,7 +140,10 @@ public:
     TKXSkinRadioButton* rbTLSImplicite = nullptr;
     TKXSkinRadioButton* rbTLSExplicite = nullptr;
     TKXSkinRadioButton* rbIgnorerStartTls = nullptr;
+    TKXbsSkinButton* BtnRecuperationProfils = nullptr;
     TKXbsSkinButton* BtnTesterSmtp = nullptr;
+    TKXSkinGroupBox* GroupBoxSMS = nullptr;
+    TKXbsSkinButton* BtnTesterSMS = nullptr;
     TKXbsSkinButton* BtnAnnuler = nullptr;
     TKXbsSkinButton* BtnValider = nullptr;
 
@@ -126,11 +153,19 @@ private:
     TypeParametresSmtp FMontres;  // what the fields the dialog does not show keep
     bool FConfirme = false;
     TCustomTraceur* FTraceur = nullptr;
+    TArrayProfilMessagerie FProfils;
 };
 
 // Runs the settings' test (the session's opening and "MAIL FROM") and answers its outcome:
 // empty on success, else the failure's message. Journals nothing.
 QString TesterParametresSmtp(const TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur);
+
+// The SMS test: the due-date request to the gateway of the configured version, with the
+// test establishment's header. Empty when the exchange ended without an exception, else
+// its message. Shows nothing.
+QString TesterServeurSMS();
+// The advice shown when the SMS test failed, naming this program.
+QString ConseilsEchecSMS();
 
 class TDemandeParametresInternet {
 public:

@@ -162,6 +162,24 @@ void EnregistrerParametresSmtp(const TypeParametresSmtp& p) {
     if (erreur != platform::REG_OK) throw Exception(ParametresSmtp_RS_EcritureImpossible, {erreur});
 }
 
+bool MemesParametresServeur(const TypeParametresSmtp& a, const TypeParametresSmtp& b) {
+    return a.NomServeur == b.NomServeur && a.PortIpServeur == b.PortIpServeur &&
+           a.AvecAuthentification == b.AvecAuthentification && a.Identifiant == b.Identifiant &&
+           a.MotDePasse == b.MotDePasse && a.IgnorerStartTls == b.IgnorerStartTls &&
+           a.TLSImplicite == b.TLSImplicite && a.TimeOut == b.TimeOut;
+}
+
+void CopierParametresServeur(TypeParametresSmtp& d, const TypeParametresSmtp& s) {
+    d.NomServeur = s.NomServeur;
+    d.PortIpServeur = s.PortIpServeur;
+    d.AvecAuthentification = s.AvecAuthentification;
+    d.Identifiant = s.Identifiant;
+    d.MotDePasse = s.MotDePasse;
+    d.IgnorerStartTls = s.IgnorerStartTls;
+    d.TLSImplicite = s.TLSImplicite;
+    d.TimeOut = s.TimeOut;
+}
+
 void LireParametresProxy(TypeParametresProxy& AProxy) {
     AProxy = {};
     TLecteurCle propre{Cle()};

@@ -35,6 +35,12 @@ struct TypeParametresSmtp {
     bool operator==(const TypeParametresSmtp&) const = default;
 };
 
+// The server part of the settings, which a messaging profile carries: NomServeur,
+// PortIpServeur, AvecAuthentification, Identifiant, MotDePasse, TLSImplicite,
+// IgnorerStartTls and TimeOut.
+bool MemesParametresServeur(const TypeParametresSmtp& A, const TypeParametresSmtp& B);
+void CopierParametresServeur(TypeParametresSmtp& ADestination, const TypeParametresSmtp& ASource);
+
 struct TypeParametresProxy {
     bool UtiliserProxy = false;
     QString NomProxy;

@@ -243,4 +243,10 @@ bool EntierAleatoire(uint32_t borne, uint32_t& valeur, ErreurCrypto* erreur) {
     }
 }
 
+size_t EncoderBase64(const void* octets, size_t taille, char* sortie) {
+    if (taille == 0) return 0;
+    return size_t(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(sortie),
+                                  static_cast<const unsigned char*>(octets), int(taille)));
+}
+
 }  // namespace orv::platform

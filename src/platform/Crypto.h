@@ -114,4 +114,10 @@ bool OctetsAleatoires(void* sortie, size_t taille, ErreurCrypto* erreur = nullpt
 // A uniform draw in [0, borne) without modulo bias; borne > 0. False as above.
 bool EntierAleatoire(uint32_t borne, uint32_t& valeur, ErreurCrypto* erreur = nullptr);
 
+// ---- Base64 ------------------------------------------------------------------------
+
+// The RFC 4648 base64 of `taille` bytes (at most 1 GiB), "=" padded, no line breaks, into
+// `sortie`, which holds 4 * ceil(taille / 3) characters; answers that count.
+size_t EncoderBase64(const void* octets, size_t taille, char* sortie);
+
 }  // namespace orv::platform

@@ -268,24 +268,32 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     // The administration window, for a person in front of the screen only.
     if (TApplicationServeur::PersonneDevantLEcran())
         InstallerFenetreServeurPrincipal(modele, AApplication.Composition(), RegistreServeurDemarrage());
-    // "-testermessagerie": the connection settings' test from this machine once the loop
-    // turns, its outcome journaled; no window opens, in service mode least of all.
-    for (int i = 1; i <= TCmdLine::ParamCount(); ++i)
+    // "-testermessagerie" and "-testersms": the connection dialog's tests from this machine
+    // once the loop turns, their outcome journaled; no window opens, in service mode least
+    // of all.
+    const auto journaliser = [AEcho](const QString& AErreur, const QString& AReussi, const QString& AEchoue) {
+        const QString texte = AErreur.isEmpty() ? AReussi : AEchoue + QStringLiteral(" : ") + AErreur;
+        if (AEcho) EcrireLigneStderrDemarrage(texte);
+        if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+            journaux->AjouterEvenement(QStringLiteral("Application"),
+                                       LoadResString(AErreur.isEmpty() ? PrioriteInfo : PrioriteErreur),
+                                       QStringLiteral("Messagerie"), texte, 1);
+    };
+    for (int i = 1; i <= TCmdLine::ParamCount(); ++i) {
         if (TCmdLine::IemeParametreEst(i, QStringLiteral("testermessagerie")))
-            QTimer::singleShot(0, [AEcho] {
+            QTimer::singleShot(0, [journaliser] {
                 TypeParametresSmtp parametres;
                 ChargerParametresSmtp(parametres);
-                const QString erreur = TesterParametresSmtp(parametres, nullptr);
-                const QString texte = erreur.isEmpty() ? LoadResString(ParametresInternet_RS_TestReussi)
-                                                       : LoadResString(ParametresInternet_RS_TestEchoue) +
-                                                             QStringLiteral(" : ") + erreur;
-                if (AEcho) EcrireLigneStderrDemarrage(texte);
-                if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
-                    journaux->AjouterEvenement(
-                        QStringLiteral("Application"),
-                        LoadResString(erreur.isEmpty() ? PrioriteInfo : PrioriteErreur),
-                        QStringLiteral("Messagerie"), texte, 1);
+                journaliser(TesterParametresSmtp(parametres, nullptr),
+                            LoadResString(ParametresInternet_RS_TestReussi),
+                            LoadResString(ParametresInternet_RS_TestEchoue));
             });
+        if (TCmdLine::IemeParametreEst(i, QStringLiteral("testersms")))
+            QTimer::singleShot(0, [journaliser] {
+                journaliser(TesterServeurSMS(), LoadResString(ParametresInternet_RS_SMSReussi),
+                            LoadResString(ParametresInternet_RS_SMSImpossible));
+            });
+    }
 }
 
 void ArreterDemarrageServeur() {

@@ -17,6 +17,7 @@
 #include "admin/ListeUtilisateursConnectes.h"
 #include "admin/RechercheBase.h"
 #include "messaging/ParametresInternet.h"
+#include "messaging/ProfilsMessagerie.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/invocation/OrdresComparaisonBases.h"
 #include "network/users/ProfilsServeurPoste.h"
@@ -144,6 +145,9 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         if (TDemandeParametresInternet::EditerParametres(parametres, nullptr))
             EnregistrerParametresSmtp(parametres);
     });
+    // The controller's messaging profiles; nothing without its link.
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::GererProfilsMessagerie,
+                                [] { GererProfilsMessagerie(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravel,
                                 [] { AfficherExportationAutoSemravel(false); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravelHeberge,

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "e2e/LancementServeur.h"
+#include "messaging/GestionnaireSMS.h"
 #include "messaging/ParametresSmtp.h"
 #include "platform/Registry.h"
 #include "support/PairsTls.h"
@@ -20,6 +21,16 @@ void EcrireParametres(TLancementServeur& ARun, const TypeParametresSmtp& AParame
     const QString avant = platform::Registry::Folder();
     platform::Registry::SetFolder(ARun.Dossier.filePath(u"registre"_qs));
     EnregistrerParametresSmtp(AParametres);
+    platform::Registry::SetFolder(avant);
+}
+
+// The SMS gateway's address setting, where the server's run reads its registry.
+void EcrireAdressePasserelle(TLancementServeur& ARun, const QString& AAdresse) {
+    const QString avant = platform::Registry::Folder();
+    platform::Registry::SetFolder(ARun.Dossier.filePath(u"registre"_qs));
+    const QString cle = QString::fromUtf16(cCleParametresSMS);
+    platform::Registry::CreateKey(platform::RegistryRoot::CurrentUser, cle);
+    platform::Registry::WriteString(platform::RegistryRoot::CurrentUser, cle, u"Adresse"_qs, AAdresse);
     platform::Registry::SetFolder(avant);
 }
 
@@ -65,5 +76,33 @@ TEST(MessagerieServie, TheServiceTestsItsSettingsAgainstARealServerAndJournalsIt
     EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
     EXPECT_TRUE(run.Erreurs.contains(
         u"La connexion avec le serveur de messagerie a échoué : Erreur socket asynchrone 10061"_qs.toUtf8()))
+        << run.Erreurs.toStdString();
+}
+
+TEST(MessagerieServie, TheServiceTestsTheSmsGatewayAndJournalsIt) {
+    using Config = TypeConfigurationPasserelleSMS;
+    TLancementServeur run(true);
+    ASSERT_NO_FATAL_FAILURE(run.PreparerDemoEtControleur());
+    {
+        PairSms passerelle(Config::cGraine, Config::cC1, Config::cC2,
+                           R"([{"reponse": "0", "message": "2027-06-30"}])");
+        ASSERT_TRUE(passerelle.Pret()) << passerelle.Sortie().toStdString();
+        EcrireAdressePasserelle(run, u"http://127.0.0.1:%1"_qs.arg(passerelle.Port()));
+        run.ArgumentsServeur << u"-testersms"_qs;
+        ASSERT_NO_FATAL_FAILURE(run.DemarrerServeur("La communication avec le serveur de SMS a pu"));
+        EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
+        const auto requetes = passerelle.Requetes();
+        ASSERT_EQ(requetes.size(), 1);
+        EXPECT_EQ(requetes[0].first, u"/requetes_entrantes/req_echeance_contrat.php"_qs);
+        EXPECT_TRUE(requetes[0].second.contains(
+            uR"(<ISMS VERSION="3.0" CLIENT="12345" ETABLISSEMENT="1234567A" PRODUIT="Tarquo")"_qs))
+            << requetes[0].second.toStdString();
+    }
+    // The gateway gone: the failure is journaled with the transfer's reason.
+    EcrireAdressePasserelle(run, u"http://127.0.0.1:%1"_qs.arg(PortLibre()));
+    ASSERT_NO_FATAL_FAILURE(run.DemarrerServeur("L'envoi de SMS est impossible"));
+    EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
+    EXPECT_TRUE(run.Erreurs.contains(
+        u"L'envoi de SMS est impossible : Erreur de communication (HttpSendRequest "_qs.toUtf8()))
         << run.Erreurs.toStdString();
 }

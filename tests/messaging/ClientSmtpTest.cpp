@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 
 #include "messaging/ClientSmtp.h"
+#include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
 
 using namespace Qt::StringLiterals;
@@ -13,18 +14,6 @@ namespace {
 
 using test::AutoriteEssai;
 using test::PairSmtp;
-
-TypeParametresSmtp Parametres(uint16_t APort) {
-    TypeParametresSmtp p;
-    p.Confirmes = true;
-    p.NomServeur = u"localhost"_s;
-    p.PortIpServeur = APort;
-    p.NomExpediteur = u"Serveur Orvelane"_s;
-    p.AdresseExpediteur = u"serveur@orvelane.test"_s;
-    p.TimeOut = 10000;
-    p.FichierAutoriteTls = AutoriteEssai::Instance().Ca();
-    return p;
-}
 
 QString Lettre(const QString& ATexte) {
     return u"Subject: essai\r\n\r\n"_s + ATexte + u"\r\n"_s;
@@ -53,7 +42,7 @@ TEST(ClientSmtp, SendsLettersOverEachKindOfChannel) {
     for (const Cas& c : cas) {
         PairSmtp pair(c.Options);
         ASSERT_TRUE(pair.Pret()) << c.Nom << pair.Sortie().toStdString();
-        TypeParametresSmtp p = Parametres(pair.Port());
+        TypeParametresSmtp p = test::ParametresPairSmtp(pair.Port());
         p.TLSImplicite = c.Implicite;
         p.AvecAuthentification = c.Authentification;
         p.Identifiant = u"jean"_s;
@@ -85,7 +74,7 @@ TEST(ClientSmtp, SendsLettersOverEachKindOfChannel) {
 TEST(ClientSmtp, ARefusedRecipientFailsThatLetterAndTheSessionGoesOn) {
     PairSmtp pair({u"--refuser"_s, u"non@orvelane.test"_s});
     ASSERT_TRUE(pair.Pret());
-    TClientSmtp client(Parametres(pair.Port()), {}, nullptr);
+    TClientSmtp client(test::ParametresPairSmtp(pair.Port()), {}, nullptr);
     client.DebutSessionSmtp();
     try {
         client.Envoyer(Lettre(u"x"_s), {u"non@orvelane.test"_s});
@@ -111,10 +100,46 @@ TEST(ClientSmtp, ARefusedRecipientFailsThatLetterAndTheSessionGoesOn) {
     EXPECT_THROW(client.Envoyer(Lettre(u"x"_s), {}), Exception);
 }
 
+TEST(ClientSmtp, AnInternalSenderSendsOutsideTheDomainsOnlyWhenConfirmed) {
+    PairSmtp pair;
+    ASSERT_TRUE(pair.Pret());
+    TypeParametresSmtp p = test::ParametresPairSmtp(pair.Port());
+    p.AdresseExpediteur = u"jean@Kestrany.fr"_s;
+    {
+        test::MessagesSimplesTemoin messages;
+        messages->Reponses = {MS_ReponseOK, 2};
+        TClientSmtp client(p, {}, nullptr);
+        client.DebutSessionSmtp();
+        client.Envoyer(Lettre(u"x"_s),
+                       {u"oui@ailleurs.test"_s, u"paul@sav.kestrany.fr"_s, u"non@ailleurs.test"_s});
+        client.FinSessionSmtp();
+        ASSERT_EQ(messages->Messages.size(), 2);
+        EXPECT_EQ(messages->Messages[0],
+                  u"Veuillez confirmer ou annuler l'envoi d'un courrier électronique à "
+                  u"oui@ailleurs.test (hors du domaine kestrany)"_s);
+        EXPECT_EQ(messages->Titres[1],
+                  u"Message interne : confirmation d'envoi d'un courrier électronique"_s);
+        EXPECT_TRUE(messages->Messages[1].contains(u"non@ailleurs.test"_s));
+    }
+    QFile enveloppe(pair.Dossier() + u"/001.env"_s);
+    ASSERT_TRUE(enveloppe.open(QIODevice::ReadOnly));
+    EXPECT_EQ(enveloppe.readAll(), "jean@Kestrany.fr\noui@ailleurs.test\npaul@sav.kestrany.fr\n");
+    // Nobody to answer: the default answer drops every outside recipient.
+    TClientSmtp client(p, {}, nullptr);
+    client.DebutSessionSmtp();
+    try {
+        client.Envoyer(Lettre(u"x"_s), {u"oui@ailleurs.test"_s});
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Impossible d'envoyer un courrier électronique sans destinataire."_s);
+    }
+    client.FinSessionSmtp();
+}
+
 TEST(ClientSmtp, RefusesWhatMustNotGoOut) {
     PairSmtp pair({u"--auth"_s, u"jean:secret"_s});
     ASSERT_TRUE(pair.Pret());
-    TypeParametresSmtp p = Parametres(pair.Port());
+    TypeParametresSmtp p = test::ParametresPairSmtp(pair.Port());
     p.AvecAuthentification = true;
     p.Identifiant = u"jean"_s;
     p.MotDePasse = u"secret"_s;
@@ -180,7 +205,7 @@ TEST(ClientSmtp, ReadsRepliesHoweverThePeerCutsThem) {
                                   QString::number(port), u"--script"_s, script.fileName()},
                                  port, "pret");
         ASSERT_TRUE(pair.Pret()) << c.Nom << pair.Sortie().toStdString();
-        TypeParametresSmtp p = Parametres(port);
+        TypeParametresSmtp p = test::ParametresPairSmtp(port);
         p.TimeOut = 400;
         TClientSmtp client(p, {}, nullptr);
         QString erreur;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "messaging/Mime.h"
 
@@ -197,6 +199,35 @@ TEST(ObjetMime, Base64BreaksLinesAt76) {
     EXPECT_EQ(QByteArray::fromBase64(QByteArray(b64).replace("\r\n", "")), octets);
     // A length that is a multiple of 76 ends with its line end.
     EXPECT_TRUE(TObjetMime::EncoderEnBase64(QByteArray(57, 'b')).endsWith("\r\n"));
+}
+
+TEST(ObjetMime, AnAttachmentIsWrittenInWholeLinesFromAFileOrABuffer) {
+    // Lengths around the line (57 bytes) and the encoder's block (57 * 1024 bytes).
+    QTemporaryDir dossier;
+    for (const qsizetype taille :
+         {qsizetype(0), qsizetype(57), qsizetype(58), qsizetype(57 * 1024), qsizetype(57 * 1024 + 1)}) {
+        QByteArray octets(taille, Qt::Uninitialized);
+        for (qsizetype i = 0; i < taille; ++i) octets[i] = char(i * 7);
+        QFile fichier(dossier.filePath(u"piece.bin"_s));
+        ASSERT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        fichier.write(octets);
+        fichier.close();
+        ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+        QBuffer tampon(&octets);
+        tampon.open(QIODevice::ReadOnly);
+        QString textes[2];
+        QIODevice* flux[2] = {&fichier, &tampon};
+        for (int k = 0; k < 2; ++k) {
+            TCourrierHtml c(u"S"_s);
+            c.AjouterPieceJointe(flux[k], u"piece.bin"_s);
+            textes[k] = c.Section(1)->EnChaine({}, false);
+        }
+        EXPECT_EQ(textes[0], textes[1]) << taille;
+        QString attendu = QString::fromLatin1(TObjetMime::EncoderEnBase64(octets));
+        if (!attendu.endsWith(u"\r\n"_s)) attendu += u"\r\n"_s;
+        if (taille == 0) attendu = u"\r\n"_s;
+        EXPECT_TRUE(textes[0].endsWith(u"\r\n\r\n"_s + attendu)) << taille;
+    }
 }
 
 TEST(CourrierHtml, ArchiveCopyHasTheNoticeAndACopyIdentifier) {

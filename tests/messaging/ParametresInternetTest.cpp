@@ -105,6 +105,35 @@ TEST(FicheParametresInternet, ValidatesThenConfirmsWhatItShows) {
     EXPECT_EQ(lu.TimeOut, 45000u);
 }
 
+TEST(FicheParametresInternet, AProfileRetrievedGivesItsServerPartOnly) {
+    TypeParametresSmtp p = Complets();
+    p.AvecAuthentification = true;
+    p.Identifiant = u"jean"_s;
+    p.MotDePasse = u"secret"_s;
+    TFicheParametresInternet fiche;
+    fiche.Montrer(p);
+    fiche.SetProfils({});
+    EXPECT_FALSE(fiche.BtnRecuperationProfils->isVisibleTo(&fiche));
+    TypeProfilMessagerie academie{u"{a}"_s, u"Académie"_s, {}};
+    academie.Parametres.NomServeur = u"smtp.academie.test"_s;
+    academie.Parametres.PortIpServeur = 465;
+    academie.Parametres.TLSImplicite = true;
+    academie.Parametres.TimeOut = 20000;
+    academie.Parametres.NomExpediteur = u"pas le mien"_s;
+    fiche.SetProfils({TypeProfilMessagerie{u"{b}"_s, u"Autre"_s, {}}, academie});
+    EXPECT_TRUE(fiche.BtnRecuperationProfils->isVisibleTo(&fiche));
+    fiche.RecupererProfil(1);
+    const TypeParametresSmtp lu = fiche.Lire();
+    EXPECT_EQ(lu.NomServeur, u"smtp.academie.test"_s);
+    EXPECT_EQ(lu.PortIpServeur, 465);
+    EXPECT_TRUE(lu.TLSImplicite);
+    EXPECT_EQ(lu.TimeOut, 20000u);
+    EXPECT_FALSE(lu.AvecAuthentification);
+    EXPECT_TRUE(lu.Identifiant.isEmpty());
+    EXPECT_EQ(lu.NomExpediteur, p.NomExpediteur);
+    EXPECT_EQ(lu.AdresseExpediteur, p.AdresseExpediteur);
+}
+
 TEST(FicheParametresInternet, TestsTheSettingsAgainstARealServer) {
     ASSERT_TRUE(test::AutoriteEssai::Instance().Valide());
     test::PairSmtp pair(test::PairSmtp::AvecCertificat() +

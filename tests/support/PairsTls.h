@@ -10,11 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
+
+#include "messaging/ParametresSmtp.h"
 
 namespace orv::test {
 
@@ -124,6 +128,20 @@ private:
 };
 
 #ifdef ORV_PAIRS_SMTP
+// The settings of a sender to the SMTP peer on APort at localhost, the peer's certificate
+// checked against the test authority.
+inline TypeParametresSmtp ParametresPairSmtp(uint16_t APort) {
+    TypeParametresSmtp p;
+    p.Confirmes = true;
+    p.NomServeur = QStringLiteral("localhost");
+    p.PortIpServeur = APort;
+    p.NomExpediteur = QStringLiteral("Serveur Orvelane");
+    p.AdresseExpediteur = QStringLiteral("serveur@orvelane.test");
+    p.TimeOut = 10000;
+    p.FichierAutoriteTls = AutoriteEssai::Instance().Ca();
+    return p;
+}
+
 // Debian's SMTP server (tests/peers/smtp/pair_smtp.py) on a free port, its messages
 // written into a folder of its own.
 class PairSmtp {
@@ -153,6 +171,55 @@ public:
              QDir(m_dossier.path()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
             QFile f(m_dossier.filePath(nom));
             if (f.open(QIODevice::ReadOnly)) r << f.readAll();
+        }
+        return r;
+    }
+
+private:
+    QTemporaryDir m_dossier;
+    std::unique_ptr<ProgrammePair> m_programme;
+};
+#endif
+
+#ifdef ORV_PAIRS_SMS
+// The SMS gateway's stand-in (tests/peers/sms/pair_sms.py) on a free port, with the
+// scrambler's constants of the installation and, when given, its scripted answers.
+class PairSms {
+public:
+    PairSms(uint16_t AGraine, uint16_t AC1, uint16_t AC2, const QByteArray& AScript = {}) {
+        const uint16_t port = PortLibre();
+        QStringList arguments{QStringLiteral(ORV_PAIRS_SMS "/pair_sms.py"),
+                              QStringLiteral("--port"),
+                              QString::number(port),
+                              QStringLiteral("--graine"),
+                              QString::number(AGraine),
+                              QStringLiteral("--c1"),
+                              QString::number(AC1),
+                              QStringLiteral("--c2"),
+                              QString::number(AC2),
+                              QStringLiteral("--journal"),
+                              m_dossier.filePath(QStringLiteral("journal.jsonl"))};
+        if (!AScript.isEmpty()) {
+            QFile f(m_dossier.filePath(QStringLiteral("script.json")));
+            if (f.open(QIODevice::WriteOnly)) f.write(AScript);
+            arguments << QStringLiteral("--script") << f.fileName();
+        }
+        m_programme =
+            std::make_unique<ProgrammePair>(QStringLiteral("/usr/bin/python3"), arguments, port, "pret");
+    }
+    bool Pret() const { return m_programme->Pret(); }
+    uint16_t Port() const { return m_programme->Port(); }
+    QByteArray Sortie() { return m_programme->Sortie(); }
+    // The requests received, in order: each one's path and its XML as the gateway read it.
+    QList<std::pair<QString, QString>> Requetes() const {
+        QList<std::pair<QString, QString>> r;
+        QFile f(m_dossier.filePath(QStringLiteral("journal.jsonl")));
+        if (!f.open(QIODevice::ReadOnly)) return r;
+        for (const QByteArray& ligne : f.readAll().split('\n')) {
+            if (ligne.isEmpty()) continue;
+            const QJsonObject o = QJsonDocument::fromJson(ligne).object();
+            r.append(
+                {o.value(QStringLiteral("chemin")).toString(), o.value(QStringLiteral("xml")).toString()});
         }
         return r;
     }

@@ -15,6 +15,7 @@
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/controller/PresenceEssai.h"
+#include "peers/controller/ProfilsMessagerieEssai.h"
 #include "support/EcouteursReseau.h"
 
 namespace orv::test {
@@ -358,6 +359,11 @@ TControleurEssai::TControleurEssai(const QString& ACheminUtilisateurs, const QSt
         FServicesBase, [this](const std::function<void(TChangementsBaseUtilisateursEssai&)>& AChangement) {
             AppliquerChangements(AChangement);
         });
+    // The messaging profiles, kept beside the users file.
+    DeclarerServiceProfilsMessagerieEssai(
+        FServicesBase,
+        QFileInfo(ACheminUtilisateurs).absoluteDir().filePath(QStringLiteral("profils_messagerie.json")),
+        &Appels);
     FInterlocuteurBase =
         CreerInterlocuteurDiffusionTCP(cInterlocuteurBaseUtilisateurs, FServeur.get(), std::move(liste));
 }

@@ -1,0 +1,84 @@
+// The window's "Gérer les profils de messagerie" as the program installs it, over the
+// main-window model in service against the controller's stand-in: the dialog lists the
+// controller's profiles, one is added and one removed, and the stand-in receives exactly
+// those calls over its link.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "messaging/ProfilsMessagerie.h"
+#include "peers/BancModeleServeur.h"
+#include "peers/controller/ProfilsMessagerieEssai.h"
+#include "server/CommandesServeurPrincipal.h"
+#include "support/FenetreServeurEssai.h"
+#include "support/MessagesSimplesTemoin.h"
+#include "ui/kit/controls/EditsSkin.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+TFicheGestionProfilsMessagerie* FicheProfilsOuverte() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<TFicheGestionProfilsMessagerie*>(w); f && f->isVisible()) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(ProfilsMessagerieServis, TheWindowsCommandEditsTheControllersProfilesOverItsLink) {
+    TBancModeleServeur b;
+    b.Demarrer(false, QStringLiteral("Planning d'essai"));
+    ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+    MessagesSimplesTemoin messages;
+    TFenetreServeurEssai fenetre(*b.Modele);
+    TCommandesServeurPrincipal* commandes = CommandesServeurPrincipales();
+    ASSERT_NE(commandes, nullptr);
+    const Ref<IServiceProfilsMessagerie> service = ServiceProfilsMessagerie();
+    ASSERT_TRUE(service) << "the controller's link brings the profiles service";
+    TypeProfilMessagerie ancien;
+    ancien.Nom = u"Ancien relais"_qs;
+    service->AjouterProfil(ancien);
+    const QString fichier = b.Dossier.filePath(u"profils_messagerie.json"_qs);
+    const QString idAncien = LireFichierProfilsMessagerie(fichier).value(0).Identifiant;
+    ASSERT_FALSE(idAncien.isEmpty());
+    ASSERT_TRUE(commandes->Etat(TypeCommandeServeur::GererProfilsMessagerie).Actif);
+
+    b.Controleur->Appels.clear();
+    bool vue = false;
+    // The list is read over the link before the dialog shows, which turns the loop: wait
+    // for the dialog itself.
+    QTimer attente;
+    int essais = 0;
+    QObject::connect(&attente, &QTimer::timeout, [&] {
+        TFicheGestionProfilsMessagerie* fiche = FicheProfilsOuverte();
+        if (!fiche) {
+            if (++essais > 500) attente.stop();
+            return;
+        }
+        attente.stop();
+        vue = true;
+        ASSERT_EQ(fiche->Modele.Profils().size(), 1u);
+        EXPECT_EQ(fiche->Modele.Profils()[0].Profil.Nom, u"Ancien relais"_qs);
+        fiche->EditerNom(1, u"Académie"_qs);
+        fiche->EditSmtp->setText(u"smtp.academie.test"_qs);
+        fiche->Selectionner(1);  // "Ancien relais", after "Académie"
+        fiche->SupprimerSelection();
+        fiche->BtnValiderClick();
+    });
+    attente.start(10);
+    commandes->Executer(TypeCommandeServeur::GererProfilsMessagerie);
+    ASSERT_TRUE(vue) << messages->Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u'\n').toStdString();
+    QStringList appels;
+    for (const QString& a : b.Controleur->Appels)
+        if (a.contains(u"Profil"_qs) || a.startsWith(u"RecupererListe"_qs)) appels << a;
+    EXPECT_EQ(appels, (QStringList{u"RecupererListe"_qs, u"SupprimerProfil "_qs + idAncien,
+                                   u"AjouterProfil Académie"_qs}));
+    const TArrayProfilMessagerie restants = LireFichierProfilsMessagerie(fichier);
+    ASSERT_EQ(restants.size(), 1);
+    EXPECT_EQ(restants[0].Nom, u"Académie"_qs);
+    EXPECT_EQ(restants[0].Parametres.NomServeur, u"smtp.academie.test"_qs);
+}
