@@ -18,7 +18,8 @@ struct ComparerLoginHexa {
 
 // No empty value but none, unique keys; an owning association deletes its values.
 template <class T>
-class TAssociationLoginHexaObjet : public TAssociationBase<QString, T*, ComparerLoginHexa, ComparerParAdresse> {
+class TAssociationLoginHexaObjet
+    : public TAssociationBase<QString, T*, ComparerLoginHexa, ComparerParAdresse> {
     using Base = TAssociationBase<QString, T*, ComparerLoginHexa, ComparerParAdresse>;
 
 public:
