@@ -19,7 +19,7 @@ namespace {
 QString Hexa(TColor ACouleur) {
     // 0x00BBGGRR: red first in the text.
     return Format(u"#%.2x%.2x%.2x", {int64_t(ACouleur & 0xFF), int64_t((ACouleur >> 8) & 0xFF),
-                                      int64_t((ACouleur >> 16) & 0xFF)});
+                                     int64_t((ACouleur >> 16) & 0xFF)});
 }
 
 // Feed HTML comes from outside: nothing it names is fetched.
@@ -32,11 +32,12 @@ public:
 }  // namespace
 
 QString StyleBarresDefilementCouleurs(const TJeuxCouleurs& AJeu) {
-    return Format(u"BODY {scrollbar-face-color:%s; scrollbar-track-color:%s; scrollbar-arrow-color:%s;"
-                  u"scrollbar-shadow-color:%s; scrollbar-highlight-color:%s; scrollbar-3dlight-color:%s; "
-                  u"scrollbar-darkshadow-color:%s;",
-                  {Hexa(AJeu.CouleurFoncee), Hexa(AJeu.CouleurLight), Hexa(AJeu.CouleurLight),
-                   Hexa(AJeu.CouleurFoncee), Hexa(AJeu.CouleurMoyen2), Hexa(AJeu.CouleurMoyen1), Hexa(0)}) +
+    return Format(
+               u"BODY {scrollbar-face-color:%s; scrollbar-track-color:%s; scrollbar-arrow-color:%s;"
+               u"scrollbar-shadow-color:%s; scrollbar-highlight-color:%s; scrollbar-3dlight-color:%s; "
+               u"scrollbar-darkshadow-color:%s;",
+               {Hexa(AJeu.CouleurFoncee), Hexa(AJeu.CouleurLight), Hexa(AJeu.CouleurLight),
+                Hexa(AJeu.CouleurFoncee), Hexa(AJeu.CouleurMoyen2), Hexa(AJeu.CouleurMoyen1), Hexa(0)}) +
            u"}"_s;
 }
 

@@ -14,10 +14,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString cFinLigne = u"\r\n"_s;
+const QString cSeparateurLogins = u"\r\n"_s;
 
 QString LoginsVus(const QByteArray& ACrypte) {
-    return ACrypte.isEmpty() ? QString() : DecrypterTamponEnChaine(ACrypte.constData(), size_t(ACrypte.size()));
+    return ACrypte.isEmpty() ? QString()
+                             : DecrypterTamponEnChaine(ACrypte.constData(), size_t(ACrypte.size()));
 }
 
 QString LoginClair(const QString& ACle) {
@@ -59,7 +60,9 @@ bool TEtatInfosDynamiques::IlYaDesMessagesAAfficher(TypeEnsemblePriorites& APrio
     if (!APriorites.count(2)) return resultat;
     const QString liste = LoginsVus(FMessagesPrioritairesVusParCrypte);
     const QString login = LoginClair(FLoginUserConnecte);
-    if (!(cFinLigne + liste + cFinLigne).contains(cFinLigne + login + cFinLigne)) resultat = true;
+    if (!(cSeparateurLogins + liste + cSeparateurLogins)
+             .contains(cSeparateurLogins + login + cSeparateurLogins))
+        resultat = true;
     return resultat;
 }
 
@@ -68,8 +71,10 @@ void TEtatInfosDynamiques::MarquerLesMessagesPrioritairesVus(const TypeEnsembleP
     if (!APriorites.count(2)) return;
     QString liste = LoginsVus(FMessagesPrioritairesVusParCrypte);
     const QString login = LoginClair(FLoginUserConnecte);
-    if ((cFinLigne + liste + cFinLigne).contains(cFinLigne + login + cFinLigne)) return;
-    liste = liste.isEmpty() ? login : liste + cFinLigne + login;
+    if ((cSeparateurLogins + liste + cSeparateurLogins)
+            .contains(cSeparateurLogins + login + cSeparateurLogins))
+        return;
+    liste = liste.isEmpty() ? login : liste + cSeparateurLogins + login;
     QByteArray tampon(int(std::max<qsizetype>(16, 4 + 2 * liste.size())), '\0');
     CrypterChaineDansTampon(liste, tampon.data(), size_t(tampon.size()));
     FMessagesPrioritairesVusParCrypte = tampon;
@@ -90,7 +95,8 @@ void TGestionInfosDynamiques::LancerRecuperation(const TypeDemandeInfosDynamique
     QString url;
     const QString test = LireValeurSession(u"infosdynserviceweb.urltest"_s).trimmed();
     if (LireValeurSession(u"infosdynserviceweb.urltestactive"_s) == u"1" && !test.isEmpty() &&
-        MessageSimple(true, LoadResString(InfosDyn_RS_QuestionUrlTest) + test, QString(), 2, 4) == 6)
+        MessageSimple(true, LoadResString(InfosDyn_RS_QuestionUrlTest) + test, QString(), MS_Question,
+                      MS_BoutonsOuiNon) == 6)
         url = test;
     // The answer is stored here, on the main thread, once the thread has posted it; the
     // destructor sets Termine first, so `this` is alive whenever this runs.
@@ -111,7 +117,8 @@ std::unique_ptr<IHTMLAffichable> TGestionInfosDynamiques::CreerFiche() {
     return std::make_unique<TFicheSkinneeBrowser>();
 }
 
-void TGestionInfosDynamiques::AfficherInformations(const std::vector<int32_t>& APriorites, bool AForceAffichage) {
+void TGestionInfosDynamiques::AfficherInformations(const std::vector<int32_t>& APriorites,
+                                                   bool AForceAffichage) {
     if (!FEtat->InformationsDisponibles() || FFiche) return;
     TypeEnsemblePriorites priorites(APriorites.begin(), APriorites.end());
     try {
@@ -119,12 +126,13 @@ void TGestionInfosDynamiques::AfficherInformations(const std::vector<int32_t>& A
         if (priorites.empty()) {
             fiche = CreerFiche();
             FFiche = fiche.get();
-            TAffichageInfosDynamiques::AfficheNewsStd(FEtat->FCibles, *fiche, priorites, QString(), AForceAffichage);
+            TAffichageInfosDynamiques::AfficheNewsStd(FEtat->FCibles, *fiche, priorites, QString(),
+                                                      AForceAffichage);
         } else if (FEtat->IlYaDesMessagesAAfficher(priorites)) {
             fiche = CreerFiche();
             FFiche = fiche.get();
-            TAffichageInfosDynamiques::AfficheNewsStd(FEtat->FCibles, *fiche, priorites, FEtat->FLoginUserConnecte,
-                                                      AForceAffichage);
+            TAffichageInfosDynamiques::AfficheNewsStd(FEtat->FCibles, *fiche, priorites,
+                                                      FEtat->FLoginUserConnecte, AForceAffichage);
             FEtat->MarquerLesMessagesPrioritairesVus(priorites);
         }
     } catch (const Exception&) {
@@ -177,7 +185,8 @@ void TAffichageInfosDynamiques::AfficheNewsStd(TypeEnsCibleInfosDyn ACibles, IHT
         infos.ChargerMessagesLus(cache.get(), nullptr);
         lus = TrouverUtilisateurMessagesLus(infos.MessagesLus(), login);
     }
-    const QString html = infos.Messages().GetHTML(ACibles, APriorites, lus, login.isEmpty() ? nullptr : &affiches);
+    const QString html =
+        infos.Messages().GetHTML(ACibles, APriorites, lus, login.isEmpty() ? nullptr : &affiches);
     if (!AForceAffichage && html.isEmpty()) return;
     AHTMLAffichable.ChargerContenuHTML(u"<HTML><STYLE>%1 %2</STYLE><BODY>%3</BODY></HTML>"_s.arg(
         infos.FeuilleDeStyle().HTML(), AHTMLAffichable.StyleBarresDefilement(), html));
@@ -253,7 +262,8 @@ void TAffichageInfosDynamiques::ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles,
         QObject::connect(news, &QAction::triggered, news, [AOnClickNews] { AOnClickNews(); });
         news->setEnabled(infos.Messages().CompterMessagesPourCible(ACibles) >= 1);
         Inserer(AMenuPere, news, position);
-        if (infos.Menus().CompterMenusPourCible(ACibles) > 0) AjouterMenuDynamique(infos.Menus(), AMenuPere, ACibles, position);
+        if (infos.Menus().CompterMenusPourCible(ACibles) > 0)
+            AjouterMenuDynamique(infos.Menus(), AMenuPere, ACibles, position);
     } catch (const Exception&) {
         // A cache that fails to read adds no item: the menus never report.
     }

@@ -50,7 +50,7 @@ public:
     std::shared_ptr<TThreadInfosDynamiques::TControle> Thread;  // the running download, or none
     bool FMenusBaseNonChargee = false;
     bool FMenusBaseChargee = false;
-    QString FLoginUserConnecte;  // login key of the connected user, empty when none
+    QString FLoginUserConnecte;                    // login key of the connected user, empty when none
     QByteArray FMessagesPrioritairesVusParCrypte;  // scrambled clear logins, CR LF separated
     bool FMessagesPrioritairesVusParUtilisateurAnonyme = false;
     TypeEnsCibleInfosDyn FCibles = Cible(CID_Tous);
@@ -68,7 +68,8 @@ public:
     void LancerRecuperation(const TypeDemandeInfosDynamiques& ADemande) override;
     void AfficherInformations(const std::vector<int32_t>& APriorites, bool AForceAffichage) override;
     void ConstruireMenus(QObject* AMenuAncre, bool ABaseChargee, bool ADetruire) override;
-    void NotificationUtilisateurChange(TypeEnsCibleInfosDyn ATypeUsers, const TypeLoginCrypte& ALogin) override;
+    void NotificationUtilisateurChange(TypeEnsCibleInfosDyn ATypeUsers,
+                                       const TypeLoginCrypte& ALogin) override;
 
     TEtatInfosDynamiques& Etat() { return *FEtat; }
     // Called when a download has stored its answer (tests wait for it).
@@ -93,8 +94,8 @@ public:
                                bool AForceAffichage);
     // Rebuilds the feed's items in AMenuPere at APosition: "Voir les informations..."
     // (disabled without a message for the audience) then the feed's entries.
-    static void ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles, QMenu* AMenuPere, std::function<void()> AOnClickNews,
-                                   int APosition);
+    static void ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles, QMenu* AMenuPere,
+                                   std::function<void()> AOnClickNews, int APosition);
     // Removes the feed's items; answers how many went.
     static int DetruireMenusDyn(QMenu* AMenuPere);
     static void AjouterMenuDynamique(const TMenusRSS& AMenus, QMenu* AMenuPere, TypeEnsCibleInfosDyn ACibles,

@@ -22,8 +22,8 @@ struct MotCible {
     TypeCibleInfosDyn cible;
 };
 constexpr MotCible cMotsCibles[] = {
-    {u"tous", CID_Tous},         {u"prof", CID_Professeur},         {u"admin", CID_Administrateur},
-    {u"spr", CID_SPR},           {u"consultant", CID_Consultant}, {u"autre", CID_Autre},
+    {u"tous", CID_Tous}, {u"prof", CID_Professeur},       {u"admin", CID_Administrateur},
+    {u"spr", CID_SPR},   {u"consultant", CID_Consultant}, {u"autre", CID_Autre},
 };
 
 bool PourCible(TypeEnsCibleInfosDyn AEntree, TypeEnsCibleInfosDyn ACibles) {
@@ -149,7 +149,8 @@ void TUserMessagesLus::LoadFromXML(xmlNodePtr ANode, const QStringList* AFiltre)
             FIdentifiants.append(id);
         }
     }
-    if (FLogin.isEmpty() || FIdentifiants.isEmpty()) throw Exception(LoadResString(InfosDyn_RS_DonneesStockage));
+    if (FLogin.isEmpty() || FIdentifiants.isEmpty())
+        throw Exception(LoadResString(InfosDyn_RS_DonneesStockage));
 }
 
 void TUserMessagesLus::EcrireXML(xmlNodePtr ANodePere) const {
@@ -169,7 +170,8 @@ bool TUserMessagesLus::EstMessageNonLu(const QString& AIdentifiant) const {
     return !FIdentifiants.contains(AIdentifiant, Qt::CaseInsensitive);
 }
 
-TUserMessagesLus* TrouverUtilisateurMessagesLus(const TUsersMessagesLus& AAssociation, const QString& ALogin) {
+TUserMessagesLus* TrouverUtilisateurMessagesLus(const TUsersMessagesLus& AAssociation,
+                                                const QString& ALogin) {
     return AAssociation.GetValeur(ALogin.toUpper());
 }
 
@@ -249,7 +251,8 @@ QString TInfosDynamiques::LireDateCache(xmlDocPtr ACache) {
 
 void TInfosDynamiques::ChargerDepuisXML(xmlDocPtr ADoc, int AParties) {
     if (AParties & PartieMessages) {
-        if (xmlNodePtr style = Selection(ADoc, QStringLiteral("/cache_infosdyn/InfosDynamiques/channel/style")))
+        if (xmlNodePtr style =
+                Selection(ADoc, QStringLiteral("/cache_infosdyn/InfosDynamiques/channel/style")))
             FFeuilleDeStyle.LoadFromXML(style);
         if (xmlNodePtr channel = Selection(ADoc, QStringLiteral("/cache_infosdyn/InfosDynamiques/channel")))
             FMessages.LoadFromXML(channel);
@@ -297,20 +300,23 @@ bool TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(const QString& AStrValue, Ty
     ACible = 0;
     for (const QString& morceau : AStrValue.split(u',')) {
         for (const MotCible& m : cMotsCibles)
-            if (morceau.compare(QString::fromUtf16(m.mot), Qt::CaseInsensitive) == 0) ACible |= Cible(m.cible);
+            if (morceau.compare(QString::fromUtf16(m.mot), Qt::CaseInsensitive) == 0)
+                ACible |= Cible(m.cible);
     }
     return ACible != 0;
 }
 
-QString TInfosDynamiques::DocumentDemande(const TypeDemandeInfosDynamiques& ADemande, const QString& AVersionStyle,
-                                          const QString& ADateCache, const QString& AJeton) {
+QString TInfosDynamiques::DocumentDemande(const TypeDemandeInfosDynamiques& ADemande,
+                                          const QString& AVersionStyle, const QString& ADateCache,
+                                          const QString& AJeton) {
     TDocXml doc(xmlNewDoc(BAD_CAST "1.0"));
     xmlNodePtr racine = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "Demande", nullptr);
     xmlDocSetRootElement(doc.get(), racine);
     AjouterElementTexte(racine, QStringLiteral("Produit"), ADemande.Produit);
     AjouterElementTexte(racine, QStringLiteral("Version"), ADemande.Version.EnChaine());
     AjouterElementTexte(racine, QStringLiteral("Composant"), ADemande.Composant);
-    AjouterElementTexte(racine, QStringLiteral("VS"), ADemande.Vs ? QStringLiteral("1") : QStringLiteral("0"));
+    AjouterElementTexte(racine, QStringLiteral("VS"),
+                        ADemande.Vs ? QStringLiteral("1") : QStringLiteral("0"));
     AjouterElementTexte(racine, QStringLiteral("ID_Langue"), ADemande.IDLangue);
     AjouterElementTexte(racine, QStringLiteral("PaysDistribution"), ADemande.PaysDistribution);
     AjouterElementTexte(racine, QStringLiteral("StyleSheetVersion"), AVersionStyle);
@@ -356,8 +362,9 @@ bool TInfosDynamiques::MettreAJourCache(const QString& AReponse) {
 
 // ---- The download --------------------------------------------------------------------
 
-QString TThreadInfosDynamiques::DemanderInfos(const TypeDemandeInfosDynamiques& AInfosDemande, const QString& AUrl,
-                                              const QString& AJeton, const QString& ANomCache) {
+QString TThreadInfosDynamiques::DemanderInfos(const TypeDemandeInfosDynamiques& AInfosDemande,
+                                              const QString& AUrl, const QString& AJeton,
+                                              const QString& ANomCache) {
     QString version;
     QString date;
     if (TDocXml cache = TInfosDynamiques::LireCache(ANomCache)) {
@@ -369,7 +376,8 @@ QString TThreadInfosDynamiques::DemanderInfos(const TypeDemandeInfosDynamiques& 
 }
 
 std::shared_ptr<TThreadInfosDynamiques::TControle> TThreadInfosDynamiques::Lancer(
-    const TypeDemandeInfosDynamiques& AInfosDemande, const QString& AUrl, std::function<void(const QString&)> AFin) {
+    const TypeDemandeInfosDynamiques& AInfosDemande, const QString& AUrl,
+    std::function<void(const QString&)> AFin) {
     auto controle = std::make_shared<TControle>();
     // The settings are read here, on the main thread; the thread gets plain values.
     const QString url = AUrl.isEmpty() ? TServicesWeb::UrlInfosDynamiques() : AUrl;

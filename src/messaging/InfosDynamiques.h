@@ -30,7 +30,8 @@ namespace orv {
 ORV_RESOURCESTRING(InfosDyn_RS_XmlRecuInvalide, u"Xml reçu invalide");
 ORV_RESOURCESTRING(InfosDyn_RS_ErreurLectureCache, u"Erreur Lecture Fichier XML Cache");
 ORV_RESOURCESTRING(InfosDyn_RS_RootInvalide, u"root invalide");
-ORV_RESOURCESTRING(InfosDyn_RS_DonneesMessage, u"Données insuffisantes pour afficher le message correctement");
+ORV_RESOURCESTRING(InfosDyn_RS_DonneesMessage,
+                   u"Données insuffisantes pour afficher le message correctement");
 ORV_RESOURCESTRING(InfosDyn_RS_DonneesMenu, u"Données insuffisantes pour afficher le menu correctement");
 ORV_RESOURCESTRING(InfosDyn_RS_DonneesStockage,
                    u"Données insuffisantes pour stocker une information correctement");
@@ -227,8 +228,8 @@ public:
 
     // Starts the thread; AFin runs on the main thread with the answer text (empty when
     // none), unless Termine was set first. An empty AUrl means the setting.
-    static std::shared_ptr<TControle> Lancer(const TypeDemandeInfosDynamiques& AInfosDemande, const QString& AUrl,
-                                             std::function<void(const QString&)> AFin);
+    static std::shared_ptr<TControle> Lancer(const TypeDemandeInfosDynamiques& AInfosDemande,
+                                             const QString& AUrl, std::function<void(const QString&)> AFin);
     // Lets go of a running thread: it stops caring for its answer.
     static void TermineEtFree(const std::shared_ptr<TControle>& AControle);
     // The request and answer, as the thread runs them (the cache read, then the call).

@@ -21,7 +21,9 @@ QString Reglage(const char* ANom, const char* ADefaut) {
 
 QString EchapperXml(const QString& ATexte) {
     QString r = ATexte;
-    r.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    r.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
     return r;
 }
 
@@ -65,10 +67,12 @@ QString TServicesWeb::HoteEditeur() {
 }
 
 QByteArray TServicesWeb::Enveloppe(const QString& AOperation, const QString& ADemande) {
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"%1\">"
-                           "<SOAP-ENV:Body><NS1:%2 xmlns:NS1=\"%3\"><Demande><Demande>%4</Demande></Demande>"
-                           "</NS1:%2></SOAP-ENV:Body></SOAP-ENV:Envelope>")
-                .arg(QString::fromLatin1(cSoap), AOperation, QString::fromLatin1(cNamespace), EchapperXml(ADemande)))
+    return (QStringLiteral(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"%1\">"
+                "<SOAP-ENV:Body><NS1:%2 xmlns:NS1=\"%3\"><Demande><Demande>%4</Demande></Demande>"
+                "</NS1:%2></SOAP-ENV:Body></SOAP-ENV:Envelope>")
+                .arg(QString::fromLatin1(cSoap), AOperation, QString::fromLatin1(cNamespace),
+                     EchapperXml(ADemande)))
         .toUtf8();
 }
 
@@ -97,8 +101,9 @@ QString TServicesWeb::Appeler(const QString& AUrl, const QString& AOperation, co
         AAttente ? std::make_unique<TClientHttp>(AAttente, url.NomServeur, url.PortIp, options)
                  : std::make_unique<TClientHttp>(url.NomServeur, url.PortIp, options);
     TRequeteHttp requete(*client, QStringLiteral("POST"), url.ParamUrl, url.Https);
-    const QString enTetes = QStringLiteral("Content-Type: text/xml; charset=utf-8\r\nSOAPAction: "
-                                           "\"urn:InfosDynamiques-InfosDynamiquesPort#%1\"")
+    const QString enTetes = QStringLiteral(
+                                "Content-Type: text/xml; charset=utf-8\r\nSOAPAction: "
+                                "\"urn:InfosDynamiques-InfosDynamiquesPort#%1\"")
                                 .arg(AOperation);
     requete.Executer(Enveloppe(AOperation, ADemande), enTetes);
     return LireReponse(requete.Reponse(), requete.StatutReponse());

@@ -12,7 +12,8 @@
 
 namespace orv {
 
-ORV_RESOURCESTRING(ServicesWeb_RS_ReponseInvalide, u"La réponse du service web n'est pas valide (statut %s).");
+ORV_RESOURCESTRING(ServicesWeb_RS_ReponseInvalide,
+                   u"La réponse du service web n'est pas valide (statut %s).");
 
 // The server's SOAP fault; its message is the fault's text.
 ORV_DECLARE_EXCEPTION(ESoapFault, Exception);

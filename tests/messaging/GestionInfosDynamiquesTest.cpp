@@ -42,14 +42,19 @@ public:
     bool Cocher = false;
 
 protected:
-    std::unique_ptr<IHTMLAffichable> CreerFiche() override { return std::make_unique<FicheTemoin>(Pages, Cocher); }
+    std::unique_ptr<IHTMLAffichable> CreerFiche() override {
+        return std::make_unique<FicheTemoin>(Pages, Cocher);
+    }
 };
 
 const char* const cReponse =
     "<InfosDynamiques><LastBuiltDate>d</LastBuiltDate><channel><style version=\"1\">p {}</style>"
-    "<item><guid>p1</guid><description>une fois</description><priority>1</priority><target>tous</target></item>"
-    "<item><guid>p2</guid><description>par utilisateur</description><priority>2</priority><target>tous</target>"
-    "</item><item><guid>prof</guid><description>aux profs</description><priority>0</priority><target>prof</target>"
+    "<item><guid>p1</guid><description>une "
+    "fois</description><priority>1</priority><target>tous</target></item>"
+    "<item><guid>p2</guid><description>par "
+    "utilisateur</description><priority>2</priority><target>tous</target>"
+    "</item><item><guid>prof</guid><description>aux "
+    "profs</description><priority>0</priority><target>prof</target>"
     "</item></channel><menus><menu><title>Site</title><link>https://exemple.fr/</link></menu>"
     "<menu><title>Profs</title><menus><menu><title>Guide</title><link>http://exemple.fr/guide</link>"
     "<target>prof</target></menu></menus></menu></menus></InfosDynamiques>";
@@ -154,7 +159,8 @@ TEST_F(GestionInfosDynamiquesTest, MenusAreBuiltOncePerKindAndAgainAfterAUserCha
 
     m_gestion->NotificationUtilisateurChange(Cible(CID_Professeur), Login(u"jean"_s));
     m_gestion->ConstruireMenus(ancre, false, false);
-    EXPECT_EQ(libelles(), (QStringList{u"Avant"_s, u"Voir les informations..."_s, u"Site"_s, u"Profs"_s, u"Aide"_s}));
+    EXPECT_EQ(libelles(),
+              (QStringList{u"Avant"_s, u"Voir les informations..."_s, u"Site"_s, u"Profs"_s, u"Aide"_s}));
     ASSERT_TRUE(menu.actions()[3]->menu());
     EXPECT_EQ(menu.actions()[3]->menu()->actions().size(), 1);
 
@@ -175,9 +181,10 @@ TEST_F(GestionInfosDynamiquesTest, MenusAreBuiltOncePerKindAndAgainAfterAUserCha
 
     // Nothing for the audience: the news item is there, disabled.
     m_gestion->NotificationUtilisateurChange(Cible(CID_Consultant), Login(u"jean"_s));
-    ASSERT_TRUE(TInfosDynamiques::MettreAJourCache(
-        u"<InfosDynamiques><channel><item><guid>a</guid><description>x</description><target>prof</target></item>"
-        u"</channel></InfosDynamiques>"_s));
+    ASSERT_TRUE(
+        TInfosDynamiques::MettreAJourCache(u"<InfosDynamiques><channel><item><guid>a</guid><description>x</"
+                                           u"description><target>prof</target></item>"
+                                           u"</channel></InfosDynamiques>"_s));
     m_gestion->ConstruireMenus(ancre, true, false);
     EXPECT_EQ(libelles(), (QStringList{u"Avant"_s, u"Voir les informations... (off)"_s, u"Aide"_s}));
 }
@@ -188,10 +195,12 @@ TEST(FicheSkinneeBrowser, ShowsTheFeedHtmlWithTheSkinScrollBarColours) {
     jeu.CouleurLight = 0x00FFEEDD;
     jeu.CouleurMoyen1 = 0x00AA0000;
     jeu.CouleurMoyen2 = 0x000000AA;
-    EXPECT_EQ(StyleBarresDefilementCouleurs(jeu),
-              u"BODY {scrollbar-face-color:#112233; scrollbar-track-color:#DDEEFF; scrollbar-arrow-color:#DDEEFF;"
-              u"scrollbar-shadow-color:#112233; scrollbar-highlight-color:#AA0000; scrollbar-3dlight-color:#0000AA; "
-              u"scrollbar-darkshadow-color:#000000;}");
+    EXPECT_EQ(
+        StyleBarresDefilementCouleurs(jeu),
+        u"BODY {scrollbar-face-color:#112233; scrollbar-track-color:#DDEEFF; scrollbar-arrow-color:#DDEEFF;"
+        u"scrollbar-shadow-color:#112233; scrollbar-highlight-color:#AA0000; "
+        u"scrollbar-3dlight-color:#0000AA; "
+        u"scrollbar-darkshadow-color:#000000;}");
 
     TFicheSkinneeBrowser fiche;
     EXPECT_EQ(fiche.GetCaption(), u"Messages");

@@ -6,8 +6,8 @@
 #include "foundation/settings/DocumentXml.h"
 #include "foundation/settings/FormateurXml.h"
 #include "messaging/InfosDynamiques.h"
-#include "support/BoucleEvenements.h"
 #include "platform/Fichiers.h"
+#include "support/BoucleEvenements.h"
 #include "support/PairsTls.h"
 
 using namespace orv;
@@ -27,14 +27,16 @@ struct Article {
     const char* cible;
     int priorite;
 };
-QString Reponse(const char* AVersionStyle, std::initializer_list<Article> AArticles,
-                const char* AMenus = "<menus><menu><title>Site</title><link>https://exemple.fr/</link></menu></menus>") {
+QString Reponse(
+    const char* AVersionStyle, std::initializer_list<Article> AArticles,
+    const char* AMenus = "<menus><menu><title>Site</title><link>https://exemple.fr/</link></menu></menus>") {
     QString r = u"<InfosDynamiques><LastBuiltDate>2026-12-01</LastBuiltDate><channel>"_s;
-    if (AVersionStyle) r += u"<style version=\"%1\">body { color: red; }</style>"_s.arg(QString::fromLatin1(AVersionStyle));
+    if (AVersionStyle)
+        r += u"<style version=\"%1\">body { color: red; }</style>"_s.arg(QString::fromLatin1(AVersionStyle));
     for (const Article& a : AArticles)
         r += u"<item><guid>%1</guid><description>&lt;p&gt;%1&lt;/p&gt;</description><category>news</category>"
-             u"<priority>%3</priority><target>%2</target></item>"_s.arg(QString::fromLatin1(a.guid),
-                                                                       QString::fromLatin1(a.cible))
+             u"<priority>%3</priority><target>%2</target></item>"_s
+                 .arg(QString::fromLatin1(a.guid), QString::fromLatin1(a.cible))
                  .arg(a.priorite);
     return r + u"</channel>"_s + QString::fromLatin1(AMenus) + u"</InfosDynamiques>"_s;
 }
@@ -70,7 +72,8 @@ TEST_F(InfosDynamiquesTest, DownloadSendsWhatTheCacheHoldsAndTheAnswerBecomesThe
     test::PairWeb pair;
     ASSERT_TRUE(pair.Pret());
     pair.Repondre(u"DemanderInfosDynamiques"_s, Reponse("3", {{"a", "prof", 1}}).toUtf8());
-    TypeDemandeInfosDynamiques demande{u"Orvelane"_s, u"SERVEUR"_s, u"fr"_s, u"FR"_s, false, TypeVersion({9, 1, 2, 3})};
+    TypeDemandeInfosDynamiques demande{u"Orvelane"_s, u"SERVEUR"_s, u"fr"_s,
+                                       u"FR"_s,       false,        TypeVersion({9, 1, 2, 3})};
 
     auto telecharger = [&] {
         bool fini = false;
@@ -83,9 +86,10 @@ TEST_F(InfosDynamiquesTest, DownloadSendsWhatTheCacheHoldsAndTheAnswerBecomesThe
     ASSERT_TRUE(telecharger());
     ASSERT_EQ(pair.Demandes().size(), 1);
     const QByteArray premiere = pair.Demandes()[0];
-    EXPECT_TRUE(premiere.contains("<Produit>Orvelane</Produit><Version>9.1.2.3</Version><Composant>SERVEUR"
-                                  "</Composant><VS>0</VS><ID_Langue>fr</ID_Langue><PaysDistribution>FR"
-                                  "</PaysDistribution><StyleSheetVersion/><MagicKey>"))
+    EXPECT_TRUE(
+        premiere.contains("<Produit>Orvelane</Produit><Version>9.1.2.3</Version><Composant>SERVEUR"
+                          "</Composant><VS>0</VS><ID_Langue>fr</ID_Langue><PaysDistribution>FR"
+                          "</PaysDistribution><StyleSheetVersion/><MagicKey>"))
         << premiere.toStdString();
     EXPECT_TRUE(premiere.contains("<LastBuiltDate/></Demande>"));
     EXPECT_EQ(Valeur(u"/cache_infosdyn/InfosDynamiques/channel/item/guid/text()"_s), u"a");
@@ -142,7 +146,8 @@ TEST(InfosDynamiques, AudienceWordsSplitAtCommasOnly) {
     };
     for (const auto& c : cas) {
         TypeEnsCibleInfosDyn e = 0xFF;
-        EXPECT_EQ(TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(QString::fromUtf16(c.texte), e), c.cibles != 0);
+        EXPECT_EQ(TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(QString::fromUtf16(c.texte), e),
+                  c.cibles != 0);
         EXPECT_EQ(e, c.cibles) << QString::fromUtf16(c.texte).toStdString();
     }
 }
@@ -155,7 +160,9 @@ TEST_F(InfosDynamiquesTest, MessagesWithoutAudienceAreDroppedAndMenuLeavesWithou
         "<menu><title>Groupe</title><menus><menu><title>Admin</title><link>https://c/</link>"
         "<target>admin</target></menu></menus></menu></menus>";
     QString reponse = Reponse(nullptr, {{"a", "prof", 1}, {"b", "eleve", 1}, {"c", "admin", 2}}, menus);
-    reponse.replace(u"<item><guid>c</guid>"_s, u"<item><guid>x</guid><description>sans cible</description></item><item><guid>c</guid>"_s);
+    reponse.replace(
+        u"<item><guid>c</guid>"_s,
+        u"<item><guid>x</guid><description>sans cible</description></item><item><guid>c</guid>"_s);
     ASSERT_TRUE(TInfosDynamiques::MettreAJourCache(reponse));
 
     TInfosDynamiques infos;
