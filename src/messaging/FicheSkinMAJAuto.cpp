@@ -26,7 +26,8 @@ QLabel* LibelleMaj(QWidget* AParent, const char* ANom, int AX, int AY, int ALarg
 }
 }  // namespace
 
-TFicheSkinMAJAuto::TFicheSkinMAJAuto(TMAJAuto& AMaj, QWidget* AOwner) : TKXSkinFormArrondie(AOwner), FMaj(AMaj) {
+TFicheSkinMAJAuto::TFicheSkinMAJAuto(TMAJAuto& AMaj, QWidget* AOwner)
+    : TKXSkinFormArrondie(AOwner), FMaj(AMaj) {
     setObjectName(u"FicheSkinMAJAuto"_s);
     SetAide(false);
     SetConfiguration(false);
@@ -92,7 +93,8 @@ void TFicheSkinMAJAuto::Afficher() {
     BtnFermer->ModalResult = m.BoutonTelechargerFerme ? mrYes : 0;
     btnAnnuler->SetCaption(m.BoutonFermer);
     btnAnnuler->setEnabled(m.BoutonFermerActif);
-    if (!m.BoutonTelechargerVisible) btnAnnuler->move(BtnFermer->geometry().right() - btnAnnuler->width() + 1, 5);
+    if (!m.BoutonTelechargerVisible)
+        btnAnnuler->move(BtnFermer->geometry().right() - btnAnnuler->width() + 1, 5);
     lbProgression->setText(m.LabelProgression);
     lbProgression->setVisible(m.ProgressionVisible);
     lbProgression->setStyleSheet(m.ProgressionReussie ? u"color: #008000; font-weight: bold;"_s : QString());

@@ -88,16 +88,17 @@ TModeleMAJAuto::TModeleMAJAuto() {
     CaseAlerte = LoadResString(MajAuto_RS_Alerte);
     BoutonTelecharger = LoadResString(MajAuto_RS_Telecharger);
     BoutonFermer = LoadResString(MajAuto_RS_Fermer);
-    Indication = LoadResString(MajAuto_RS_Indication) + u'"' + LoadResString(MajAuto_RS_CommandeAssistance) + QStringLiteral("\".");
+    Indication = LoadResString(MajAuto_RS_Indication) + u'"' + LoadResString(MajAuto_RS_CommandeAssistance) +
+                 QStringLiteral("\".");
     AlerteMaj = MiseAJourAutomatiqueActive();
 }
 
-void TModeleMAJAuto::Proposer(const QString& AVersionCommerciale, const TypeVersion& AVersion, const QString& ADate,
-                              const QString& AUrlDetail, const QString& AHote) {
-    LabelVersionDisponible =
-        LoadResString(MajAuto_RS_NouvelleVersion) + AVersionCommerciale + u"  "_s + NumerosSecondaires(AVersion);
-    LabelDateMaj = LoadResString(MajAuto_RS_DisponibleDepuis) + ADate + LoadResString(MajAuto_RS_SurLeSite) + AHote +
-                   u'.';
+void TModeleMAJAuto::Proposer(const QString& AVersionCommerciale, const TypeVersion& AVersion,
+                              const QString& ADate, const QString& AUrlDetail, const QString& AHote) {
+    LabelVersionDisponible = LoadResString(MajAuto_RS_NouvelleVersion) + AVersionCommerciale + u"  "_s +
+                             NumerosSecondaires(AVersion);
+    LabelDateMaj = LoadResString(MajAuto_RS_DisponibleDepuis) + ADate + LoadResString(MajAuto_RS_SurLeSite) +
+                   AHote + u'.';
     Lien = AUrlDetail;
     LienVisible = !AUrlDetail.isEmpty();
 }
@@ -107,8 +108,8 @@ void TModeleMAJAuto::AJour(const QString& AProduit, const QString& AEdition, con
     QString numeros;
     const TypeVersion v(AVersion, 4);
     for (int i = 1; i < 4; ++i) numeros += QString::number(uint8_t(v.Numeros[i])) + u'.';
-    LabelVersionDisponible = LoadResString(MajAuto_RS_MemeVersion) + u' ' + AProduit + u' ' + AEdition + u"  "_s +
-                             numeros + cFinLigneMaj + LoadResString(MajAuto_RS_PeutEtrePlusRecente);
+    LabelVersionDisponible = LoadResString(MajAuto_RS_MemeVersion) + u' ' + AProduit + u' ' + AEdition +
+                             u"  "_s + numeros + cFinLigneMaj + LoadResString(MajAuto_RS_PeutEtrePlusRecente);
     BoutonTelechargerVisible = false;
     BoutonTelechargerActif = false;
     LabelDateMajVisible = false;
@@ -136,8 +137,8 @@ void TModeleMAJAuto::TelechargementTermine(const QString& AFichier) {
     // Nothing is installed from here: the button now only closes the window.
     BoutonTelecharger = LoadResString(MajAuto_RS_Enregistre);
     BoutonTelechargerFerme = true;
-    LabelProgression = LoadResString(MajAuto_RS_Telecharge) + u' ' +
-                       Format(LoadResString(MajAuto_RS_Installer), {AFichier});
+    LabelProgression =
+        LoadResString(MajAuto_RS_Telecharge) + u' ' + Format(LoadResString(MajAuto_RS_Installer), {AFichier});
     ProgressionReussie = true;
     Jauge = 100;
 }
@@ -184,24 +185,28 @@ void TMAJAuto::DemanderUrlMaj() {
         AjouterElementTexte(racine, u"Langue"_s, (info ? info->CodePays() : QString()).toLower());
         const TypeVersion v(FVersion, 4);
         const char* noms[] = {"Version", "SousVersion", "Release", "SousRelease"};
-        for (int i = 0; i < 4; ++i) AjouterElementEntier(racine, QString::fromLatin1(noms[i]), uint8_t(v.Numeros[i]));
+        for (int i = 0; i < 4; ++i)
+            AjouterElementEntier(racine, QString::fromLatin1(noms[i]), uint8_t(v.Numeros[i]));
         AjouterElementTexte(racine, u"MagicKey"_s, TServicesWeb::JetonMiseAJour());
-        AjouterElementTexte(racine, u"Test"_s,
-                            LireValeurSession(u"majautoserviceweb.testserveurmaj"_s) == u"1" ? u"true"_s : QString());
+        AjouterElementTexte(
+            racine, u"Test"_s,
+            LireValeurSession(u"majautoserviceweb.testserveurmaj"_s) == u"1" ? u"true"_s : QString());
         xmlChar* texte = nullptr;
         int taille = 0;
         xmlDocDumpMemoryEnc(doc.get(), &texte, &taille, "UTF-8");
         demande = QString::fromUtf8(reinterpret_cast<const char*>(texte), taille);
         xmlFree(texte);
     } catch (const Exception& e) {
-        throw EExceptionCreationXmlDemande(Generique() + cFinLigneMaj + cFinLigneMaj + LoadResString(MajAuto_RS_DemandeNonCreee) +
-                                           cFinLigneMaj + e.Message());
+        throw EExceptionCreationXmlDemande(Generique() + cFinLigneMaj + cFinLigneMaj +
+                                           LoadResString(MajAuto_RS_DemandeNonCreee) + cFinLigneMaj +
+                                           e.Message());
     }
     QString reponse;
     try {
         reponse = TServicesWeb::Appeler(FUrlServiceWeb, u"DemanderURLMiseAJour"_s, demande, FAttente);
     } catch (const ESoapFault& e) {
-        throw Exception(Generique() + cFinLigneMaj + cFinLigneMaj + LoadResString(MajAuto_RS_MessageServeur) + e.Message());
+        throw Exception(Generique() + cFinLigneMaj + cFinLigneMaj + LoadResString(MajAuto_RS_MessageServeur) +
+                        e.Message());
     } catch (const EAbort&) {
         throw;  // an interrupted wait is no connection problem
     } catch (const Exception& e) {
@@ -218,7 +223,8 @@ void TMAJAuto::DemanderUrlMaj() {
     FSWVersionCommerciale = LireValeurElement(racine, u"VersionCommerciale"_s, QString());
     const char* noms[] = {"Version", "SousVersion", "Release", "SousRelease"};
     QByteArray numeros;
-    for (const char* n : noms) numeros.append(char(uint8_t(LireEntierElement(racine, QString::fromLatin1(n), 0))));
+    for (const char* n : noms)
+        numeros.append(char(uint8_t(LireEntierElement(racine, QString::fromLatin1(n), 0))));
     FSWVersion = TypeVersion(numeros);
     FSWDateMAJ = LireValeurElement(racine, u"DateMAJ"_s, QString());
 }
@@ -234,22 +240,26 @@ bool TMAJAuto::VersionAInstaller() {
                         (composant == u"SERVEUR" && info && info->NomProduit() == u"Orvelane");
     if (exacte && (FOptionsRecherche & OptionMaj(MajOR_VersionExacte)) && FSWVersion == propre) return false;
     if (propre < FSWVersion) return true;
-    const QString message = Generique() + cFinLigneMaj + cFinLigneMaj + LoadResString(MajAuto_RS_ControleVersion);
+    const QString message =
+        Generique() + cFinLigneMaj + cFinLigneMaj + LoadResString(MajAuto_RS_ControleVersion);
     if (!(propre >= FSWVersion)) throw EExceptionControleVersion(message);
-    throw EExceptionControleVersionNonProduite(message + cFinLigneMaj + LoadResString(MajAuto_RS_NonProduite) + u" ( "_s +
-                                              propre.EnChaine() + u" ) "_s);
+    throw EExceptionControleVersionNonProduite(message + cFinLigneMaj +
+                                               LoadResString(MajAuto_RS_NonProduite) + u" ( "_s +
+                                               propre.EnChaine() + u" ) "_s);
 }
 
 bool TMAJAuto::MettreAJour() {
     DemanderUrlMaj();
     Ref<IInformationApplication> info = Information();
     if (VersionAInstaller()) {
-        FModele.Proposer(FSWVersionCommerciale, FSWVersion, FSWDateMAJ, FSWUrlDetailMAJ, TServicesWeb::HoteEditeur());
+        FModele.Proposer(FSWVersionCommerciale, FSWVersion, FSWDateMAJ, FSWUrlDetailMAJ,
+                         TServicesWeb::HoteEditeur());
         FAvis = FModele.LabelVersionDisponible + cFinLigneMaj + FModele.LabelDateMaj;
         if (AfficherFiche() == 6) EcrireMiseAJourAutomatique(FModele.AlerteMaj);
         return false;  // nothing downloaded is ever run
     }
-    FModele.AJour(info ? info->NomProduit() : QString(), info ? info->NomProduitGenre() : QString(), FVersion);
+    FModele.AJour(info ? info->NomProduit() : QString(), info ? info->NomProduitGenre() : QString(),
+                  FVersion);
     if (!FLancement) {
         FAvis = FModele.LabelVersionDisponible;
         if (AfficherFiche() == 6) EcrireMiseAJourAutomatique(FModele.AlerteMaj);
@@ -287,8 +297,8 @@ bool TMAJAuto::TelechargeLaVersion(const QString& ADossier) {
         const QString fichier = TPath::MakeConfine(ADossier, nom);
         int erreur = 0;
         if (fichier.isEmpty() ||
-            !platform::SystemeFichiers::Courant().EcrireEnRemplacant(fichier, requete.Reponse().constData(),
-                                                                      requete.Reponse().size(), 0644, erreur)) {
+            !platform::SystemeFichiers::Courant().EcrireEnRemplacant(
+                fichier, requete.Reponse().constData(), requete.Reponse().size(), 0644, erreur)) {
             FModele.EchecTelechargement();
             return false;
         }
@@ -314,7 +324,8 @@ QString TMAJAuto::DiagnostiquerConnexion(const QString& ADetails) {
     } else {
         texte = LoadResString(MajAuto_RS_Indisponible);
     }
-    if (!ADetails.isEmpty()) texte += cFinLigneMaj + cFinLigneMaj + LoadResString(MajAuto_RS_Details) + cFinLigneMaj + ADetails;
+    if (!ADetails.isEmpty())
+        texte += cFinLigneMaj + cFinLigneMaj + LoadResString(MajAuto_RS_Details) + cFinLigneMaj + ADetails;
     return texte;
 }
 
@@ -358,7 +369,8 @@ bool TMajLogicielSW::MAJAuto(bool AAutorisation, bool ALancement, const TypeVers
 
 bool LancerMiseAJour(const TypeVersion& AVersion, bool ABaseNonEnregistree, QString* AAvis) {
     if (ABaseNonEnregistree) {
-        MessageSimple(true, LoadResString(MajAuto_RS_EnregistrerBase), QString(), MS_Information, MS_BoutonsOK);
+        MessageSimple(true, LoadResString(MajAuto_RS_EnregistrerBase), QString(), MS_Information,
+                      MS_BoutonsOK);
         if (AAvis) *AAvis = LoadResString(MajAuto_RS_EnregistrerBase);
         return false;
     }

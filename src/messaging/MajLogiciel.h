@@ -19,14 +19,17 @@ ORV_RESOURCESTRING(MajAuto_RS_Generique, u"Une erreur est survenue pendant la mi
 ORV_RESOURCESTRING(MajAuto_RS_DemandeNonCreee, u"La demande xml au service web n' pas été créée. ");
 ORV_RESOURCESTRING(MajAuto_RS_MessageServeur, u"Message du serveur : ");
 ORV_RESOURCESTRING(MajAuto_RS_ReponseInvalide, u"La réponse xml n'est pas valide. ");
-ORV_RESOURCESTRING(MajAuto_RS_ControleVersion, u"Probleme de contrôle de version avant Mise à Jour du logiciel");
+ORV_RESOURCESTRING(MajAuto_RS_ControleVersion,
+                   u"Probleme de contrôle de version avant Mise à Jour du logiciel");
 ORV_RESOURCESTRING(MajAuto_RS_NonProduite, u"Vous executez une version qui n'a pas été produite !");
 ORV_RESOURCESTRING(MajAuto_RS_PasInternet, u"Vous n'êtes pas connecté à Internet.");
-ORV_RESOURCESTRING(MajAuto_RS_Dns,
-                   u"Votre serveur DNS ne connaît pas l'adresse %s.\r\nVeuillez contacter votre administrateur réseau.");
-ORV_RESOURCESTRING(MajAuto_RS_Indisponible,
-                   u"Ce service est momentanément indisponible.\r\nRéessayez ultérieurement ou contactez notre service "
-                   u"après-vente par e-mail (vous recevrez une réponse sous 24h00).\r\nMerci de votre compréhension.");
+ORV_RESOURCESTRING(
+    MajAuto_RS_Dns,
+    u"Votre serveur DNS ne connaît pas l'adresse %s.\r\nVeuillez contacter votre administrateur réseau.");
+ORV_RESOURCESTRING(
+    MajAuto_RS_Indisponible,
+    u"Ce service est momentanément indisponible.\r\nRéessayez ultérieurement ou contactez notre service "
+    u"après-vente par e-mail (vous recevrez une réponse sous 24h00).\r\nMerci de votre compréhension.");
 ORV_RESOURCESTRING(MajAuto_RS_Details, u"Détails : ");
 ORV_RESOURCESTRING(MajAuto_RS_EchecTelechargement,
                    u"Une erreur est survenue lors du téléchargement de la nouvelle version du logiciel.");
@@ -40,7 +43,8 @@ ORV_RESOURCESTRING(MajAuto_RS_PeutEtrePlusRecente,
                    u"Une mise à jour plus récente est peut-être disponible sur le site KESTRANY.");
 ORV_RESOURCESTRING(MajAuto_RS_Ameliorations, u"Voir les améliorations apportées par cette mise à jour");
 ORV_RESOURCESTRING(MajAuto_RS_Titre, u"Mise à jour automatique");
-ORV_RESOURCESTRING(MajAuto_RS_Alerte, u"Me prévenir des mises à jour disponibles lors du lancement du logiciel");
+ORV_RESOURCESTRING(MajAuto_RS_Alerte,
+                   u"Me prévenir des mises à jour disponibles lors du lancement du logiciel");
 ORV_RESOURCESTRING(MajAuto_RS_Telecharger, u"Télécharger la mise à jour");
 ORV_RESOURCESTRING(MajAuto_RS_Fermer, u"Fermer");
 ORV_RESOURCESTRING(MajAuto_RS_Indication, u" La mise à jour est toujours possible à partir de la commande ");
@@ -49,9 +53,10 @@ ORV_RESOURCESTRING(MajAuto_RS_EnTelechargement, u"Téléchargement de la mise à
 ORV_RESOURCESTRING(MajAuto_RS_Telecharge, u"Téléchargement terminé.");
 ORV_RESOURCESTRING(MajAuto_RS_Enregistre, u"Mise à jour enregistrée");
 ORV_RESOURCESTRING(MajAuto_RS_ServeurInaccessible, u"Accès au serveur de mise à jour impossible!");
-ORV_RESOURCESTRING(MajAuto_RS_Installer,
-                   u"Le paquet de la mise à jour est enregistré dans %s. Installez-le avec les outils de paquets du "
-                   u"système.");
+ORV_RESOURCESTRING(
+    MajAuto_RS_Installer,
+    u"Le paquet de la mise à jour est enregistré dans %s. Installez-le avec les outils de paquets du "
+    u"système.");
 ORV_RESOURCESTRING(MajAuto_RS_EnregistrerBase,
                    u"Vous devez enregistrer la base avant de lancer la mise à jour de Orvelane.");
 
@@ -87,7 +92,7 @@ public:
     // Mode 3: the program is up to date.
     void AJour(const QString& AProduit, const QString& AEdition, const TypeVersion& AVersion);
     void PreparerTelechargement();
-    void DebutTelechargement();                 // both buttons off
+    void DebutTelechargement();  // both buttons off
     void TelechargementTermine(const QString& AFichier);
     void EchecTelechargement();
     void Progression(int64_t AFait, int64_t AAttendu);

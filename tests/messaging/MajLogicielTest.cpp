@@ -40,10 +40,11 @@ protected:
 };
 
 QByteArray Offre(const char* ARacine, int ARelease, const char* ADetail = "http://exemple.fr/notes") {
-    return QStringLiteral("<%1><URLDetailMAJ>%2</URLDetailMAJ><URL>https://exemple.fr/paquet.deb</URL>"
-                          "<VersionCommerciale>Orvelane 2027</VersionCommerciale><Version>9</Version>"
-                          "<SousVersion>1</SousVersion><Release>2</Release><SousRelease>%3</SousRelease>"
-                          "<DateMAJ>01/12/2026</DateMAJ></%1>")
+    return QStringLiteral(
+               "<%1><URLDetailMAJ>%2</URLDetailMAJ><URL>https://exemple.fr/paquet.deb</URL>"
+               "<VersionCommerciale>Orvelane 2027</VersionCommerciale><Version>9</Version>"
+               "<SousVersion>1</SousVersion><Release>2</Release><SousRelease>%3</SousRelease>"
+               "<DateMAJ>01/12/2026</DateMAJ></%1>")
         .arg(QString::fromLatin1(ARacine), QString::fromLatin1(ADetail))
         .arg(ARelease)
         .toUtf8();
@@ -80,16 +81,20 @@ TEST_F(MajLogicielTest, TheOfferedVersionDecidesWhatTheAdministratorIsTold) {
         const char16_t* avis;
     } cas[] = {
         {"newer", Offre("MiseAJour", 4), OptionMaj(MajOR_VersionSuperieure),
-         u"Nouvelle mise à jour disponible : Orvelane 2027  1.2.4\r\nUne nouvelle mise à jour est disponible depuis "
+         u"Nouvelle mise à jour disponible : Orvelane 2027  1.2.4\r\nUne nouvelle mise à jour est disponible "
+         u"depuis "
          u"le 01/12/2026 sur le site localhost."},
         {"same", Offre("MiseAJour", 3), OptionMaj(MajOR_VersionSuperieure),
-         u"Cette application est bien dans la même version que les autres applications :  Orvelane Orvelane  1.2.3."
+         u"Cette application est bien dans la même version que les autres applications :  Orvelane Orvelane  "
+         u"1.2.3."
          u"\r\nUne mise à jour plus récente est peut-être disponible sur le site KESTRANY."},
         {"same, exact", Offre("MiseAJour", 3), OptionMaj(MajOR_VersionExacte),
-         u"Cette application est bien dans la même version que les autres applications :  Orvelane Orvelane  1.2.3."
+         u"Cette application est bien dans la même version que les autres applications :  Orvelane Orvelane  "
+         u"1.2.3."
          u"\r\nUne mise à jour plus récente est peut-être disponible sur le site KESTRANY."},
         {"another root", Offre("Autre", 9), OptionMaj(MajOR_VersionSuperieure),
-         u"Cette application est bien dans la même version que les autres applications :  Orvelane Orvelane  1.2.3."
+         u"Cette application est bien dans la même version que les autres applications :  Orvelane Orvelane  "
+         u"1.2.3."
          u"\r\nUne mise à jour plus récente est peut-être disponible sur le site KESTRANY."},
     };
     for (const auto& c : cas) {
@@ -142,8 +147,10 @@ TEST_F(MajLogicielTest, MajAutoRunsOnlyFromALocalDiskAndAtStartOnlyWhenSwitchedO
     // The service's fault reaches the administrator with its text.
     m_pair.Faute(u"DemanderURLMiseAJour"_s, "base des versions hors ligne");
     TMajLogicielSW::MAJAuto(true, false, TypeVersion({9, 1, 2, 3}), 0, &avis);
-    EXPECT_EQ(avis, u"Une erreur est survenue pendant la mise à jour du logiciel.\r\n\r\nMessage du serveur : base des "
-                    u"versions hors ligne");
+    EXPECT_EQ(
+        avis,
+        u"Une erreur est survenue pendant la mise à jour du logiciel.\r\n\r\nMessage du serveur : base des "
+        u"versions hors ligne");
 }
 
 TEST_F(MajLogicielTest, UpdateCommandsRefuseAnUnsavedBaseAndTheSwitchFlips) {
@@ -180,8 +187,8 @@ TEST_F(MajLogicielTest, WindowShowsBothModesOffscreen) {
     const QString dossier = QCoreApplication::applicationDirPath() + u"/captures/"_s;
     QDir().mkpath(dossier);
     TMAJAuto offre(false, TypeVersion({9, 1, 2, 3}), 0);
-    offre.Modele().Proposer(u"Orvelane 2027"_s, TypeVersion({9, 1, 2, 4}), u"01/12/2026"_s, u"http://exemple.fr/n"_s,
-                            u"www.kestrany.fr"_s);
+    offre.Modele().Proposer(u"Orvelane 2027"_s, TypeVersion({9, 1, 2, 4}), u"01/12/2026"_s,
+                            u"http://exemple.fr/n"_s, u"www.kestrany.fr"_s);
     TFicheSkinMAJAuto fiche(offre);
     fiche.show();
     QCoreApplication::processEvents();
