@@ -15,20 +15,24 @@ using namespace orv::platform;
 namespace {
 
 // The server's "Session" values, in its registry file, before it starts.
-void EcrireSession(TLancementServeur& ALancement, std::initializer_list<std::pair<QString, QString>> AValeurs) {
+void EcrireSession(TLancementServeur& ALancement,
+                   std::initializer_list<std::pair<QString, QString>> AValeurs) {
     Registry::SetFolder(ALancement.Dossier.filePath(u"registre"_qs));
     for (const auto& [nom, valeur] : AValeurs)
-        ASSERT_EQ(Registry::WriteString(RegistryRoot::LocalMachine, u"Software\\Kestrany\\Serveur Orvelane\\10.0\\Session"_qs,
-                                        nom, valeur),
-                  0);
+        ASSERT_EQ(
+            Registry::WriteString(RegistryRoot::LocalMachine,
+                                  u"Software\\Kestrany\\Serveur Orvelane\\10.0\\Session"_qs, nom, valeur),
+            0);
     Registry::SetFolder(QString());
 }
 
 QByteArray Offre(int ASousRelease) {
-    return QStringLiteral("<MiseAJour><URLDetailMAJ>http://exemple.fr/notes</URLDetailMAJ>"
-                          "<URL>https://exemple.fr/paquet.deb</URL><VersionCommerciale>Orvelane 2027</VersionCommerciale>"
-                          "<Version>10</Version><SousVersion>0</SousVersion><Release>5</Release>"
-                          "<SousRelease>%1</SousRelease><DateMAJ>01/12/2026</DateMAJ></MiseAJour>")
+    return QStringLiteral(
+               "<MiseAJour><URLDetailMAJ>http://exemple.fr/notes</URLDetailMAJ>"
+               "<URL>https://exemple.fr/paquet.deb</URL><VersionCommerciale>Orvelane "
+               "2027</VersionCommerciale>"
+               "<Version>10</Version><SousVersion>0</SousVersion><Release>5</Release>"
+               "<SousRelease>%1</SousRelease><DateMAJ>01/12/2026</DateMAJ></MiseAJour>")
         .arg(ASousRelease)
         .toUtf8();
 }
@@ -61,12 +65,13 @@ TEST(MiseAJourServie, ANewerControllerMakesTheServerCheckAndJournalTheNoticeWhil
         ASSERT_NO_FATAL_FAILURE(EcrireSession(l, {{u"URL Mise A Jour"_qs, pair.Url()}}));
         ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
         if (plusRecent) {
-            EXPECT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs,
-                                                "Nouvelle mise à jour disponible : Orvelane 2027  0.5.4", true))
+            EXPECT_TRUE(AttendreSortieLancement(
+                l.Serveur, l.Erreurs, "Nouvelle mise à jour disponible : Orvelane 2027  0.5.4", true))
                 << l.Erreurs.toStdString();
             ASSERT_EQ(pair.Demandes().size(), 1);
-            EXPECT_TRUE(pair.Demandes()[0].contains("<Version>10</Version><SousVersion>0</SousVersion><Release>5"
-                                                    "</Release><SousRelease>4</SousRelease>"));
+            EXPECT_TRUE(
+                pair.Demandes()[0].contains("<Version>10</Version><SousVersion>0</SousVersion><Release>5"
+                                            "</Release><SousRelease>4</SousRelease>"));
         }
         // The program goes on serving: nothing quits for an update.
         l.VerifierSortiePlacementDemo(l.PlacementDemo());
