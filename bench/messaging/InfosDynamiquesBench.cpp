@@ -49,7 +49,8 @@ void BM_HttpTelechargement(benchmark::State& state) {
     const bool asynchrone = state.range(0) == 1;
     for (auto _ : state) {
         std::unique_ptr<TClientHttp> client =
-            asynchrone ? std::make_unique<TClientHttp>(CreerAttenteRetourAsynchrone(), u"127.0.0.1"_s, Pair().Port(), options)
+            asynchrone ? std::make_unique<TClientHttp>(CreerAttenteRetourAsynchrone(), u"127.0.0.1"_s,
+                                                       Pair().Port(), options)
                        : std::make_unique<TClientHttp>(u"127.0.0.1"_s, Pair().Port(), options);
         TRequeteHttp requete(*client, u"GET"_s, Chemin(), false);
         requete.Executer();
@@ -58,7 +59,11 @@ void BM_HttpTelechargement(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * cOctets);
 }
-BENCHMARK(BM_HttpTelechargement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(5));
+BENCHMARK(BM_HttpTelechargement)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(5));
 
 size_t EcrireMemoire(char* ADonnees, size_t ATaille, size_t ANombre, void* AContexte) {
     static_cast<QByteArray*>(AContexte)->append(ADonnees, qsizetype(ATaille * ANombre));
@@ -82,11 +87,15 @@ void BM_HttpTelechargement_Baseline(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * cOctets);
 }
-BENCHMARK(BM_HttpTelechargement_Baseline)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(5));
+BENCHMARK(BM_HttpTelechargement_Baseline)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(5));
 
 QString ReponseFlux() {
-    QString r = u"<InfosDynamiques><LastBuiltDate>2026-12-01</LastBuiltDate><channel><style version=\"4\">"
-                u"body { font-family: sans-serif; }</style>"_s;
+    QString r =
+        u"<InfosDynamiques><LastBuiltDate>2026-12-01</LastBuiltDate><channel><style version=\"4\">"
+        u"body { font-family: sans-serif; }</style>"_s;
     const char* cibles[] = {"tous", "prof", "admin", "prof,admin", "spr"};
     for (int i = 0; i < cMessages; ++i)
         r += u"<item><guid>{%1}</guid><description>&lt;p&gt;Message %1 : la planification de la semaine "
@@ -110,13 +119,16 @@ void BM_InfosDynamiquesCacheMenus(benchmark::State& state) {
     QMenu menu;
     for (auto _ : state) {
         if (!TInfosDynamiques::MettreAJourCache(reponse)) return state.SkipWithError("cache not written");
-        TAffichageInfosDynamiques::ConstruireMenusStd(Cible(CID_Professeur), &menu, [] {}, -1);
+        TAffichageInfosDynamiques::ConstruireMenusStd(
+            Cible(CID_Professeur), &menu, [] {}, -1);
         benchmark::DoNotOptimize(menu.actions().size());
     }
     if (menu.actions().size() != 1 + 40) state.SkipWithError("menus not built");
     TInfosDynamiques::DefinirDossierCache({});
 }
-BENCHMARK(BM_InfosDynamiquesCacheMenus)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(50));
+BENCHMARK(BM_InfosDynamiquesCacheMenus)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(50));
 
 void BM_InfosDynamiquesCacheMenus_Baseline(benchmark::State& state) {
     const QByteArray reponse = ReponseFlux().toUtf8();
@@ -126,7 +138,9 @@ void BM_InfosDynamiquesCacheMenus_Baseline(benchmark::State& state) {
         xmlFreeDoc(doc);
     }
 }
-BENCHMARK(BM_InfosDynamiquesCacheMenus_Baseline)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(50));
+BENCHMARK(BM_InfosDynamiquesCacheMenus_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(50));
 
 }  // namespace
 }  // namespace orv

@@ -30,8 +30,31 @@ bool PourCible(TypeEnsCibleInfosDyn AEntree, TypeEnsCibleInfosDyn ACibles) {
     return (AEntree & (ACibles | Cible(CID_Tous))) != 0;
 }
 
+// The feed's lists are read by walking children, not by XPath: an expression per field
+// of 500 messages costs more than the parse of the whole answer.
+std::vector<xmlNodePtr> Enfants(xmlNodePtr ANode, const char* ANom) {
+    std::vector<xmlNodePtr> r;
+    for (xmlNodePtr n = ANode ? ANode->children : nullptr; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST ANom)) r.push_back(n);
+    return r;
+}
+
+xmlNodePtr PremierEnfant(xmlNodePtr ANode, const char* ANom) {
+    for (xmlNodePtr n = ANode ? ANode->children : nullptr; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST ANom)) return n;
+    return nullptr;
+}
+
+// The first text child's value, as LireTexteNoeud gives it.
+QString TexteDe(xmlNodePtr ANode) {
+    for (xmlNodePtr n = ANode ? ANode->children : nullptr; n; n = n->next)
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE)
+            return QString::fromUtf8(reinterpret_cast<const char*>(n->content));
+    return {};
+}
+
 QString Enfant(xmlNodePtr ANode, const char* ANom) {
-    return LireValeurElement(ANode, QString::fromLatin1(ANom), QString());
+    return TexteDe(PremierEnfant(ANode, ANom));
 }
 
 xmlNodePtr Racine(xmlDocPtr ADoc) {
@@ -63,13 +86,15 @@ void TMessageRSS::LoadFromXML(xmlNodePtr ANode) {
     FHTML = Enfant(ANode, "description");
     if (FGUID.isEmpty() || FHTML.isEmpty()) throw Exception(LoadResString(InfosDyn_RS_DonneesMessage));
     FCategorie = Enfant(ANode, "category");
-    FPriorite = LireEntierElement(ANode, QStringLiteral("priority"), 0);
+    bool ok = false;
+    FPriorite = Enfant(ANode, "priority").trimmed().toInt(&ok);
+    if (!ok) FPriorite = 0;
     if (!TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(Enfant(ANode, "target"), FCibles))
         throw Exception(LoadResString(InfosDyn_RS_DonneesMessage));
 }
 
 void TMessagesRSS::LoadFromXML(xmlNodePtr ANode, QStringList* AListeIdentifiantMessage) {
-    for (xmlNodePtr item : SelectionnerNoeuds(ANode, QStringLiteral("item"))) {
+    for (xmlNodePtr item : Enfants(ANode, "item")) {
         auto message = std::make_unique<TMessageRSS>();
         try {
             message->LoadFromXML(item);
@@ -104,7 +129,7 @@ QString TMessagesRSS::GetHTML(TypeEnsCibleInfosDyn ACibles, const TypeEnsemblePr
 void TMenuRSS::LoadFromXML(xmlNodePtr ANode) {
     FCaption = Enfant(ANode, "title");
     if (FCaption.isEmpty()) throw Exception(LoadResString(InfosDyn_RS_DonneesMenu));
-    if (xmlNodePtr sous = SelectionnerNoeud(ANode, QStringLiteral("menus"))) {
+    if (xmlNodePtr sous = PremierEnfant(ANode, "menus")) {
         FCibles = CiblesToutes;
         FMenus = std::make_unique<TMenusRSS>();
         FMenus->LoadFromXML(sous);
@@ -118,7 +143,7 @@ void TMenuRSS::LoadFromXML(xmlNodePtr ANode) {
 }
 
 void TMenusRSS::LoadFromXML(xmlNodePtr ANode) {
-    for (xmlNodePtr n : SelectionnerNoeuds(ANode, QStringLiteral("menu"))) {
+    for (xmlNodePtr n : Enfants(ANode, "menu")) {
         auto menu = std::make_unique<TMenuRSS>();
         try {
             menu->LoadFromXML(n);
@@ -143,8 +168,8 @@ int TMenusRSS::CompterMenusPourCible(TypeEnsCibleInfosDyn ACibles) const {
 void TUserMessagesLus::LoadFromXML(xmlNodePtr ANode, const QStringList* AFiltre) {
     FLogin = LireValeurNoeud(ANode, QStringLiteral("@login")).toUpper();
     if (!FLogin.isEmpty()) {
-        for (xmlNodePtr n : SelectionnerNoeuds(ANode, QStringLiteral("item_guid"))) {
-            const QString id = LireTexteNoeud(n);
+        for (xmlNodePtr n : Enfants(ANode, "item_guid")) {
+            const QString id = TexteDe(n);
             if (id.isEmpty() || (AFiltre && !AFiltre->contains(id, Qt::CaseInsensitive))) continue;
             FIdentifiants.append(id);
         }
@@ -387,7 +412,7 @@ std::shared_ptr<TThreadInfosDynamiques::TControle> TThreadInfosDynamiques::Lance
         QString reponse;
         try {
             reponse = DemanderInfos(demande, url, jeton, nomCache);
-        } catch (const std::exception&) {
+        } catch (const Exception&) {
             reponse.clear();  // the feed never reports: no answer this time
         }
         // The end runs on the main thread, where Termine is set: the two never race.

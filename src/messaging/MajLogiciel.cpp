@@ -356,11 +356,13 @@ bool TMajLogicielSW::MAJAuto(bool AAutorisation, bool ALancement, const TypeVers
     } catch (const EAbort&) {
         return false;  // the wait was interrupted: the check stops quietly
     } catch (const EExceptionMauvaiseConnection& e) {
+        // Told to the administrator on demand only; the notice carries it either way.
         if (AAvis) *AAvis = e.Message();
         if (!ALancement) MessageSimple(true, e.Message(), QString(), MS_Erreur, MS_BoutonsOK);
     } catch (const EExceptionControleVersionNonProduite&) {
         return false;  // a version that was never produced says nothing
     } catch (const Exception& e) {
+        // Any other failure is told to the administrator, and the check answers false.
         if (AAvis) *AAvis = e.Message();
         MessageSimple(true, e.Message(), QString(), MS_Erreur, MS_BoutonsOK);
     }
