@@ -347,22 +347,22 @@ QString TInfosDynamiques::DocumentDemande(const TypeDemandeInfosDynamiques& ADem
     AjouterElementTexte(racine, QStringLiteral("StyleSheetVersion"), AVersionStyle);
     AjouterElementTexte(racine, QStringLiteral("MagicKey"), AJeton);
     AjouterElementTexte(racine, QStringLiteral("LastBuiltDate"), ADateCache);
-    xmlChar* texte = nullptr;
-    int taille = 0;
-    xmlDocDumpMemoryEnc(doc.get(), &texte, &taille, "UTF-8");
-    const QString r = QString::fromUtf8(reinterpret_cast<const char*>(texte), taille);
-    xmlFree(texte);
-    return r;
+    return QString::fromUtf8(OctetsDocumentXml(doc.get()));
 }
 
-bool TInfosDynamiques::SauverCache(xmlDocPtr ADoc) {
+QByteArray OctetsDocumentXml(xmlDocPtr ADoc) {
     xmlChar* texte = nullptr;
     int taille = 0;
     xmlDocDumpMemoryEnc(ADoc, &texte, &taille, "UTF-8");
     const QByteArray octets(reinterpret_cast<const char*>(texte), taille);
     xmlFree(texte);
+    return octets;
+}
+
+bool TInfosDynamiques::SauverCache(xmlDocPtr ADoc) {
     int erreur = 0;
-    return platform::SystemeFichiers::Courant().EcrirePrive(GetNomFichierCache(), octets, erreur);
+    return platform::SystemeFichiers::Courant().EcrirePrive(GetNomFichierCache(), OctetsDocumentXml(ADoc),
+                                                            erreur);
 }
 
 bool TInfosDynamiques::MettreAJourCache(const QString& AReponse) {

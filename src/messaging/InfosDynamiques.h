@@ -41,6 +41,9 @@ struct LibererDocXml {
 };
 using TDocXml = std::unique_ptr<xmlDoc, LibererDocXml>;
 
+// A document's text in UTF-8, with its XML declaration.
+QByteArray OctetsDocumentXml(xmlDocPtr ADoc);
+
 using TypeEnsemblePriorites = std::set<int32_t>;
 
 class TFeuilleDeStyle {

@@ -191,11 +191,7 @@ void TMAJAuto::DemanderUrlMaj() {
         AjouterElementTexte(
             racine, u"Test"_s,
             LireValeurSession(u"majautoserviceweb.testserveurmaj"_s) == u"1" ? u"true"_s : QString());
-        xmlChar* texte = nullptr;
-        int taille = 0;
-        xmlDocDumpMemoryEnc(doc.get(), &texte, &taille, "UTF-8");
-        demande = QString::fromUtf8(reinterpret_cast<const char*>(texte), taille);
-        xmlFree(texte);
+        demande = QString::fromUtf8(OctetsDocumentXml(doc.get()));
     } catch (const Exception& e) {
         throw EExceptionCreationXmlDemande(Generique() + cFinLigneMaj + cFinLigneMaj +
                                            LoadResString(MajAuto_RS_DemandeNonCreee) + cFinLigneMaj +

@@ -352,11 +352,12 @@ void TModeleServeurPrincipal::ProposerMiseAJour() {
 
 void TModeleServeurPrincipal::Idle() {
     if (FMessagesOuverts > 0 || FEnCoursDIdle || FDestruction) return;
+    FEnCoursDIdle = true;
+    // The check waits on the loop: the steps hold still meanwhile, the clients are served.
     if (FMiseAJourAProposer && FUtilisateurAuthentifie) {
         FMiseAJourAProposer = false;
         ProposerMiseAJour();
     }
-    FEnCoursDIdle = true;
     const TypeEtat avant = FEtat;
     try {
         Etape();

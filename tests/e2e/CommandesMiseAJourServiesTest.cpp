@@ -32,7 +32,8 @@ TEST(CommandesMiseAJourServies, AnUnsavedBaseStopsTheUpdateAndTheSwitchFlipsBack
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&] { quitte = true; });
     commandes->Executer(TypeCommandeServeur::MettreAJour);
     ASSERT_FALSE(messages->Messages.isEmpty());
-    EXPECT_EQ(messages->Messages.last(), u"Vous devez enregistrer la base avant de lancer la mise à jour de Orvelane.");
+    EXPECT_EQ(messages->Messages.last(),
+              u"Vous devez enregistrer la base avant de lancer la mise à jour de Orvelane.");
     QCoreApplication::processEvents();
     EXPECT_FALSE(quitte);
     EXPECT_EQ(b.Modele->Etat(), TEtatModele::ServeurActif);
