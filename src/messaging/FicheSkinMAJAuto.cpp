@@ -1,5 +1,6 @@
 #include "messaging/FicheSkinMAJAuto.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 
@@ -105,6 +106,14 @@ void TFicheSkinMAJAuto::Afficher() {
     PanelBouton->move(0, hauteur - 36);
     if (m.Fermee) reject();
     update();
+}
+
+bool TFicheSkinMAJAuto::eventFilter(QObject* AObjet, QEvent* AEvent) {
+    if (AObjet == LienHypertexte && AEvent->type() == QEvent::MouseButtonRelease) {
+        if (FMaj.Modele().LienOuvrable()) platform::Shell::Open(FMaj.Modele().Lien);
+        return true;
+    }
+    return TKXSkinFormArrondie::eventFilter(AObjet, AEvent);
 }
 
 void TFicheSkinMAJAuto::OnClickLancerTelech() {

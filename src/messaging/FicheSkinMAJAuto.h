@@ -33,6 +33,10 @@ public:
     TKXSkinCheckBox* CBAlerteMaj = nullptr;
     TKXbsSkinGauge* KXbsSkinGauge = nullptr;
 
+protected:
+    // A click on the detail link opens it, when it is an http address.
+    bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
+
 private:
     TMAJAuto& FMaj;
     int FHauteurPleine = 0;

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "messaging/FicheSkinMAJAuto.h"
 #include "messaging/MajLogiciel.h"
+#include "platform/Shell.h"
 #include "support/BoucleEvenements.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -196,6 +198,17 @@ TEST_F(MajLogicielTest, WindowShowsBothModesOffscreen) {
     EXPECT_TRUE(fiche.BtnFermer->isVisible());
     EXPECT_TRUE(fiche.LabelVersionDisponible->text().startsWith(u"Nouvelle mise à jour disponible : "));
     EXPECT_TRUE(fiche.grab().toImage().save(dossier + u"FicheMAJAutoOffre.png"_s));
+    // The detail link opens its http address with the desktop.
+    QStringList ouverts;
+    const auto ancien = platform::Shell::SetOpener([&](const QString& ACible) {
+        ouverts << ACible;
+        return true;
+    });
+    QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(fiche.LienHypertexte, &clic);
+    platform::Shell::SetOpener(ancien);
+    EXPECT_EQ(ouverts, QStringList{u"http://exemple.fr/n"_s});
     fiche.hide();
 
     TMAJAuto aJour(false, TypeVersion({9, 1, 2, 3}), 0);
