@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -21,11 +22,13 @@ using namespace Qt::StringLiterals;
 namespace orv {
 namespace {
 
+// A widget application, offscreen: the feed's benchmark builds menus.
 void Application() {
     static int argc = 1;
     static char nom[] = "bench_messaging";
     static char* argv[] = {nom, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
 const int cLettres = bench::TailleFigures(1000, 3);

@@ -2,7 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <QObject>
+#include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
+#include <map>
 #include <mutex>
 
 namespace orv::platform {
@@ -77,13 +81,13 @@ int DecomposerUrl(QStringView texte, UrlDecomposee& url) {
             r.Serveur = r.Serveur.mid(1, r.Serveur.size() - 2);
         bool ok = false;
         const uint port = PartieUrl(h, CURLUPART_PORT, CURLU_DEFAULT_PORT).toUInt(&ok);
-        if (schema != u"http" && schema != u"https") {
-            code = CURLE_UNSUPPORTED_PROTOCOL;
-        } else if (r.Serveur.isEmpty() || !ok || port == 0 || port > 65535) {
+        const bool web = schema == u"http" || schema == u"https";
+        if (r.Serveur.isEmpty() || (web && (!ok || port == 0)) || port > 65535) {
             code = CURLE_URL_MALFORMAT;
         } else {
+            r.Schema = schema;
             r.Https = schema == u"https";
-            r.Port = uint16_t(port);
+            r.Port = ok ? uint16_t(port) : 0;
             r.Identifiant = PartieUrl(h, CURLUPART_USER, CURLU_URLDECODE);
             r.MotDePasse = PartieUrl(h, CURLUPART_PASSWORD, CURLU_URLDECODE);
             const QString chemin = PartieUrl(h, CURLUPART_PATH);
@@ -102,85 +106,338 @@ int DecomposerUrl(QStringView texte, UrlDecomposee& url) {
     return code;
 }
 
+bool ComposerUrl(const UrlDecomposee& url, QString& texte) {
+    texte.clear();
+    InitialiserCurl();
+    if (url.Serveur.isEmpty()) return false;
+    CURLU* h = curl_url();
+    if (!h) return false;
+    const QByteArray hote = HoteDansUrl(url.Serveur).toUtf8();
+    const QByteArray port = QByteArray::number(url.Port);
+    const QByteArray identifiant = url.Identifiant.toUtf8();
+    const QByteArray motDePasse = url.MotDePasse.toUtf8();
+    const QString chemin = url.Chemin.isEmpty() ? u"/"_s : url.Chemin;
+    // Chemin may already hold the query: then only the fragment of ExtraInfo remains.
+    const qsizetype diese = url.ExtraInfo.indexOf(u'#');
+    const QString extra = !chemin.contains(u'?') ? url.ExtraInfo
+                          : diese >= 0           ? url.ExtraInfo.mid(diese)
+                                                 : QString();
+    const QByteArray reste = (chemin + extra).toUtf8();
+    bool ok = curl_url_set(h, CURLUPART_SCHEME, url.Https ? "https" : "http", 0) == CURLUE_OK &&
+              curl_url_set(h, CURLUPART_HOST, hote.constData(), 0) == CURLUE_OK;
+    if (ok && url.Port != 0 && url.Port != (url.Https ? 443 : 80))
+        ok = curl_url_set(h, CURLUPART_PORT, port.constData(), 0) == CURLUE_OK;
+    if (ok && !identifiant.isEmpty()) {
+        ok = curl_url_set(h, CURLUPART_USER, identifiant.constData(), CURLU_URLENCODE) == CURLUE_OK;
+        if (ok && !motDePasse.isEmpty())
+            ok = curl_url_set(h, CURLUPART_PASSWORD, motDePasse.constData(), CURLU_URLENCODE) == CURLUE_OK;
+    }
+    char* texteUrl = nullptr;
+    if (ok) ok = curl_url_get(h, CURLUPART_URL, &texteUrl, 0) == CURLUE_OK && texteUrl;
+    if (ok) {
+        // The composer normalises the path; ours goes on as written.
+        QString base = QString::fromUtf8(texteUrl);
+        if (base.endsWith(u'/')) base.chop(1);
+        texte = base + QString::fromUtf8(reste);
+    }
+    curl_free(texteUrl);
+    curl_url_cleanup(h);
+    return ok;
+}
+
+namespace {
+
+// What one request needs while libcurl runs it: every option points into this.
+struct Preparation {
+    QByteArray url;
+    QByteArray verbe;
+    QByteArray corps;
+    QByteArray certificat;
+    QByteArray cle;
+    QByteArray autorites;
+    curl_slist* enTetes = nullptr;
+    char erreur[CURL_ERROR_SIZE] = {};
+    ReponseHttp reponse;
+    Reception reception{nullptr, 0};
+    Preparation() = default;
+    Preparation(const Preparation&) = delete;
+    Preparation& operator=(const Preparation&) = delete;
+    ~Preparation() { curl_slist_free_all(enTetes); }
+};
+
+// Sets every option of `requete` on `c`; false (with the answer's error set) when the
+// request must not be sent.
+bool Preparer(CURL* c, const RequeteHttp& requete, const QString& serveur, uint16_t port,
+              const OptionsHttp& options, Preparation& p) {
+    const QStringList lignes =
+        QString(requete.EnTetes).replace(u"\r\n"_s, u"\n"_s).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& ligne : lignes) {
+        if (!requete.Https && EstEnTeteAutorisation(ligne)) {
+            p.reponse.CodeErreur = ErreurHttpIdentifiantsEnClair;
+            p.reponse.MessageErreur = u"credentials refused over plain http"_s;
+            return false;
+        }
+        p.enTetes = curl_slist_append(p.enTetes, ligne.toUtf8().constData());
+    }
+    p.url = ((requete.Https ? u"https://"_s : u"http://"_s) + HoteDansUrl(serveur) + u':' +
+             QString::number(port) + (requete.Chemin.startsWith(u'/') ? u""_s : u"/"_s) + requete.Chemin)
+                .toUtf8();
+    p.verbe = requete.Methode;
+    p.corps = requete.Corps;
+    p.reception = {&p.reponse.Corps, options.TailleMaxCorps};
+
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_URL, p.url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.DelaiConnexionMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(options.DelaiTotalMs));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.TailleMaxCorps));
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, p.erreur);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Recevoir);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &p.reception);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &RecevoirEnTete);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &p.reponse.EnTetes);
+    if (!options.FichierAutorites.isEmpty()) {
+        p.autorites = options.FichierAutorites.toLocal8Bit();
+        curl_easy_setopt(c, CURLOPT_CAINFO, p.autorites.constData());
+    }
+    if (!requete.Certificat.FichierCertificat.isEmpty()) {
+        p.certificat = requete.Certificat.FichierCertificat.toLocal8Bit();
+        curl_easy_setopt(c, CURLOPT_SSLCERT, p.certificat.constData());
+        if (!requete.Certificat.FichierCle.isEmpty()) {
+            p.cle = requete.Certificat.FichierCle.toLocal8Bit();
+            curl_easy_setopt(c, CURLOPT_SSLKEY, p.cle.constData());
+        }
+    }
+    if (p.enTetes) curl_easy_setopt(c, CURLOPT_HTTPHEADER, p.enTetes);
+    if (p.verbe == "HEAD") {
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    } else if (p.verbe != "GET" || !p.corps.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, p.verbe.constData());
+    }
+    if (!p.corps.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, p.corps.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(p.corps.size()));
+    }
+    return true;
+}
+
+ReponseHttp Conclure(CURL* c, CURLcode code, Preparation& p) {
+    if (p.reception.tropGrand) code = CURLE_FILESIZE_EXCEEDED;
+    long statut = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
+    p.reponse.Statut = int(statut);
+    if (code != CURLE_OK) {
+        p.reponse.CodeErreur = int(code);
+        p.reponse.MessageErreur =
+            QString::fromUtf8(p.erreur[0] ? p.erreur : curl_easy_strerror(code)).trimmed();
+        p.reponse.Corps.clear();  // a partial body is never handed out
+    }
+    // The options point into p; nothing may keep them.
+    curl_easy_reset(c);
+    return std::move(p.reponse);
+}
+
+}  // namespace
+
+// The multi handle of one client, driven by the thread's event loop: libcurl names the
+// sockets to watch and the delay of its next timeout, socket notifiers and a timer call
+// it back, and the end of the transfer is posted to this object.
+class TransfertAsynchrone : public QObject {
+public:
+    // `easy` is the client's handle (none when libcurl could not make one).
+    explicit TransfertAsynchrone(CURL* easy) : m_easy(easy), m_multi(curl_multi_init()) {
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &TransfertAsynchrone::Socket);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &TransfertAsynchrone::Minuterie);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        m_minuterie.setSingleShot(true);
+        QObject::connect(&m_minuterie, &QTimer::timeout, this, [this] { Agir(CURL_SOCKET_TIMEOUT, 0); });
+    }
+    ~TransfertAsynchrone() override {
+        Arreter();
+        curl_multi_cleanup(m_multi);
+    }
+
+    void Demarrer(std::unique_ptr<Preparation> p, std::function<void(ReponseHttp)> fin) {
+        Arreter();
+        m_preparation = std::move(p);
+        m_fin = std::move(fin);
+        const CURLMcode code = curl_multi_add_handle(m_multi, m_easy);
+        if (code != CURLM_OK) {
+            m_preparation->reponse.CodeErreur = CURLE_FAILED_INIT;
+            m_preparation->reponse.MessageErreur = QString::fromUtf8(curl_multi_strerror(code));
+            Publier(std::move(m_preparation->reponse));
+            m_preparation.reset();
+            return;
+        }
+        m_enCours = true;
+    }
+
+    // Delivers an answer made without a transfer the same way as a transfer's end.
+    void Refuser(ReponseHttp reponse, std::function<void(ReponseHttp)> fin) {
+        Arreter();
+        m_fin = std::move(fin);
+        Publier(std::move(reponse));
+    }
+
+    void Arreter() {
+        ++m_generation;  // an end already posted is dropped
+        m_fin = nullptr;
+        if (m_enCours) {
+            curl_multi_remove_handle(m_multi, m_easy);
+            curl_easy_reset(m_easy);
+            m_enCours = false;
+        }
+        m_preparation.reset();
+        m_minuterie.stop();
+        m_surveillances.clear();
+    }
+
+private:
+    struct Surveillance {
+        std::unique_ptr<QSocketNotifier, void (*)(QSocketNotifier*)> lecture{nullptr, &Liberer};
+        std::unique_ptr<QSocketNotifier, void (*)(QSocketNotifier*)> ecriture{nullptr, &Liberer};
+    };
+    // A notifier may be dropped while it signals: it is disabled now and freed later.
+    static void Liberer(QSocketNotifier* n) {
+        n->setEnabled(false);
+        n->deleteLater();
+    }
+
+    static int Socket(CURL*, curl_socket_t s, int quoi, void* contexte, void*) {
+        auto* t = static_cast<TransfertAsynchrone*>(contexte);
+        if (quoi == CURL_POLL_REMOVE) {
+            t->m_surveillances.erase(s);
+            return 0;
+        }
+        Surveillance& v = t->m_surveillances[s];
+        const bool lire = quoi == CURL_POLL_IN || quoi == CURL_POLL_INOUT;
+        const bool ecrire = quoi == CURL_POLL_OUT || quoi == CURL_POLL_INOUT;
+        if (lire && !v.lecture) {
+            v.lecture.reset(new QSocketNotifier(qintptr(s), QSocketNotifier::Read));
+            QObject::connect(v.lecture.get(), &QSocketNotifier::activated, t,
+                             [t, s] { t->Agir(s, CURL_CSELECT_IN); });
+        } else if (!lire) {
+            v.lecture.reset();
+        }
+        if (ecrire && !v.ecriture) {
+            v.ecriture.reset(new QSocketNotifier(qintptr(s), QSocketNotifier::Write));
+            QObject::connect(v.ecriture.get(), &QSocketNotifier::activated, t,
+                             [t, s] { t->Agir(s, CURL_CSELECT_OUT); });
+        } else if (!ecrire) {
+            v.ecriture.reset();
+        }
+        return 0;
+    }
+
+    static int Minuterie(CURLM*, long delaiMs, void* contexte) {
+        auto* t = static_cast<TransfertAsynchrone*>(contexte);
+        if (delaiMs < 0)
+            t->m_minuterie.stop();
+        else
+            t->m_minuterie.start(int(delaiMs));
+        return 0;
+    }
+
+    void Agir(curl_socket_t s, int evenements) {
+        if (!m_enCours) return;
+        int actifs = 0;
+        curl_multi_socket_action(m_multi, s, evenements, &actifs);
+        int restants = 0;
+        while (CURLMsg* m = curl_multi_info_read(m_multi, &restants)) {
+            if (m->msg != CURLMSG_DONE || m->easy_handle != m_easy) continue;
+            const CURLcode code = m->data.result;
+            curl_multi_remove_handle(m_multi, m_easy);
+            m_enCours = false;
+            m_minuterie.stop();
+            Publier(Conclure(m_easy, code, *m_preparation));
+            m_preparation.reset();
+            return;
+        }
+    }
+
+    // The end reaches the caller through the event queue, never from inside libcurl.
+    void Publier(ReponseHttp reponse) {
+        const uint64_t generation = m_generation;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, r = std::move(reponse)]() mutable {
+                if (generation != m_generation || !m_fin) return;
+                std::function<void(ReponseHttp)> fin = std::move(m_fin);
+                m_fin = nullptr;
+                fin(std::move(r));
+            },
+            Qt::QueuedConnection);
+    }
+
+    CURL* m_easy;
+    CURLM* m_multi;
+    QTimer m_minuterie;
+    std::map<curl_socket_t, Surveillance> m_surveillances;
+    std::unique_ptr<Preparation> m_preparation;
+    std::function<void(ReponseHttp)> m_fin;
+    uint64_t m_generation = 0;
+    bool m_enCours = false;
+};
+
 HttpClient::HttpClient(QString serveur, uint16_t port, OptionsHttp options)
-    : m_serveur(std::move(serveur)), m_port(port), m_options(options) {
+    : m_serveur(std::move(serveur)), m_port(port), m_options(std::move(options)) {
     InitialiserCurl();
     m_curl = curl_easy_init();
 }
 
 HttpClient::~HttpClient() {
+    m_asynchrone.reset();
     if (m_curl) curl_easy_cleanup(static_cast<CURL*>(m_curl));
 }
 
 ReponseHttp HttpClient::Executer(QByteArrayView methode, QStringView chemin, bool https, QByteArrayView corps,
                                  QStringView entetesSupplementaires) {
-    ReponseHttp reponse;
+    RequeteHttp r;
+    r.Methode = methode.toByteArray();
+    r.Chemin = chemin.toString();
+    r.Https = https;
+    r.Corps = corps.toByteArray();
+    r.EnTetes = entetesSupplementaires.toString();
+    return Executer(r);
+}
+
+ReponseHttp HttpClient::Executer(const RequeteHttp& requete) {
     CURL* c = static_cast<CURL*>(m_curl);
     if (!c) {
+        ReponseHttp reponse;
         reponse.CodeErreur = CURLE_FAILED_INIT;
         reponse.MessageErreur = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
         return reponse;
     }
+    if (m_asynchrone) m_asynchrone->Arreter();
+    Preparation p;
+    if (!Preparer(c, requete, m_serveur, m_port, m_options, p)) return std::move(p.reponse);
+    return Conclure(c, curl_easy_perform(c), p);
+}
 
-    curl_slist* enTetes = nullptr;
-    const QStringList lignes =
-        entetesSupplementaires.toString().replace(u"\r\n"_s, u"\n"_s).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& ligne : lignes) {
-        if (!https && EstEnTeteAutorisation(ligne)) {
-            curl_slist_free_all(enTetes);
-            reponse.CodeErreur = ErreurHttpIdentifiantsEnClair;
-            reponse.MessageErreur = u"credentials refused over plain http"_s;
-            return reponse;
-        }
-        enTetes = curl_slist_append(enTetes, ligne.toUtf8().constData());
+void HttpClient::Demarrer(const RequeteHttp& requete, std::function<void(ReponseHttp)> fin) {
+    CURL* c = static_cast<CURL*>(m_curl);
+    if (!m_asynchrone) m_asynchrone = std::make_unique<TransfertAsynchrone>(c);
+    m_asynchrone->Arreter();
+    auto p = std::make_unique<Preparation>();
+    if (!c) {
+        p->reponse.CodeErreur = CURLE_FAILED_INIT;
+        p->reponse.MessageErreur = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
     }
+    if (!c || !Preparer(c, requete, m_serveur, m_port, m_options, *p)) {
+        // Refused before sending: the end still comes through the queue, as promised.
+        m_asynchrone->Refuser(std::move(p->reponse), std::move(fin));
+        return;
+    }
+    m_asynchrone->Demarrer(std::move(p), std::move(fin));
+}
 
-    curl_easy_reset(c);
-    const QByteArray url =
-        ((https ? u"https://"_s : u"http://"_s) + HoteDansUrl(m_serveur) + u':' + QString::number(m_port) +
-         (chemin.startsWith(u'/') ? u""_s : u"/"_s) + chemin.toString())
-            .toUtf8();
-    const QByteArray verbe = methode.toByteArray();
-    char erreur[CURL_ERROR_SIZE] = {};
-    Reception reception{&reponse.Corps, m_options.TailleMaxCorps};
-
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.DelaiConnexionMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_options.DelaiTotalMs));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_options.TailleMaxCorps));
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erreur);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Recevoir);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reception);
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &RecevoirEnTete);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &reponse.EnTetes);
-    if (enTetes) curl_easy_setopt(c, CURLOPT_HTTPHEADER, enTetes);
-    if (verbe == "HEAD") {
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    } else if (verbe != "GET" || !corps.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verbe.constData());
-    }
-    if (!corps.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, corps.data());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(corps.size()));
-    }
-
-    CURLcode code = curl_easy_perform(c);
-    if (reception.tropGrand) code = CURLE_FILESIZE_EXCEEDED;
-    long statut = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &statut);
-    reponse.Statut = int(statut);
-    if (code != CURLE_OK) {
-        reponse.CodeErreur = int(code);
-        reponse.MessageErreur = QString::fromUtf8(erreur[0] ? erreur : curl_easy_strerror(code)).trimmed();
-        reponse.Corps.clear();  // a partial body is never handed out
-    }
-    // The options point at locals of this call; nothing may keep them.
-    curl_easy_reset(c);
-    curl_slist_free_all(enTetes);
-    return reponse;
+void HttpClient::Annuler() {
+    if (m_asynchrone) m_asynchrone->Arreter();
 }
 
 }  // namespace orv::platform

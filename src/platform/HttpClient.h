@@ -1,5 +1,8 @@
-// HTTP(S) client over libcurl: one synchronous request at a time on a client bound to
-// a server and a port, answering the status, the headers and the whole body as values.
+// HTTP(S) client over libcurl: one request at a time on a client bound to a server and
+// a port, answering the status, the headers and the whole body as values. A request runs
+// synchronously (Executer) or on the calling thread's event loop (Demarrer): a multi
+// handle driven by socket notifiers and a timer, its end delivered as a posted event, so
+// no libcurl thread ever calls into the caller's objects.
 // Nothing raises and nothing waits without end: every request has a connection and a
 // total time limit, and a body larger than the client's limit is refused.
 //
@@ -13,6 +16,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace orv::platform {
@@ -24,6 +28,24 @@ struct OptionsHttp {
     int DelaiConnexionMs = 10000;               // to establish the connection
     int DelaiTotalMs = 120000;                  // whole request, answer included
     int64_t TailleMaxCorps = 64 * 1024 * 1024;  // in bytes; a larger answer fails
+    QString FichierAutorites;                   // PEM bundle of trusted authorities; empty = the system's
+};
+
+// A client certificate for https: a PEM certificate and its private key (both may be
+// in one file, then FichierCle is empty).
+struct CertificatClient {
+    QString FichierCertificat;
+    QString FichierCle;
+};
+
+// One request, as Executer and Demarrer take it.
+struct RequeteHttp {
+    QByteArray Methode;  // "GET", "POST"...
+    QString Chemin;      // path and query, starting with "/"
+    bool Https = false;
+    QByteArray Corps;             // none when empty
+    QString EnTetes;              // additional lines "Name: value", CR LF or LF separated; none when empty
+    CertificatClient Certificat;  // none when FichierCertificat is empty
 };
 
 struct ReponseHttp {
@@ -38,6 +60,7 @@ struct ReponseHttp {
 // the query, as written; ExtraInfo is the query and fragment as written ("?a=1#x").
 // The user name and password are percent-decoded.
 struct UrlDecomposee {
+    QString Schema;  // lower case
     bool Https = false;
     QString Serveur;
     uint16_t Port = 0;  // the scheme's default when the URL gives none
@@ -47,9 +70,17 @@ struct UrlDecomposee {
     QString ExtraInfo;
 };
 
-// Answers 0 and fills `url`, or a libcurl error code (CURLE_URL_MALFORMAT,
-// CURLE_UNSUPPORTED_PROTOCOL for a scheme other than http or https) leaving it unchanged.
+// Answers 0 and fills `url`, or CURLE_URL_MALFORMAT leaving it unchanged. A scheme other
+// than http and https is split too (Https false, Port the scheme's default or 0); only
+// requests are limited to http and https.
 int DecomposerUrl(QStringView texte, UrlDecomposee& url);
+
+// The URL text of the parts (scheme by Https, the port left out when it is the scheme's
+// default, user name and password percent-encoded, then Chemin and what of ExtraInfo
+// Chemin does not already hold). False and an empty text when the parts make no URL.
+bool ComposerUrl(const UrlDecomposee& url, QString& texte);
+
+class TransfertAsynchrone;
 
 class HttpClient {
 public:
@@ -64,6 +95,15 @@ public:
     // of the same client.
     ReponseHttp Executer(QByteArrayView methode, QStringView chemin, bool https, QByteArrayView corps,
                          QStringView entetesSupplementaires);
+    ReponseHttp Executer(const RequeteHttp& requete);
+
+    // Starts the request on the calling thread's event loop and returns at once; `fin`
+    // runs later from a posted event on that thread, once, with the answer (never from
+    // inside Demarrer, never after Annuler or the client's destruction). A request
+    // already running is cancelled first. Requires: a Qt event loop on this thread.
+    void Demarrer(const RequeteHttp& requete, std::function<void(ReponseHttp)> fin);
+    // Stops the running asynchronous request; its `fin` is not called.
+    void Annuler();
 
     const QString& Serveur() const { return m_serveur; }
     uint16_t Port() const { return m_port; }
@@ -72,7 +112,8 @@ private:
     QString m_serveur;
     uint16_t m_port;
     OptionsHttp m_options;
-    void* m_curl = nullptr;  // the easy handle, kept for connection reuse
+    void* m_curl = nullptr;                             // the easy handle, kept for connection reuse
+    std::unique_ptr<TransfertAsynchrone> m_asynchrone;  // the multi handle, made on first use
 };
 
 }  // namespace orv::platform

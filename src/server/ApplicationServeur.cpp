@@ -27,6 +27,7 @@
 #include "foundation/runtime/Traces.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "messaging/GestionInfosDynamiques.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
@@ -368,6 +369,10 @@ void TApplicationServeur::DeclarerCategoriesJournaux() {
         const QString nom = LoadResString(*libelle);
         journaux->AjouterCategorie(QString::fromUtf16(ident), nom, nom, true, 1, 1);
     }
+}
+
+Ref<IGestionInfosDynamiques> TApplicationServeur::CreerGestionInfosDynamiques() {
+    return Ref<IGestionInfosDynamiques>(Creer<TGestionInfosDynamiques>());
 }
 
 void TApplicationServeur::Journaliser(const QString& APriorite, const QString& ACourt,

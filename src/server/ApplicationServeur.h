@@ -229,12 +229,18 @@ public:
     static void TraiterExceptionApplication();
 
     TCompositionServeur& Composition() { return FComposition; }
+    // An event of the application's journal, echoed where the composition says.
+    void Journaliser(const QString& APriorite, const QString& ACourt, const QString& ATexte);
     // The selection pop-up, from Initialiser to Finaliser in a widget application; else nil.
     QWidget* FicheSelection() const { return FFicheSelection; }
     const TLoginService& LoginSuperviseur() const { return FLoginSuperviseur; }
     const TLoginService& LoginInvite() const { return FLoginInvite; }
     TTacheCompactage* TacheCompactage() const { return FTacheCompactage.get(); }
     TParametreSecuriteClientServeur* ParametresSecurite() const { return FParametresSecurite.get(); }
+
+protected:
+    // The feed manager that fetches, caches and shows the information feed.
+    Ref<IGestionInfosDynamiques> CreerGestionInfosDynamiques() override;
 
 private:
     void EnregistrerSingletonsOV();
@@ -245,7 +251,6 @@ private:
     // model binds them to the data server.
     void ConfigurerParametresSecurite();
     void LireLoginService();
-    void Journaliser(const QString& APriorite, const QString& ACourt, const QString& ATexte);
 
     TCompositionServeur FComposition;
     Possede<TTacheCompactage> FTacheCompactage;

@@ -15,10 +15,12 @@
 #include "foundation/settings/KxRegistre.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
+#include "messaging/MajLogiciel.h"
 #include "messaging/ParametresInternet.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/interfaces/GestionInfosDynamiques.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
@@ -45,6 +47,8 @@
 #include "services/tables/SynchronisationCopiesUtilisateurs.h"
 
 namespace orv {
+
+ORV_RESOURCESTRING(DemarrageServeur_RS_StatutInfosDynamiques, u"Informations dynamiques : statut %d");
 
 namespace {
 
@@ -245,6 +249,19 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     modele.SynchroniserUtilisateursAdministres = [trace](const TypeVersion& v) {
         SynchroniserUtilisateursDemarrage(v, trace);
     };
+    // A newer controller of the same major version: the update check, its notice journaled.
+    // Nothing is installed from here, so the program never ends for it.
+    modele.MiseAJourAutomatique = [&AApplication](const TypeVersion& AVersionPair) {
+        if (!MiseAJourAutomatiqueActive()) return false;
+        QString avis;
+        const bool fin =
+            TMajLogicielSW::MAJAuto(true, false, AVersionPair, OptionMaj(MajOR_VersionSuperieure), &avis);
+        if (!avis.isEmpty())
+            AApplication.Journaliser(LoadResString(PrioriteInfo), LoadResString(MajAuto_RS_Titre), avis);
+        return fin;
+    };
+    if (const Ref<IGestionInfosDynamiques> infos = GetGestionInfosDynamiques())
+        trace(Format(LoadResString(DemarrageServeur_RS_StatutInfosDynamiques), {infos->GetStatut()}));
     modele.Installer();
     // The served bases publish on, and notify through, the data server's broadcast.
     if (auto* instanciateur = dynamic_cast<TInstanciateurBaseServeur*>(bases.InstanciateurBase()))

@@ -18,8 +18,10 @@
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
+#include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/KxRegistre.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "messaging/MajLogiciel.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
@@ -175,6 +177,16 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
     };
 
     EnregistrerEcransAdministration(*g_commandes);
+    // The program's own update: the check on demand (refused over an unsaved base), and
+    // the switch of the check at start.
+    g_commandes->EnregistrerEcran(TypeCommandeServeur::MettreAJour, [&AModele] {
+        QString avis;
+        Ref<IInformationApplication> info = InformationApplication();
+        LancerMiseAJour(info ? info->Version() : TypeVersion(), AModele.BaseEstModifiee(), &avis);
+        if (!avis.isEmpty() && AModele.SurTrace) AModele.SurTrace(avis);
+    });
+    g_commandes->EnregistrerEcran(TypeCommandeServeur::MiseAJourAutomatique,
+                                  [] { BasculerMiseAJourAutomatique(); });
     g_fenetre = new TFormServeurPrincipalNouveau(AModele, *g_commandes);
     RemplirContexteAdministration(AModele, *g_commandes, g_fenetre);
     g_fenetre->SurTrace = [&AModele](const QString& ALigne) {

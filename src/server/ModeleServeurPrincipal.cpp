@@ -342,9 +342,22 @@ void TModeleServeurPrincipal::DemanderIdle() {
     if (!FTimerIdle->Actif()) FTimerIdle->SetActif(true);
 }
 
+void TModeleServeurPrincipal::ProposerMiseAJour() {
+    const TypeVersion locale = VersionApplication();
+    if (MiseAJourAutomatique && locale < FVersionControleur &&
+        TypeVersion(locale, 2).Numeros == TypeVersion(FVersionControleur, 2).Numeros &&
+        MiseAJourAutomatique(FVersionControleur))
+        QCoreApplication::exit(0);
+}
+
 void TModeleServeurPrincipal::Idle() {
     if (FMessagesOuverts > 0 || FEnCoursDIdle || FDestruction) return;
     FEnCoursDIdle = true;
+    // The check waits on the loop: the steps hold still meanwhile, the clients are served.
+    if (FMiseAJourAProposer && FUtilisateurAuthentifie) {
+        FMiseAJourAProposer = false;
+        ProposerMiseAJour();
+    }
     const TypeEtat avant = FEtat;
     try {
         Etape();
@@ -913,10 +926,9 @@ bool TModeleServeurPrincipal::VerifierVersionControleur(const TypeVersion& AVers
     const bool accepte = TypeVersion(AVersion, 3).Numeros == QByteArray("\x0a\x00\x05", 3);
     const TypeVersion locale = VersionApplication();
     // An update is offered only to a logged-in server: a controller that nobody has
-    // authenticated yet decides nothing.
-    if (FUtilisateurAuthentifie && MiseAJourAutomatique && locale < AVersion &&
-        TypeVersion(locale, 2).Numeros == TypeVersion(AVersion, 2).Numeros && MiseAJourAutomatique(AVersion))
-        QCoreApplication::exit(0);
+    // authenticated yet decides nothing until the login succeeds.
+    FVersionControleur = AVersion;
+    if (FUtilisateurAuthentifie) ProposerMiseAJour();
     if (!accepte) {
         MessageTemporise(LoadResString(ModeleServeurPrincipal_RS_ConnexionImpossible),
                          Format(LoadResString(ModeleServeurPrincipal_RS_VersionsIncompatibles),
@@ -948,6 +960,9 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
     switch (AResultat) {
         case LoginOk:
             FUtilisateurAuthentifie = true;
+            // The check waits for the next idle step: it runs its own wait on the loop.
+            FMiseAJourAProposer = true;
+            DemanderIdle();
             SynchroniserUtilisateurs(VersionApplication());
             ChangerEtat(Logue);
             break;

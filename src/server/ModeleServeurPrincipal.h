@@ -189,6 +189,8 @@ public:
     void ChangerEtat(TypeEtat AEtat);
     // One step; nothing while a message is shown or a step runs.
     void Idle();
+    // The update hook, when the controller is newer with the same major version.
+    void ProposerMiseAJour();
     // The security settings act on the data server's blacklist and presence limitation,
     // and their connection log goes under the planning in service. Held by the data
     // server; nullptr unplugs them.
@@ -267,6 +269,9 @@ public:
     // Installer); FermerPlanning disarms its backup and archive.
     TTachesAutomatiquesServeur& Taches() const { return *FTaches; }
 
+    // The served base has changes not yet saved.
+    bool BaseEstModifiee();
+
     // --- hooks
     TOperationsBaseServeur OperationsBase;
     // The identification screen: fills the supervisor's login and password; false cancels.
@@ -320,7 +325,6 @@ private:
     bool ProfilSurCePoste(const TypeProfilServeur& AProfil) const;
     bool RelierServicesBaseUtilisateurs();
 
-    bool BaseEstModifiee();
     bool EnregistrerBase();
     void ArreterServeurDonnees(uint8_t AMode, bool AForcer);
     void LienActif();
@@ -426,6 +430,8 @@ private:
     bool FLoginDejaSaisi = false;
     bool FEnCoursDIdle = false;
     bool FUtilisateurAuthentifie = false;  // the controller accepted the supervisor's login
+    TypeVersion FVersionControleur;        // the controller's, as it connected
+    bool FMiseAJourAProposer = false;      // the update check is due at the next idle step
     bool FModeService;
     bool FDestruction = false;
     bool FSynchronisationDemandee = false;  // a users-base change awaits its synchronisation

@@ -178,8 +178,9 @@ public:
 
         Controleur.setProcessEnvironment(Environnement());
         Controleur.start(QStringLiteral(ORV_CONTROLEUR_STANDIN),
-                         {u"--users"_qs, Dossier.filePath(u"Demo.profils"_qs), u"--port"_qs,
-                          QString::number(PortControleur)});
+                         QStringList{u"--users"_qs, Dossier.filePath(u"Demo.profils"_qs), u"--port"_qs,
+                                     QString::number(PortControleur)} +
+                             OptionsControleur);
         ASSERT_TRUE(AttendreSortieLancement(Controleur, SortieControleur, "listening", false))
             << SortieControleur.toStdString();
     }
@@ -375,6 +376,7 @@ public:
     QTemporaryDir Dossier;
     // More options for orv-demo (before the folder) and for the server program; none by default.
     QStringList OptionsDemo, ArgumentsServeur;
+    QStringList OptionsControleur;  // more options for the controller stand-in
     QProcess Controleur, Serveur;
     QByteArray Erreurs;
     QByteArray SortieControleur;  // what the stand-in printed so far

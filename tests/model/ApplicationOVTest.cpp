@@ -54,7 +54,7 @@ TEST(ApplicationOVBase, StartUpWiresTheCurrentBaseAndTheFeedAndShutDownUndoesIt)
     ASSERT_TRUE(infos);
     infos->SetStatut(9);
     app->Lancer();
-    EXPECT_EQ(infos->GetStatut(), TInfosDynamiques::LireStatut());
+    EXPECT_EQ(infos->GetStatut(), TStatutInfosDynamiques::LireStatut());
 
     app->liste.Instancier(0, instanciateur.get());
     EXPECT_EQ(GetBaseXiOV(), app->liste.GetBaseXi(0));

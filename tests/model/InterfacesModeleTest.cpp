@@ -1,6 +1,7 @@
 // The calls the model makes upward, each answered through the extension registry.
 #include <gtest/gtest.h>
 
+#include "foundation/settings/RegistreParametres.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/GestionInfosDynamiques.h"
 #include "model/interfaces/PlanningEnService.h"
@@ -29,10 +30,27 @@ TEST(InterfacesModele, EachUpwardCallAnswersNothingUntilItsProviderIsRegistered)
     EXPECT_EQ(GetNumeroProfilServeurEnService(), 0u);
 }
 
-TEST(InterfacesModele, TheNullFeedManagerKeepsTheStatusItIsGiven) {
-    Ref<IGestionInfosDynamiques> infos(Creer<TGestionInfosDynamiques>());
+TEST(InterfacesModele, TheInactiveFeedManagerKeepsTheStatusItIsGiven) {
+    Ref<IGestionInfosDynamiques> infos(Creer<TGestionInfosDynamiquesInactive>());
     EXPECT_EQ(infos->GetStatut(), 0);
     infos->SetStatut(3);
     EXPECT_EQ(infos->GetStatut(), 3);
-    EXPECT_EQ(TInfosDynamiques::LireStatut(), 0);
+}
+
+TEST(InterfacesModele, FeedStatusIsTheStoredSessionValueOrTwo) {
+    InitialiserRegistre(TypeVersion({9, 1}, QStringLiteral("EssaiStatut")), 10);
+    EXPECT_EQ(TStatutInfosDynamiques::LireStatut(), 2) << "absent";
+    const struct {
+        const char* stocke;
+        int32_t lu;
+    } cas[] = {{"0", 0}, {"1", 1}, {"2", 2}, {"3", 2}, {"-1", 2}, {"un", 2}};
+    for (const auto& c : cas) {
+        EcrireValeurSession(QStringLiteral("Infos Dynamiques"), QString::fromLatin1(c.stocke));
+        EXPECT_EQ(TStatutInfosDynamiques::LireStatut(), c.lu) << c.stocke;
+    }
+    TStatutInfosDynamiques::EcrireStatut(0);
+    EXPECT_EQ(TStatutInfosDynamiques::LireStatut(), 0);
+    TStatutInfosDynamiques::EcrireStatut(7);
+    EXPECT_EQ(LireValeurSession(QStringLiteral("Infos Dynamiques")), QStringLiteral("2"));
+    LibererRegistre();
 }

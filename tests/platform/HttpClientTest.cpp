@@ -95,8 +95,14 @@ TEST(HttpClient, DecomposesUrls) {
 
     UrlDecomposee u;
     u.Serveur = "inchange";
-    EXPECT_EQ(DecomposerUrl(u"ftp://exemple.fr/a", u), CURLE_UNSUPPORTED_PROTOCOL);
     EXPECT_EQ(DecomposerUrl(u"pas une adresse", u), CURLE_URL_MALFORMAT);
     EXPECT_EQ(DecomposerUrl(u"http://exemple.fr:99999/", u), CURLE_URL_MALFORMAT);
     EXPECT_EQ(u.Serveur, "inchange");
+
+    // Another scheme is split too; requests build their own http or https address.
+    ASSERT_EQ(DecomposerUrl(u"ftp://exemple.fr:2121/a/b", u), 0);
+    EXPECT_EQ(u.Schema, "ftp");
+    EXPECT_EQ(u.Serveur, "exemple.fr");
+    EXPECT_EQ(u.Port, 2121);
+    EXPECT_EQ(u.Chemin, "/a/b");
 }

@@ -308,17 +308,19 @@ TEST(ModeleServeurPrincipal, WithoutCredentialsTheIdentificationHookAnswersOrThe
     }
 }
 
-TEST(ModeleServeurPrincipal, ANewerControllerSeenBeforeLoginStartsNoUpdate) {
+TEST(ModeleServeurPrincipal, ANewerControllerSeenBeforeLoginWaitsForTheLoginToOfferTheUpdate) {
     TBancModeleServeur b;
     b.Controleur->Version = TypeVersion({10, 0, 5, 9}, QStringLiteral("C"));
     b.Demarrer(false, PlanningEssai);
-    int miseAJour = 0;
-    b.Modele->MiseAJourAutomatique = [&](const TypeVersion&) {
-        ++miseAJour;
+    std::vector<TEtat> etats;
+    b.Modele->MiseAJourAutomatique = [&](const TypeVersion& AVersion) {
+        EXPECT_EQ(AVersion, TypeVersion({10, 0, 5, 9}));
+        etats.push_back(b.Modele->Etat());
         return false;
     };
     ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif));
-    EXPECT_EQ(miseAJour, 0);
+    ASSERT_EQ(etats.size(), 1u) << "once, and only once the login succeeded";
+    EXPECT_GE(etats[0], TEtat::Logue);
 }
 
 TEST(ModeleServeurPrincipal, TheAdministratorCheckNeedsAnAuthenticatedUser) {

@@ -87,15 +87,16 @@ private:
     bool m_valide = false;
 };
 
-// A program started as a peer that listens on APort once it printed AMarqueur ("ACCEPT"
-// for openssl s_server, "pret" for the peers of tests/peers); killed and reaped when
-// destroyed.
+// A program started as a peer (in ADossier when given) that listens on APort once it
+// printed AMarqueur ("ACCEPT" for openssl s_server, "pret" for the peers of tests/peers);
+// killed and reaped when destroyed.
 class ProgrammePair {
 public:
     ProgrammePair(const QString& AProgramme, const QStringList& AArguments, uint16_t APort,
-                  const QByteArray& AMarqueur = "ACCEPT")
+                  const QByteArray& AMarqueur = "ACCEPT", const QString& ADossier = {})
         : m_port(APort) {
         m_processus.setProcessChannelMode(QProcess::MergedChannels);
+        if (!ADossier.isEmpty()) m_processus.setWorkingDirectory(ADossier);
         m_processus.start(AProgramme, AArguments);
         for (int i = 0; i < 400 && m_processus.state() != QProcess::NotRunning; ++i) {
             m_processus.waitForReadyRead(25);
@@ -226,6 +227,60 @@ public:
 
 private:
     QTemporaryDir m_dossier;
+    std::unique_ptr<ProgrammePair> m_programme;
+};
+#endif
+
+#ifdef ORV_PAIRS_WEB
+// The web peer (tests/peers/web/pair_web.py) on a free port: plain routes for the HTTP
+// client, and the feed and update services answering from the files of Reponses(),
+// each request document kept in Journal().
+class PairWeb {
+public:
+    explicit PairWeb(const QStringList& AOptions = {}) {
+        const uint16_t port = PortLibre();
+        m_programme = std::make_unique<ProgrammePair>(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(ORV_PAIRS_WEB "/pair_web.py"), QStringLiteral("--port"),
+                        QString::number(port), QStringLiteral("--reponses"), m_reponses.path(),
+                        QStringLiteral("--journal"), m_journal.path()} +
+                AOptions,
+            port, "pret");
+    }
+    bool Pret() const { return m_programme->Pret(); }
+    uint16_t Port() const { return m_programme->Port(); }
+    QByteArray Sortie() { return m_programme->Sortie(); }
+    QString Url(const QString& AChemin = QStringLiteral("/service")) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(AChemin);
+    }
+    // The Reponse text of the operation's next answers (an empty text removes it).
+    void Repondre(const QString& AOperation, const QByteArray& AReponse) const {
+        QFile f(m_reponses.filePath(AOperation + QStringLiteral(".xml")));
+        if (AReponse.isEmpty()) {
+            f.remove();
+        } else if (f.open(QIODevice::WriteOnly)) {
+            f.write(AReponse);
+        }
+    }
+    // A SOAP fault for the operation's next answers.
+    void Faute(const QString& AOperation, const QByteArray& ATexte) const {
+        QFile f(m_reponses.filePath(AOperation + QStringLiteral(".fault")));
+        if (f.open(QIODevice::WriteOnly)) f.write(ATexte);
+    }
+    // Each request document received, in order.
+    QList<QByteArray> Demandes() const {
+        QList<QByteArray> r;
+        for (const QString& nom :
+             QDir(m_journal.path()).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+            QFile f(m_journal.filePath(nom));
+            if (f.open(QIODevice::ReadOnly)) r << f.readAll();
+        }
+        return r;
+    }
+
+private:
+    QTemporaryDir m_reponses;
+    QTemporaryDir m_journal;
     std::unique_ptr<ProgrammePair> m_programme;
 };
 #endif

@@ -282,7 +282,7 @@ bool TModuleDeRessources::Telecharger(const QString& AAdresse, const QString& AN
         if (lu) EmpreinteMD5Octets(local, empreinte);
         TRequeteHttp requete(client, QStringLiteral("GET"), url.ParamUrl + QStringLiteral(".md5"), url.Https);
         requete.Executer({}, enTetes);
-        if (requete.LireEnTete(WINHTTP_QUERY_STATUS_CODE) == u"200") {
+        if (requete.StatutReponse() == u"200") {
             empreinteServie = DepuisAnsi(requete.FReponse).trimmed();
             aJour = lu && empreinteServie.compare(EmpreinteMD5VersHexa(empreinte), Qt::CaseInsensitive) == 0;
         }
@@ -293,7 +293,7 @@ bool TModuleDeRessources::Telecharger(const QString& AAdresse, const QString& AN
     if (!aJour) {
         TRequeteHttp requete(client, QStringLiteral("GET"), url.ParamUrl, url.Https);
         requete.Executer({}, enTetes);
-        if (requete.LireEnTete(WINHTTP_QUERY_STATUS_CODE) == u"200") {
+        if (requete.StatutReponse() == u"200") {
             // Only a whole module, matching the digest served with it, replaces the old
             // file, and only once it is completely written beside it.
             QHash<QString, QByteArray> ressources;

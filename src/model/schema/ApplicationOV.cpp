@@ -16,13 +16,17 @@ void TApplicationOVBase::Initialiser() {
     if (!premier) return;
     FMajGlobales = Ref<IMajGlobalesTablesXi>(Creer<TMajGlobalesTablesXiOV>());
     ListeNetBases().SetMajGlobalesTablesXi(FMajGlobales.get());
-    FInfosDynamiques = Ref<IGestionInfosDynamiques>(Creer<TGestionInfosDynamiques>());
+    FInfosDynamiques = CreerGestionInfosDynamiques();
     TSingletonDictionnaireExtensions::AjouterExtension(IID_GestionInfosDynamiques, FInfosDynamiques);
+}
+
+Ref<IGestionInfosDynamiques> TApplicationOVBase::CreerGestionInfosDynamiques() {
+    return Ref<IGestionInfosDynamiques>(Creer<TGestionInfosDynamiquesInactive>());
 }
 
 void TApplicationOVBase::Lancer() {
     TApplicationOV::Lancer();
-    if (FInfosDynamiques) FInfosDynamiques->SetStatut(TInfosDynamiques::LireStatut());
+    if (FInfosDynamiques) FInfosDynamiques->SetStatut(TStatutInfosDynamiques::LireStatut());
 }
 
 void TApplicationOVBase::Finaliser() {

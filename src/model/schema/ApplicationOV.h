@@ -29,6 +29,8 @@ public:
     void Finaliser() override;
 
 protected:
+    // The feed manager Initialiser registers; this one only keeps the status.
+    virtual Ref<IGestionInfosDynamiques> CreerGestionInfosDynamiques();
     // The list the keeper of GetBaseXiOV is given to: the process-wide one.
     virtual TListeNetBases& ListeNetBases();
 

@@ -1,0 +1,436 @@
+#include "messaging/InfosDynamiques.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <thread>
+
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/ContexteProcessus.h"
+#include "foundation/settings/DocumentXml.h"
+#include "foundation/settings/FormateurXml.h"
+#include "messaging/ServicesWeb.h"
+#include "platform/Fichiers.h"
+
+namespace orv {
+
+namespace {
+
+const QString cNomCache = QStringLiteral("CacheInfosDyn.xml");
+
+struct MotCible {
+    const char16_t* mot;
+    TypeCibleInfosDyn cible;
+};
+constexpr MotCible cMotsCibles[] = {
+    {u"tous", CID_Tous}, {u"prof", CID_Professeur},       {u"admin", CID_Administrateur},
+    {u"spr", CID_SPR},   {u"consultant", CID_Consultant}, {u"autre", CID_Autre},
+};
+
+bool PourCible(TypeEnsCibleInfosDyn AEntree, TypeEnsCibleInfosDyn ACibles) {
+    return (AEntree & (ACibles | Cible(CID_Tous))) != 0;
+}
+
+// The feed's lists are read by walking children, not by XPath: an expression per field
+// of 500 messages costs more than the parse of the whole answer.
+std::vector<xmlNodePtr> Enfants(xmlNodePtr ANode, const char* ANom) {
+    std::vector<xmlNodePtr> r;
+    for (xmlNodePtr n = ANode ? ANode->children : nullptr; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST ANom)) r.push_back(n);
+    return r;
+}
+
+xmlNodePtr PremierEnfant(xmlNodePtr ANode, const char* ANom) {
+    for (xmlNodePtr n = ANode ? ANode->children : nullptr; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST ANom)) return n;
+    return nullptr;
+}
+
+// The first text child's value, as LireTexteNoeud gives it.
+QString TexteDe(xmlNodePtr ANode) {
+    for (xmlNodePtr n = ANode ? ANode->children : nullptr; n; n = n->next)
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE)
+            return QString::fromUtf8(reinterpret_cast<const char*>(n->content));
+    return {};
+}
+
+QString Enfant(xmlNodePtr ANode, const char* ANom) {
+    return TexteDe(PremierEnfant(ANode, ANom));
+}
+
+xmlNodePtr Racine(xmlDocPtr ADoc) {
+    return ADoc ? xmlDocGetRootElement(ADoc) : nullptr;
+}
+
+// An absolute path selected in a document, or none.
+xmlNodePtr Selection(xmlDocPtr ADoc, const QString& AXPath) {
+    xmlNodePtr r = Racine(ADoc);
+    return r ? SelectionnerNoeud(r, AXPath) : nullptr;
+}
+
+QString& DossierCache() {
+    static QString dossier;
+    return dossier;
+}
+
+}  // namespace
+
+// ---- Content -------------------------------------------------------------------------
+
+void TFeuilleDeStyle::LoadFromXML(xmlNodePtr ANode) {
+    FVersion = LireValeurNoeud(ANode, QStringLiteral("@version"));
+    FHTML = LireTexteNoeud(ANode);
+}
+
+void TMessageRSS::LoadFromXML(xmlNodePtr ANode) {
+    FGUID = Enfant(ANode, "guid");
+    FHTML = Enfant(ANode, "description");
+    if (FGUID.isEmpty() || FHTML.isEmpty()) throw Exception(LoadResString(InfosDyn_RS_DonneesMessage));
+    FCategorie = Enfant(ANode, "category");
+    bool ok = false;
+    FPriorite = Enfant(ANode, "priority").trimmed().toInt(&ok);
+    if (!ok) FPriorite = 0;
+    if (!TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(Enfant(ANode, "target"), FCibles))
+        throw Exception(LoadResString(InfosDyn_RS_DonneesMessage));
+}
+
+void TMessagesRSS::LoadFromXML(xmlNodePtr ANode, QStringList* AListeIdentifiantMessage) {
+    for (xmlNodePtr item : Enfants(ANode, "item")) {
+        auto message = std::make_unique<TMessageRSS>();
+        try {
+            message->LoadFromXML(item);
+        } catch (const Exception&) {
+            continue;  // a faulty message is dropped, the others still show
+        }
+        if (AListeIdentifiantMessage) AListeIdentifiantMessage->append(message->Guid());
+        FElements.push_back(std::move(message));
+    }
+}
+
+int TMessagesRSS::CompterMessagesPourCible(TypeEnsCibleInfosDyn ACibles) const {
+    int n = 0;
+    for (const auto& m : FElements) n += PourCible(m->Cibles(), ACibles) ? 1 : 0;
+    return n;
+}
+
+QString TMessagesRSS::GetHTML(TypeEnsCibleInfosDyn ACibles, const TypeEnsemblePriorites& APriorites,
+                              const TUserMessagesLus* ALus, QStringList* AAffiches) const {
+    QString html;
+    for (const auto& m : FElements) {
+        if (!PourCible(m->Cibles(), ACibles)) continue;
+        if (!APriorites.empty() && !APriorites.count(m->Priorite())) continue;
+        if (ALus && !ALus->EstMessageNonLu(m->Guid())) continue;
+        if (AAffiches) AAffiches->append(m->Guid());
+        if (!html.isEmpty()) html += QStringLiteral("<BR><BR><HR>");
+        html += m->HTML();
+    }
+    return html;
+}
+
+void TMenuRSS::LoadFromXML(xmlNodePtr ANode) {
+    FCaption = Enfant(ANode, "title");
+    if (FCaption.isEmpty()) throw Exception(LoadResString(InfosDyn_RS_DonneesMenu));
+    if (xmlNodePtr sous = PremierEnfant(ANode, "menus")) {
+        FCibles = CiblesToutes;
+        FMenus = std::make_unique<TMenusRSS>();
+        FMenus->LoadFromXML(sous);
+        return;
+    }
+    FURL = Enfant(ANode, "link");
+    if (FURL.isEmpty()) throw Exception(LoadResString(InfosDyn_RS_DonneesMenu));
+    const QString cible = Enfant(ANode, "target");
+    FCibles = CiblesToutes;
+    if (!cible.isEmpty()) TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(cible, FCibles);
+}
+
+void TMenusRSS::LoadFromXML(xmlNodePtr ANode) {
+    for (xmlNodePtr n : Enfants(ANode, "menu")) {
+        auto menu = std::make_unique<TMenuRSS>();
+        try {
+            menu->LoadFromXML(n);
+        } catch (const Exception&) {
+            continue;  // a faulty entry is dropped, the others still show
+        }
+        FElements.push_back(std::move(menu));
+    }
+}
+
+int TMenusRSS::CompterMenusPourCible(TypeEnsCibleInfosDyn ACibles) const {
+    int n = 0;
+    for (const auto& m : FElements) {
+        if (PourCible(m->Cibles(), ACibles)) ++n;
+        if (m->Menus()) n += m->Menus()->CompterMenusPourCible(ACibles);
+    }
+    return n;
+}
+
+// ---- Read marks ----------------------------------------------------------------------
+
+void TUserMessagesLus::LoadFromXML(xmlNodePtr ANode, const QStringList* AFiltre) {
+    FLogin = LireValeurNoeud(ANode, QStringLiteral("@login")).toUpper();
+    if (!FLogin.isEmpty()) {
+        for (xmlNodePtr n : Enfants(ANode, "item_guid")) {
+            const QString id = TexteDe(n);
+            if (id.isEmpty() || (AFiltre && !AFiltre->contains(id, Qt::CaseInsensitive))) continue;
+            FIdentifiants.append(id);
+        }
+    }
+    if (FLogin.isEmpty() || FIdentifiants.isEmpty())
+        throw Exception(LoadResString(InfosDyn_RS_DonneesStockage));
+}
+
+void TUserMessagesLus::EcrireXML(xmlNodePtr ANodePere) const {
+    xmlNodePtr user = AjouterElementTexte(ANodePere, QStringLiteral("user"), QString());
+    EcrireAttribut(user, QStringLiteral("login"), FLogin);
+    for (const QString& id : FIdentifiants) AjouterElementTexte(user, QStringLiteral("item_guid"), id);
+}
+
+void TUserMessagesLus::ModifierXML(xmlDocPtr ADoc, const QStringList& ANouveauxLus) const {
+    // The key is our own hexadecimal text: no quote can end the expression early.
+    xmlNodePtr user = Selection(ADoc, QStringLiteral("/cache_infosdyn/users/user[@login='%1']").arg(FLogin));
+    if (!user) return;
+    for (const QString& id : ANouveauxLus) AjouterElementTexte(user, QStringLiteral("item_guid"), id);
+}
+
+bool TUserMessagesLus::EstMessageNonLu(const QString& AIdentifiant) const {
+    return !FIdentifiants.contains(AIdentifiant, Qt::CaseInsensitive);
+}
+
+TUserMessagesLus* TrouverUtilisateurMessagesLus(const TUsersMessagesLus& AAssociation,
+                                                const QString& ALogin) {
+    return AAssociation.GetValeur(ALogin.toUpper());
+}
+
+void EcrireUtilisateursMessagesLus(const TUsersMessagesLus& AAssociation, xmlNodePtr ARacine) {
+    xmlNodePtr users = AjouterElementTexte(ARacine, QStringLiteral("users"), QString());
+    for (int i = 0; i < AAssociation.Nombre(); ++i) AAssociation.ValeurA(i)->EcrireXML(users);
+}
+
+void AjouterUtilisateurMessagesLus(xmlDocPtr ADoc, const TUserMessagesLus& AListe) {
+    if (xmlNodePtr users = Selection(ADoc, QStringLiteral("/cache_infosdyn/users"))) AListe.EcrireXML(users);
+}
+
+// ---- The cache -----------------------------------------------------------------------
+
+TInfosDynamiques::TInfosDynamiques() : FMessagesLus(std::make_unique<TUsersMessagesLus>(true, false)) {}
+TInfosDynamiques::~TInfosDynamiques() = default;
+
+QString TInfosDynamiques::GetNomFichierCache() {
+    QString dossier = DossierCache();
+    if (dossier.isEmpty()) {
+        IContexteProcessus* contexte = ContexteProcessus();
+        dossier = contexte ? contexte->RepertoireDonnees() : platform::DossierTemporaire();
+    }
+    return TPath::Make(dossier, cNomCache);
+}
+
+void TInfosDynamiques::DefinirDossierCache(const QString& ADossier) {
+    DossierCache() = ADossier;
+}
+
+TDocXml TInfosDynamiques::LireCache(const QString& ANom) {
+    if (!TFile::Exists(ANom)) return {};
+    TDocXml doc(LireDocumentXmlFichier(ANom));
+    xmlNodePtr racine = Racine(doc.get());
+    if (racine && xmlStrEqual(racine->name, BAD_CAST "cache_infosdyn")) return doc;
+    // "Erreur Lecture Fichier XML Cache" or "root invalide": the file goes, none is given.
+    int erreur = 0;
+    platform::SystemeFichiers::Courant().Supprimer(ANom, erreur);
+    return {};
+}
+
+void TInfosDynamiques::GetXMLCache(TDocXml& AXmlCache, bool AFromFile) {
+    if (AXmlCache) return;
+    const QString nom = GetNomFichierCache();
+    if (AFromFile && TFile::Exists(nom)) {
+        AXmlCache = LireCache(nom);
+        return;
+    }
+    TDocXml doc(xmlNewDoc(BAD_CAST "1.0"));
+    xmlDocSetRootElement(doc.get(), xmlNewDocNode(doc.get(), nullptr, BAD_CAST "cache_infosdyn", nullptr));
+    AXmlCache = std::move(doc);
+}
+
+void TInfosDynamiques::EcrireXML(xmlDocPtr AXmlDocument, xmlNodePtr ANodeSOAP) {
+    xmlNodePtr ancienne = xmlDocGetRootElement(AXmlDocument);
+    xmlNodePtr racine = xmlNewDocNode(AXmlDocument, nullptr, BAD_CAST "cache_infosdyn", nullptr);
+    if (ancienne) {
+        xmlReplaceNode(ancienne, racine);
+        xmlFreeNode(ancienne);
+    } else {
+        xmlDocSetRootElement(AXmlDocument, racine);
+    }
+    xmlAddChild(racine, xmlDocCopyNode(ANodeSOAP, AXmlDocument, 1));
+    EcrireUtilisateursMessagesLus(*FMessagesLus, racine);
+}
+
+xmlNodePtr TInfosDynamiques::LireFeuilleDeStyleCache(xmlDocPtr ACache, QString& AVersion) {
+    xmlNodePtr style = Selection(ACache, QStringLiteral("/cache_infosdyn/InfosDynamiques/channel/style"));
+    AVersion = style ? LireValeurNoeud(style, QStringLiteral("@version")) : QString();
+    return style;
+}
+
+QString TInfosDynamiques::LireDateCache(xmlDocPtr ACache) {
+    xmlNodePtr date = Selection(ACache, QStringLiteral("/cache_infosdyn/InfosDynamiques/LastBuiltDate"));
+    return date ? LireTexteNoeud(date) : QString();
+}
+
+void TInfosDynamiques::ChargerDepuisXML(xmlDocPtr ADoc, int AParties) {
+    if (AParties & PartieMessages) {
+        if (xmlNodePtr style =
+                Selection(ADoc, QStringLiteral("/cache_infosdyn/InfosDynamiques/channel/style")))
+            FFeuilleDeStyle.LoadFromXML(style);
+        if (xmlNodePtr channel = Selection(ADoc, QStringLiteral("/cache_infosdyn/InfosDynamiques/channel")))
+            FMessages.LoadFromXML(channel);
+    }
+    if (AParties & PartieMenus) {
+        if (xmlNodePtr menus = Selection(ADoc, QStringLiteral("/cache_infosdyn/InfosDynamiques/menus")))
+            FMenus.LoadFromXML(menus);
+    }
+}
+
+void TInfosDynamiques::ChargerMessagesLus(xmlDocPtr ADoc, const QStringList* AFiltre) {
+    xmlNodePtr racine = Racine(ADoc);
+    if (!racine) return;
+    for (xmlNodePtr n : SelectionnerNoeuds(racine, QStringLiteral("/cache_infosdyn/users/user"))) {
+        auto lus = std::make_unique<TUserMessagesLus>();
+        try {
+            lus->LoadFromXML(n, AFiltre);
+        } catch (const Exception&) {
+            continue;  // a user left without marks is dropped
+        }
+        const QString cle = lus->Login();
+        try {
+            FMessagesLus->SetValeur(cle, lus.get());
+        } catch (const EConvertError&) {
+            continue;  // a login attribute that is no login key is dropped
+        }
+        lus.release();
+    }
+}
+
+void TInfosDynamiques::ListerIdentifiantsReponse(xmlDocPtr AReponse, QStringList& AListe) {
+    xmlNodePtr racine = Racine(AReponse);
+    if (!racine) return;
+    for (xmlNodePtr n : SelectionnerNoeuds(racine, QStringLiteral("/InfosDynamiques/channel/item/guid")))
+        AListe.append(LireTexteNoeud(n));
+}
+
+void TInfosDynamiques::CompleterFeuilleDeStyle(xmlDocPtr AReponse, xmlNodePtr AStyle) {
+    xmlNodePtr channel = Selection(AReponse, QStringLiteral("/InfosDynamiques/channel"));
+    if (!channel || !AStyle || SelectionnerNoeud(channel, QStringLiteral("style"))) return;
+    xmlAddChild(channel, xmlDocCopyNode(AStyle, AReponse, 1));
+}
+
+bool TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(const QString& AStrValue, TypeEnsCibleInfosDyn& ACible) {
+    ACible = 0;
+    for (const QString& morceau : AStrValue.split(u',')) {
+        for (const MotCible& m : cMotsCibles)
+            if (morceau.compare(QString::fromUtf16(m.mot), Qt::CaseInsensitive) == 0)
+                ACible |= Cible(m.cible);
+    }
+    return ACible != 0;
+}
+
+QString TInfosDynamiques::DocumentDemande(const TypeDemandeInfosDynamiques& ADemande,
+                                          const QString& AVersionStyle, const QString& ADateCache,
+                                          const QString& AJeton) {
+    TDocXml doc(xmlNewDoc(BAD_CAST "1.0"));
+    xmlNodePtr racine = xmlNewDocNode(doc.get(), nullptr, BAD_CAST "Demande", nullptr);
+    xmlDocSetRootElement(doc.get(), racine);
+    AjouterElementTexte(racine, QStringLiteral("Produit"), ADemande.Produit);
+    AjouterElementTexte(racine, QStringLiteral("Version"), ADemande.Version.EnChaine());
+    AjouterElementTexte(racine, QStringLiteral("Composant"), ADemande.Composant);
+    AjouterElementTexte(racine, QStringLiteral("VS"),
+                        ADemande.Vs ? QStringLiteral("1") : QStringLiteral("0"));
+    AjouterElementTexte(racine, QStringLiteral("ID_Langue"), ADemande.IDLangue);
+    AjouterElementTexte(racine, QStringLiteral("PaysDistribution"), ADemande.PaysDistribution);
+    AjouterElementTexte(racine, QStringLiteral("StyleSheetVersion"), AVersionStyle);
+    AjouterElementTexte(racine, QStringLiteral("MagicKey"), AJeton);
+    AjouterElementTexte(racine, QStringLiteral("LastBuiltDate"), ADateCache);
+    return QString::fromUtf8(OctetsDocumentXml(doc.get()));
+}
+
+QByteArray OctetsDocumentXml(xmlDocPtr ADoc) {
+    xmlChar* texte = nullptr;
+    int taille = 0;
+    xmlDocDumpMemoryEnc(ADoc, &texte, &taille, "UTF-8");
+    const QByteArray octets(reinterpret_cast<const char*>(texte), taille);
+    xmlFree(texte);
+    return octets;
+}
+
+bool TInfosDynamiques::SauverCache(xmlDocPtr ADoc) {
+    int erreur = 0;
+    return platform::SystemeFichiers::Courant().EcrirePrive(GetNomFichierCache(), OctetsDocumentXml(ADoc),
+                                                            erreur);
+}
+
+bool TInfosDynamiques::MettreAJourCache(const QString& AReponse) {
+    TDocXml reponse(LireDocumentXml(AReponse.toUtf8()));
+    xmlNodePtr racineReponse = Racine(reponse.get());
+    if (!racineReponse) throw Exception(LoadResString(InfosDyn_RS_XmlRecuInvalide));
+    TInfosDynamiques infos;
+    TDocXml cache;
+    infos.GetXMLCache(cache, true);
+    if (cache) {
+        QString version;
+        if (xmlNodePtr style = LireFeuilleDeStyleCache(cache.get(), version))
+            CompleterFeuilleDeStyle(reponse.get(), style);
+    }
+    QStringList identifiants;
+    ListerIdentifiantsReponse(reponse.get(), identifiants);
+    if (cache) infos.ChargerMessagesLus(cache.get(), &identifiants);
+    infos.GetXMLCache(cache, false);
+    infos.EcrireXML(cache.get(), racineReponse);
+    return SauverCache(cache.get());
+}
+
+// ---- The download --------------------------------------------------------------------
+
+QString TThreadInfosDynamiques::DemanderInfos(const TypeDemandeInfosDynamiques& AInfosDemande,
+                                              const QString& AUrl, const QString& AJeton,
+                                              const QString& ANomCache) {
+    QString version;
+    QString date;
+    if (TDocXml cache = TInfosDynamiques::LireCache(ANomCache)) {
+        TInfosDynamiques::LireFeuilleDeStyleCache(cache.get(), version);
+        date = TInfosDynamiques::LireDateCache(cache.get());
+    }
+    const QString demande = TInfosDynamiques::DocumentDemande(AInfosDemande, version, date, AJeton);
+    return TServicesWeb::Appeler(AUrl, QStringLiteral("DemanderInfosDynamiques"), demande);
+}
+
+std::shared_ptr<TThreadInfosDynamiques::TControle> TThreadInfosDynamiques::Lancer(
+    const TypeDemandeInfosDynamiques& AInfosDemande, const QString& AUrl,
+    std::function<void(const QString&)> AFin) {
+    auto controle = std::make_shared<TControle>();
+    // The settings are read here, on the main thread; the thread gets plain values.
+    const QString url = AUrl.isEmpty() ? TServicesWeb::UrlInfosDynamiques() : AUrl;
+    const QString jeton = TServicesWeb::JetonInfosDynamiques();
+    const QString nomCache = TInfosDynamiques::GetNomFichierCache();
+    std::thread([controle, demande = AInfosDemande, url, jeton, nomCache, fin = std::move(AFin)]() mutable {
+        QString reponse;
+        try {
+            reponse = DemanderInfos(demande, url, jeton, nomCache);
+        } catch (const Exception&) {
+            reponse.clear();  // the feed never reports: no answer this time
+        }
+        // The end runs on the main thread, where Termine is set: the two never race.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app,
+                [controle, reponse, fin = std::move(fin)] {
+                    if (!controle->Termine.load()) fin(reponse);
+                },
+                Qt::QueuedConnection);
+        }
+        controle->Fini.store(true);
+    }).detach();
+    return controle;
+}
+
+void TThreadInfosDynamiques::TermineEtFree(const std::shared_ptr<TControle>& AControle) {
+    if (AControle) AControle->Termine.store(true);
+}
+
+}  // namespace orv

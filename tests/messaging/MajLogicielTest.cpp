@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "foundation/settings/RegistreParametres.h"
+#include "messaging/FicheSkinMAJAuto.h"
+#include "messaging/MajLogiciel.h"
+#include "platform/Shell.h"
+#include "support/BoucleEvenements.h"
+#include "support/PairsTls.h"
+#include "ui/kit/controls/BoutonSkin.h"
+
+using namespace orv;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class InformationServeur : public TInformationApplication {
+public:
+    InformationServeur() : TInformationApplication(TypeVersion({9, 1, 2, 3}), u"Orvelane"_s) {
+        FGenreApplication = 2;
+        FCodePays = u"FR"_s;
+    }
+};
+
+// Keeps the window's model instead of showing it.
+class MajTemoin : public TMAJAuto {
+public:
+    using TMAJAuto::TMAJAuto;
+    int Affichages = 0;
+
+protected:
+    int AfficherFiche() override {
+        ++Affichages;
+        return 0;
+    }
+};
+
+QByteArray Offre(const char* ARacine, int ARelease, const char* ADetail = "http://exemple.fr/notes") {
+    return QStringLiteral(
+               "<%1><URLDetailMAJ>%2</URLDetailMAJ><URL>https://exemple.fr/paquet.deb</URL>"
+               "<VersionCommerciale>Orvelane 2027</VersionCommerciale><Version>9</Version>"
+               "<SousVersion>1</SousVersion><Release>2</Release><SousRelease>%3</SousRelease>"
+               "<DateMAJ>01/12/2026</DateMAJ></%1>")
+        .arg(QString::fromLatin1(ARacine), QString::fromLatin1(ADetail))
+        .arg(ARelease)
+        .toUtf8();
+}
+
+class MajLogicielTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_pair.Pret());
+        InitialiserRegistre(TypeVersion({9, 3}, u"EssaiMajLogiciel"_s), 10);
+        EcrireValeurSession(u"URL Mise A Jour"_s, m_pair.Url());
+        EcrireValeurSession(u"Hote Editeur"_s, u"localhost"_s);
+        EcrireValeurSession(u"MAJ Automatique"_s, {});
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IInformationApplication::IID, static_cast<IInformationApplication*>(Creer<InformationServeur>()));
+        TMajLogicielSW::DefinirDossierProgramme(QCoreApplication::applicationDirPath());
+    }
+    void TearDown() override {
+        TMajLogicielSW::DefinirDossierProgramme({});
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+        LibererRegistre();
+    }
+    test::PairWeb m_pair;
+};
+
+}  // namespace
+
+TEST_F(MajLogicielTest, TheOfferedVersionDecidesWhatTheAdministratorIsTold) {
+    const struct {
+        const char* nom;
+        QByteArray reponse;
+        TypeMajOptionsRecherche options;
+        const char16_t* avis;
+    } cas[] = {
+        {"newer", Offre("MiseAJour", 4), OptionMaj(MajOR_VersionSuperieure),
+         u"Nouvelle mise à jour disponible : Orvelane 2027  1.2.4\r\nUne nouvelle mise à jour est disponible "
+         u"depuis "
+         u"le 01/12/2026 sur le site localhost."},
+        {"same", Offre("MiseAJour", 3), OptionMaj(MajOR_VersionSuperieure),
+         u"Cette application est bien dans la même version que les autres applications :  Orvelane Orvelane  "
+         u"1.2.3."
+         u"\r\nUne mise à jour plus récente est peut-être disponible sur le site KESTRANY."},
+        {"same, exact", Offre("MiseAJour", 3), OptionMaj(MajOR_VersionExacte),
+         u"Cette application est bien dans la même version que les autres applications :  Orvelane Orvelane  "
+         u"1.2.3."
+         u"\r\nUne mise à jour plus récente est peut-être disponible sur le site KESTRANY."},
+        {"another root", Offre("Autre", 9), OptionMaj(MajOR_VersionSuperieure),
+         u"Cette application est bien dans la même version que les autres applications :  Orvelane Orvelane  "
+         u"1.2.3."
+         u"\r\nUne mise à jour plus récente est peut-être disponible sur le site KESTRANY."},
+    };
+    for (const auto& c : cas) {
+        m_pair.Repondre(u"DemanderURLMiseAJour"_s, c.reponse);
+        MajTemoin maj(false, TypeVersion({9, 1, 2, 3}), c.options);
+        EXPECT_FALSE(maj.MettreAJour()) << c.nom;
+        EXPECT_EQ(maj.Avis(), QString::fromUtf16(c.avis)) << c.nom;
+        EXPECT_EQ(maj.Affichages, 1) << c.nom;
+    }
+    ASSERT_FALSE(m_pair.Demandes().isEmpty());
+    EXPECT_TRUE(m_pair.Demandes()[0].contains(
+        "<DemandeUrlMaj><Produit>Orvelane</Produit><Composant>SERVEUR</Composant><Langue>fr</Langue>"
+        "<Version>9</Version><SousVersion>1</SousVersion><Release>2</Release><SousRelease>3</SousRelease>"
+        "<MagicKey>"))
+        << m_pair.Demandes()[0].toStdString();
+
+    // At start an up-to-date program shows nothing.
+    m_pair.Repondre(u"DemanderURLMiseAJour"_s, Offre("MiseAJour", 3));
+    MajTemoin auLancement(true, TypeVersion({9, 1, 2, 3}), OptionMaj(MajOR_VersionSuperieure));
+    auLancement.MettreAJour();
+    EXPECT_EQ(auLancement.Affichages, 0);
+
+    // An older offer than the program's own: a version that was never produced.
+    m_pair.Repondre(u"DemanderURLMiseAJour"_s, Offre("MiseAJour", 1));
+    MajTemoin ancienne(false, TypeVersion({9, 1, 2, 3}), 0);
+    EXPECT_THROW(ancienne.MettreAJour(), EExceptionControleVersionNonProduite);
+}
+
+TEST_F(MajLogicielTest, MajAutoRunsOnlyFromALocalDiskAndAtStartOnlyWhenSwitchedOn) {
+    m_pair.Repondre(u"DemanderURLMiseAJour"_s, Offre("MiseAJour", 4));
+    QString avis;
+    TMajLogicielSW::DefinirDossierProgramme(u"/proc"_s);
+    EXPECT_FALSE(ProgrammeSurDisqueLocal());
+    EXPECT_FALSE(TMajLogicielSW::MAJAuto(true, false, TypeVersion({9, 1, 2, 3}), 0, &avis));
+    EXPECT_TRUE(m_pair.Demandes().isEmpty()) << "a network or virtual folder answers at once";
+    TMajLogicielSW::DefinirDossierProgramme(QCoreApplication::applicationDirPath());
+
+    EcrireMiseAJourAutomatique(false);
+    EXPECT_FALSE(TMajLogicielSW::MAJAuto(true, true, TypeVersion({9, 1, 2, 3}), 0, &avis));
+    EXPECT_TRUE(m_pair.Demandes().isEmpty()) << "switched off at start";
+    EXPECT_FALSE(TMajLogicielSW::MAJAuto(true, false, TypeVersion({9, 1, 2, 3}), 0, &avis));
+    EXPECT_EQ(m_pair.Demandes().size(), 1) << "on demand it runs anyway";
+    EXPECT_TRUE(avis.startsWith(u"Nouvelle mise à jour disponible : "));
+
+    EcrireMiseAJourAutomatique(true);
+    EXPECT_FALSE(TMajLogicielSW::MAJAuto(true, true, TypeVersion({9, 1, 2, 3}), 0, &avis))
+        << "nothing is ever installed, so the program never ends for it";
+    EXPECT_EQ(m_pair.Demandes().size(), 2);
+
+    // The service's fault reaches the administrator with its text.
+    m_pair.Faute(u"DemanderURLMiseAJour"_s, "base des versions hors ligne");
+    TMajLogicielSW::MAJAuto(true, false, TypeVersion({9, 1, 2, 3}), 0, &avis);
+    EXPECT_EQ(
+        avis,
+        u"Une erreur est survenue pendant la mise à jour du logiciel.\r\n\r\nMessage du serveur : base des "
+        u"versions hors ligne");
+}
+
+TEST_F(MajLogicielTest, UpdateCommandsRefuseAnUnsavedBaseAndTheSwitchFlips) {
+    QString avis;
+    EXPECT_FALSE(LancerMiseAJour(TypeVersion({9, 1, 2, 3}), true, &avis));
+    EXPECT_EQ(avis, u"Vous devez enregistrer la base avant de lancer la mise à jour de Orvelane.");
+    EXPECT_TRUE(m_pair.Demandes().isEmpty());
+
+    const bool avant = MiseAJourAutomatiqueActive();
+    BasculerMiseAJourAutomatique();
+    EXPECT_NE(MiseAJourAutomatiqueActive(), avant);
+    BasculerMiseAJourAutomatique();
+    EXPECT_EQ(MiseAJourAutomatiqueActive(), avant);
+    EXPECT_EQ(LireValeurSession(u"MAJ Automatique"_s), avant ? u"1" : u"0");
+}
+
+TEST(ModeleMAJAuto, GaugeFollowsProgressAndStaysAtZeroWithoutATotal) {
+    TModeleMAJAuto m;
+    const struct {
+        int64_t fait, attendu;
+        int jauge;
+    } cas[] = {{5, 0, 0}, {5, -1, 0}, {1, 3, 33}, {2, 3, 67}, {3, 3, 100}};
+    for (const auto& c : cas) {
+        m.Progression(c.fait, c.attendu);
+        EXPECT_EQ(m.Jauge, c.jauge) << c.fait << "/" << c.attendu;
+    }
+    m.Lien = u"https://exemple.fr/notes"_s;
+    EXPECT_FALSE(m.LienOuvrable()) << "only an http address opens";
+    m.Lien = u"HTTP://exemple.fr/notes"_s;
+    EXPECT_TRUE(m.LienOuvrable());
+}
+
+TEST_F(MajLogicielTest, WindowShowsBothModesOffscreen) {
+    const QString dossier = QCoreApplication::applicationDirPath() + u"/captures/"_s;
+    QDir().mkpath(dossier);
+    TMAJAuto offre(false, TypeVersion({9, 1, 2, 3}), 0);
+    offre.Modele().Proposer(u"Orvelane 2027"_s, TypeVersion({9, 1, 2, 4}), u"01/12/2026"_s,
+                            u"http://exemple.fr/n"_s, u"www.kestrany.fr"_s);
+    TFicheSkinMAJAuto fiche(offre);
+    fiche.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fiche.BtnFermer->Caption(), u"Télécharger la mise à jour");
+    EXPECT_TRUE(fiche.BtnFermer->isVisible());
+    EXPECT_TRUE(fiche.LabelVersionDisponible->text().startsWith(u"Nouvelle mise à jour disponible : "));
+    EXPECT_TRUE(fiche.grab().toImage().save(dossier + u"FicheMAJAutoOffre.png"_s));
+    // The detail link opens its http address with the desktop.
+    QStringList ouverts;
+    const auto ancien = platform::Shell::SetOpener([&](const QString& ACible) {
+        ouverts << ACible;
+        return true;
+    });
+    QMouseEvent clic(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(fiche.LienHypertexte, &clic);
+    platform::Shell::SetOpener(ancien);
+    EXPECT_EQ(ouverts, QStringList{u"http://exemple.fr/n"_s});
+    fiche.hide();
+
+    TMAJAuto aJour(false, TypeVersion({9, 1, 2, 3}), 0);
+    aJour.Modele().AJour(u"Orvelane"_s, u"Orvelane"_s, TypeVersion({9, 1, 2, 3}));
+    TFicheSkinMAJAuto ficheAJour(aJour);
+    ficheAJour.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ficheAJour.BtnFermer->isVisible());
+    EXPECT_FALSE(ficheAJour.LabelDateMaj->isVisible());
+    EXPECT_LT(ficheAJour.height(), fiche.height());
+    EXPECT_TRUE(ficheAJour.grab().toImage().save(dossier + u"FicheMAJAutoAJour.png"_s));
+    ficheAJour.hide();
+}
