@@ -53,7 +53,7 @@ QString TexteDe(xmlNodePtr ANode) {
     return {};
 }
 
-QString Enfant(xmlNodePtr ANode, const char* ANom) {
+QString TexteEnfant(xmlNodePtr ANode, const char* ANom) {
     return TexteDe(PremierEnfant(ANode, ANom));
 }
 
@@ -82,14 +82,14 @@ void TFeuilleDeStyle::LoadFromXML(xmlNodePtr ANode) {
 }
 
 void TMessageRSS::LoadFromXML(xmlNodePtr ANode) {
-    FGUID = Enfant(ANode, "guid");
-    FHTML = Enfant(ANode, "description");
+    FGUID = TexteEnfant(ANode, "guid");
+    FHTML = TexteEnfant(ANode, "description");
     if (FGUID.isEmpty() || FHTML.isEmpty()) throw Exception(LoadResString(InfosDyn_RS_DonneesMessage));
-    FCategorie = Enfant(ANode, "category");
+    FCategorie = TexteEnfant(ANode, "category");
     bool ok = false;
-    FPriorite = Enfant(ANode, "priority").trimmed().toInt(&ok);
+    FPriorite = TexteEnfant(ANode, "priority").trimmed().toInt(&ok);
     if (!ok) FPriorite = 0;
-    if (!TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(Enfant(ANode, "target"), FCibles))
+    if (!TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(TexteEnfant(ANode, "target"), FCibles))
         throw Exception(LoadResString(InfosDyn_RS_DonneesMessage));
 }
 
@@ -127,7 +127,7 @@ QString TMessagesRSS::GetHTML(TypeEnsCibleInfosDyn ACibles, const TypeEnsemblePr
 }
 
 void TMenuRSS::LoadFromXML(xmlNodePtr ANode) {
-    FCaption = Enfant(ANode, "title");
+    FCaption = TexteEnfant(ANode, "title");
     if (FCaption.isEmpty()) throw Exception(LoadResString(InfosDyn_RS_DonneesMenu));
     if (xmlNodePtr sous = PremierEnfant(ANode, "menus")) {
         FCibles = CiblesToutes;
@@ -135,9 +135,9 @@ void TMenuRSS::LoadFromXML(xmlNodePtr ANode) {
         FMenus->LoadFromXML(sous);
         return;
     }
-    FURL = Enfant(ANode, "link");
+    FURL = TexteEnfant(ANode, "link");
     if (FURL.isEmpty()) throw Exception(LoadResString(InfosDyn_RS_DonneesMenu));
-    const QString cible = Enfant(ANode, "target");
+    const QString cible = TexteEnfant(ANode, "target");
     FCibles = CiblesToutes;
     if (!cible.isEmpty()) TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(cible, FCibles);
 }

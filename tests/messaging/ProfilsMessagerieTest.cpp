@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 
 #include "messaging/ProfilsMessagerie.h"
 #include "ui/kit/controls/ControlesPack.h"
