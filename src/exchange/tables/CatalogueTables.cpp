@@ -4,6 +4,9 @@
 
 #include "exchange/ImportExportDBase.h"
 #include "exchange/TexteDelimite.h"
+#include "exchange/tables/ImportExportBaseStatutaire.h"
+#include "exchange/tables/ImportExportCalendrier.h"
+#include "exchange/tables/ImportExportCours.h"
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
@@ -75,6 +78,19 @@ const std::vector<TypeViewImportExportChampCategorie>* CategoriesProfesseur() {
     return &TImportProfesseur::Categories();
 }
 
+const std::vector<TypeViewImportExportPRS>* LignesImportCalendrier() {
+    return &TImportCalendrier::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportStatutaire() {
+    return &TImportBaseStatutaire::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportCours() {
+    return &TImportCours::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportChampCategorie>* CategoriesCours() {
+    return &TImportCours::Categories();
+}
+
 using E = TypeOptionsExport;
 using I = TypeOptionsImport;
 using C = TypeCondition;
@@ -85,6 +101,17 @@ const TClasses* ClassesDe(QStringView ACle) {
                                       &Creer<TExportProfesseur>, &Creer<TImportProfesseur>,
                                       &LignesImportProfesseur, &CategoriesProfesseur};
     if (ACle == u"Enseignants") return &professeurs;
+    static const TClasses calendriers{&TExportCalendrier::ConstruireListeViewChamps,
+                                      &Creer<TExportCalendrier>, &Creer<TImportCalendrier>,
+                                      &LignesImportCalendrier, nullptr};
+    if (ACle == u"Calendrier") return &calendriers;
+    static const TClasses statutaire{&TExportBaseStatutaire::ConstruireListeViewChamps,
+                                     &Creer<TExportBaseStatutaire>, &Creer<TImportBaseStatutaire>,
+                                     &LignesImportStatutaire, nullptr};
+    if (ACle == u"BaseStatutaire") return &statutaire;
+    static const TClasses cours{&TExportCours::ConstruireListeViewChamps, &Creer<TExportCours>,
+                                &Creer<TImportCours>, &LignesImportCours, &CategoriesCours};
+    if (ACle == u"Cours") return &cours;
     return nullptr;
 }
 
