@@ -167,6 +167,7 @@ QString NumeroLigneCours(int ACours, int AFamille, int ASeance, int ARessource, 
 
 // --- Export ---
 
+TExportCours::TExportCours(TBaseXiOV* ABase) : TExportOV(ABase) {}
 TExportCours::~TExportCours() = default;
 
 TListeViewImportExportChamps TExportCours::ConstruireListeViewChamps(bool) {
@@ -370,7 +371,7 @@ bool TExportCours::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceExpo
         RemplirLigne(ACible);
         if (FProgression) FProgression->SetValeur(uint32_t(FCptData));
     }
-    if (parFamille && (ligneFamille || !ligneRessource)) FFamille->SetCurrentFamille(FCptFamLigne - 1);
+    if (parFamille) FFamille->SetCurrentFamille(FCptFamLigne - 1);
     FNumero->FVal =
         NumeroLigneCours(FCptData, FCptFamLigne, FCptSeances, FCptSsLigne,
                          ACible.GetOptionsFormat()->FOptionListe == tfelUneParLigne, FParSeance, FDeployer);
@@ -563,21 +564,41 @@ void TImportCours::InitialiserImport(TCorrespondanceImport& ACorresp) {
     if (!FRecherche && FXiBase) FRecherche = std::make_unique<TRechercheCreationOV>(*FXiBase);
 }
 
+const TResourceString* TImportCours::ControlerMatiere(const TCorrespondanceImport& ACorresp) const {
+    const QString id = ValeurRenseignee(FMatiereID, ACorresp);
+    if (id.isEmpty()) return nullptr;
+    const QString nom = ValeurRenseignee(FMatiereNom, ACorresp),
+                  code = ValeurRenseignee(FMatiereCode, ACorresp);
+    auto& matieres = *FXiBase->ObjetRequis<TXiMatiere>();
+    for (const uint32_t n : matieres.ListeNumeros()) {
+        const TypeMatiere& m = *matieres.GetPointeurArticleExistant(n);
+        if (m.Identifiant != id) continue;
+        return (!nom.isEmpty() && nom != m.Libelle) || (!code.isEmpty() && code != m.CodeMatiere)
+                   ? &ImportCours_RS_MatiereAutreLibelle
+                   : nullptr;
+    }
+    return nom.isEmpty() ? &ImportCours_RS_MatiereSansLibelle : nullptr;
+}
+
 uint32_t TImportCours::Matiere(const TCorrespondanceImport& ACorresp) {
+    if (ControlerMatiere(ACorresp)) return 0;
     const QString nom = ValeurRenseignee(FMatiereNom, ACorresp),
                   code = ValeurRenseignee(FMatiereCode, ACorresp),
                   id = ValeurRenseignee(FMatiereID, ACorresp);
     bool cree = false;
-    const uint32_t m = id.isEmpty() ? FRecherche->TrouverOuCreerMatiere(nom, code, cree)
-                       : nom.isEmpty() && code.isEmpty()
-                           ? 0
-                           : FRecherche->TrouverOuCreerMatiereParIdentifiant(nom, code, id, cree);
+    uint32_t m = 0;
+    if (id.isEmpty()) {
+        m = FRecherche->TrouverOuCreerMatiere(nom, code, cree);
+    } else if (nom.isEmpty()) {
+        // The identifier alone designates the subject that bears it (the check above found one).
+        auto& matieres = *FXiBase->ObjetRequis<TXiMatiere>();
+        for (const uint32_t n : matieres.ListeNumeros())
+            if (matieres.GetPointeurArticleExistant(n)->Identifiant == id) m = n;
+    } else {
+        m = FRecherche->TrouverOuCreerMatiereParIdentifiant(nom, code, id, cree);
+    }
     if (cree) AjouterCreationEntite(u"Matiere"_qs, true);
-    if (m || id.isEmpty() || !nom.isEmpty()) return m;
-    // An identifier alone designates its subject when one bears it.
-    for (const uint32_t n : FXiBase->ObjetRequis<TXiMatiere>()->ListeNumeros())
-        if (FXiBase->ObjetRequis<TXiMatiere>()->GetPointeurArticleExistant(n)->Identifiant == id) return n;
-    return 0;
+    return m;
 }
 
 TypeDomaine TImportCours::SemainesDeLaLigne(const TCorrespondanceImport& ACorresp) const {
@@ -599,22 +620,9 @@ TypeDomaine TImportCours::SemainesDeLaLigne(const TCorrespondanceImport& ACorres
 
 bool TImportCours::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
     if (FEnSimulation) {
-        const QString id = ValeurRenseignee(FMatiereID, ACorresp);
-        if (id.isEmpty()) return true;
-        const QString nom = ValeurRenseignee(FMatiereNom, ACorresp),
-                      code = ValeurRenseignee(FMatiereCode, ACorresp);
-        auto& matieres = *FXiBase->ObjetRequis<TXiMatiere>();
-        for (const uint32_t n : matieres.ListeNumeros()) {
-            const TypeMatiere& m = *matieres.GetPointeurArticleExistant(n);
-            if (m.Identifiant != id) continue;
-            if ((!nom.isEmpty() && nom != m.Libelle) || (!code.isEmpty() && code != m.CodeMatiere))
-                throw EExceptionImportStatut(SEI_PasDeSolution,
-                                             LoadResString(ImportCours_RS_MatiereAutreLibelle), id);
-            return true;
-        }
-        if (nom.isEmpty())
-            throw EExceptionImportStatut(SEI_PasDeSolution, LoadResString(ImportCours_RS_MatiereSansLibelle),
-                                         id);
+        if (const TResourceString* message = ControlerMatiere(ACorresp))
+            throw EExceptionImportStatut(SEI_PasDeSolution, LoadResString(*message),
+                                         ValeurRenseignee(FMatiereID, ACorresp));
         return true;
     }
     const uint32_t matiere = Matiere(ACorresp);

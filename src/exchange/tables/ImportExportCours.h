@@ -33,7 +33,7 @@ QString NumeroLigneCours(int ACours, int AFamille, int ASeance, int ARessource, 
 
 class TExportCours : public TExportOV {
 public:
-    using TExportOV::TExportOV;
+    explicit TExportCours(TBaseXiOV* ABase = nullptr);
     ~TExportCours() override;
 
     void DeclarerChamps() override;
@@ -101,6 +101,8 @@ public:
     static const std::vector<TypeViewImportExportChampCategorie>& Categories();
 
 private:
+    // The message that refuses the line's subject named by identifier; null when none does.
+    const TResourceString* ControlerMatiere(const TCorrespondanceImport& ACorresp) const;
     uint32_t Matiere(const TCorrespondanceImport& ACorresp);
     TypeDomaine SemainesDeLaLigne(const TCorrespondanceImport& ACorresp) const;
     void AjouterProfesseurs(const TCorrespondanceImport& ACorresp, TypeDomaine ASemaines,

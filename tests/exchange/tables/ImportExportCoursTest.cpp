@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 
+#include "exchange/FormatsTexte.h"
+#include "exchange/OptionsFormatOV.h"
 #include "exchange/tables/ImportExportCalendrier.h"
 #include "exchange/tables/ImportExportCours.h"
 #include "exchange/tables/TablesEssai.h"
@@ -237,6 +239,42 @@ TEST_F(CoursTest, OccurrencesGiveOneDatedLinePerWeekWithTheSameCumul) {
         ++i;
     }
     EXPECT_GT(parHeure, 0);
+}
+
+TEST_F(CoursTest, AManualExportDropsEveryWeekOutsideItsDaysAndAnAutomaticOneNone) {
+    ASSERT_EQ(Importer({u"MAT_NOM;PROF_NOM;CAL_DOMAINE"_qs, u"Maths;Durand;[3,4,7]"_qs}), 1);
+    const uint32_t k = Dernier();
+    Placer(k, 0);  // Monday
+    ASSERT_EQ(C(k).Etat, Pose);
+    const TDateTime premiere = B.Table<TParametresTemps>().PremiereDate();
+    const auto lundi = [&](int ASemaine) {
+        return TJourOV::DateDuJourOVEtDeLaSemaineNumero(cLundi, ASemaine, premiere);
+    };
+    // A manual export: the table made as a client's dialog makes it.
+    const auto manuel = [&](TDateTime ADebut, TDateTime AFin) {
+        auto exportation = TImportExport::Creer<TExportCours>(&B.Base());
+        exportation->SetNombreTuple(-1);
+        TCorrespondanceExport correspondance(u"Cours"_qs);
+        correspondance.AjouterChampAExporter(exportation->GetChampParNomRef(u"DTDEBUT"_qs));
+        correspondance.AjouterChampAExporter(exportation->GetChampParNomRef(u"DTFIN"_qs));
+        TOptionsFormatExportOV options;
+        options.FJourDebut = ADebut;
+        options.FJourFin = AFin;
+        QBuffer tampon;
+        tampon.open(QIODevice::WriteOnly);
+        {
+            TCibleExportTxt cible(&tampon, TEncoding::UTF8(), u';', &options);
+            exportation->LancerExport(cible, correspondance, {}, {});
+        }
+        return TEncoding::UTF8()->GetString(tampon.data().mid(3)).trimmed();
+    };
+    // Weeks 3 and 4 before the first day: both go, not only the first week.
+    EXPECT_EQ(manuel(lundi(4) + 1, 0), DateToStr(lundi(7)) + u';' + DateToStr(lundi(7)));
+    EXPECT_EQ(manuel(0, lundi(4) - 1), DateToStr(lundi(3)) + u';' + DateToStr(lundi(3)));
+    EXPECT_EQ(manuel(lundi(3), lundi(7)), DateToStr(lundi(3)) + u';' + DateToStr(lundi(7)));
+    // The automatic export never drops a week by the dates.
+    EXPECT_EQ(Exporter({u"DTDEBUT"_qs, u"DTFIN"_qs}),
+              QStringList{DateToStr(lundi(3)) + u';' + DateToStr(lundi(7))});
 }
 
 TEST_F(CoursTest, DeployedResourcesGiveOneLinePerResourceAndParentsAreNeverWritten) {
