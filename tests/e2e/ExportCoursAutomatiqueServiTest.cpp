@@ -60,10 +60,10 @@ TEST(ExportCoursAutomatiqueServi, TheTimerExportsTheDemoCoursesWithTheirSavedCol
     taches->SuivreBase(base);
 
     ASSERT_EQ(admin->MessageRefus<IServiceParametresTaches>([&](TProxyServiceInvocable& s) {
-                  AppelerDistant<&IServiceParametresTaches::ModifierParametresExportASCII>(
-                      s, TypeExportAsciiAutomatique::teaCours, QString(), exports, u"cours"_qs, u".csv"_qs, true,
-                      TF::FE_IntervalleRegulier, TDateTime(0), int32_t(1));
-              }),
+        AppelerDistant<&IServiceParametresTaches::ModifierParametresExportASCII>(
+            s, TypeExportAsciiAutomatique::teaCours, QString(), exports, u"cours"_qs, u".csv"_qs, true,
+            TF::FE_IntervalleRegulier, TDateTime(0), int32_t(1));
+    }),
               QString());
     horloge.Avancer(1);  // the commit's refresh arms the timers
 
@@ -95,7 +95,8 @@ TEST(ExportCoursAutomatiqueServi, TheTimerExportsTheDemoCoursesWithTheirSavedCol
     // Every course that is not a parent starts a line numbered "n.1".
     const QString texte = QString::fromUtf8(octets);
     int premieres = 0;
-    for (const QString& l : texte.split(u"\r\n"_qs, Qt::SkipEmptyParts)) premieres += l.section(u';', 0, 0).endsWith(u".1");
+    for (const QString& l : texte.split(u"\r\n"_qs, Qt::SkipEmptyParts))
+        premieres += l.section(u';', 0, 0).endsWith(u".1");
     int cours = 0;
     auto& table = *servie.ObjetRequis<TXiCours>();
     for (const uint32_t n : table.ListeNumeros()) {

@@ -18,14 +18,14 @@
 namespace orv {
 namespace {
 
-const QStringList kColonnesCours = {u"NUMERO"_qs,        u"DUREE"_qs,         u"DTDEBUT"_qs,
-                                    u"CAL_DOMAINE"_qs,   u"JOUR"_qs,          u"HRDEBUT"_qs,
-                                    u"HRFIN"_qs,         u"Matiere~NOM_MAT"_qs, u"Profs~NOM_ENS"_qs,
-                                    u"Promos~NOMO_DIP"_qs, u"Salles~NOMO_SAL"_qs};
+const QStringList kColonnesCours = {
+    u"NUMERO"_qs,        u"DUREE"_qs,           u"DTDEBUT"_qs,        u"CAL_DOMAINE"_qs,
+    u"JOUR"_qs,          u"HRDEBUT"_qs,         u"HRFIN"_qs,          u"Matiere~NOM_MAT"_qs,
+    u"Profs~NOM_ENS"_qs, u"Promos~NOMO_DIP"_qs, u"Salles~NOMO_SAL"_qs};
 
 test::TPlanningGenere& Planning() {
-    static test::TPlanningGenere p = test::GenererPlanning(
-        bench::TailleFigures(test::TDescriptionPlanning::Universite(), test::TDescriptionPlanning::Minuscule()));
+    static test::TPlanningGenere p = test::GenererPlanning(bench::TailleFigures(
+        test::TDescriptionPlanning::Universite(), test::TDescriptionPlanning::Minuscule()));
     return p;
 }
 
@@ -99,7 +99,9 @@ void BM_ExportCours_Deploye_Baseline(benchmark::State& state) {
     state.counters["lignes"] = double(nombre);
     state.SetItemsProcessed(state.iterations() * nombre);
 }
-BENCHMARK(BM_ExportCours_Deploye_Baseline)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(5));
+BENCHMARK(BM_ExportCours_Deploye_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(5));
 
 }  // namespace
 }  // namespace orv

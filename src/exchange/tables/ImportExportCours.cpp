@@ -20,6 +20,7 @@
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "model/planning/Ressource.h"
+#include "model/queries/RequetesCours.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
@@ -292,6 +293,14 @@ void TExportCours::PreparerCours(const TOptionsFormatExportOV* AOptions) {
     const TypeCours& c =
         *FXiBase->ObjetRequis<TXiCours>()->GetPointeurArticleExistant(FListeCours[size_t(FCptData - 1)]);
     FDomaineExportCours = DomaineDuCours(c) * FDomaineRef;
+    FDomainesRelations.clear();
+    FCleRessourcesValide = false;
+    TypeEnsembleRessourceExDomaine relations;
+    FXiBase->ObjetRequis<TRequetesCours>()->GetRessourcesExSurDomaine(
+        FListeCours[size_t(FCptData - 1)], cDomainePlein,
+        {TGenre::Professeur, TGenre::Salle, TGenre::Groupe, TGenre::Classe, TGenre::TD, TGenre::Option},
+        relations);
+    for (int32_t i = 0; i < relations.Count(); ++i) FDomainesRelations.push_back(relations[i].Domaine);
     if (!FSurExportAutomatique && AOptions && EstPlace(c.Etat) &&
         (AOptions->FJourDebut > 0 || AOptions->FJourFin > 0)) {
         // Every week whose course date lies outside the days asked for goes, not only the
@@ -317,14 +326,18 @@ void TExportCours::PreparerCours(const TOptionsFormatExportOV* AOptions) {
     }
 }
 
-int TExportCours::NombreLignesRessources(TCorrespondanceExport& ACorresp) const {
+bool TExportCours::Exporte(const TChampImportExport* AChamp) const {
+    return AChamp && std::find(FExportes.begin(), FExportes.end(), AChamp) != FExportes.end();
+}
+
+int TExportCours::NombreLignesRessources() const {
     int n = 1;
     for (const TChampExportRessources* r : {static_cast<const TChampExportRessources*>(FProfs),
                                             static_cast<const TChampExportRessources*>(FPromos),
                                             static_cast<const TChampExportRessources*>(FSalles)})
-        if (ACorresp.ConcerneChamp(r)) n = std::max(n, r->FVal);
+        if (Exporte(r)) n = std::max(n, r->FVal);
     for (const TChampExportRessourcesCoursOV* r : {FXtDipCode, FXtTdOptCode})
-        if (ACorresp.ConcerneChamp(r)) n = std::max(n, r->NombreDeValeurs());
+        if (Exporte(r)) n = std::max(n, r->NombreDeValeurs());
     return n;
 }
 
@@ -333,9 +346,15 @@ bool TExportCours::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceExpo
     const bool parFamille =
         ACible.GetOptionsFormat()->FOptionListe == tfelUneParLigne && ACorresp.ConcerneChamp(FFamille);
     bool ligneRessource = false, ligneSeance = false, ligneFamille = false;
+    if (FCptData == 0) {
+        // Only the fields written are filled: the others cost their look-ups on every line.
+        FExportes.clear();
+        for (int i = 0; i < GetNbChamps(); ++i)
+            if (ACorresp.ConcerneChamp(GetChamp(i))) FExportes.push_back(GetChamp(i));
+    }
     if (FCptData > 0) {
         if (FDeployer) {
-            if (++FCptSsLigne <= NombreLignesRessources(ACorresp))
+            if (++FCptSsLigne <= NombreLignesRessources())
                 ligneRessource = true;
             else
                 FCptSsLigne = 1;
@@ -368,7 +387,7 @@ bool TExportCours::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceExpo
         // The resource lines start again for the next family line.
         if (FDeployer) RemplirRessources();
     } else if (!ligneRessource) {
-        RemplirLigne(ACible);
+        RemplirLigne(ACible, !ligneSeance);
         if (FProgression) FProgression->SetValeur(uint32_t(FCptData));
     }
     if (parFamille) FFamille->SetCurrentFamille(FCptFamLigne - 1);
@@ -379,49 +398,62 @@ bool TExportCours::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceExpo
 }
 
 void TExportCours::RemplirRessources() {
+    // The resource fields hold what the relations meeting the line's weeks give: when the
+    // same relations meet them as on the line before, the values stand and only start again.
+    uint64_t cle = 0;
+    const bool avecCle = FDomainesRelations.size() <= 64;
+    for (size_t i = 0; avecCle && i < FDomainesRelations.size(); ++i)
+        if (!(FDomainesRelations[i] * FDomaineTraitementExport).EstVide()) cle |= uint64_t(1) << i;
+    if (avecCle && FCleRessourcesValide && cle == FCleRessources) {
+        for (TChampExportRessources* r :
+             {static_cast<TChampExportRessources*>(FProfs), static_cast<TChampExportRessources*>(FPromos),
+              static_cast<TChampExportRessources*>(FSalles)})
+            for (TChampImportExport* c : r->GetListeSousChamps())
+                static_cast<TChampExportListe*>(c)->SetCurrentIndex(0);
+        FXtDipCode->SetCurrentIndex(0);
+        FXtTdOptCode->SetCurrentIndex(0);
+        return;
+    }
+    FCleRessources = cle;
+    FCleRessourcesValide = avecCle;
     const uint32_t n = FListeCours[size_t(FCptData - 1)];
-    FProfs->SetValeursPourLeCours(FXiBase, n, FDomaineTraitementExport);
-    FPromos->SetValeursPourLeCours(FXiBase, n, FDomaineTraitementExport);
-    FSalles->SetValeursPourLeCours(FXiBase, n, FDomaineTraitementExport);
-    FXtDipCode->SetValeurs(n, FDomaineTraitementExport, TypeCategorieRessource::CR_Diplomes,
-                           {TypeParametreAffichage::PAI_Code, TypeParametreAffichage::PAI_CodeTDOpt,
-                            TypeParametreAffichage::PAI_CodeDiplome});
-    FXtTdOptCode->SetValeurs(n, FDomaineTraitementExport, TypeCategorieRessource::CR_Diplomes,
-                             {TypeParametreAffichage::PAI_CodeTDOpt});
+    for (TChampExportRessources* r :
+         {static_cast<TChampExportRessources*>(FProfs), static_cast<TChampExportRessources*>(FPromos),
+          static_cast<TChampExportRessources*>(FSalles)})
+        if (Exporte(r)) r->SetValeursPourLeCours(FXiBase, n, FDomaineTraitementExport);
+    if (Exporte(FXtDipCode))
+        FXtDipCode->SetValeurs(n, FDomaineTraitementExport, TypeCategorieRessource::CR_Diplomes,
+                               {TypeParametreAffichage::PAI_Code, TypeParametreAffichage::PAI_CodeTDOpt,
+                                TypeParametreAffichage::PAI_CodeDiplome});
+    if (Exporte(FXtTdOptCode))
+        FXtTdOptCode->SetValeurs(n, FDomaineTraitementExport, TypeCategorieRessource::CR_Diplomes,
+                                 {TypeParametreAffichage::PAI_CodeTDOpt});
 }
 
-void TExportCours::RemplirLigne(TCibleExport& ACible) {
+void TExportCours::RemplirLigne(TCibleExport& ACible, bool ADuCours) {
     const uint32_t n = FListeCours[size_t(FCptData - 1)];
     const TypeCours& c = *FXiBase->ObjetRequis<TXiCours>()->GetPointeurArticleExistant(n);
     auto* temps = FXiBase->ObjetRequis<TParametresTemps>();
     const TypeDomaine semaines = DomaineDuCours(c);
+    if (!ADuCours) {
+        // An occurrence line: the values of the course stand, those of its week change.
+        RemplirSemaine(c);
+        return;
+    }
     FDuree->SetEnNombreDePlaces(uint32_t(std::max(c.Duree, 0)));
     FCumul->SetEnNombreDePlaces(uint32_t(std::max(c.Duree * c.NombreSemaines, 0)));
     FDomaine->FVal = TexteSemainesCours(semaines);
-    FPeriode->FVal = PeriodeDeCalendrier(semaines);
+    FPeriode->FVal = Exporte(FPeriode) ? PeriodeDeCalendrier(semaines) : QString();
     FNbSeances->FVal = c.NombreSemaines;
-    const int premiere = int(FDomaineTraitementExport.PremiereSemaine()),
-              derniere = int(FDomaineTraitementExport.DerniereSemaine());
-    const bool place = c.Place >= 0 && c.Place < temps->NombrePlacesSemaine();
-    const TDateTime premiereDate = temps->PremiereDate();
-    const auto dateDe = [&](int AJour, int ASemaine) {
-        return ASemaine > 0 ? TJourOV::DateDuJourOVEtDeLaSemaineNumero(AJour, ASemaine, premiereDate)
-                            : TDateTime(0);
-    };
-    if (place) {
+    if (c.Place >= 0 && c.Place < temps->NombrePlacesSemaine()) {
         const int jour = TRequetesParametresTemps(temps).PlaceDansLaGrilleEnJourOV(c.Place);
         const int32_t parJour = std::max<int32_t>(1, temps->PlacesParJour());
         const auto& libelles = *FXiBase->ObjetRequis<TParametresLibelleHeure>();
-        FDtDebut->FVal = dateDe(jour, premiere);
-        FDtFin->FVal = dateDe(jour, derniere);
         FJour->FVal = TJourOV::JourToStr(jour, true, false, true);
         FHrDebut->FVal = Horaire(libelles, H_Debut, c.Place % parJour);
         FHrFin->FVal =
             Horaire(libelles, H_Fin, std::min<int32_t>(c.Place % parJour + c.Duree - 1, parJour - 1));
     } else {
-        const TJoursOuvres* ouvres = temps->JoursOuvres();
-        FDtDebut->FVal = dateDe(ouvres ? ouvres->RecupererLePremierJourOuvre() : cLundi, premiere);
-        FDtFin->FVal = dateDe(ouvres ? ouvres->RecupererLeDernierJourOuvre() : cLundi, derniere);
         FJour->FVal.clear();
         FHrDebut->FVal.clear();
         FHrFin->FVal.clear();
@@ -429,13 +461,12 @@ void TExportCours::RemplirLigne(TCibleExport& ACible) {
     const TypeTypologieCours* type = FXiBase->ObjetRequis<TXiTypologieCours>()->GetPointeurArticle(
         c.NumeroTypologie, TModeArticleAbsent::Nul);
     FTypologie->FVal = type ? type->Nom : QString();
-    if (const TypeMatiere* m =
-            FXiBase->ObjetRequis<TXiMatiere>()->GetPointeurArticle(c.NumeroMatiere, TModeArticleAbsent::Nul))
-        FMatiere->SetValeurs(FXiBase, {c.NumeroMatiere});
-    else
-        FMatiere->SetValeurs(FXiBase, {});
-    RemplirRessources();
-    if (FEleves) FEleves->SetValeursPourLeCours(FXiBase, n, FDomaineTraitementExport);
+    if (Exporte(FMatiere))
+        FMatiere->SetValeurs(FXiBase, FXiBase->ObjetRequis<TXiMatiere>()->GetPointeurArticle(
+                                          c.NumeroMatiere, TModeArticleAbsent::Nul)
+                                          ? std::vector<uint32_t>{c.NumeroMatiere}
+                                          : std::vector<uint32_t>{});
+    RemplirSemaine(c);
     FPond->FVal = c.NumeroPonderation ? TextePonderationCours(*FXiBase, c.NumeroPonderation) : QString();
     if (FPondT2)
         FPondT2->FVal =
@@ -445,16 +476,43 @@ void TExportCours::RemplirLigne(TCibleExport& ACible) {
                              c.Proprietaire, TModeArticleAbsent::Nul)
                        : nullptr;
     FProprio->FVal = proprio ? proprio->Nom : QString();
-    QString memo = FXiBase->ObjetRequis<TXiCours>()->LireTexteMemoCours(n);
-    memo.replace(u"\r\n"_qs, u"§"_qs).replace(u'\n', u'§').replace(u'\r', u'§');
-    FMemo->FVal = memo;
+    if (Exporte(FMemo)) {
+        QString memo = FXiBase->ObjetRequis<TXiCours>()->LireTexteMemoCours(n);
+        memo.replace(u"\r\n"_qs, u"§"_qs).replace(u'\n', u'§').replace(u'\r', u'§');
+        FMemo->FVal = memo;
+    }
     FEffSaisi->FVal = int(c.EffectifCours);
-    FEffCalc->FVal = int(EffectifCalculeCours(*FParcours, n, FDomaineTraitementExport));
     FDateModif->FVal = c.DateModif;
     FAvecAppel->SetVal(c.AppelOblig);
-    FCursus->SetValeurs(n);
-    if (FSite) FSite->SetValeur(n, FDomaineTraitementExport);
-    FFamille->SetValeur(*ACible.GetOptionsFormat(), n, -1);
+    if (Exporte(FCursus)) FCursus->SetValeurs(n);
+    if (Exporte(FFamille)) FFamille->SetValeur(*ACible.GetOptionsFormat(), n, -1);
+}
+
+void TExportCours::RemplirSemaine(const TypeCours& ACours) {
+    const uint32_t n = FListeCours[size_t(FCptData - 1)];
+    auto* temps = FXiBase->ObjetRequis<TParametresTemps>();
+    const int premiere = int(FDomaineTraitementExport.PremiereSemaine()),
+              derniere = int(FDomaineTraitementExport.DerniereSemaine());
+    const TDateTime premiereDate = temps->PremiereDate();
+    const auto dateDe = [&](int AJour, int ASemaine) {
+        return ASemaine > 0 ? TJourOV::DateDuJourOVEtDeLaSemaineNumero(AJour, ASemaine, premiereDate)
+                            : TDateTime(0);
+    };
+    // A placed course on its day; another from the first to the last working day.
+    int debut = cLundi, fin = cLundi;
+    if (ACours.Place >= 0 && ACours.Place < temps->NombrePlacesSemaine()) {
+        debut = fin = TRequetesParametresTemps(temps).PlaceDansLaGrilleEnJourOV(ACours.Place);
+    } else if (const TJoursOuvres* ouvres = temps->JoursOuvres()) {
+        debut = ouvres->RecupererLePremierJourOuvre();
+        fin = ouvres->RecupererLeDernierJourOuvre();
+    }
+    FDtDebut->FVal = dateDe(debut, premiere);
+    FDtFin->FVal = dateDe(fin, derniere);
+    RemplirRessources();
+    if (Exporte(FEleves)) FEleves->SetValeursPourLeCours(FXiBase, n, FDomaineTraitementExport);
+    if (Exporte(FEffCalc))
+        FEffCalc->FVal = int(EffectifCalculeCours(*FParcours, n, FDomaineTraitementExport));
+    if (Exporte(FSite)) FSite->SetValeur(n, FDomaineTraitementExport);
 }
 
 TypeListeString TExportCours::GetNomRefChampsParNomColonneAffichage(const QString&) {

@@ -51,8 +51,12 @@ private:
     // date lies outside the options' days.
     void PreparerCours(const TOptionsFormatExportOV* AOptions);
     void RemplirRessources();
-    void RemplirLigne(TCibleExport& ACible);
-    int NombreLignesRessources(TCorrespondanceExport& ACorresp) const;
+    // Every field on a course's first line (ADuCours); on an occurrence line only those
+    // that depend on the line's weeks.
+    void RemplirLigne(TCibleExport& ACible, bool ADuCours);
+    void RemplirSemaine(const TypeCours& ACours);
+    int NombreLignesRessources() const;
+    bool Exporte(const TChampImportExport* AChamp) const;
     QString PeriodeDeCalendrier(TypeDomaine ASemaines) const;
 
     std::vector<uint32_t> FListeCours;
@@ -62,6 +66,10 @@ private:
     // The calendars' periods as "<calendar>period", in table and period order.
     std::vector<std::pair<TypeDomaine, QString>> FPeriodes;
     std::unique_ptr<TParcoursPlanning> FParcours;
+    std::vector<const TChampImportExport*> FExportes;  // the top-level fields the export writes
+    std::vector<TypeDomaine> FDomainesRelations;       // the weeks of each resource relation of the course
+    uint64_t FCleRessources = 0;  // the relations that met the weeks of the resources' last fill
+    bool FCleRessourcesValide = false;
     bool FDeployer = false, FParSeance = false;
 
     TChampExportString *FNumero = nullptr, *FDomaine = nullptr, *FPeriode = nullptr, *FJour = nullptr,
