@@ -4,6 +4,9 @@
 
 #include "exchange/ImportExportDBase.h"
 #include "exchange/TexteDelimite.h"
+#include "exchange/tables/ImportExportBaseStatutaire.h"
+#include "exchange/tables/ImportExportCalendrier.h"
+#include "exchange/tables/ImportExportCours.h"
 #include "exchange/tables/ImportExportEleve.h"
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "foundation/runtime/Exception.h"
@@ -80,6 +83,19 @@ const std::vector<TypeViewImportExportChampCategorie>* CategoriesEleve() {
     return &TImportEleve::Categories();
 }
 
+const std::vector<TypeViewImportExportPRS>* LignesImportCalendrier() {
+    return &TImportCalendrier::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportStatutaire() {
+    return &TImportBaseStatutaire::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportCours() {
+    return &TImportCours::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportChampCategorie>* CategoriesCours() {
+    return &TImportCours::Categories();
+}
+
 using E = TypeOptionsExport;
 using I = TypeOptionsImport;
 using C = TypeCondition;
@@ -93,6 +109,17 @@ const TClasses* ClassesDe(QStringView ACle) {
     static const TClasses eleves{&TExportEleve::ConstruireListeViewChamps, &Creer<TExportEleve>,
                                  &Creer<TImportEleve>, &LignesImportEleve, &CategoriesEleve};
     if (ACle == u"Etudiants") return &eleves;
+    static const TClasses calendriers{&TExportCalendrier::ConstruireListeViewChamps,
+                                      &Creer<TExportCalendrier>, &Creer<TImportCalendrier>,
+                                      &LignesImportCalendrier, nullptr};
+    if (ACle == u"Calendrier") return &calendriers;
+    static const TClasses statutaire{&TExportBaseStatutaire::ConstruireListeViewChamps,
+                                     &Creer<TExportBaseStatutaire>, &Creer<TImportBaseStatutaire>,
+                                     &LignesImportStatutaire, nullptr};
+    if (ACle == u"BaseStatutaire") return &statutaire;
+    static const TClasses cours{&TExportCours::ConstruireListeViewChamps, &Creer<TExportCours>,
+                                &Creer<TImportCours>, &LignesImportCours, &CategoriesCours};
+    if (ACle == u"Cours") return &cours;
     return nullptr;
 }
 

@@ -1,0 +1,45 @@
+// Small helpers the tables' imports and exports share: whether a field holds a value on
+// the current line, and the dialogs' rows made from a table's fixed list.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "exchange/ChampsImportExport.h"
+#include "exchange/ExportUtilitaires.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ContexteAppel.h"
+#include "model/schema/BaseXiOV.h"
+
+namespace orv {
+
+// The field is mapped and holds a value on the current line.
+inline bool ChampRenseigne(const TChampImport* AChamp, const TCorrespondanceImport& ACorresp) {
+    return AChamp && ACorresp.ConcerneChamp(AChamp) && AChamp->ValeurEstRenseignee();
+}
+
+// The text field's value when renseigne; empty otherwise.
+inline QString ValeurRenseignee(const TChampImportString* AChamp, const TCorrespondanceImport& ACorresp) {
+    return ChampRenseigne(AChamp, ACorresp) ? AChamp->Val() : QString();
+}
+
+// The rows as the dialogs show them, labels resolved.
+inline TListeViewImportExportChamps ListeViewDeLignes(const std::vector<TypeViewImportExportPRS>& ALignes) {
+    TListeViewImportExportChamps l;
+    l.reserve(ALignes.size());
+    for (const TypeViewImportExportPRS& r : ALignes)
+        l.push_back({r.NomRef, r.NomAffichage ? LoadResString(*r.NomAffichage) : QString(), r.TailleFixe});
+    return l;
+}
+
+// AAppel(service) on the base's service I in the call under way; false when refused.
+template <class I, class F>
+bool AppelerServiceDeLaBase(TBaseXiOV* ABase, F&& AAppel) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(ABase->ProxiesServices(),
+                                                                 ContexteEnCours(ABase), false, [&](I& s) {
+                                                                     AAppel(s);
+                                                                     return true;
+                                                                 });
+}
+
+}  // namespace orv
