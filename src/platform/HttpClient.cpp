@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <QFile>
 #include <QStringList>
 #include <mutex>
 
@@ -148,6 +149,9 @@ ReponseHttp HttpClient::Executer(QByteArrayView methode, QStringView chemin, boo
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // Peer and host name are always checked; only the authorities trusted may be named.
+    const QByteArray autorites = QFile::encodeName(m_options.FichierAutorites);
+    if (!autorites.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, autorites.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.DelaiConnexionMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(m_options.DelaiTotalMs));
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_options.TailleMaxCorps));

@@ -24,6 +24,7 @@ struct OptionsHttp {
     int DelaiConnexionMs = 10000;               // to establish the connection
     int DelaiTotalMs = 120000;                  // whole request, answer included
     int64_t TailleMaxCorps = 64 * 1024 * 1024;  // in bytes; a larger answer fails
+    QString FichierAutorites = {};  // PEM authorities for https instead of the system's; empty: those
 };
 
 struct ReponseHttp {
