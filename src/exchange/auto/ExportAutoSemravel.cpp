@@ -1,11 +1,9 @@
 #include "exchange/auto/ExportAutoSemravel.h"
 
 #include <netdb.h>
-#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFile>
 #include <QSettings>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -106,12 +104,10 @@ QByteArray TExportZip::OutputStream() {
     const QString chemin = platform::DossierTemporaire() + u"/orv-semravel-"_qs +
                            QUuid::createUuid().toString(QUuid::WithoutBraces) + u".zip"_qs;
     QString erreur;
-    if (FZipper->Enregistrer(chemin, erreur)) {
-        QFile f(chemin);
-        if (f.open(QIODevice::ReadOnly)) FOctets = f.readAll();
-    }
     int e = 0;
-    platform::SystemeFichiers::Courant().Supprimer(chemin, e);
+    platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+    if (FZipper->Enregistrer(chemin, erreur) && !fs.LireTout(chemin, FOctets, e)) FOctets.clear();
+    fs.Supprimer(chemin, e);
     return FOctets;
 }
 
@@ -367,12 +363,13 @@ bool TExportSemravelAutomatiqueOV::LireIdentite(QString& ACodeClient, QString& A
                                                 QString& AErreur) const {
     const QString chemin = TPath::Make(FDossierDonnees, cFichierIdentiteSemravel);
     AErreur = chemin;
-    struct stat etat {};
+    platform::EtatChemin etat;
     // A secret others can read is not one: refused rather than used.
-    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0 || (etat.st_mode & 077) != 0) return false;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& ligne : f.readAll().split('\n')) {
+    if (!platform::LireEtat(chemin, etat) || etat.EstDossier || (etat.Mode & 077) != 0) return false;
+    QByteArray octets;
+    int e = 0;
+    if (!platform::SystemeFichiers::Courant().LireTout(chemin, octets, e)) return false;
+    for (const QByteArray& ligne : octets.split('\n')) {
         const QString l = QString::fromUtf8(ligne).trimmed();
         if (l.startsWith(u"CodeClient="_qs)) ACodeClient = l.mid(11);
         if (l.startsWith(u"MotDePasse="_qs)) AMotDePasse = l.mid(11);

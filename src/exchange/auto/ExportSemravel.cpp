@@ -310,8 +310,10 @@ struct TExportTablesSemravel::TEtat {
         for (uint32_t g : groupes) r[g];
         for (uint32_t n : RelationsRessources->Numeros()) {
             const TypeRelationRessources* rel = RelationsRessources->GetPointeurArticleExistant(n);
+            // A group is listed among its own members: not a component.
             auto it = r.find(rel->NumeroRessource1);
-            if (it != r.end()) it->second.push_back(rel->NumeroRessource2);
+            if (it != r.end() && rel->NumeroRessource2 != rel->NumeroRessource1)
+                it->second.push_back(rel->NumeroRessource2);
         }
         for (auto& [g, membres] : r) {
             std::sort(membres.begin(), membres.end());
@@ -331,6 +333,8 @@ struct TExportTablesSemravel::TEtat {
     void FaireRegroupements(const TContexteAppel* AAppel, TListeGroupesEtCompositions& AGroupes) {
         if (!AAppel) return;
         int compteur = 1;
+        // Read once: the groups made below are added to it as they come.
+        std::map<uint32_t, std::vector<uint32_t>> compositions = CompositionsGroupes();
         for (uint32_t n : OrdreExportes) {
             const TypeCours* c = Cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
             if (!c) continue;
@@ -350,9 +354,18 @@ struct TExportTablesSemravel::TEtat {
             std::vector<uint32_t> cle = composition;
             std::sort(cle.begin(), cle.end());
             cle.erase(std::unique(cle.begin(), cle.end()), cle.end());
+            // The group service keeps a part out of a group that holds its class (the same
+            // students): a group made earlier for this composition holds it without them.
+            std::vector<uint32_t> reduite;
+            auto* requetes = Base.ObjetRequis<TRequetesRessources>();
+            for (uint32_t r : cle) {
+                const uint32_t reference = requetes->RessourceDeReference(r);
+                if (reference == r || !std::binary_search(cle.begin(), cle.end(), reference))
+                    reduite.push_back(r);
+            }
             uint32_t groupe = 0;
-            for (const auto& [g, membres] : CompositionsGroupes())
-                if (membres == cle) {
+            for (const auto& [g, membres] : compositions)
+                if (membres == cle || membres == reduite) {
                     groupe = g;
                     break;
                 }
@@ -360,6 +373,7 @@ struct TExportTablesSemravel::TEtat {
                 groupe = CreerGroupe(*AAppel, cle, compteur);
                 if (!groupe) continue;
                 for (uint32_t r : cle) AjouterComposanteParService(*AAppel, Base, r, groupe);
+                compositions[groupe] = cle;
                 AGroupes.push_back({Ressources->GetPointeurArticleExistant(groupe)->Nom, cle});
             }
             for (uint32_t r : relations)
