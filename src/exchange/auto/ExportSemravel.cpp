@@ -76,6 +76,9 @@ namespace {
 
 using G = TypeGenreRessource;
 
+// IG fields at most: the students' table keeps far below the 65,535-byte header.
+constexpr size_t cChampsIGMax = 1000;
+
 QString TexteGenre(G AGenre) {
     switch (AGenre) {
         case G::Professeur:
@@ -206,8 +209,7 @@ struct TExportTablesSemravel::TEtat {
     int Diagnostic(uint32_t ACours, const TypeCours& C) const {
         using S = TypeStatusExportationSemravel;
         if (!EtatCoursPlace(C.Etat)) return C.StatusExportationSemravel == S::SSM_ExporterNotation ? 16 : 32;
-        std::vector<uint32_t> relations;
-        RelationsCours->ListerRelationsDuCours(ACours, relations);
+        const std::vector<uint32_t>& relations = RelationsDe(ACours);
         int semaines = 0, avecClasse = 0, avecProf = 0;
         for (uint32_t s = 1; s <= 52; ++s) {
             if (!C.DomaineCours.Contient(s)) continue;
@@ -250,6 +252,20 @@ struct TExportTablesSemravel::TEtat {
     int32_t PlacesParJour = 0, PlacesSemaine = 0, DureePlace = 0, MinuteDebut = 0;
     std::vector<uint32_t> OrdreExportes;  // the set of exported courses, in the order they joined
     std::set<uint32_t> Exportes;
+
+    // The relations of every course, by ascending number: read in one walk, since the
+    // index lookups of a table changed in the simulation cost far more.
+    std::map<uint32_t, std::vector<uint32_t>> ParCours;
+    void IndexerRelations() {
+        ParCours.clear();
+        for (uint32_t r : RelationsCours->Numeros())
+            ParCours[RelationsCours->GetPointeurArticleExistant(r)->NumeroCours].push_back(r);
+    }
+    const std::vector<uint32_t>& RelationsDe(uint32_t ACours) const {
+        static const std::vector<uint32_t> aucune;
+        const auto it = ParCours.find(ACours);
+        return it == ParCours.end() ? aucune : it->second;
+    }
 
     void AjouterExporte(uint32_t ACours) {
         if (Exportes.insert(ACours).second) OrdreExportes.push_back(ACours);
@@ -338,8 +354,7 @@ struct TExportTablesSemravel::TEtat {
         for (uint32_t n : OrdreExportes) {
             const TypeCours* c = Cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
             if (!c) continue;
-            std::vector<uint32_t> relations;
-            RelationsCours->ListerRelationsDuCours(n, relations);
+            const std::vector<uint32_t> relations = RelationsDe(n);
             std::vector<uint32_t> composition;
             int classes = 0, parties = 0;
             bool dejaGroupe = false;
@@ -379,9 +394,11 @@ struct TExportTablesSemravel::TEtat {
             for (uint32_t r : relations)
                 dejaGroupe |= RelationsCours->GetPointeurArticleExistant(r)->NumeroRessource == groupe;
             uint32_t cree = 0;
-            if (!dejaGroupe)
+            if (!dejaGroupe &&
                 CreerRelationCoursParService(*AAppel, n, groupe,
-                                             Cours->GetPointeurArticleExistant(n)->DomaineCours, cree);
+                                             Cours->GetPointeurArticleExistant(n)->DomaineCours, cree) &&
+                cree)
+                ParCours[n].push_back(cree);
         }
     }
 
@@ -683,8 +700,9 @@ void TExportTablesSemravel::TEtat::Ecrire(ICollectionFluxImportExport& ACollecti
             if (!Ecrit(n)) continue;
             ecrits.insert(n);
             const TypeCours& c = *Cours->GetPointeurArticleExistant(n);
-            std::vector<uint32_t> profs;
-            RelationsCours->ListerRelationsDuCoursParGenre(n, G::Professeur, profs);
+            size_t profs = 0;
+            for (uint32_t r : RelationsDe(n))
+                profs += RelationsCours->GetPointeurArticleExistant(r)->Genre == G::Professeur;
             t.Nouveau();
             Nombre(ident, c.Ident);
             Texte(statut, u"Enseignement"_qs);
@@ -697,7 +715,7 @@ void TExportTablesSemravel::TEtat::Ecrire(ICollectionFluxImportExport& ACollecti
             Nombre(matiere, Id(Base.ObjetRequis<TXiMatiere>(), c.NumeroMatiere));
             Texte(mode, {});
             Texte(parente, {});
-            Nombre(coens, profs.size() > 1 ? 1 : 0);
+            Nombre(coens, profs > 1 ? 1 : 0);
             Nombre(pere, c.Ident);
             Nombre(traitaf, double(int(c.StatusExportationSemravel)));
             for (uint32_t s = 1; s <= 52; ++s) Nombre(semaines[s], c.DomaineCours.Contient(s) ? 1 : 0);
@@ -861,8 +879,26 @@ void TExportTablesSemravel::TEtat::Ecrire(ICollectionFluxImportExport& ACollecti
         auto sexe = t.N(u"SEXE"_qs, 1), red = t.N(u"RED"_qs, 1);
         auto mail = t.C(u"MAIL"_qs, 60);
         auto iclasse = t.N(u"ICLASSE"_qs, 10);
+        // Each student's groups, in the order of the groups' walk.
+        std::map<uint32_t, std::vector<uint32_t>> groupesEleve;
+        size_t plusGrand = 0;
+        if (!groupes.empty())
+            Parcourir(eleves, [&](uint32_t n, const TypeEleve&) {
+                TypeEnsembleCardinal siens;
+                for (uint32_t r : ressourcesEleves->ClassesTDEtOptionsDEleve(n))
+                    siens.Add(requetesClasses->GroupesDeRessource(r));
+                if (siens.Count() == 0) return;
+                auto& liste = groupesEleve[n];
+                for (uint32_t g : groupes)
+                    if (siens.Contains(g)) liste.push_back(Id(Ressources, g));
+                plusGrand = std::max(plusGrand, liste.size());
+            });
+        // One IG field per group; past what a dBASE header can describe, as many as the
+        // student with the most groups needs, the others being blank in every row.
+        const size_t nombreIG =
+            groupes.size() <= cChampsIGMax ? groupes.size() : std::max<size_t>(plusGrand, 1);
         std::vector<Ref<IChampExportNum>> ig;
-        for (size_t k = 0; k < groupes.size(); ++k) ig.push_back(t.N(u"IG"_qs + QString::number(k + 1), 10));
+        for (size_t k = 0; k < nombreIG; ++k) ig.push_back(t.N(u"IG"_qs + QString::number(k + 1), 10));
         TChampsAdresse adresse = champsAdresse(t, "CODEPOST", "VILLE");
         auto tel = t.C(u"TELEPHON"_qs, 20);
         auto sms = t.N(u"SMSEnvoye"_qs, 1), red0 = t.N(u"RED_0"_qs, 1);
@@ -880,16 +916,8 @@ void TExportTablesSemravel::TEtat::Ecrire(ICollectionFluxImportExport& ACollecti
             Texte(mail, e.Email);
             const auto c = classeEleve.find(n);
             Nombre(iclasse, c == classeEleve.end() ? 0 : Id(Ressources, c->second));
-            if (!ig.empty()) {
-                TypeEnsembleCardinal siens;
-                for (uint32_t r : ressourcesEleves->ClassesTDEtOptionsDEleve(n))
-                    siens.Add(requetesClasses->GroupesDeRessource(r));
-                size_t k = 0;
-                for (uint32_t g : groupes) {
-                    if (k >= ig.size()) break;
-                    if (siens.Contains(g)) Nombre(ig[k++], Id(Ressources, g));
-                }
-            }
+            if (const auto g = groupesEleve.find(n); g != groupesEleve.end())
+                for (size_t k = 0; k < g->second.size() && k < ig.size(); ++k) Nombre(ig[k], g->second[k]);
             ecrireAdresse(adresse, e.Adresse);
             Texte(tel, e.Telephone.Portable.Numero);
             Nombre(sms, e.AvecReceptionSMS);
@@ -1035,7 +1063,10 @@ Ref<ICollectionFluxImportExport> TExportTablesSemravel::Executer(TypeDomaine ASe
     if (ASuspendreCompactage) suspension.emplace(FBase);
     const TContexteAppel* appel = AppelCourant(&FBase);
     etat.ChoisirCours(appel);
+    etat.IndexerRelations();
     etat.FaireRegroupements(appel, AGroupes);
+    // The groupings' services may have changed more than the relations they made.
+    etat.IndexerRelations();
     etat.MinuteDebut =
         MinuteDeLibelleHeure(FBase.ObjetRequis<TParametresLibelleHeure>()->GetHoraire(H_Debut, 0));
     Ref<ICollectionFluxImportExport> collection(Creer<TCollectionFluxImportExport>());

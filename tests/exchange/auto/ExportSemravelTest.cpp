@@ -210,6 +210,29 @@ TEST_F(ExportSemravel, AGroupResourceAddsOneIGFieldToTheStudents) {
     EXPECT_FALSE(champs.contains(u"IG2"_qs));
 }
 
+TEST_F(ExportSemravel, MoreGroupsThanAHeaderHoldsKeepTheStudentsTableDescribable) {
+    auto* ressources = Planning.Base->ObjetRequis<TXiRessource>();
+    for (int i = 0; i < 2100; ++i) {
+        TypeRessource g;
+        ressources->InitialiserArticleDeGenre(g, TypeGenreRessource::Groupe);
+        g.Nom = u"G"_qs + QString::number(i);
+        ressources->AjouterArticle(&g);
+    }
+    TListeGroupesEtCompositions groupes;
+    TExportTablesSemravel e(*Planning.Base);
+    const Ref<ICollectionFluxImportExport> c = e.ExporterVersFlux(groupes, Temps()->PremiereDate());
+    ASSERT_TRUE(c);
+    const QString chemin = Dossier.filePath(u"Tarquo_ELEVE.dbf"_qs);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c->GetFluxParNom(u"Tarquo_ELEVE.dbf"_qs)->GetFlux()->data());
+    f.close();
+    // Past the 65,535 bytes of a header; no student is in those groups: one IG field, blank.
+    const QStringList champs = NomsChampsDbf(LireDbfSemravel({chemin})[u"Tarquo_ELEVE.dbf"_qs].toObject());
+    EXPECT_TRUE(champs.contains(u"IG1"_qs));
+    EXPECT_FALSE(champs.contains(u"IG2"_qs));
+}
+
 TEST_F(ExportSemravel, ThePeriodStartsOnTheNearestDayWithinTheYear) {
     const TDateTime premiere = Temps()->PremiereDate();
     const TDateTime derniere = Temps()->DerniereDate();
