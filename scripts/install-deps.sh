@@ -38,6 +38,8 @@ PACKAGES=(
   libldap-dev slapd ldap-utils
   # The iCal tests read the exported calendars with a real parser.
   python3-icalendar
+  # The exchange tables for the marks product are read back with a real dBASE reader.
+  python3-dbfread
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "basefiles/FluxNetBase.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "basefiles/TransfertFlux.h"
+#include "exchange/auto/ExportAutoSemravel.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/print/DefinitionImpression.h"
 #include "exchange/tables/ImportExportAutomatique.h"
@@ -21,6 +22,7 @@
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/CmdLine.h"
+#include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
@@ -307,16 +309,20 @@ void TApplicationServeur::Initialiser() {
     // the server's own work runs as the supervisor. The model finds the planning in service through it.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IPlanningEnService::IID, static_cast<IPlanningEnService*>(Creer<TPlanningEnServiceServeur>()));
-    // 8. The print definitions, which also run the automatic iCal exports on the served base.
+    // 8. The print definitions, which also run the automatic iCal exports and those to the
+    // marks product on the served base.
+    const auto baseServie = [](QString& ACheminBase) -> TBaseXiOV* {
+        TNetBaseOV* base = GetNetBaseOV();
+        if (!base || !base->EstChargee()) return nullptr;
+        ACheminBase = base->GetCheminFichier();
+        return base->BaseXiOV();
+    };
+    auto* definitions = Creer<TDefinitionImpression>(std::make_unique<TExportICALAutomatiqueOV>(baseServie));
+    definitions->DefinirExportSemravel(std::make_unique<TExportSemravelAutomatiqueOV>(
+        baseServie, ContexteProcessus() ? ContexteProcessus()->RepertoireDonnees() : QString()));
     TSingletonDictionnaireExtensions::AjouterExtension(
         {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
-        static_cast<IDefinitionImpression*>(Creer<TDefinitionImpression>(
-            std::make_unique<TExportICALAutomatiqueOV>([](QString& ACheminBase) -> TBaseXiOV* {
-                TNetBaseOV* base = GetNetBaseOV();
-                if (!base || !base->EstChargee()) return nullptr;
-                ACheminBase = base->GetCheminFichier();
-                return base->BaseXiOV();
-            }))));
+        static_cast<IDefinitionImpression*>(definitions));
     // 10. The stream transfers: a client asking for the base gets the served one.
     DeclarerInfosFluxNetBase();
     auto* transferts = Creer<TGestionnaireTransfertFluxServeur>();

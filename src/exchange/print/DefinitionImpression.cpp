@@ -122,8 +122,12 @@ void TDefinitionImpression::ExporterAutoSQL(const QString&, TypeFrequenceImportE
     JournaliserNonDisponible(u"Export SQL"_qs);
 }
 
-void TDefinitionImpression::ExporterAutoSemravel(const QString&, TypeFrequenceImportExport) {
-    JournaliserNonDisponible(u"Export vers le logiciel de notes"_qs);
+// The engine reads its folder from the task parameters itself: the run checks it again there.
+void TDefinitionImpression::ExporterAutoSemravel(const QString&, TypeFrequenceImportExport AFrequence) {
+    if (FExportSemravel)
+        FExportSemravel->ExporterSemravelAutomatique(AFrequence);
+    else
+        JournaliserNonDisponible(u"Export vers le logiciel de notes"_qs);
 }
 
 }  // namespace orv

@@ -2,7 +2,8 @@
 // IDefinitionImpression, that keeps the named property trees the printing and export
 // screens keep their settings in between uses, and says whether a printer is there. It
 // also answers the automatic exports (IExecutionExportsAutomatiques): the iCal runs go to
-// the engine the program gives it at creation, the others are not available yet.
+// the engine the program gives it at creation, those to the marks product to the
+// engine it gives after; the others are not available yet.
 //
 // Main thread only.
 #pragma once
@@ -61,6 +62,13 @@ struct IExportICALAutomatique {
                                          TypeFrequenceImportExport ADeclencheur, bool AForcer) = 0;
 };
 
+// The engine of the automatic exports to the marks product, given by the program.
+struct IExportSemravelAutomatique {
+    virtual ~IExportSemravelAutomatique() = default;
+    // One run as the settings in the task parameters say, when they ask for ADeclencheur.
+    virtual void ExporterSemravelAutomatique(TypeFrequenceImportExport ADeclencheur) = 0;
+};
+
 class TDefinitionImpression : public TObjetInterfacable,
                               public virtual IDefinitionImpression,
                               public virtual IExecutionExportsAutomatiques {
@@ -89,6 +97,10 @@ public:
     void ExporterAutoSemravel(const QString& ARepertoire, TypeFrequenceImportExport AFrequence) override;
     // The export dialog's "Tester": the kind's run whatever its activation and frequency.
     void ExporterICALForce(TypeGenreRessourceGrilleImp AType);
+    // Until given, the runs to the marks product are journaled as not available.
+    void DefinirExportSemravel(std::unique_ptr<IExportSemravelAutomatique> AExport) {
+        FExportSemravel = std::move(AExport);
+    }
 
     // The printer list the check reads; the system's (QPrinterInfo) unless replaced.
     std::function<QStringList()> Imprimantes;
@@ -104,6 +116,7 @@ private:
     std::vector<TCle> FCles;
     QStringList FClesDeclarees;
     std::unique_ptr<IExportICALAutomatique> FExportICAL;
+    std::unique_ptr<IExportSemravelAutomatique> FExportSemravel;
 };
 
 }  // namespace orv

@@ -1,0 +1,86 @@
+// The exchange tables of the marks product: 25 dBASE III files "Tarquo_*.dbf" written from
+// the planning base, either into a folder or as named in-memory files for the zipped upload
+// (ExportAutoSemravel.h). Before writing, a run works inside a simulation transaction: each
+// placed course over several weeks is split into one course per week, and the courses over
+// several classes or parts get a group of exactly those resources, found or made. None of
+// it reaches the saved base; a caller that keeps the groupings makes them again for real
+// (ConserverRegroupements).
+//
+// Main thread only; the base must not be in a transaction of its own when a run starts.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "exchange/FluxImportExport.h"
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/ResourceString.h"
+#include "foundation/types/TypeDomaine.h"
+
+namespace orv {
+
+class TBaseXiOV;
+
+ORV_RESOURCESTRING(ExportSemravel_RS_ErreurGeneration,
+                   u"Erreur lors de la génération des fichiers Semravel.");
+
+// The prefix of every exchange file.
+inline const QString cPrefixeFichiersSemravel = QStringLiteral("Tarquo_");
+// The 25 file names in the order they are produced.
+const std::vector<QString>& NomsFichiersSemravel();
+
+// A group made during a run: its name and the resources put in it.
+struct TGroupeEtComposition {
+    QString FNomGroupe;
+    std::vector<uint32_t> FTableComposants;  // resource numbers, in composition order
+};
+using TListeGroupesEtCompositions = std::vector<TGroupeEtComposition>;
+
+class TExportTablesSemravel {
+public:
+    explicit TExportTablesSemravel(TBaseXiOV& ABase);
+    ~TExportTablesSemravel();
+
+    // Writes the 25 tables into AFolder (existing files kept as ".bak"). AModeGroupes: 0
+    // keeps the groupings (the choice box's first answer: no one is asked on the server),
+    // 1 drops them, 2 keeps them. Answers whether the caller is to keep AGroupes; AReussi
+    // tells whether every file was written.
+    bool ExporterVersDossier(const QString& ADossier, TypeDomaine ASemaines, int AModeGroupes,
+                             TListeGroupesEtCompositions& AGroupes, TDateTime AFin, TDateTime ADebut,
+                             bool& AReussi);
+    // The 25 tables as named in-memory files; nil when they could not be produced.
+    Ref<ICollectionFluxImportExport> ExporterVersFlux(TListeGroupesEtCompositions& AGroupes,
+                                                      TDateTime ADebut);
+
+    // Makes each grouping again, outside any simulation, through the group service: the
+    // group under its name, then its resources; a refused creation skips that grouping.
+    static void ConserverRegroupements(TBaseXiOV& ABase, const TListeGroupesEtCompositions& AGroupes);
+
+    // Tries of "_GR_%.5d" names for one grouping before it is given up.
+    static constexpr int cEssaisNomGroupeMax = 1000;
+
+    // The bounds of the last run's period (whole days), for tests.
+    TDateTime DebutPeriode() const { return FDebut; }
+    TDateTime FinPeriode() const { return FFin; }
+
+private:
+    struct TEtat;
+    // The period, the simulation and the preparation, then the tables; nil on a dBASE error.
+    Ref<ICollectionFluxImportExport> Executer(TypeDomaine ASemaines, TListeGroupesEtCompositions& AGroupes,
+                                              TDateTime AFin, TDateTime ADebut, bool ASuspendreCompactage);
+    void DefinirPeriode(TDateTime ADebut, TDateTime AFin);
+
+    TBaseXiOV& FBase;
+    TDateTime FDebut = 0, FFin = 0;
+};
+
+// The minutes from the start of the week of a place of the week (-1 past the week), with
+// the day's start minute AMinuteDebut; ADureePlace: minutes per place.
+int32_t MinutesPlaceSemaine(int32_t APlace, int32_t ANombrePlacesSemaine, int32_t APlacesParJour,
+                            int32_t ADureePlace, int AJour, int32_t AMinuteDebut);
+// "8h00" as 480; a missing part counts 0.
+int32_t MinuteDeLibelleHeure(const QString& ALibelle);
+
+}  // namespace orv

@@ -1,0 +1,326 @@
+// The export to the marks product in the server as the program wires it: the print
+// definitions given the engine, the server's timers on a virtual clock, a generated planning
+// served on loopback with its services. The timer's tick writes the 25 exchange tables into
+// the folder (read back with Debian's dBASE reader): a course over three weeks as three
+// rows, a course over two classes with its group, while the saved base keeps one course and
+// no new group; a client's move shows in the next tick's files; a folder gone journals a
+// failure. Without a folder, the tick uploads the zip to the hosted service's stand-in.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <set>
+
+#include "exchange/auto/ExportAutoSemravel.h"
+#include "exchange/print/DefinitionImpression.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Minuterie.h"
+#include "model/interfaces/IServiceCours.h"
+#include "model/parameters/ParametresLibelleHeure.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/planning/Cours.h"
+#include "model/planning/Etablissement.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "peers/semravel/PairSemravel.h"
+#include "platform/Zip.h"
+#include "server/TachesAutomatiquesServeur.h"
+#include "support/GenerateurPlanning.h"
+#include "support/JournauxTemoin.h"
+
+namespace orv {
+namespace {
+
+constexpr int64_t cHeureSemravelMs = 3600000;
+const QString cSuccesSemravel = u"Export|Informations|Export automatique Semravel|Succès de l'opération|1"_qs;
+const QString cEchecSemravel = u"Export|Anomalie|Export automatique Semravel|Echec de l'opération|1"_qs;
+
+// The rows of one file as Debian's reader reads them, each as field name -> value.
+std::vector<QJsonObject> LignesDbf(const QString& AFichier) {
+    QProcess lecteur;
+    lecteur.start(u"/usr/bin/python3"_qs, {QStringLiteral(ORV_LECTEUR_DBF), AFichier});
+    if (!lecteur.waitForFinished(60000) || lecteur.exitCode() != 0) {
+        ADD_FAILURE() << lecteur.readAllStandardError().toStdString();
+        return {};
+    }
+    const QJsonObject t = QJsonDocument::fromJson(lecteur.readAllStandardOutput())
+                              .object()[TPath::NomFichier(AFichier)]
+                              .toObject();
+    QStringList champs;
+    for (const QJsonValue& c : t[u"champs"_qs].toArray()) champs << c.toArray()[0].toString();
+    std::vector<QJsonObject> r;
+    for (const QJsonValue& l : t[u"lignes"_qs].toArray()) {
+        QJsonObject o;
+        for (int i = 0; i < champs.size(); ++i) o[champs[i]] = l.toArray()[i];
+        r.push_back(o);
+    }
+    return r;
+}
+
+class ExportSemravelServiTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Banc.Pret());
+        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
+        ASSERT_TRUE(Donnees.isValid());
+        Banc.BaseServie()->ObjetRequis<TParametresLibelleHeure>()->InitialiserValeurs();
+        Journaux = Creer<test::TJournauxTemoin>();
+        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
+        auto moteur = std::make_unique<TExportSemravelAutomatiqueOV>(
+            [this](QString&) -> TBaseXiOV* { return Banc.BaseServie(); }, Donnees.path());
+        Moteur = moteur.get();
+        auto* definitions = Creer<TDefinitionImpression>();
+        definitions->DefinirExportSemravel(std::move(moteur));
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
+            static_cast<IDefinitionImpression*>(definitions));
+        Horloge = std::make_unique<TMinuteriesVirtuelles>(EncodeDate(2026, 12, 14) + EncodeTime(9, 0, 0, 0));
+        Taches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>(Horloge.get()));
+        Taches->Parametres = [this] { return Bloc(); };
+        Taches->BaseServie = [this]() -> TBaseXi* { return Banc.BaseServie(); };
+        Taches->PlanningEnService = [] { return true; };
+    }
+    void TearDown() override {
+        Taches = nullptr;
+        TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionExportsAutomatiques::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IDefinitionImpression::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    }
+    TBaseXiOV* Base() const { return Banc.BaseServie(); }
+    TParametresTaches* Bloc() const { return Base()->ObjetRequis<TParametresTaches>(); }
+    QString Dossier() const { return TPath::Dossier(Bloc()->CheminFichierBase()) + u"Semravel"_qs; }
+    QString Fichier(const char* ANom) const {
+        return Dossier() + u"/Tarquo_"_qs + QString::fromLatin1(ANom) + u".dbf"_qs;
+    }
+    void Programmer(const QString& ARepertoire, TypeGestionGroupeExportVersSemravel AGroupes) {
+        TParametresExportAutoSemravel p = Bloc()->ExportAutoSemravel();
+        p.Actif = true;
+        p.Frequence = TypeFrequenceImportExport::FE_IntervalleRegulier;
+        p.Intervalle = 1;
+        p.Repertoire = ARepertoire;
+        p.GestionGroupe = AGroupes;
+        Bloc()->SetExportAutoSemravel(p);
+        Taches->ProgrammerTachesAutomatiques();
+    }
+    // A placed simple course with a teacher and one class, its weeks and theirs set to
+    // ASemaines: the fixture's own data, written as a load would.
+    uint32_t PreparerCours(TypeDomaine ASemaines) {
+        auto* cours = Base()->ObjetRequis<TXiCours>();
+        auto* relations = Base()->ObjetRequis<TXiRelationCours>();
+        for (uint32_t n : cours->Numeros()) {
+            const TypeCours* k = cours->GetPointeurArticleExistant(n);
+            if (k->ParenteCours != TypeParenteCours::CoursSimple || !EtatCoursPlace(k->Etat) ||
+                k->CoursMobile)
+                continue;
+            std::vector<uint32_t> profs, classes, toutes;
+            relations->ListerRelationsDuCoursParGenre(n, TypeGenreRessource::Professeur, profs);
+            relations->ListerRelationsDuCoursParGenre(n, TypeGenreRessource::Classe, classes);
+            relations->ListerRelationsDuCours(n, toutes);
+            if (profs.empty() || classes.size() != 1) continue;
+            TypeCours c = *k;
+            c.DomaineCours = c.DomainePotentiel = ASemaines;
+            c.NombreSemaines = ASemaines.NombreSemaines();
+            c.StatusExportationSemravel = TypeStatusExportationSemravel::SSM_ExporterNotation;
+            cours->ModifierArticleSansControle(n, &c);
+            for (uint32_t r : toutes) {
+                TypeRelationCours rel = *relations->GetPointeurArticleExistant(r);
+                rel.DomaineRelation = ASemaines;
+                relations->ModifierArticleSansControle(r, &rel);
+            }
+            return n;
+        }
+        return 0;
+    }
+    // The COURS rows of the course's subject at that place, by the one week each has.
+    std::set<int> SemainesDesLignes(uint32_t ACours, int32_t APlace) {
+        const TypeCours& c = *Base()->ObjetRequis<TXiCours>()->GetPointeurArticleExistant(ACours);
+        const int matiere = int(Base()->ObjetRequis<TXiMatiere>()->IdentParNumero(c.NumeroMatiere));
+        std::set<int> r;
+        for (const QJsonObject& l : LignesDbf(Fichier("COURS"))) {
+            if (l[u"MATIERE"_qs].toInt() != matiere || l[u"PLACE"_qs].toInt() != APlace) continue;
+            int n = 0, semaine = 0;
+            for (int s = 1; s <= 52; ++s)
+                if (l[u"D_"_qs + QString::number(s)].toInt()) ++n, semaine = s;
+            if (n == 1) r.insert(semaine);
+        }
+        return r;
+    }
+    // The hosted service's stand-in as the address, the installation's identity (cli7 /
+    // secret) in the data folder and a hosting number on the main establishment; no folder.
+    QString PreparerHebergement(const test::PairSemravel& APair) {
+        Moteur->AdresseServiceWeb = APair.Adresse();
+        Moteur->FichierAutorites = test::PairSemravel::Autorites();
+        const QString identite = Donnees.filePath(cFichierIdentiteSemravel);
+        QFile f(identite);
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        f.write("CodeClient=cli7\nMotDePasse=secret\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        auto* etablissements = Base()->ObjetRequis<TXiEtablissement>();
+        const uint32_t principal = etablissements->NumeroEtablissementPrincipal();
+        if (!principal) return {};
+        TypeEtablissement e = *etablissements->GetPointeurArticleExistant(principal);
+        e.NumeroHebergement = u"H42"_qs;
+        etablissements->ModifierArticleSansControle(principal, &e);
+        Programmer({}, TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
+        return identite;
+    }
+    std::vector<uint32_t> Groupes() const {
+        std::vector<uint32_t> g;
+        Base()->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenre(TypeGenreRessource::Groupe, g);
+        return g;
+    }
+
+    test::TBancServeurDonnees Banc;
+    QTemporaryDir Donnees;
+    Ref<test::TJournauxTemoin> Journaux;
+    TExportSemravelAutomatiqueOV* Moteur = nullptr;
+    std::unique_ptr<TMinuteriesVirtuelles> Horloge;
+    Ref<TTachesAutomatiquesServeur> Taches;
+};
+
+TEST_F(ExportSemravelServiTest, TheTickWritesTheTablesWithOneRowAWeekAndTheNextFollowsAClientsMove) {
+    TypeDomaine semaines;
+    for (int s : {3, 4, 9}) semaines.AjouterSemaine(unsigned(s));
+    const uint32_t c = PreparerCours(semaines);
+    ASSERT_NE(c, 0u);
+    auto* cours = Base()->ObjetRequis<TXiCours>();
+    const int nombreCours = cours->NombreArticles();
+    const TypeCours avant = *cours->GetPointeurArticleExistant(c);
+    ASSERT_TRUE(QDir().mkpath(Dossier()));
+    Programmer(Dossier(), TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
+
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(Journaux->Evenements, QStringList{cSuccesSemravel});
+    EXPECT_EQ(QDir(Dossier()).entryList({u"Tarquo_*.dbf"_qs}, QDir::Files).size(), 25);
+    EXPECT_EQ(SemainesDesLignes(c, avant.Place), (std::set<int>{3, 4, 9}));
+    // The splits lived in the simulation: the base still holds the one course over three weeks.
+    EXPECT_EQ(int(cours->NombreArticles()), nombreCours);
+    EXPECT_EQ(cours->GetPointeurArticleExistant(c)->DomaineCours, semaines);
+
+    // A client moves the course one place on, over loopback.
+    auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
+                              QString::fromUtf16(test::MotDePasseModificationEssai));
+    ASSERT_TRUE(client);
+    const int32_t place = avant.Place + 1;
+    const QString refus = client->MessageRefus<IServiceCours>([&](TProxyServiceInvocable& s) {
+        uint32_t dest = 0, hors = 0;
+        AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(s, c, dest, hors, place, Pose, semaines, true,
+                                                                true, true, false, cDomainePlein,
+                                                                TypeDomaine(), false);
+    });
+    ASSERT_EQ(refus, QString()) << refus.toStdString();
+    ASSERT_EQ(cours->GetPointeurArticleExistant(c)->Place, place);
+
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(Journaux->Evenements, (QStringList{cSuccesSemravel, cSuccesSemravel}));
+    EXPECT_EQ(SemainesDesLignes(c, place), (std::set<int>{3, 4, 9}));
+    EXPECT_TRUE(SemainesDesLignes(c, avant.Place).empty());
+    // The former files are kept beside the new ones.
+    EXPECT_EQ(QDir(Dossier()).entryList({u"Tarquo_*.bak"_qs}, QDir::Files).size(), 25);
+
+    // The folder removed since it was set: a failure, nothing written.
+    QDir(Dossier()).removeRecursively();
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(Journaux->Evenements, (QStringList{cSuccesSemravel, cSuccesSemravel, cEchecSemravel}));
+    EXPECT_FALSE(QDir(Dossier()).exists());
+}
+
+TEST_F(ExportSemravelServiTest, ACourseOverTwoClassesGetsAGroupKeptOnceAndReused) {
+    const uint32_t c = PreparerCours(cDomainePlein * TypeDomaine::DepuisImage(int64_t(1) << 5));
+    ASSERT_NE(c, 0u);
+    auto* relations = Base()->ObjetRequis<TXiRelationCours>();
+    std::vector<uint32_t> classes, toutes;
+    relations->ListerRelationsDuCoursParGenre(c, TypeGenreRessource::Classe, classes);
+    Base()->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenre(TypeGenreRessource::Classe, toutes);
+    ASSERT_GE(toutes.size(), 2u);
+    const uint32_t premiere = relations->GetPointeurArticleExistant(classes.at(0))->NumeroRessource;
+    const uint32_t autre = toutes[0] == premiere ? toutes[1] : toutes[0];
+    TypeRelationCours rel = *relations->GetPointeurArticleExistant(classes.at(0));
+    rel.NumeroRessource = autre;
+    relations->AjouterArticle(&rel);
+    const size_t groupesAvant = Groupes().size();
+    ASSERT_TRUE(QDir().mkpath(Dossier()));
+
+    // Dropped after the run: the base has no new group, the file has it.
+    Programmer(Dossier(), TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(Groupes().size(), groupesAvant);
+    QStringList noms;
+    for (const QJsonObject& l : LignesDbf(Fichier("GROUPE"))) noms << l[u"NOM"_qs].toString();
+    // The two classes' group is named by the counter; a part's alone takes the part's name.
+    EXPECT_TRUE(noms.filter(u"_GR_0000"_qs).size() == 1) << noms.join(u", "_qs).toStdString();
+    const size_t faits = size_t(noms.size()) - groupesAvant;
+    ASSERT_GE(faits, 1u);
+    const std::vector<QJsonObject> eleves = LignesDbf(Fichier("ELEVE"));
+    ASSERT_FALSE(eleves.empty());
+    EXPECT_TRUE(eleves[0].contains(u"IG1"_qs));
+
+    // Kept: made for real once, then found by its composition on the next run.
+    Programmer(Dossier(), TypeGestionGroupeExportVersSemravel::GGEP_ConservationDansListeGroupe);
+    Horloge->Avancer(cHeureSemravelMs);
+    ASSERT_EQ(Groupes().size(), groupesAvant + faits);
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(Groupes().size(), groupesAvant + faits);
+    EXPECT_EQ(Journaux->Evenements, (QStringList{cSuccesSemravel, cSuccesSemravel, cSuccesSemravel}));
+}
+
+TEST_F(ExportSemravelServiTest, WithoutAFolderTheTickUploadsTheZipToTheHostedService) {
+    test::PairSemravel pair({u"--identite"_qs, u"CLI7$H42:SECRET"_qs});
+    ASSERT_TRUE(pair.Pret());
+    QFile identite(PreparerHebergement(pair));
+    ASSERT_TRUE(identite.exists());
+
+    // Readable by others: refused, nothing sent.
+    identite.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    Horloge->Avancer(cHeureSemravelMs);
+    ASSERT_EQ(Journaux->Evenements.size(), 1);
+    EXPECT_TRUE(Journaux->Evenements[0].startsWith(u"Export|Anomalie|Export automatique Semravel|"_qs));
+    EXPECT_TRUE(pair.Requetes().isEmpty());
+
+    identite.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(Journaux->Evenements.last(), cSuccesSemravel);
+    const QJsonObject envoi = pair.Envoi(u"cli7.zip"_qs);
+    EXPECT_EQ(envoi[u"NbFichiersDsZip"_qs].toString(), u"25"_qs);
+    EXPECT_EQ(envoi[u"CheminCompletBaseTravail"_qs].toString(), Bloc()->CheminFichierBase());
+    platform::TLectureZip zip;
+    QString erreur;
+    ASSERT_TRUE(zip.Ouvrir(pair.Zip(u"cli7.zip"_qs), erreur)) << erreur.toStdString();
+    QStringList noms;
+    for (const platform::TElementZip& el : zip.Elements()) noms << el.Nom;
+    QStringList attendus;
+    for (const QString& n : NomsFichiersSemravel()) attendus << n;
+    EXPECT_EQ(noms, attendus);
+    // The base prepared is recorded for the next run's check.
+    QSettings ini(Donnees.filePath(cFichierIniSemravel), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(u"SectionSemravel/NomCompletBase"_qs).toString(), Bloc()->CheminFichierBase());
+}
+
+TEST_F(ExportSemravelServiTest, AnotherBaseLastReceivedCancelsTheUploadAndSaysSo) {
+    test::PairSemravel pair({u"--base-courante"_qs, u"/ailleurs/Autre.orv"_qs, u"--different"_qs});
+    ASSERT_TRUE(pair.Pret());
+    ASSERT_FALSE(PreparerHebergement(pair).isEmpty());
+
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(
+        Journaux->Evenements,
+        QStringList{u"Export|Anomalie|Export automatique Semravel|L'export vers un serveur hébergé a été "
+                    u"annulé|1"_qs});
+    const QStringList requetes = pair.Requetes();
+    EXPECT_FALSE(requetes.contains(u"Upload"_qs));
+}
+
+}  // namespace
+}  // namespace orv
