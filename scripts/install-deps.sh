@@ -38,6 +38,9 @@ PACKAGES=(
   libldap-dev slapd ldap-utils
   # The iCal tests read the exported calendars with a real parser.
   python3-icalendar
+  # The SQL script export's tests load the scripts into real databases: sqlite3, and a
+  # MariaDB server the tests start on loopback (the core packages start no system service).
+  sqlite3 mariadb-server-core mariadb-client-core
 )
 
 missing=()

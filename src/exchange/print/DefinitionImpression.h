@@ -1,8 +1,8 @@
 // The print definitions: one object for the whole server, registered under
 // IDefinitionImpression, that keeps the named property trees the printing and export
 // screens keep their settings in between uses, and says whether a printer is there. It
-// also answers the automatic exports (IExecutionExportsAutomatiques): the iCal runs go to
-// the engine the program gives it at creation, the others are not available yet.
+// also answers the automatic exports (IExecutionExportsAutomatiques): the iCal and SQL runs
+// go to the engines the program gives it, the others are not available yet.
 //
 // Main thread only.
 #pragma once
@@ -61,6 +61,13 @@ struct IExportICALAutomatique {
                                          TypeFrequenceImportExport ADeclencheur, bool AForcer) = 0;
 };
 
+// The engine of the automatic SQL script, given to the print definitions by the program.
+struct IExportSQLAutomatique {
+    virtual ~IExportSQLAutomatique() = default;
+    // One run with the served base's settings, ADeclencheur the timer's frequency.
+    virtual void ExporterSQLAutomatique(TypeFrequenceImportExport ADeclencheur) = 0;
+};
+
 class TDefinitionImpression : public TObjetInterfacable,
                               public virtual IDefinitionImpression,
                               public virtual IExecutionExportsAutomatiques {
@@ -90,6 +97,11 @@ public:
     // The export dialog's "Tester": the kind's run whatever its activation and frequency.
     void ExporterICALForce(TypeGenreRessourceGrilleImp AType);
 
+    // Nil: the SQL runs are journaled as not available.
+    void SetExportSQL(std::unique_ptr<IExportSQLAutomatique> AExportSQL) {
+        FExportSQL = std::move(AExportSQL);
+    }
+
     // The printer list the check reads; the system's (QPrinterInfo) unless replaced.
     std::function<QStringList()> Imprimantes;
 
@@ -104,6 +116,7 @@ private:
     std::vector<TCle> FCles;
     QStringList FClesDeclarees;
     std::unique_ptr<IExportICALAutomatique> FExportICAL;
+    std::unique_ptr<IExportSQLAutomatique> FExportSQL;
 };
 
 }  // namespace orv
