@@ -13,6 +13,7 @@
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "basefiles/TransfertFlux.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
+#include "exchange/auto/ExportSQL.h"
 #include "exchange/print/DefinitionImpression.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/ChangementDeLangue.h"
@@ -306,16 +307,22 @@ void TApplicationServeur::Initialiser() {
     // the server's own work runs as the supervisor. The model finds the planning in service through it.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IPlanningEnService::IID, static_cast<IPlanningEnService*>(Creer<TPlanningEnServiceServeur>()));
-    // 8. The print definitions, which also run the automatic iCal exports on the served base.
+    // 8. The print definitions, which also run the automatic iCal and SQL exports on the
+    // served base.
+    auto* definitions = Creer<TDefinitionImpression>(
+        std::make_unique<TExportICALAutomatiqueOV>([](QString& ACheminBase) -> TBaseXiOV* {
+            TNetBaseOV* base = GetNetBaseOV();
+            if (!base || !base->EstChargee()) return nullptr;
+            ACheminBase = base->GetCheminFichier();
+            return base->BaseXiOV();
+        }));
+    definitions->SetExportSQL(std::make_unique<TExportSQLAutomatiqueOV>([]() -> TNetBaseOV* {
+        TNetBaseOV* base = GetNetBaseOV();
+        return base && base->EstChargee() ? base : nullptr;
+    }));
     TSingletonDictionnaireExtensions::AjouterExtension(
         {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
-        static_cast<IDefinitionImpression*>(Creer<TDefinitionImpression>(
-            std::make_unique<TExportICALAutomatiqueOV>([](QString& ACheminBase) -> TBaseXiOV* {
-                TNetBaseOV* base = GetNetBaseOV();
-                if (!base || !base->EstChargee()) return nullptr;
-                ACheminBase = base->GetCheminFichier();
-                return base->BaseXiOV();
-            }))));
+        static_cast<IDefinitionImpression*>(definitions));
     // 10. The stream transfers: a client asking for the base gets the served one.
     DeclarerInfosFluxNetBase();
     auto* transferts = Creer<TGestionnaireTransfertFluxServeur>();

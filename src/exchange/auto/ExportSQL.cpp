@@ -3,6 +3,7 @@
 #include <QHash>
 #include <cerrno>
 
+#include "exchange/FormatsTexte.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
@@ -45,18 +46,6 @@ QString ChampsJoints(const C& AContrainte) {
     return r;
 }
 
-TEncoding* EncodageDe(TypeEncodageFichier AEncodage) {
-    switch (AEncodage) {
-        case TypeEncodageFichier::TEF_Unicode:
-            return TEncoding::Unicode();
-        case TypeEncodageFichier::TEF_ANSI:
-            return TEncoding::ANSI();
-        case TypeEncodageFichier::TEF_Utf8:
-            break;
-    }
-    return TEncoding::UTF8();
-}
-
 QString VersionApplication() {
     const Ref<IInformationApplication> info = InformationApplication();
     return info ? info->LibelleVersionCourante(3, LibelleVersionSansNom, 0) : QString();
@@ -77,8 +66,9 @@ QString TStructureTableSQL::GetSQLStructure(TypeActionSQL AAction) const {
     switch (AAction) {
         case TypeActionSQL::AS_DropAlterFK:
             for (int32_t i = 0; i < NombreContraintesAlterFK(); ++i)
-                requetes << Format(mysql ? u"ALTER TABLE %s DROP FOREIGN KEY %s" : u"ALTER TABLE %s DROP CONSTRAINT %s",
-                                   {NomTable(), GetContrainteAlterFK(i)->Nom()});
+                requetes << Format(
+                    mysql ? u"ALTER TABLE %s DROP FOREIGN KEY %s" : u"ALTER TABLE %s DROP CONSTRAINT %s",
+                    {NomTable(), GetContrainteAlterFK(i)->Nom()});
             break;
         case TypeActionSQL::AS_Drop:
             requetes << Format(mysql ? u"DROP TABLE IF EXISTS %s" : u"DROP TABLE %s", {NomTable()});
@@ -96,9 +86,9 @@ QString TStructureTableSQL::GetSQLStructure(TypeActionSQL AAction) const {
             QString etrangeres;
             for (int32_t i = 0; i < NombreContraintesFK(); ++i) {
                 const TStructureContrainteFK* fk = GetContrainteFK(i);
-                etrangeres += Format(u",\r\n   CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
-                                     {fk->Nom(), NomChamp(fk->Champ()), fk->TableFK()->NomTable(),
-                                      NomChamp(fk->ChampFK())});
+                etrangeres += Format(
+                    u",\r\n   CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
+                    {fk->Nom(), NomChamp(fk->Champ()), fk->TableFK()->NomTable(), NomChamp(fk->ChampFK())});
             }
             requetes << Format(mysql ? u"CREATE TABLE IF NOT EXISTS %s (%s%s%s) COLLATE latin1_general_cs"
                                      : u"CREATE TABLE %s (%s%s%s)",
@@ -108,8 +98,9 @@ QString TStructureTableSQL::GetSQLStructure(TypeActionSQL AAction) const {
         case TypeActionSQL::AS_CreateIndex:
             for (int32_t i = 0; i < NombreIndex(); ++i) {
                 const TStructureIndex* x = GetIndex(i);
-                requetes << Format(u"CREATE %s INDEX %s ON %s (%s)",
-                                   {x->Unique() ? u"UNIQUE"_qs : QString(), x->Nom(), NomTable(), ChampsJoints(*x)});
+                requetes << Format(
+                    u"CREATE %s INDEX %s ON %s (%s)",
+                    {x->Unique() ? u"UNIQUE"_qs : QString(), x->Nom(), NomTable(), ChampsJoints(*x)});
             }
             break;
         case TypeActionSQL::AS_AlterFK:
@@ -147,13 +138,14 @@ QString TStructureTableSQL::GetSQLDonnees() const {
 
 struct TExportSQL::TTableDecrite {
     TNetXi* Table;
-    TNetXiOV* OV;             // the planning form's own description, or
+    TNetXiOV* OV;              // the planning form's own description, or
     IGestionStructure* Autre;  // the interface another form offers
     std::unique_ptr<TStructureTableSQL> Structure;
     TDictionnaireStructureChamp Champs;
 
     bool Declarer(const TypeStructuresTables& AStructures, TStructureTable& ATable) const {
-        return OV ? OV->DeclarerStructureSQL(AStructures, ATable) : Autre->DeclarerStructureSQL(AStructures, ATable);
+        return OV ? OV->DeclarerStructureSQL(AStructures, ATable)
+                  : Autre->DeclarerStructureSQL(AStructures, ATable);
     }
     void Remplir(const void* ANet) {
         if (OV)
@@ -171,7 +163,10 @@ struct TExportSQL::TBlocDecrit {
 
 TExportSQL::TExportSQL(TNetBaseOV* ANetBase, const QString& AFichierExport, TypeFormatSpecifiqueSQL AFormat,
                        TypeEncodageFichier AEncodage)
-    : FNetBase(ANetBase), FFichierExport(AFichierExport), FFormatSQL(AFormat), FEncoding(EncodageDe(AEncodage)) {}
+    : FNetBase(ANetBase),
+      FFichierExport(AFichierExport),
+      FFormatSQL(AFormat),
+      FEncoding(EncodageDeFichier(AEncodage)) {}
 
 TExportSQL::~TExportSQL() {
     if (FFichier >= 0) platform::SystemeFichiers::Courant().Fermer(FFichier);
@@ -232,7 +227,8 @@ void TExportSQL::Declarer() {
             bool dejaDeclaree = false;
             for (int32_t j = 0; j < d.Structure->NombreContraintesFK() && !dejaDeclaree; ++j)
                 dejaDeclaree = d.Structure->GetContrainteFK(j)->Nom() == fk->Nom();
-            TStructureChamp* champ = fk->Champ() ? d.Structure->GetChampDepuisNom(fk->Champ()->Nom()) : nullptr;
+            TStructureChamp* champ =
+                fk->Champ() ? d.Structure->GetChampDepuisNom(fk->Champ()->Nom()) : nullptr;
             if (dejaDeclaree || !champ) continue;
             d.Structure->AjouterContrainteAlterFK(
                 std::make_unique<TStructureContrainteFK>(fk->Nom(), fk->ChampFK(), fk->TableFK(), champ));
@@ -286,9 +282,9 @@ void TExportSQL::EcrireStructure() {
         const QString texte = AStructure.GetSQLStructure(AAction);
         if (!texte.isEmpty()) AjouterRequete(texte);
     };
-    for (const TypeActionSQL action : {TypeActionSQL::AS_DropAlterFK, TypeActionSQL::AS_Drop,
-                                       TypeActionSQL::AS_CreateTable, TypeActionSQL::AS_CreateIndex,
-                                       TypeActionSQL::AS_AlterFK}) {
+    for (const TypeActionSQL action :
+         {TypeActionSQL::AS_DropAlterFK, TypeActionSQL::AS_Drop, TypeActionSQL::AS_CreateTable,
+          TypeActionSQL::AS_CreateIndex, TypeActionSQL::AS_AlterFK}) {
         // Dropped in the reverse order of creation: a table goes before those it refers to.
         if (action == TypeActionSQL::AS_Drop)
             for (auto d = FTables.rbegin(); d != FTables.rend(); ++d) ecrire(*d->Structure, action);
@@ -328,11 +324,13 @@ void TExportSQL::EcrireLignes(TTableDecrite& ATable, const TypeDesc& AType, void
     // The native form of a raw serialiser of the record's size is its raw image.
     std::unique_ptr<const TDepaquetageNet> depaquetage;
     std::shared_ptr<const TPlanTransfert> plan;
-    if (dynamic_cast<TSerialisateurParametreRaw*>(serialisateur) && serialisateur->Taille() == int32_t(AType.Taille32))
+    if (dynamic_cast<TSerialisateurParametreRaw*>(serialisateur) &&
+        serialisateur->Taille() == int32_t(AType.Taille32))
         depaquetage = TDepaquetageNet::Construire(&AType);
     if (!depaquetage) plan = PlanTransfert(serialisateur, &AType);
     // A container of the export's own, so that a read in progress keeps the table's.
-    std::unique_ptr<TConteneurParametre> conteneur = t->CreerConteneurArticle(t->GestionnaireConteneurs(), t->Nom());
+    std::unique_ptr<TConteneurParametre> conteneur =
+        t->CreerConteneurArticle(t->GestionnaireConteneurs(), t->Nom());
     struct TLiberation {
         TNetXi* Table;
         TConteneurParametre* Conteneur;
@@ -377,7 +375,8 @@ void TExportSQL::Compter() {
 void TExportSQL::Ecrire() {
     FSql += cSautLigne;
     const QByteArray octets = FEncoding->GetBytes(FSql);
-    if (platform::SystemeFichiers::Courant().Ecrire(FFichier, octets.constData(), octets.size()) != octets.size())
+    if (platform::SystemeFichiers::Courant().Ecrire(FFichier, octets.constData(), octets.size()) !=
+        octets.size())
         LeverEchecEcriture(FFichierExport, errno);
     FSql.clear();
     FNbRequetes = 0;
@@ -405,7 +404,8 @@ bool TExportSQLAutomatiqueOV::Executer(TypeFrequenceImportExport ADeclencheur, Q
     if (!base) return false;
     TParametresTaches* taches = base->ObjetRequis<TParametresTaches>();
     const TParametresExportAutoSQL& p = taches->ExportAutoSQL();
-    if (!p.Actif || p.Frequence != ADeclencheur || (p.Frequence != F::FE_HeureFixe && p.Frequence != F::FE_IntervalleRegulier))
+    if (!p.Actif || p.Frequence != ADeclencheur ||
+        (p.Frequence != F::FE_HeureFixe && p.Frequence != F::FE_IntervalleRegulier))
         return false;
     // Checked again at run time: the settings may come from a client, and the folder may
     // have gone since it was set.

@@ -28,8 +28,7 @@ struct TypeDesc;
 ORV_RESOURCESTRING(ExportSQL_RS_Titre, u"Export automatique SQL");
 ORV_RESOURCESTRING(ExportSQL_RS_Succes, u"Succès de l'opération");
 ORV_RESOURCESTRING(ExportSQL_RS_Echec, u"Echec de l'opération");
-ORV_RESOURCESTRING(ExportSQL_RS_CodesSansColonne,
-                   u"Codes de traduction sans colonne dans la table %s : %s");
+ORV_RESOURCESTRING(ExportSQL_RS_CodesSansColonne, u"Codes de traduction sans colonne dans la table %s : %s");
 
 // The structure statements, in the order the script writes them.
 enum class TypeActionSQL : uint8_t { AS_DropAlterFK, AS_Drop, AS_CreateTable, AS_CreateIndex, AS_AlterFK };
@@ -89,8 +88,8 @@ private:
     TNetBaseOV* FNetBase;
     QString FFichierExport;
     TypeFormatSpecifiqueSQL FFormatSQL;
-    TEncoding* FEncoding;  // shared, not owned
-    QString FSql;          // text not yet written
+    TEncoding* FEncoding;     // shared, not owned
+    QString FSql;             // text not yet written
     int32_t FNbRequetes = 0;  // items appended since the last write
     int FFichier = -1;        // descriptor while Executer runs
     std::vector<TTableDecrite> FTables;

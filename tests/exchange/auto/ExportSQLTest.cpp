@@ -3,6 +3,7 @@
 // failures of the file, the scheduled run's checks and journal, and the scripts loaded
 // into real databases (sqlite3 on a file, a MariaDB server started on loopback).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QThread>
 #include <functional>
 #include <set>
-#include <unistd.h>
 
 #include "exchange/auto/ExportSQL.h"
 #include "foundation/runtime/Extensions.h"
@@ -62,7 +62,8 @@ protected:
         test::TDescriptionDemo d;
         d.Planning = test::TDescriptionPlanning::Minuscule();
         d.NomPlanning = u"Minuscule"_qs;
-        s_Base = new test::TBaseDemoLue(test::LireBaseDemo(test::EcrireBaseDemo(d, s_Dossier->path(), false)));
+        s_Base =
+            new test::TBaseDemoLue(test::LireBaseDemo(test::EcrireBaseDemo(d, s_Dossier->path(), false)));
     }
     static void TearDownTestSuite() {
         delete s_Base;
@@ -74,7 +75,9 @@ protected:
         TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
                                                            static_cast<IJournauxEvenements*>(Journaux.get()));
     }
-    void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    }
 
     static TNetBaseOV* Net() { return s_Base->NetBase.get(); }
     static TBaseXiOV* Base() { return s_Base->Base.get(); }
@@ -88,7 +91,8 @@ protected:
     // The rows of every table the script fills, by its SQL name.
     static std::map<QString, int> LignesAttendues(const QByteArray& AScript) {
         std::map<QString, int> r;
-        static const QRegularExpression insert(u"^INSERT INTO (\\S+) "_qs, QRegularExpression::MultilineOption);
+        static const QRegularExpression insert(u"^INSERT INTO (\\S+) "_qs,
+                                               QRegularExpression::MultilineOption);
         for (auto m = insert.globalMatch(QString::fromUtf8(AScript)); m.hasNext();) ++r[m.next().captured(1)];
         return r;
     }
@@ -192,12 +196,15 @@ TEST(StructureTableSQL, WritesEachActionInItsDialect) {
         {S::FSSQL_MySQL, TypeActionSQL::AS_Drop, u"DROP TABLE IF EXISTS T_B"},
         {S::FSSQL_Oracle, TypeActionSQL::AS_Drop, u"DROP TABLE T_B"},
         {S::FSSQL_MySQL, TypeActionSQL::AS_CreateTable,
-         u"CREATE TABLE IF NOT EXISTS T_B (\r\n   IDENT INTEGER UNSIGNED NOT NULL,\r\n   NOM VARCHAR (10),\r\n   "
-         u"A INTEGER UNSIGNED,\r\n   CONSTRAINT PK_B PRIMARY KEY (IDENT),\r\n   CONSTRAINT FK_B_A2 FOREIGN KEY (A) "
+         u"CREATE TABLE IF NOT EXISTS T_B (\r\n   IDENT INTEGER UNSIGNED NOT NULL,\r\n   NOM VARCHAR "
+         u"(10),\r\n   "
+         u"A INTEGER UNSIGNED,\r\n   CONSTRAINT PK_B PRIMARY KEY (IDENT),\r\n   CONSTRAINT FK_B_A2 FOREIGN "
+         u"KEY (A) "
          u"REFERENCES T_A (IDENT)) COLLATE latin1_general_cs"},
         {S::FSSQL_Aucun, TypeActionSQL::AS_CreateTable,
          u"CREATE TABLE T_B (\r\n   IDENT INTEGER NOT NULL,\r\n   NOM VARCHAR (10),\r\n   A INTEGER,\r\n   "
-         u"CONSTRAINT PK_B PRIMARY KEY (IDENT),\r\n   CONSTRAINT FK_B_A2 FOREIGN KEY (A) REFERENCES T_A (IDENT))"},
+         u"CONSTRAINT PK_B PRIMARY KEY (IDENT),\r\n   CONSTRAINT FK_B_A2 FOREIGN KEY (A) REFERENCES T_A "
+         u"(IDENT))"},
         {S::FSSQL_Aucun, TypeActionSQL::AS_CreateIndex,
          u"CREATE UNIQUE INDEX IX_NOM ON T_B (NOM, IDENT);\r\nCREATE  INDEX IX_A ON T_B (A)"},
         {S::FSSQL_Aucun, TypeActionSQL::AS_AlterFK,
@@ -338,9 +345,10 @@ TEST_F(ExportSQLAutomatique, ATranslationCodeWithoutColumnIsNamedInTheJournal) {
     Executer(F::FE_IntervalleRegulier);
     traduction->SetTraductions(u"code-libre"_qs, QString());
     ASSERT_EQ(Journaux->Evenements.size(), 1);
-    EXPECT_TRUE(Journaux->Evenements[0].startsWith(
-        u"Export|Informations|Export automatique SQL|Succès de l'opération\r\nCodes de traduction sans colonne "
-        u"dans la table ORV_PARAM_BASES_MODIFTRADUC : code-libre|"_qs))
+    EXPECT_TRUE(
+        Journaux->Evenements[0].startsWith(u"Export|Informations|Export automatique SQL|Succès de "
+                                           u"l'opération\r\nCodes de traduction sans colonne "
+                                           u"dans la table ORV_PARAM_BASES_MODIFTRADUC : code-libre|"_qs))
         << Journaux->Evenements[0].toStdString();
 }
 
@@ -417,11 +425,13 @@ TEST_F(ExportSQL, TheGenericScriptLoadsIntoSqlite) {
         QString sortie, erreurs;
         Lancer(sqlite, {base}, script, sortie, erreurs);
         // sqlite3 has no ALTER of constraints, and the first load has nothing to drop.
-        const TChargement c = Analyser(erreurs, texte, [&](const QString& AStatement, const QString& AErreur) {
-            // The first statement's line is the head's comment.
-            return AStatement.startsWith(u"ALTER TABLE "_qs) ||
-                   (passage == 1 && !AStatement.startsWith(u"INSERT"_qs) && AErreur.contains(u"no such table"_qs));
-        });
+        const TChargement c =
+            Analyser(erreurs, texte, [&](const QString& AStatement, const QString& AErreur) {
+                // The first statement's line is the head's comment.
+                return AStatement.startsWith(u"ALTER TABLE "_qs) ||
+                       (passage == 1 && !AStatement.startsWith(u"INSERT"_qs) &&
+                        AErreur.contains(u"no such table"_qs));
+            });
         EXPECT_EQ(Texte(c.Autres), "");
         std::set<QString> refusantes;
         for (const auto& [table, n] : c.Refusees) refusantes.insert(table);
@@ -430,7 +440,8 @@ TEST_F(ExportSQL, TheGenericScriptLoadsIntoSqlite) {
         EXPECT_EQ(Texte(c.Refusees), Texte(premier.Refusees)) << "the second load refuses the same rows";
     }
     QString requete;
-    for (const auto& [table, n] : attendues) requete += u"SELECT '"_qs + table + u"', COUNT(*) FROM "_qs + table + u";\n"_qs;
+    for (const auto& [table, n] : attendues)
+        requete += u"SELECT '"_qs + table + u"', COUNT(*) FROM "_qs + table + u";\n"_qs;
     QFile f(Sortie.filePath(u"compte.sql"_qs));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(requete.toUtf8());
@@ -457,12 +468,14 @@ public:
             AErreur = u"absent"_qs;
             return false;
         }
-        const QString utilisateur = QString::fromLocal8Bit(qgetenv("USER").isEmpty() ? "root" : qgetenv("USER"));
+        const QString utilisateur =
+            QString::fromLocal8Bit(qgetenv("USER").isEmpty() ? "root" : qgetenv("USER"));
         const QString donnees = FDossier.filePath(u"donnees"_qs);
         QString sortie;
         if (Lancer(installer,
-                   {u"--no-defaults"_qs, u"--datadir="_qs + donnees, u"--auth-root-authentication-method=normal"_qs,
-                    u"--skip-test-db"_qs, u"--user="_qs + utilisateur},
+                   {u"--no-defaults"_qs, u"--datadir="_qs + donnees,
+                    u"--auth-root-authentication-method=normal"_qs, u"--skip-test-db"_qs,
+                    u"--user="_qs + utilisateur},
                    {}, sortie, AErreur) != 0)
             return false;
         {
@@ -501,8 +514,8 @@ public:
     }
     int Client(QStringList AArguments, const QString& AEntree, QString& ASortie, QString& AErreurs) {
         AArguments = QStringList{u"--no-defaults"_qs, u"--protocol=TCP"_qs, u"--host=127.0.0.1"_qs,
-                                 u"--port="_qs + QString::number(FPort), u"--user=root"_qs}
-                     + AArguments;
+                                 u"--port="_qs + QString::number(FPort), u"--user=root"_qs} +
+                     AArguments;
         return Lancer(FClient, AArguments, AEntree, ASortie, AErreurs);
     }
 
@@ -540,14 +553,16 @@ TEST_F(ExportSQL, TheMySQLScriptLoadsTwiceIntoMariaDB) {
         for (const auto& [table, n] : attendues)
             requete += (requete.isEmpty() ? QString() : u" UNION ALL "_qs) + u"SELECT '"_qs + table +
                        u"', COUNT(*) FROM "_qs + table;
-        ASSERT_EQ(serveur.Client({u"-N"_qs, u"-B"_qs, u"planning"_qs, u"-e"_qs, requete}, {}, sortie, erreurs), 0)
+        ASSERT_EQ(
+            serveur.Client({u"-N"_qs, u"-B"_qs, u"planning"_qs, u"-e"_qs, requete}, {}, sortie, erreurs), 0)
             << erreurs.toStdString();
         std::map<QString, int> comptes;
         for (const QString& ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
             comptes[ligne.section(u'\t', 0, 0)] = ligne.section(u'\t', 1).toInt();
         EXPECT_EQ(Texte(comptes), Texte(Moins(attendues, c.Refusees)));
         // The refused rows of the descriptions' constraints, and the rows that refer to them.
-        for (const QString& table : cTablesRefusantDesLignes) EXPECT_TRUE(c.Refusees.count(table)) << table.toStdString();
+        for (const QString& table : cTablesRefusantDesLignes)
+            EXPECT_TRUE(c.Refusees.count(table)) << table.toStdString();
     }
 }
 
