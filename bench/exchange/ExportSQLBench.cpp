@@ -39,7 +39,8 @@ QString FichierScript() {
 void BM_ExportSQL_Universite(benchmark::State& state) {
     TNetBaseOV* net = BaseSQL().Lue->NetBase.get();
     for (auto _ : state) {
-        TExportSQL e(net, FichierScript(), TypeFormatSpecifiqueSQL::FSSQL_MySQL, TypeEncodageFichier::TEF_Utf8);
+        TExportSQL e(net, FichierScript(), TypeFormatSpecifiqueSQL::FSSQL_MySQL,
+                     TypeEncodageFichier::TEF_Utf8);
         if (!e.Executer()) state.SkipWithError("script not written");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(FichierScript()).size());

@@ -10,8 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 
-#include "e2e/DeplacementCoursServi.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
+#include "e2e/DeplacementCoursServi.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/auto/ExportSQL.h"
 #include "exchange/print/DefinitionImpression.h"
@@ -91,7 +91,8 @@ protected:
     // The value of column AColonne in an INSERT line, quotes kept; empty when absent.
     static QString Valeur(const QString& ALigne, const QString& AColonne) {
         const qsizetype milieu = ALigne.indexOf(u") VALUES ("_qs);
-        const QStringList noms = ALigne.mid(ALigne.indexOf(u'(') + 1, milieu - ALigne.indexOf(u'(') - 1).split(u", "_qs);
+        const QStringList noms =
+            ALigne.mid(ALigne.indexOf(u'(') + 1, milieu - ALigne.indexOf(u'(') - 1).split(u", "_qs);
         QStringList valeurs{QString()};
         bool cite = false;
         const QString texte = ALigne.mid(milieu + 10).chopped(1);
@@ -110,7 +111,8 @@ protected:
     // Every file under the base's folder, by path.
     QStringList FichiersSousBase() const {
         QStringList r;
-        for (QDirIterator it(DossierBase(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) r << it.next();
+        for (QDirIterator it(DossierBase(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            r << it.next();
         r.sort();
         return r;
     }

@@ -196,11 +196,10 @@ bool TExportSQL::Executer() {
         throw;
     } catch (const std::exception&) {
         // The run answers false and its journal entry says so; what was written stays.
-        fs.Fermer(std::exchange(FFichier, -1));
+        if (FFichier >= 0) fs.Fermer(std::exchange(FFichier, -1));
         return false;
     }
-    const bool ferme = fs.Fermer(std::exchange(FFichier, -1));
-    return ferme;
+    return fs.Fermer(std::exchange(FFichier, -1));
 }
 
 void TExportSQL::Declarer() {
