@@ -20,6 +20,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "model/parameters/ParametresModificationTraduction.h"
 #include "model/parameters/ParametresTaches.h"
+#include "model/planning/PublicationSurInternet.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "peers/demo/PlanningDemo.h"
@@ -180,6 +181,30 @@ TEST_F(ExportSQL, TheHeadMarksAndStatementFormsFollowTheDialect) {
     for (qsizetype i = contenu; i < lignes.size(); ++i) vides += lignes[i] == "\r";
     const int items = int(lignes.size() - contenu - vides);
     EXPECT_NEAR(vides, items / 101, 1);
+}
+
+// A guest-space password set in the web publication tree shows only as set.
+TEST_F(ExportSQL, NoPasswordGoesIntoARow) {
+    auto* publication = Base()->ObjetRequis<TXiPublicationSurInternet>();
+    uint32_t noeud = 0;
+    for (uint32_t n : publication->Numeros())
+        if (publication->GetPointeurArticleExistant(n)->Nom == u"MotDePasse"_qs) noeud = n;
+    ASSERT_NE(noeud, 0u);
+    TypePublicationSurInternet p;
+    publication->LireArticle(noeud, p);
+    const TypePublicationSurInternet avant = p;
+    p.Valeur = u"secret-de-l-onglet"_qs;
+    ASSERT_TRUE(publication->Modifier(noeud, p));
+    const QByteArray script = Lire(Script(S::FSSQL_Aucun, E::TEF_Utf8));
+    publication->Modifier(noeud, avant);
+    EXPECT_FALSE(script.contains("secret-de-l-onglet"));
+    const QByteArray debut =
+        "INSERT INTO ORV_PUBLICATIONSURINTERNET (IDENT, IDENTPERE, NOM, INDICE, VALEUR, "
+        "VALEURPARDEFAUT, TYPEVARIABLE, PUBLIE, MODIFIE) VALUES (" +
+        QByteArray::number(p.Ident) + ", ";
+    const qsizetype ligne = script.indexOf(debut);
+    ASSERT_GE(ligne, 0);
+    EXPECT_TRUE(script.mid(ligne, script.indexOf("\r\n", ligne) - ligne).contains(", '********', "));
 }
 
 // Each statement text from a small description, in every dialect.
