@@ -40,6 +40,9 @@ PACKAGES=(
   python3-icalendar
   # The exchange tables for the marks product are read back with a real dBASE reader.
   python3-dbfread
+  # The SQL script export's tests load the scripts into real databases: sqlite3, and a
+  # MariaDB server the tests start on loopback (the core packages start no system service).
+  sqlite3 mariadb-server-core mariadb-client-core
 )
 
 missing=()

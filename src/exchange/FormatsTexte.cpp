@@ -6,6 +6,18 @@
 
 namespace orv {
 
+TEncoding* EncodageDeFichier(TypeEncodageFichier AEncodage) {
+    switch (AEncodage) {
+        case TypeEncodageFichier::TEF_Utf8:
+            return TEncoding::UTF8();
+        case TypeEncodageFichier::TEF_Unicode:
+            return TEncoding::Unicode();
+        case TypeEncodageFichier::TEF_ANSI:
+            return TEncoding::ANSI();
+    }
+    return TEncoding::Unicode();
+}
+
 // --- TEcrivainTexte ---
 
 TEcrivainTexte::TEcrivainTexte(QIODevice* AStream, TEncoding* AEncoding)

@@ -14,9 +14,14 @@
 #include "exchange/ImportExport.h"
 #include "exchange/StreamReader.h"
 #include "exchange/ViewsImportExport.h"
+#include "foundation/runtime/EncodageFichier.h"
 #include "platform/CodePage.h"
 
 namespace orv {
+
+// The shared encoding a file is written in after its settings' code (UTF-16 for a code
+// out of range).
+TEncoding* EncodageDeFichier(TypeEncodageFichier AEncodage);
 
 ORV_RESOURCESTRING(FormatsTexte_RS_ImportApresFin, u"Import demandé après fin des données");
 ORV_RESOURCESTRING(FormatsTexte_RS_EcritureImpossible, u"Écriture impossible dans le flux");

@@ -89,16 +89,16 @@ public:
             {{u"IX_ORV_PUBLICATIONSURINTERNET"_qs, true, {u"NOM"_qs, u"IDENTPERE"_qs, u"INDICE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
-    // "VALEUR" holds every node's value as it stands, the guest-space tab passwords
-    // ("MotDePasse") included: the export names that column, and the web front end reads
-    // those passwords in clear from the table.
+    // "VALEUR" holds every node's value as it stands, save the guest-space tab passwords
+    // ("MotDePasse"): no password goes into an SQL row, so a set one only shows as set.
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
         const auto& n = *static_cast<const TypeNetPublicationSurInternet*>(ANet);
+        const bool motDePasse = n.Nom == u"MotDePasse"_qs && !n.Valeur.isEmpty();
         RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
         RemplirColonneSQLNet(c, u"IDENTPERE"_qs, n.IdentPere);
         RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
         RemplirColonneSQLNet(c, u"INDICE"_qs, n.Indice);
-        RemplirColonneSQLNet(c, u"VALEUR"_qs, n.Valeur);
+        RemplirColonneSQLNet(c, u"VALEUR"_qs, motDePasse ? u"********"_qs : n.Valeur);
         RemplirColonneSQLNet(c, u"VALEURPARDEFAUT"_qs, n.ValeurParDefaut);
         RemplirColonneSQLNet(c, u"TYPEVARIABLE"_qs,
                              TexteSQLTypeHttpVariable(TypeHttpVariable(uint8_t(n.TypeVariable))));

@@ -14,6 +14,7 @@
 #include "basefiles/TransfertFlux.h"
 #include "exchange/auto/ExportAutoSemravel.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
+#include "exchange/auto/ExportSQL.h"
 #include "exchange/print/DefinitionImpression.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/ChangementDeLangue.h"
@@ -309,8 +310,8 @@ void TApplicationServeur::Initialiser() {
     // the server's own work runs as the supervisor. The model finds the planning in service through it.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IPlanningEnService::IID, static_cast<IPlanningEnService*>(Creer<TPlanningEnServiceServeur>()));
-    // 8. The print definitions, which also run the automatic iCal exports and those to the
-    // marks product on the served base.
+    // 8. The print definitions, which also run the automatic iCal and SQL exports and those
+    // to the marks product on the served base.
     const auto baseServie = [](QString& ACheminBase) -> TBaseXiOV* {
         TNetBaseOV* base = GetNetBaseOV();
         if (!base || !base->EstChargee()) return nullptr;
@@ -320,6 +321,10 @@ void TApplicationServeur::Initialiser() {
     auto* definitions = Creer<TDefinitionImpression>(std::make_unique<TExportICALAutomatiqueOV>(baseServie));
     definitions->DefinirExportSemravel(std::make_unique<TExportSemravelAutomatiqueOV>(
         baseServie, ContexteProcessus() ? ContexteProcessus()->RepertoireDonnees() : QString()));
+    definitions->DefinirExportSQL(std::make_unique<TExportSQLAutomatiqueOV>([]() -> TNetBaseOV* {
+        TNetBaseOV* base = GetNetBaseOV();
+        return base && base->EstChargee() ? base : nullptr;
+    }));
     TSingletonDictionnaireExtensions::AjouterExtension(
         {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
         static_cast<IDefinitionImpression*>(definitions));

@@ -8,13 +8,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "e2e/DeplacementCoursServi.h"
 #include "exchange/auto/ExportIcal.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/print/DefinitionImpression.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"
-#include "model/interfaces/IServiceCours.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/parameters/ParametresTemps.h"
@@ -23,7 +23,6 @@
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
 #include "model/schema/BaseXiOV.h"
-#include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/GenerateurPlanning.h"
@@ -138,17 +137,8 @@ TEST_F(ExportIcalServiTest, TheTeachersTickWritesTheirFilesAndTheNextOneFollowsA
     ASSERT_FALSE(debutAvant.isEmpty()) << fichier.toStdString();
 
     // A client moves the course one place on, over loopback.
-    auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                              QString::fromUtf16(test::MotDePasseModificationEssai));
-    ASSERT_TRUE(client);
     const int32_t place = avant.Place + 1;
-    const QString refus = client->MessageRefus<IServiceCours>([&](TProxyServiceInvocable& s) {
-        uint32_t dest = 0, hors = 0;
-        // Forced past the constraints and holidays: the move itself is what counts here.
-        AppelerDistant<&IServiceCours::ModifierPlaceSurDomaine>(s, c, dest, hors, place, Pose,
-                                                                avant.DomaineCours, true, true, true, false,
-                                                                cDomainePlein, TypeDomaine(), false);
-    });
+    const QString refus = test::DeplacerCoursParClient(Banc, c, avant.DomaineCours, place);
     EXPECT_EQ(refus, QString()) << refus.toStdString();
     ASSERT_EQ(cours->GetPointeurArticleExistant(c)->Place, place);
 

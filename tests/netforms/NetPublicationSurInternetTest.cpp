@@ -151,7 +151,7 @@ TEST_F(NetPublicationSurInternet, ABaseBeforeEightReadsTheRawRecordAndIgnoresIts
     EXPECT_FALSE(lu.Modifie);
 }
 
-TEST_F(NetPublicationSurInternet, TheSQLRowNamesTheKindAndKeepsTheValueAsItStands) {
+TEST_F(NetPublicationSurInternet, TheSQLRowNamesTheKindAndShowsAPasswordOnlyAsSet) {
     Ouvrir({10, 0, 0});
     TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(Publication().DeclarerStructureSQL({}, t));
@@ -173,7 +173,7 @@ TEST_F(NetPublicationSurInternet, TheSQLRowNamesTheKindAndKeepsTheValueAsItStand
         Publication().RemplirLigneSQL(champs, &n);
         EXPECT_EQ(t.GetChampDepuisNom(u"TYPEVARIABLE")->GetValeur(), QString::fromUtf16(c.Texte)) << c.Type;
     }
-    // A category carries no value; a password node's value is exported as it stands.
+    // A category carries no value; a password node's value shows only as set, never in clear.
     TDictionnaireStructureChamp champs;
     champs.AjouterColonnes(t);
     TypeNetPublicationSurInternet n;
@@ -184,7 +184,10 @@ TEST_F(NetPublicationSurInternet, TheSQLRowNamesTheKindAndKeepsTheValueAsItStand
     n.TypeVariable = 3;
     n.Valeur = u"secret"_qs;
     Publication().RemplirLigneSQL(champs, &n);
-    EXPECT_EQ(t.GetChampDepuisNom(u"VALEUR")->GetValeur(), u"'secret'"_qs);
+    EXPECT_EQ(t.GetChampDepuisNom(u"VALEUR")->GetValeur(), u"'********'"_qs);
+    n.Valeur.clear();
+    Publication().RemplirLigneSQL(champs, &n);
+    EXPECT_EQ(t.GetChampDepuisNom(u"VALEUR")->GetValeur(), u"''"_qs) << "none set";
     EXPECT_TRUE(vide == u"''"_qs || vide == u"NULL"_qs) << vide.toStdString();
 }
 

@@ -118,8 +118,12 @@ void TDefinitionImpression::ExporterICALForce(TypeGenreRessourceGrilleImp AType)
         JournaliserNonDisponible(u"Export iCal"_qs);
 }
 
-void TDefinitionImpression::ExporterAutoSQL(const QString&, TypeFrequenceImportExport) {
-    JournaliserNonDisponible(u"Export SQL"_qs);
+// The engine reads the folder from the served base's settings itself, checked at run time.
+void TDefinitionImpression::ExporterAutoSQL(const QString&, TypeFrequenceImportExport AFrequence) {
+    if (FExportSQL)
+        FExportSQL->ExporterSQLAutomatique(AFrequence);
+    else
+        JournaliserNonDisponible(u"Export SQL"_qs);
 }
 
 // The engine reads its folder from the task parameters itself: the run checks it again there.

@@ -1,9 +1,9 @@
 // The print definitions: one object for the whole server, registered under
 // IDefinitionImpression, that keeps the named property trees the printing and export
 // screens keep their settings in between uses, and says whether a printer is there. It
-// also answers the automatic exports (IExecutionExportsAutomatiques): the iCal runs go to
-// the engine the program gives it at creation, those to the marks product to the
-// engine it gives after; the others are not available yet.
+// also answers the automatic exports (IExecutionExportsAutomatiques): the iCal, SQL and
+// marks-product runs go to the engines the program gives it; the others are not available
+// yet.
 //
 // Main thread only.
 #pragma once
@@ -69,6 +69,13 @@ struct IExportSemravelAutomatique {
     virtual void ExporterSemravelAutomatique(TypeFrequenceImportExport ADeclencheur) = 0;
 };
 
+// The engine of the automatic SQL script, given to the print definitions by the program.
+struct IExportSQLAutomatique {
+    virtual ~IExportSQLAutomatique() = default;
+    // One run with the served base's settings, ADeclencheur the timer's frequency.
+    virtual void ExporterSQLAutomatique(TypeFrequenceImportExport ADeclencheur) = 0;
+};
+
 class TDefinitionImpression : public TObjetInterfacable,
                               public virtual IDefinitionImpression,
                               public virtual IExecutionExportsAutomatiques {
@@ -102,6 +109,11 @@ public:
         FExportSemravel = std::move(AExport);
     }
 
+    // Nil: the SQL runs are journaled as not available.
+    void DefinirExportSQL(std::unique_ptr<IExportSQLAutomatique> AExportSQL) {
+        FExportSQL = std::move(AExportSQL);
+    }
+
     // The printer list the check reads; the system's (QPrinterInfo) unless replaced.
     std::function<QStringList()> Imprimantes;
 
@@ -117,6 +129,7 @@ private:
     QStringList FClesDeclarees;
     std::unique_ptr<IExportICALAutomatique> FExportICAL;
     std::unique_ptr<IExportSemravelAutomatique> FExportSemravel;
+    std::unique_ptr<IExportSQLAutomatique> FExportSQL;
 };
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "exchange/FormatsTexte.h"
 #include "exchange/ImportExportDBase.h"
 #include "exchange/TexteDelimite.h"
 #include "exchange/tables/ImportExportBaseStatutaire.h"
@@ -236,18 +237,6 @@ const TEntree* EntreeDeCle(const QString& ACle) {
     return nullptr;
 }
 
-TEncoding* Encodage(TypeEncodageFichier AEncodage) {
-    switch (AEncodage) {
-        case TypeEncodageFichier::TEF_Utf8:
-            return TEncoding::UTF8();
-        case TypeEncodageFichier::TEF_Unicode:
-            return TEncoding::Unicode();
-        case TypeEncodageFichier::TEF_ANSI:
-            return TEncoding::ANSI();
-    }
-    return TEncoding::Unicode();
-}
-
 template <class O>
 int Position(const std::vector<TypeDescriptionTable>& AListe, const QString& ACle) {
     for (size_t i = 0; i < AListe.size(); ++i)
@@ -403,7 +392,7 @@ TViewExportCibleOV::TViewExportCibleOV() : FOptionsFormat(std::make_unique<TOpti
 std::unique_ptr<TCibleExport> TViewExportCibleOV::InitCibleExport(QIODevice* AStream,
                                                                   TViewImportExportTable* AViewTable,
                                                                   bool APreview) {
-    TEncoding* encodage = Encodage(FEncodage);
+    TEncoding* encodage = EncodageDeFichier(FEncodage);
     if (FTypeCible == tceTexteAvecSeparateur && !APreview) {
         auto c = std::make_unique<TCibleExportTxt>(AStream, encodage, FSeparateur, FOptionsFormat.get());
         c->SetAvecEntete(FAvecEntete);

@@ -122,8 +122,26 @@ QString TStructureChampDate::DeclarationType() const {
 }
 
 QString TStructureChampDate::GetValeur() const {
-    // Literal separators: the pattern's "/" and ":" would follow the locale.
-    const QString texte = FormatDateTime(u"yyyy'-'mm'-'dd hh':'nn':'ss", FValeurDate);
+    // 'yyyy-mm-dd hh:nn:ss' by hand: the script writes one per dated column of every row,
+    // where the general formatter's pattern parsing dominated the export.
+    int annee = 0, mois = 0, jour = 0, heures = 0, minutes = 0, secondes = 0, ms = 0;
+    DecodeDate(FValeurDate, annee, mois, jour);
+    DecodeTime(FValeurDate, heures, minutes, secondes, ms);
+    char16_t c[19];
+    const auto chiffres = [&c](int ADebut, int ALongueur, int AValeur) {
+        for (int i = ADebut + ALongueur - 1; i >= ADebut; --i, AValeur /= 10)
+            c[i] = char16_t(u'0' + AValeur % 10);
+    };
+    chiffres(0, 4, annee);
+    chiffres(5, 2, mois);
+    chiffres(8, 2, jour);
+    chiffres(11, 2, heures);
+    chiffres(14, 2, minutes);
+    chiffres(17, 2, secondes);
+    c[4] = c[7] = u'-';
+    c[10] = u' ';
+    c[13] = c[16] = u':';
+    const QString texte = QString::fromUtf16(c, 19);
     if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle)
         return QStringLiteral("To_Date('") + texte + QStringLiteral("', 'YYYY-MM-DD HH24:MI:SS')");
     return EntreApostrophes(texte);
@@ -157,7 +175,8 @@ QString TStructureChampDomaine::GetValeur() const {
     for (unsigned semaine = 1; semaine <= 53; ++semaine) {
         if (!FValeur.Contient(semaine)) continue;
         if (!v.isEmpty()) v += u',';
-        v += QStringLiteral("%1").arg(semaine, 2, 10, QChar(u'0'));
+        v += QChar(u'0' + semaine / 10);
+        v += QChar(u'0' + semaine % 10);
     }
     return EntreApostrophes(v);
 }

@@ -1,0 +1,423 @@
+#include "exchange/auto/ExportSQL.h"
+
+#include <QHash>
+#include <cerrno>
+
+#include "exchange/FormatsTexte.h"
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "model/parameters/ParametresModificationTraduction.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
+#include "platform/CodePage.h"
+#include "platform/Fichiers.h"
+
+namespace orv {
+
+namespace {
+
+const QString cFinRequete = QStringLiteral(";\r\n");
+const QString cSautLigne = QStringLiteral("\r\n");
+const QString cSeparateurChamps = QStringLiteral(", ");
+const QString cLigneVide = QStringLiteral(" ");
+const QString cTirets = QStringLiteral("------------------------------------------");
+
+// An item count past this writes the held text, with one more line break after it.
+constexpr int32_t cRequetesParEcriture = 100;
+
+bool EstMySQL(TypeFormatSpecifiqueSQL AFormat) {
+    return AFormat == TypeFormatSpecifiqueSQL::FSSQL_MySQL;
+}
+
+QString NomChamp(const TStructureChamp* AChamp) {
+    return AChamp ? AChamp->Nom() : QString();
+}
+
+template <class C>
+QString ChampsJoints(const C& AContrainte) {
+    QString r;
+    for (int32_t i = 0; i < AContrainte.NombreChamps(); ++i) {
+        if (i > 0) r += cSeparateurChamps;
+        r += NomChamp(AContrainte.GetChamp(i));
+    }
+    return r;
+}
+
+QString VersionApplication() {
+    const Ref<IInformationApplication> info = InformationApplication();
+    return info ? info->LibelleVersionCourante(3, LibelleVersionSansNom, 0) : QString();
+}
+
+// The error the file system left, as the exception that ends the run.
+[[noreturn]] void LeverEchecEcriture(const QString& AFichier, int AErreur) {
+    throw Exception(AFichier + u" : "_qs + QString::fromLocal8Bit(strerror(AErreur)));
+}
+
+}  // namespace
+
+// --- statements
+
+QString TStructureTableSQL::GetSQLStructure(TypeActionSQL AAction) const {
+    const bool mysql = EstMySQL(FormatSQL());
+    QStringList requetes;
+    switch (AAction) {
+        case TypeActionSQL::AS_DropAlterFK:
+            for (int32_t i = 0; i < NombreContraintesAlterFK(); ++i)
+                requetes << Format(
+                    mysql ? u"ALTER TABLE %s DROP FOREIGN KEY %s" : u"ALTER TABLE %s DROP CONSTRAINT %s",
+                    {NomTable(), GetContrainteAlterFK(i)->Nom()});
+            break;
+        case TypeActionSQL::AS_Drop:
+            requetes << Format(mysql ? u"DROP TABLE IF EXISTS %s" : u"DROP TABLE %s", {NomTable()});
+            break;
+        case TypeActionSQL::AS_CreateTable: {
+            QString champs;
+            for (int32_t i = 0; i < NombreChamps(); ++i) {
+                const TStructureChamp* c = GetChampDepuisIndex(i);
+                if (i > 0) champs += u',';
+                champs += u"\r\n   "_qs + c->Nom() + u' ' + c->GetDeclaration();
+            }
+            QString cle;
+            if (const TStructureContraintePK* pk = ContraintePK())
+                cle = Format(u",\r\n   CONSTRAINT %s PRIMARY KEY (%s)", {pk->Nom(), ChampsJoints(*pk)});
+            QString etrangeres;
+            for (int32_t i = 0; i < NombreContraintesFK(); ++i) {
+                const TStructureContrainteFK* fk = GetContrainteFK(i);
+                etrangeres += Format(
+                    u",\r\n   CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
+                    {fk->Nom(), NomChamp(fk->Champ()), fk->TableFK()->NomTable(), NomChamp(fk->ChampFK())});
+            }
+            requetes << Format(mysql ? u"CREATE TABLE IF NOT EXISTS %s (%s%s%s) COLLATE latin1_general_cs"
+                                     : u"CREATE TABLE %s (%s%s%s)",
+                               {NomTable(), champs, cle, etrangeres});
+            break;
+        }
+        case TypeActionSQL::AS_CreateIndex:
+            for (int32_t i = 0; i < NombreIndex(); ++i) {
+                const TStructureIndex* x = GetIndex(i);
+                requetes << Format(
+                    u"CREATE %s INDEX %s ON %s (%s)",
+                    {x->Unique() ? u"UNIQUE"_qs : QString(), x->Nom(), NomTable(), ChampsJoints(*x)});
+            }
+            break;
+        case TypeActionSQL::AS_AlterFK:
+            for (int32_t i = 0; i < NombreContraintesAlterFK(); ++i) {
+                const TStructureContrainteFK* fk = GetContrainteAlterFK(i);
+                requetes << Format(u"ALTER TABLE %s ADD CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
+                                   {NomTable(), fk->Nom(), NomChamp(fk->Champ()), fk->TableFK()->NomTable(),
+                                    NomChamp(fk->ChampFK())});
+            }
+            break;
+    }
+    return requetes.join(cFinRequete);
+}
+
+QString TStructureTableSQL::GetSQLDonnees() const {
+    // The names are the same for every row: the statement's head is made once.
+    if (FEnteteInsert.isEmpty()) {
+        QString noms;
+        for (int32_t i = 0; i < NombreChamps(); ++i) {
+            if (i > 0) noms += cSeparateurChamps;
+            noms += GetChampDepuisIndex(i)->Nom();
+        }
+        FEnteteInsert = u"INSERT INTO "_qs + NomTable() + u" ("_qs + noms + u") VALUES ("_qs;
+    }
+    QString r = FEnteteInsert;
+    for (int32_t i = 0; i < NombreChamps(); ++i) {
+        if (i > 0) r += cSeparateurChamps;
+        r += GetChampDepuisIndex(i)->GetValeur();
+    }
+    r += u')';
+    return r;
+}
+
+// --- the script
+
+struct TExportSQL::TTableDecrite {
+    TNetXi* Table;
+    TNetXiOV* OV;              // the planning form's own description, or
+    IGestionStructure* Autre;  // the interface another form offers
+    std::unique_ptr<TStructureTableSQL> Structure;
+    TDictionnaireStructureChamp Champs;
+
+    bool Declarer(const TypeStructuresTables& AStructures, TStructureTable& ATable) const {
+        return OV ? OV->DeclarerStructureSQL(AStructures, ATable)
+                  : Autre->DeclarerStructureSQL(AStructures, ATable);
+    }
+    void Remplir(const void* ANet) {
+        if (OV)
+            OV->RemplirLigneSQL(Champs, ANet);
+        else
+            Autre->RemplirLigneSQL(Champs, ANet);
+    }
+};
+
+struct TExportSQL::TBlocDecrit {
+    IGestionStructureParam* Bloc;
+    std::unique_ptr<TStructureTableSQL> Structure;
+    TDictionnaireStructureChamp Champs;
+};
+
+TExportSQL::TExportSQL(TNetBaseOV* ANetBase, const QString& AFichierExport, TypeFormatSpecifiqueSQL AFormat,
+                       TypeEncodageFichier AEncodage)
+    : FNetBase(ANetBase),
+      FFichierExport(AFichierExport),
+      FFormatSQL(AFormat),
+      FEncoding(EncodageDeFichier(AEncodage)) {}
+
+TExportSQL::~TExportSQL() {
+    if (FFichier >= 0) platform::SystemeFichiers::Courant().Fermer(FFichier);
+}
+
+bool TExportSQL::Executer() {
+    if (!FNetBase || !FNetBase->BaseXiOV()) return false;
+    platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+    FSql.clear();
+    FNbRequetes = 0;
+    FTables.clear();
+    FBlocs.clear();
+    FCodesSansColonne.clear();
+    try {
+        int erreur = 0;
+        FFichier = fs.Creer(FFichierExport, 0644, erreur);
+        if (FFichier < 0) LeverEchecEcriture(FFichierExport, erreur);
+        const QByteArray preambule = FEncoding->GetPreamble();
+        if (fs.Ecrire(FFichier, preambule.constData(), preambule.size()) != preambule.size())
+            LeverEchecEcriture(FFichierExport, errno);
+        Declarer();
+        EcrireEntete();
+        EcrireStructure();
+        EcrireContenu();
+        if (!FSql.isEmpty()) Ecrire();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // The run answers false and its journal entry says so; what was written stays.
+        if (FFichier >= 0) fs.Fermer(std::exchange(FFichier, -1));
+        return false;
+    }
+    return fs.Fermer(std::exchange(FFichier, -1));
+}
+
+void TExportSQL::Declarer() {
+    TBaseXiOV* base = FNetBase->BaseXiOV();
+    // Each table finds the tables declared before it under their record table's class.
+    TypeStructuresTables structures;
+    for (int32_t i = 0; i < FNetBase->NombreNetTables(); ++i) {
+        TNetXi* t = FNetBase->GetNetTableParNum(i);
+        TTableDecrite d{t, dynamic_cast<TNetXiOV*>(t), dynamic_cast<IGestionStructure*>(t), nullptr, {}};
+        if (!t->Table() || (!d.OV && !d.Autre)) continue;
+        d.Structure = std::make_unique<TStructureTableSQL>(FFormatSQL);
+        if (!d.Declarer(structures, *d.Structure)) continue;
+        structures.insert(t->Table()->ClassName(), d.Structure.get());
+        FTables.push_back(std::move(d));
+    }
+    // A reference to a table declared later (or to the table itself) could not be a key of
+    // the table's creation: declared again with every table known, such a key is added once
+    // all tables exist, and dropped first by a script run again.
+    for (TTableDecrite& d : FTables) {
+        TStructureTableSQL complete(FFormatSQL);
+        d.Declarer(structures, complete);
+        for (int32_t k = 0; k < complete.NombreContraintesFK(); ++k) {
+            const TStructureContrainteFK* fk = complete.GetContrainteFK(k);
+            bool dejaDeclaree = false;
+            for (int32_t j = 0; j < d.Structure->NombreContraintesFK() && !dejaDeclaree; ++j)
+                dejaDeclaree = d.Structure->GetContrainteFK(j)->Nom() == fk->Nom();
+            TStructureChamp* champ =
+                fk->Champ() ? d.Structure->GetChampDepuisNom(fk->Champ()->Nom()) : nullptr;
+            if (dejaDeclaree || !champ) continue;
+            d.Structure->AjouterContrainteAlterFK(
+                std::make_unique<TStructureContrainteFK>(fk->Nom(), fk->ChampFK(), fk->TableFK(), champ));
+        }
+        d.Champs.AjouterColonnes(*d.Structure);
+    }
+    for (int32_t i = 0; i < base->NombreParametresBase(); ++i) {
+        TParametresBase* b = base->GetParametresBaseFromIndex(i);
+        auto* gestion = dynamic_cast<IGestionStructureParam*>(b);
+        if (!gestion) continue;
+        TBlocDecrit d{gestion, std::make_unique<TStructureTableSQL>(FFormatSQL), {}};
+        if (!gestion->DeclarerStructureSQL(structures, *d.Structure)) continue;
+        structures.insert(b->GetClass().NomClasse(), d.Structure.get());
+        d.Champs.AjouterColonnes(*d.Structure);
+        // Codes that cannot name a column are told rather than dropped unseen.
+        if (auto* traduction = dynamic_cast<TParametresModificationTraduction*>(b)) {
+            const QStringList codes = traduction->CodesSansColonneSQL();
+            if (!codes.isEmpty()) FCodesSansColonne.push_back({d.Structure->NomTable(), codes});
+        }
+        FBlocs.push_back(std::move(d));
+    }
+}
+
+void TExportSQL::EcrireEntete() {
+    AjouterCommentaire(u" Version : "_qs + VersionApplication() + u' ');
+    switch (FFormatSQL) {
+        case TypeFormatSpecifiqueSQL::FSSQL_MySQL:
+            AjouterCommentaire(u" Script  : MySQL "_qs);
+            break;
+        case TypeFormatSpecifiqueSQL::FSSQL_Oracle:
+            AjouterCommentaire(u" Script  : ORACLE "_qs);
+            break;
+        case TypeFormatSpecifiqueSQL::FSSQL_Aucun:
+            AjouterCommentaire(u" Script  : Générique "_qs);
+            break;
+    }
+    AjouterLigne(cLigneVide);
+    if (FFormatSQL == TypeFormatSpecifiqueSQL::FSSQL_Oracle) {
+        AjouterLigne(u"WHENEVER SQLERROR CONTINUE;"_qs);
+        AjouterLigne(cLigneVide);
+    }
+    AjouterCommentaire(cTirets);
+    AjouterCommentaire(u"--- Structure des tables Orvelane ---"_qs);
+    AjouterCommentaire(cTirets);
+    AjouterLigne(cLigneVide);
+}
+
+void TExportSQL::EcrireStructure() {
+    const auto ecrire = [this](const TStructureTableSQL& AStructure, TypeActionSQL AAction) {
+        if (AStructure.NomTable().isEmpty()) return;
+        const QString texte = AStructure.GetSQLStructure(AAction);
+        if (!texte.isEmpty()) AjouterRequete(texte);
+    };
+    for (const TypeActionSQL action :
+         {TypeActionSQL::AS_DropAlterFK, TypeActionSQL::AS_Drop, TypeActionSQL::AS_CreateTable,
+          TypeActionSQL::AS_CreateIndex, TypeActionSQL::AS_AlterFK}) {
+        // Dropped in the reverse order of creation: a table goes before those it refers to.
+        if (action == TypeActionSQL::AS_Drop)
+            for (auto d = FTables.rbegin(); d != FTables.rend(); ++d) ecrire(*d->Structure, action);
+        else
+            for (const TTableDecrite& d : FTables) ecrire(*d.Structure, action);
+        AjouterLigne(cLigneVide);
+        for (const TBlocDecrit& b : FBlocs) ecrire(*b.Structure, action);
+        AjouterLigne(cLigneVide);
+    }
+}
+
+void TExportSQL::EcrireContenu() {
+    AjouterCommentaire(cTirets);
+    AjouterCommentaire(u"---  Contenu des tables Orvelane  ---"_qs);
+    AjouterCommentaire(cTirets);
+    AjouterLigne(cLigneVide);
+    for (TTableDecrite& d : FTables) {
+        if (auto* commune = dynamic_cast<TNetXiCommunProduits*>(d.Table))
+            commune->AvecRecordNet([&](const TypeDesc& AType, void* ANet) { EcrireLignes(d, AType, ANet); });
+        AjouterLigne(cLigneVide);
+    }
+    for (TBlocDecrit& b : FBlocs) {
+        const int32_t lignes = b.Bloc->NombreLignesSQL();
+        for (int32_t i = 1; i <= lignes; ++i) {
+            b.Bloc->RemplirLigneSQL(b.Champs, i);
+            AjouterRequete(b.Structure->GetSQLDonnees());
+        }
+    }
+    AjouterLigne(cLigneVide);
+}
+
+// Each article goes through the net form as the base's write converts it, into the
+// serialiser's native form, then back into the typed net record the row filler reads.
+void TExportSQL::EcrireLignes(TTableDecrite& ATable, const TypeDesc& AType, void* ANet) {
+    TNetXi* t = ATable.Table;
+    ISerialisateurParametre* serialisateur = t->SerialisateurArticle();
+    // The native form of a raw serialiser of the record's size is its raw image.
+    std::unique_ptr<const TDepaquetageNet> depaquetage;
+    std::shared_ptr<const TPlanTransfert> plan;
+    if (dynamic_cast<TSerialisateurParametreRaw*>(serialisateur) &&
+        serialisateur->Taille() == int32_t(AType.Taille32))
+        depaquetage = TDepaquetageNet::Construire(&AType);
+    if (!depaquetage) plan = PlanTransfert(serialisateur, &AType);
+    // A container of the export's own, so that a read in progress keeps the table's.
+    std::unique_ptr<TConteneurParametre> conteneur =
+        t->CreerConteneurArticle(t->GestionnaireConteneurs(), t->Nom());
+    struct TLiberation {
+        TNetXi* Table;
+        TConteneurParametre* Conteneur;
+        ~TLiberation() { Table->LibererConteneurArticle(Conteneur); }
+    } liberation{t, conteneur.get()};
+    for (const uint32_t n : t->Table()->Numeros()) {
+        uint32_t ident = 0;
+        t->ExporterArticle(n, ident, conteneur.get());
+        const void* natif = conteneur->AdresseValeur();
+        if (depaquetage)
+            depaquetage->Depaqueter(static_cast<const uint8_t*>(natif), ANet);
+        else
+            plan->DepuisNatif(natif, ANet);
+        ATable.Remplir(ANet);
+        AjouterRequete(ATable.Structure->GetSQLDonnees());
+    }
+}
+
+void TExportSQL::AjouterRequete(const QString& ATexte) {
+    FSql += ATexte;
+    FSql += cFinRequete;
+    Compter();
+}
+
+void TExportSQL::AjouterCommentaire(const QString& ATexte) {
+    FSql += u"/*"_qs;
+    FSql += ATexte;
+    FSql += u"*/\r\n"_qs;
+    Compter();
+}
+
+void TExportSQL::AjouterLigne(const QString& ATexte) {
+    FSql += ATexte;
+    FSql += cSautLigne;
+    Compter();
+}
+
+void TExportSQL::Compter() {
+    if (++FNbRequetes > cRequetesParEcriture) Ecrire();
+}
+
+void TExportSQL::Ecrire() {
+    FSql += cSautLigne;
+    const QByteArray octets = FEncoding->GetBytes(FSql);
+    if (platform::SystemeFichiers::Courant().Ecrire(FFichier, octets.constData(), octets.size()) !=
+        octets.size())
+        LeverEchecEcriture(FFichierExport, errno);
+    FSql.clear();
+    FNbRequetes = 0;
+}
+
+// --- the scheduled run
+
+TExportSQLAutomatiqueOV::TExportSQLAutomatiqueOV(TypeNetBase ANetBase) : FNetBase(std::move(ANetBase)) {}
+
+void TExportSQLAutomatiqueOV::ExporterSQLAutomatique(TypeFrequenceImportExport ADeclencheur) {
+    QString detail;
+    const bool succes = Executer(ADeclencheur, detail);
+    if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements()) {
+        QString texte = LoadResString(succes ? ExportSQL_RS_Succes : ExportSQL_RS_Echec);
+        if (!detail.isEmpty()) texte += u"\r\n"_qs + detail;
+        journaux->AjouterEvenement(u"Export"_qs, LoadResString(succes ? PrioriteInfo : PrioriteErreur),
+                                   LoadResString(ExportSQL_RS_Titre), texte, 1);
+    }
+}
+
+bool TExportSQLAutomatiqueOV::Executer(TypeFrequenceImportExport ADeclencheur, QString& ADetail) {
+    using F = TypeFrequenceImportExport;
+    TNetBaseOV* net = FNetBase ? FNetBase() : nullptr;
+    TBaseXiOV* base = net ? net->BaseXiOV() : nullptr;
+    if (!base) return false;
+    TParametresTaches* taches = base->ObjetRequis<TParametresTaches>();
+    const TParametresExportAutoSQL& p = taches->ExportAutoSQL();
+    if (!p.Actif || p.Frequence != ADeclencheur ||
+        (p.Frequence != F::FE_HeureFixe && p.Frequence != F::FE_IntervalleRegulier))
+        return false;
+    // Checked again at run time: the settings may come from a client, and the folder may
+    // have gone since it was set.
+    const QString repertoire = taches->RepertoireConfine(p.Repertoire);
+    if (repertoire.isEmpty() || !TDirectory::Exists(repertoire)) return false;
+    const QString fichier = taches->FichierConfine(repertoire, p.NomFichier);
+    if (fichier.isEmpty()) return false;
+    TExportSQL exportation(net, fichier, p.Format, p.Encodage);
+    const bool ecrit = exportation.Executer();
+    for (const TExportSQL::TCodesSansColonne& c : exportation.CodesSansColonne())
+        ADetail += (ADetail.isEmpty() ? QString() : u"\r\n"_qs) +
+                   Format(LoadResString(ExportSQL_RS_CodesSansColonne), {c.Table, c.Codes.join(u", "_qs)});
+    return ecrit;
+}
+
+}  // namespace orv

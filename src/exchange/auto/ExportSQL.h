@@ -1,0 +1,119 @@
+// The SQL script of the whole planning base: the structure of every table the net tables
+// and parameter blocks describe (drops, creates, indexes, foreign keys), then one INSERT
+// per record, in the generic, MySQL or Oracle dialect, written in UTF-8, UTF-16 or the
+// ANSI code page. The server's SQL timer runs it on the served base with the task
+// parameters' settings; every run ends with one journal entry.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "exchange/print/DefinitionImpression.h"
+#include "foundation/runtime/EncodageFichier.h"
+#include "foundation/runtime/ResourceString.h"
+#include "model/sql/GestionStructure.h"
+#include "model/sql/StructureTable.h"
+
+namespace orv {
+
+class TNetBaseOV;
+class TEncoding;
+struct TypeDesc;
+
+ORV_RESOURCESTRING(ExportSQL_RS_Titre, u"Export automatique SQL");
+ORV_RESOURCESTRING(ExportSQL_RS_Succes, u"Succès de l'opération");
+ORV_RESOURCESTRING(ExportSQL_RS_Echec, u"Echec de l'opération");
+ORV_RESOURCESTRING(ExportSQL_RS_CodesSansColonne, u"Codes de traduction sans colonne dans la table %s : %s");
+
+// The structure statements, in the order the script writes them.
+enum class TypeActionSQL : uint8_t { AS_DropAlterFK, AS_Drop, AS_CreateTable, AS_CreateIndex, AS_AlterFK };
+
+// A table's description with the statement texts of its dialect.
+class TStructureTableSQL : public TStructureTable {
+public:
+    using TStructureTable::TStructureTable;
+
+    // The statements of AAction for this table, several joined by ";" and CR LF, without
+    // the last ";"; empty when the action has none here (no added foreign key, no index).
+    QString GetSQLStructure(TypeActionSQL AAction) const;
+    // The INSERT of the values the columns hold now.
+    QString GetSQLDonnees() const;
+
+private:
+    mutable QString FEnteteInsert;  // "INSERT INTO t (a, b) VALUES (", made on first use
+};
+
+// One script. Main thread only: it reads the base's tables as they stand.
+class TExportSQL {
+public:
+    // ANetBase: the planning's net base, not owned, outliving the export.
+    TExportSQL(TNetBaseOV* ANetBase, const QString& AFichierExport, TypeFormatSpecifiqueSQL AFormat,
+               TypeEncodageFichier AEncodage);
+    ~TExportSQL();
+
+    // Writes the whole script, replacing the file; false when the file could not be
+    // created or written (what was written stays) or the base could not be read.
+    bool Executer();
+
+    // The translation codes a block's SQL table left out, by the table's name; filled by
+    // Executer.
+    struct TCodesSansColonne {
+        QString Table;
+        QStringList Codes;
+    };
+    const std::vector<TCodesSansColonne>& CodesSansColonne() const { return FCodesSansColonne; }
+
+private:
+    struct TTableDecrite;
+    struct TBlocDecrit;
+
+    void Declarer();
+    void EcrireEntete();
+    void EcrireStructure();
+    void EcrireContenu();
+    void EcrireLignes(TTableDecrite& ATable, const TypeDesc& AType, void* ANet);
+    // One item: a statement, a comment or a line (CR LF added).
+    void AjouterRequete(const QString& ATexte);
+    void AjouterCommentaire(const QString& ATexte);
+    void AjouterLigne(const QString& ATexte);
+    void Compter();
+    // The held text, then one more line break, to the file.
+    void Ecrire();
+
+    TNetBaseOV* FNetBase;
+    QString FFichierExport;
+    TypeFormatSpecifiqueSQL FFormatSQL;
+    TEncoding* FEncoding;     // shared, not owned
+    QString FSql;             // text not yet written
+    int32_t FNbRequetes = 0;  // items appended since the last write
+    int FFichier = -1;        // descriptor while Executer runs
+    std::vector<TTableDecrite> FTables;
+    std::vector<TBlocDecrit> FBlocs;
+    std::vector<TCodesSansColonne> FCodesSansColonne;
+};
+
+// The scheduled run on the served planning.
+class TExportSQLAutomatiqueOV : public IExportSQLAutomatique {
+public:
+    // ANetBase gives the served planning's net base; nil when none is loaded.
+    using TypeNetBase = std::function<TNetBaseOV*()>;
+    explicit TExportSQLAutomatiqueOV(TypeNetBase ANetBase);
+
+    // Runs when the settings are active, ADeclencheur is their frequency (a fixed hour or
+    // a regular interval) and their folder exists and passes the folder check; journals
+    // "Export automatique SQL" with success or failure in every case.
+    void ExporterSQLAutomatique(TypeFrequenceImportExport ADeclencheur) override;
+
+private:
+    // True when the script was written; ADetail receives what the journal adds.
+    bool Executer(TypeFrequenceImportExport ADeclencheur, QString& ADetail);
+
+    TypeNetBase FNetBase;
+};
+
+}  // namespace orv

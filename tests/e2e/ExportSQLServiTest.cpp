@@ -1,0 +1,176 @@
+// The scheduled SQL script in the server as the program wires it: the print definitions
+// registered as the automatic-export engine with the SQL engine on the served net base,
+// the server's timers on a virtual clock, a generated planning served on loopback. The
+// SQL task due writes the script into its folder and journals success; a client moves a
+// course and the next tick's script holds the new row; a folder removed since it was set
+// fails the tick, journaled, and nothing is written anywhere else.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+#include "basefiles/SauvegardeNetBaseOV.h"
+#include "e2e/DeplacementCoursServi.h"
+#include "exchange/auto/ExportIcalAutomatique.h"
+#include "exchange/auto/ExportSQL.h"
+#include "exchange/print/DefinitionImpression.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Minuterie.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/planning/Cours.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "server/TachesAutomatiquesServeur.h"
+#include "support/GenerateurPlanning.h"
+#include "support/JournauxTemoin.h"
+
+namespace orv {
+namespace {
+
+const QString cSuccesSQL = u"Export|Informations|Export automatique SQL|Succès de l'opération|1"_qs;
+const QString cEchecSQL = u"Export|Anomalie|Export automatique SQL|Echec de l'opération|1"_qs;
+
+class ExportSQLServiTest : public testing::Test {
+protected:
+    static constexpr int64_t cHeureMs = 3600000;  // the task's interval
+
+    void SetUp() override {
+        ASSERT_TRUE(Banc.Pret());
+        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
+        Journaux = Creer<test::TJournauxTemoin>();
+        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
+        // The print definitions with the SQL engine on the served net base, as the program
+        // registers them at start.
+        auto* definitions = Creer<TDefinitionImpression>();
+        definitions->DefinirExportSQL(std::make_unique<TExportSQLAutomatiqueOV>([] { return GetNetBaseOV(); }));
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
+            static_cast<IDefinitionImpression*>(definitions));
+        Horloge = std::make_unique<TMinuteriesVirtuelles>(EncodeDate(2026, 12, 14) + EncodeTime(9, 0, 0, 0));
+        Taches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>(Horloge.get()));
+        Taches->Parametres = [this] { return Bloc(); };
+        Taches->BaseServie = [this]() -> TBaseXi* { return Banc.BaseServie(); };
+        Taches->PlanningEnService = [] { return true; };
+    }
+    void TearDown() override {
+        Taches = nullptr;
+        TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionExportsAutomatiques::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IDefinitionImpression::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    }
+    TParametresTaches* Bloc() const { return Banc.BaseServie()->ObjetRequis<TParametresTaches>(); }
+    QString DossierBase() const { return TPath::Dossier(Bloc()->CheminFichierBase()); }
+    QString DossierSQL() const { return DossierBase() + u"SQL"_qs; }
+    QString Script() const { return DossierSQL() + u"/planning.sql"_qs; }
+    void Programmer() {
+        TParametresExportAutoSQL p = Bloc()->ExportAutoSQL();
+        p.Actif = true;
+        p.Frequence = TypeFrequenceImportExport::FE_IntervalleRegulier;
+        p.Intervalle = 1;
+        p.Repertoire = DossierSQL() + u'/';
+        p.NomFichier = u"planning.sql"_qs;
+        p.Format = TypeFormatSpecifiqueSQL::FSSQL_MySQL;
+        p.Encodage = TypeEncodageFichier::TEF_Utf8;
+        Bloc()->SetExportAutoSQL(p);
+        Taches->ProgrammerTachesAutomatiques();
+    }
+    // The course's INSERT line in the script; empty when absent.
+    QString LigneCours(uint32_t AIdent) const {
+        QFile f(Script());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QString debut = u"INSERT INTO ORV_COURS ("_qs;
+        const QString valeurs = u") VALUES ("_qs + QString::number(AIdent) + u", "_qs;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(u"\r\n"_qs))
+            if (l.startsWith(debut) && l.contains(valeurs)) return l;
+        return {};
+    }
+    // The value of column AColonne in an INSERT line, quotes kept; empty when absent.
+    static QString Valeur(const QString& ALigne, const QString& AColonne) {
+        const qsizetype milieu = ALigne.indexOf(u") VALUES ("_qs);
+        const QStringList noms =
+            ALigne.mid(ALigne.indexOf(u'(') + 1, milieu - ALigne.indexOf(u'(') - 1).split(u", "_qs);
+        QStringList valeurs{QString()};
+        bool cite = false;
+        const QString texte = ALigne.mid(milieu + 10).chopped(1);
+        for (qsizetype i = 0; i < texte.size(); ++i) {
+            if (texte[i] == u'\'') cite = !cite;
+            if (!cite && texte.mid(i, 2) == u", "_qs) {
+                valeurs << QString();
+                ++i;
+            } else {
+                valeurs.last() += texte[i];
+            }
+        }
+        const qsizetype k = noms.indexOf(AColonne);
+        return k >= 0 && k < valeurs.size() ? valeurs[k] : QString();
+    }
+    // Every file under the base's folder, by path.
+    QStringList FichiersSousBase() const {
+        QStringList r;
+        for (QDirIterator it(DossierBase(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            r << it.next();
+        r.sort();
+        return r;
+    }
+
+    test::TBancServeurDonnees Banc;
+    Ref<test::TJournauxTemoin> Journaux;
+    std::unique_ptr<TMinuteriesVirtuelles> Horloge;
+    Ref<TTachesAutomatiquesServeur> Taches;
+};
+
+TEST_F(ExportSQLServiTest, TheTickWritesTheScriptAndTheNextOneHoldsAClientsMove) {
+    ASSERT_TRUE(QDir().mkpath(DossierSQL()));
+    TBaseXiOV* base = Banc.BaseServie();
+    auto* cours = base->ObjetRequis<TXiCours>();
+    uint32_t c = 0;
+    for (uint32_t n : cours->Numeros()) {
+        const TypeCours* k = cours->GetPointeurArticleExistant(n);
+        if (k->ParenteCours == TypeParenteCours::CoursSimple && EtatCoursPlace(k->Etat)) {
+            c = n;
+            break;
+        }
+    }
+    ASSERT_NE(c, 0u);
+    const TypeCours avant = *cours->GetPointeurArticleExistant(c);
+
+    Programmer();
+    Horloge->Avancer(cHeureMs);
+    EXPECT_EQ(Journaux->Evenements, QStringList{cSuccesSQL});
+    const QString ligneAvant = LigneCours(avant.Ident);
+    ASSERT_FALSE(ligneAvant.isEmpty());
+    EXPECT_EQ(Valeur(ligneAvant, u"PLACE"_qs), QString::number(avant.Place));
+
+    // A client moves the course one place on, over loopback.
+    const int32_t place = avant.Place + 1;
+    const QString refus = test::DeplacerCoursParClient(Banc, c, avant.DomaineCours, place);
+    EXPECT_EQ(refus, QString()) << refus.toStdString();
+    ASSERT_EQ(cours->GetPointeurArticleExistant(c)->Place, place);
+
+    Horloge->Avancer(cHeureMs);
+    EXPECT_EQ(Journaux->Evenements, (QStringList{cSuccesSQL, cSuccesSQL}));
+    const QString ligneApres = LigneCours(avant.Ident);
+    EXPECT_EQ(Valeur(ligneApres, u"PLACE"_qs), QString::number(place)) << ligneApres.toStdString();
+    EXPECT_EQ(Valeur(ligneApres, u"DUREE"_qs), Valeur(ligneAvant, u"DUREE"_qs));
+}
+
+TEST_F(ExportSQLServiTest, ATickWhoseFolderWasRemovedJournalsAFailureAndWritesNothing) {
+    ASSERT_TRUE(QDir().mkpath(DossierSQL()));
+    Programmer();
+    ASSERT_TRUE(QDir(DossierSQL()).removeRecursively());
+    const QStringList avant = FichiersSousBase();
+    Horloge->Avancer(cHeureMs);
+    EXPECT_EQ(Journaux->Evenements, QStringList{cEchecSQL});
+    EXPECT_FALSE(QDir(DossierSQL()).exists());
+    EXPECT_EQ(FichiersSousBase(), avant);
+    // The timer went on: the next tick tries again.
+    Horloge->Avancer(cHeureMs);
+    EXPECT_EQ(Journaux->Evenements, (QStringList{cEchecSQL, cEchecSQL}));
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,595 @@
+// The SQL script of a small generated planning read from its file as a server reads it:
+// goldens for the three dialects and the three encodings, the statement forms, the
+// failures of the file, the scheduled run's checks and journal, and the scripts loaded
+// into real databases (sqlite3 on a file, a MariaDB server started on loopback).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <set>
+
+#include "exchange/auto/ExportSQL.h"
+#include "foundation/runtime/Extensions.h"
+#include "model/parameters/ParametresModificationTraduction.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/planning/PublicationSurInternet.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
+#include "peers/demo/PlanningDemo.h"
+#include "support/JournauxTemoin.h"
+#include "support/SystemeFichiersDefaillant.h"
+
+namespace orv {
+namespace {
+
+using F = TypeFrequenceImportExport;
+using S = TypeFormatSpecifiqueSQL;
+using E = TypeEncodageFichier;
+
+const QString cSuccesSQL = u"Export|Informations|Export automatique SQL|Succès de l'opération|1"_qs;
+const QString cEchecSQL = u"Export|Anomalie|Export automatique SQL|Echec de l'opération|1"_qs;
+
+// Readable in a failure's message.
+std::string Texte(const std::map<QString, int>& A) {
+    std::string r;
+    for (const auto& [k, v] : A) r += k.toStdString() + "=" + std::to_string(v) + " ";
+    return r;
+}
+std::string Texte(const QStringList& A) {
+    return A.join(u'\n').toStdString();
+}
+std::string Texte(const std::set<QString>& A) {
+    return Texte(QStringList(A.begin(), A.end()));
+}
+
+QByteArray Lire(const QString& AChemin) {
+    QFile f(AChemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One small planning for the whole binary: written as the demo writer does, then read.
+class ExportSQL : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_Dossier = new QTemporaryDir;
+        test::TDescriptionDemo d;
+        d.Planning = test::TDescriptionPlanning::Minuscule();
+        d.NomPlanning = u"Minuscule"_qs;
+        s_Base =
+            new test::TBaseDemoLue(test::LireBaseDemo(test::EcrireBaseDemo(d, s_Dossier->path(), false)));
+    }
+    static void TearDownTestSuite() {
+        delete s_Base;
+        delete s_Dossier;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(Sortie.isValid());
+        Journaux = Creer<test::TJournauxTemoin>();
+        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
+    }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    }
+
+    static TNetBaseOV* Net() { return s_Base->NetBase.get(); }
+    static TBaseXiOV* Base() { return s_Base->Base.get(); }
+    static TParametresTaches* Taches() { return Base()->ObjetRequis<TParametresTaches>(); }
+    QString Script(S AFormat, E AEncodage, const QString& ANom = u"script.sql"_qs) {
+        const QString chemin = Sortie.filePath(ANom);
+        TExportSQL e(Net(), chemin, AFormat, AEncodage);
+        EXPECT_TRUE(e.Executer());
+        return chemin;
+    }
+    // The rows of every table the script fills, by its SQL name.
+    static std::map<QString, int> LignesAttendues(const QByteArray& AScript) {
+        std::map<QString, int> r;
+        static const QRegularExpression insert(u"^INSERT INTO (\\S+) "_qs,
+                                               QRegularExpression::MultilineOption);
+        for (auto m = insert.globalMatch(QString::fromUtf8(AScript)); m.hasNext();) ++r[m.next().captured(1)];
+        return r;
+    }
+
+    static inline QTemporaryDir* s_Dossier = nullptr;
+    static inline test::TBaseDemoLue* s_Base = nullptr;
+    QTemporaryDir Sortie;
+    Ref<test::TJournauxTemoin> Journaux;
+};
+
+// The whole script, byte for byte; ORV_GOLDENS=ecrire rewrites the references.
+TEST_F(ExportSQL, TheScriptsOfTheThreeDialectsAndEncodingsAreTheGoldens) {
+    const struct {
+        const char* Nom;
+        S Format;
+        E Encodage;
+    } cas[] = {
+        {"generique_utf8.sql", S::FSSQL_Aucun, E::TEF_Utf8},
+        {"mysql_utf8.sql", S::FSSQL_MySQL, E::TEF_Utf8},
+        {"oracle_utf8.sql", S::FSSQL_Oracle, E::TEF_Utf8},
+        {"generique_utf16.sql", S::FSSQL_Aucun, E::TEF_Unicode},
+        {"generique_ansi.sql", S::FSSQL_Aucun, E::TEF_ANSI},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QByteArray script = Lire(Script(c.Format, c.Encodage, QString::fromLatin1(c.Nom)));
+        const QString golden = QStringLiteral(ORV_GOLDENS_DIR "/sql/") + QString::fromLatin1(c.Nom);
+        if (qgetenv("ORV_GOLDENS") == "ecrire") {
+            QDir().mkpath(QStringLiteral(ORV_GOLDENS_DIR "/sql"));
+            QFile f(golden);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(script);
+            continue;
+        }
+        const QByteArray reference = Lire(golden);
+        ASSERT_FALSE(reference.isEmpty()) << golden.toStdString();
+        if (script != reference) {
+            qsizetype i = 0;
+            while (i < script.size() && i < reference.size() && script[i] == reference[i]) ++i;
+            ADD_FAILURE() << "differs from " << golden.toStdString() << " at byte " << i << ": «"
+                          << script.mid(std::max<qsizetype>(0, i - 80), 160).toStdString() << "»";
+        }
+    }
+}
+
+// What the goldens hold, said where a reader looks for it.
+TEST_F(ExportSQL, TheHeadMarksAndStatementFormsFollowTheDialect) {
+    const QByteArray mysql = Lire(Script(S::FSSQL_MySQL, E::TEF_Utf8, u"m.sql"_qs));
+    const QByteArray oracle = Lire(Script(S::FSSQL_Oracle, E::TEF_Utf8, u"o.sql"_qs));
+    const QByteArray utf16 = Lire(Script(S::FSSQL_Aucun, E::TEF_Unicode, u"u.sql"_qs));
+    const QByteArray ansi = Lire(Script(S::FSSQL_Aucun, E::TEF_ANSI, u"a.sql"_qs));
+    EXPECT_TRUE(mysql.startsWith("\xEF\xBB\xBF/* Version : "));
+    EXPECT_TRUE(utf16.startsWith("\xFF\xFE/\0*\0"_qba));
+    EXPECT_TRUE(ansi.startsWith("/* Version : "));
+    EXPECT_TRUE(ansi.contains("/* Script  : G\xE9n\xE9rique */\r\n \r\n"));
+    EXPECT_TRUE(mysql.contains("/* Script  : MySQL */\r\n \r\n/*------"));
+    EXPECT_TRUE(oracle.contains("/* Script  : ORACLE */\r\n \r\nWHENEVER SQLERROR CONTINUE;\r\n \r\n/*---"));
+    EXPECT_FALSE(mysql.contains("WHENEVER"));
+    EXPECT_FALSE(oracle.contains("IF EXISTS"));
+    EXPECT_TRUE(mysql.contains(") COLLATE latin1_general_cs;\r\n"));
+    EXPECT_TRUE(mysql.contains("CREATE  INDEX "));
+    // The generated planning's references all point to tables declared before: no key is
+    // added after the tables (their statements are checked on a small description below).
+    EXPECT_FALSE(mysql.contains(" DROP FOREIGN KEY "));
+
+    // Tables go in the reverse of their creation order.
+    static const QRegularExpression cree(u"CREATE TABLE IF NOT EXISTS (\\S+) "_qs),
+        supprime(u"DROP TABLE IF EXISTS (\\S+);"_qs);
+    QStringList creees, supprimees;
+    const QString texte = QString::fromUtf8(mysql);
+    // The blocks' tables follow the planning's tables, in block order in both.
+    const auto bloc = [](const QString& ANom) { return ANom.startsWith(u"ORV_PARAM_BASES_"_qs); };
+    for (auto m = cree.globalMatch(texte); m.hasNext();)
+        if (const QString t = m.next().captured(1); !bloc(t)) creees << t;
+    for (auto m = supprime.globalMatch(texte); m.hasNext();)
+        if (const QString t = m.next().captured(1); !bloc(t)) supprimees.prepend(t);
+    EXPECT_GT(creees.size(), 50);
+    EXPECT_EQ(Texte(supprimees), Texte(creees));
+
+    // An empty line after every 101st item: the script's lines, statements of one line
+    // counted alone, break every 101 items up to the contents, which are one line each.
+    const QList<QByteArray> lignes = mysql.split('\n');
+    const qsizetype contenu = mysql.left(mysql.indexOf("---  Contenu des tables")).count('\n');
+    int vides = 0;
+    for (qsizetype i = contenu; i < lignes.size(); ++i) vides += lignes[i] == "\r";
+    const int items = int(lignes.size() - contenu - vides);
+    EXPECT_NEAR(vides, items / 101, 1);
+}
+
+// A guest-space password set in the web publication tree shows only as set.
+TEST_F(ExportSQL, NoPasswordGoesIntoARow) {
+    auto* publication = Base()->ObjetRequis<TXiPublicationSurInternet>();
+    uint32_t noeud = 0;
+    for (uint32_t n : publication->Numeros())
+        if (publication->GetPointeurArticleExistant(n)->Nom == u"MotDePasse"_qs) noeud = n;
+    ASSERT_NE(noeud, 0u);
+    TypePublicationSurInternet p;
+    publication->LireArticle(noeud, p);
+    const TypePublicationSurInternet avant = p;
+    p.Valeur = u"secret-de-l-onglet"_qs;
+    ASSERT_TRUE(publication->Modifier(noeud, p));
+    const QByteArray script = Lire(Script(S::FSSQL_Aucun, E::TEF_Utf8));
+    publication->Modifier(noeud, avant);
+    EXPECT_FALSE(script.contains("secret-de-l-onglet"));
+    const QByteArray debut =
+        "INSERT INTO ORV_PUBLICATIONSURINTERNET (IDENT, IDENTPERE, NOM, INDICE, VALEUR, "
+        "VALEURPARDEFAUT, TYPEVARIABLE, PUBLIE, MODIFIE) VALUES (" +
+        QByteArray::number(p.Ident) + ", ";
+    const qsizetype ligne = script.indexOf(debut);
+    ASSERT_GE(ligne, 0);
+    EXPECT_TRUE(script.mid(ligne, script.indexOf("\r\n", ligne) - ligne).contains(", '********', "));
+}
+
+// Each statement text from a small description, in every dialect.
+TEST(StructureTableSQL, WritesEachActionInItsDialect) {
+    struct TCas {
+        S Format;
+        TypeActionSQL Action;
+        const char16_t* Attendu;
+    };
+    const TCas cas[] = {
+        {S::FSSQL_MySQL, TypeActionSQL::AS_DropAlterFK, u"ALTER TABLE T_B DROP FOREIGN KEY FK_B_A"},
+        {S::FSSQL_Aucun, TypeActionSQL::AS_DropAlterFK, u"ALTER TABLE T_B DROP CONSTRAINT FK_B_A"},
+        {S::FSSQL_Oracle, TypeActionSQL::AS_DropAlterFK, u"ALTER TABLE T_B DROP CONSTRAINT FK_B_A"},
+        {S::FSSQL_MySQL, TypeActionSQL::AS_Drop, u"DROP TABLE IF EXISTS T_B"},
+        {S::FSSQL_Oracle, TypeActionSQL::AS_Drop, u"DROP TABLE T_B"},
+        {S::FSSQL_MySQL, TypeActionSQL::AS_CreateTable,
+         u"CREATE TABLE IF NOT EXISTS T_B (\r\n   IDENT INTEGER UNSIGNED NOT NULL,\r\n   NOM VARCHAR "
+         u"(10),\r\n   "
+         u"A INTEGER UNSIGNED,\r\n   CONSTRAINT PK_B PRIMARY KEY (IDENT),\r\n   CONSTRAINT FK_B_A2 FOREIGN "
+         u"KEY (A) "
+         u"REFERENCES T_A (IDENT)) COLLATE latin1_general_cs"},
+        {S::FSSQL_Aucun, TypeActionSQL::AS_CreateTable,
+         u"CREATE TABLE T_B (\r\n   IDENT INTEGER NOT NULL,\r\n   NOM VARCHAR (10),\r\n   A INTEGER,\r\n   "
+         u"CONSTRAINT PK_B PRIMARY KEY (IDENT),\r\n   CONSTRAINT FK_B_A2 FOREIGN KEY (A) REFERENCES T_A "
+         u"(IDENT))"},
+        {S::FSSQL_Aucun, TypeActionSQL::AS_CreateIndex,
+         u"CREATE UNIQUE INDEX IX_NOM ON T_B (NOM, IDENT);\r\nCREATE  INDEX IX_A ON T_B (A)"},
+        {S::FSSQL_Aucun, TypeActionSQL::AS_AlterFK,
+         u"ALTER TABLE T_B ADD CONSTRAINT FK_B_A FOREIGN KEY (A) REFERENCES T_A (IDENT)"},
+    };
+    for (const TCas& c : cas) {
+        TStructureTableSQL a(c.Format), b(c.Format);
+        a.SetNomTable(u"T_A"_qs);
+        TStructureChamp* identA = a.AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
+        b.SetNomTable(u"T_B"_qs);
+        TStructureChamp* ident = b.AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
+        ident->SetNullInterdit(true);
+        TStructureChamp* nom = b.AjouterChamp<TStructureChampChaine>(u"NOM"_qs, 10);
+        TStructureChamp* ref = b.AjouterChamp<TStructureChampReference>(u"A"_qs);
+        b.SetContraintePK(std::make_unique<TStructureContraintePK>(u"PK_B"_qs, std::vector{ident}));
+        b.AjouterContrainteFK(std::make_unique<TStructureContrainteFK>(u"FK_B_A2"_qs, identA, &a, ref));
+        b.AjouterContrainteAlterFK(std::make_unique<TStructureContrainteFK>(u"FK_B_A"_qs, identA, &a, ref));
+        b.AjouterIndex(std::make_unique<TStructureIndex>(u"IX_NOM"_qs, true, std::vector{nom, ident}));
+        b.AjouterIndex(std::make_unique<TStructureIndex>(u"IX_A"_qs, false, std::vector{ref}));
+        EXPECT_EQ(b.GetSQLStructure(c.Action), QString::fromUtf16(c.Attendu))
+            << int(c.Format) << " " << int(c.Action);
+        // A table without index or added key has no such statement.
+        if (c.Action == TypeActionSQL::AS_CreateIndex || c.Action == TypeActionSQL::AS_AlterFK)
+            EXPECT_EQ(a.GetSQLStructure(c.Action), QString());
+    }
+    TStructureTableSQL t(S::FSSQL_MySQL);
+    t.SetNomTable(u"T"_qs);
+    t.AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs)->SetValeur(7u);
+    t.AjouterChamp<TStructureChampChaine>(u"NOM"_qs, 10)->SetValeur(u"l'a\\b"_qs);
+    t.AjouterChamp<TStructureChampReference>(u"A"_qs)->SetValeur(0u);
+    EXPECT_EQ(t.GetSQLDonnees(), u"INSERT INTO T (IDENT, NOM, A) VALUES (7, 'l''a\\\\b', NULL)"_qs);
+    t.GetChampDepuisIndex(0)->SetValeur(8u);
+    EXPECT_EQ(t.GetSQLDonnees(), u"INSERT INTO T (IDENT, NOM, A) VALUES (8, 'l''a\\\\b', NULL)"_qs);
+}
+
+// A file that cannot be created, or a write that fails at any point, makes the run false;
+// what was written before the failure stays.
+TEST_F(ExportSQL, AFileThatCannotBeWrittenFailsTheRunAndKeepsWhatWasWritten) {
+    TExportSQL absent(Net(), Sortie.filePath(u"absent/script.sql"_qs), S::FSSQL_Aucun, E::TEF_Utf8);
+    EXPECT_FALSE(absent.Executer());
+    EXPECT_FALSE(QFile::exists(Sortie.filePath(u"absent/script.sql"_qs)));
+
+    const qint64 entier = Lire(Script(S::FSSQL_Aucun, E::TEF_Utf8, u"entier.sql"_qs)).size();
+    for (int k : {1, 2, 5}) {
+        SCOPED_TRACE(k);
+        test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Ecriture, k);
+        const QString chemin = Sortie.filePath(u"partiel.sql"_qs);
+        {
+            platform::SystemeFichiersRemplace remplace(defaillant);
+            TExportSQL e(Net(), chemin, S::FSSQL_Aucun, E::TEF_Utf8);
+            EXPECT_FALSE(e.Executer());
+        }
+        EXPECT_TRUE(defaillant.AEchoue());
+        const qint64 taille = QFileInfo(chemin).size();
+        EXPECT_GT(taille, 0);
+        EXPECT_LT(taille, entier);
+    }
+}
+
+class ExportSQLAutomatique : public ExportSQL {
+protected:
+    void SetUp() override {
+        ExportSQL::SetUp();
+        Avant = Taches()->ExportAutoSQL();
+        Dossier = QDir(s_Dossier->path()).filePath(u"SQL"_qs);
+        QDir().mkpath(Dossier);
+        Programmer(true, F::FE_IntervalleRegulier, Dossier + u'/');
+    }
+    void TearDown() override {
+        Taches()->SetExportAutoSQL(Avant);
+        QDir(Dossier).removeRecursively();
+        ExportSQL::TearDown();
+    }
+    void Programmer(bool AActif, F AFrequence, const QString& ARepertoire) {
+        TParametresExportAutoSQL p = Taches()->ExportAutoSQL();
+        p.Actif = AActif;
+        p.Frequence = AFrequence;
+        p.Repertoire = ARepertoire;
+        p.NomFichier = u"base.sql"_qs;
+        p.Format = S::FSSQL_MySQL;
+        p.Encodage = E::TEF_ANSI;
+        Taches()->SetExportAutoSQL(p);
+    }
+    void Executer(F ADeclencheur) {
+        TExportSQLAutomatiqueOV e([] { return Net(); });
+        e.ExporterSQLAutomatique(ADeclencheur);
+    }
+    QString Fichier() const { return QDir(Dossier).filePath(u"base.sql"_qs); }
+
+    TParametresExportAutoSQL Avant;
+    QString Dossier;
+};
+
+TEST_F(ExportSQLAutomatique, RunsOnlyWhenActiveTimedAndDueAndJournalsEachRun) {
+    const struct {
+        const char* Nom;
+        bool Actif;
+        F Frequence;
+        F Declencheur;
+        bool Ecrit;
+    } cas[] = {
+        {"due at its interval", true, F::FE_IntervalleRegulier, F::FE_IntervalleRegulier, true},
+        {"due at its hour", true, F::FE_HeureFixe, F::FE_HeureFixe, true},
+        {"inactive", false, F::FE_IntervalleRegulier, F::FE_IntervalleRegulier, false},
+        {"another trigger", true, F::FE_HeureFixe, F::FE_IntervalleRegulier, false},
+        {"not timed", true, F::FE_Fermeture, F::FE_Fermeture, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QFile::remove(Fichier());
+        Journaux->Evenements.clear();
+        Programmer(c.Actif, c.Frequence, Dossier + u'/');
+        Executer(c.Declencheur);
+        EXPECT_EQ(QFile::exists(Fichier()), c.Ecrit);
+        EXPECT_EQ(Journaux->Evenements, QStringList{c.Ecrit ? cSuccesSQL : cEchecSQL});
+        // The settings' format and encoding: MySQL in ANSI.
+        if (c.Ecrit) EXPECT_TRUE(Lire(Fichier()).contains("/* Version : 10.0.5 */\r\n/* Script  : MySQL */"));
+    }
+}
+
+TEST_F(ExportSQLAutomatique, AFolderGoneOrOutsideTheBasesFoldersWritesNothing) {
+    QDir(Dossier).removeRecursively();
+    Executer(F::FE_IntervalleRegulier);
+    EXPECT_EQ(Journaux->Evenements, QStringList{cEchecSQL});
+    EXPECT_FALSE(QFile::exists(Fichier()));
+
+    QTemporaryDir ailleurs;
+    Journaux->Evenements.clear();
+    Programmer(true, F::FE_IntervalleRegulier, ailleurs.path() + u'/');
+    Executer(F::FE_IntervalleRegulier);
+    EXPECT_EQ(Journaux->Evenements, QStringList{cEchecSQL});
+    EXPECT_TRUE(QDir(ailleurs.path()).isEmpty());
+}
+
+TEST_F(ExportSQLAutomatique, ATranslationCodeWithoutColumnIsNamedInTheJournal) {
+    auto* traduction = Base()->ObjetRequis<TParametresModificationTraduction>();
+    traduction->SetTraductions(u"code-libre"_qs, u"Libellé"_qs);
+    Executer(F::FE_IntervalleRegulier);
+    traduction->SetTraductions(u"code-libre"_qs, QString());
+    ASSERT_EQ(Journaux->Evenements.size(), 1);
+    EXPECT_TRUE(
+        Journaux->Evenements[0].startsWith(u"Export|Informations|Export automatique SQL|Succès de "
+                                           u"l'opération\r\nCodes de traduction sans colonne "
+                                           u"dans la table ORV_PARAM_BASES_MODIFTRADUC : code-libre|"_qs))
+        << Journaux->Evenements[0].toStdString();
+}
+
+// --- real databases
+
+// Runs the program with the input file; its exit code, the error output in AErreurs.
+int Lancer(const QString& AProgramme, const QStringList& AArguments, const QString& AEntree, QString& ASortie,
+           QString& AErreurs) {
+    QProcess p;
+    if (!AEntree.isEmpty()) p.setStandardInputFile(AEntree);
+    p.start(AProgramme, AArguments);
+    if (!p.waitForFinished(300000)) {
+        p.kill();
+        p.waitForFinished();
+        AErreurs = u"timeout"_qs;
+        return -1;
+    }
+    ASortie = QString::fromUtf8(p.readAllStandardOutput());
+    AErreurs = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// What a database said of one load of a script: the INSERTs it refused on a constraint of
+// the descriptions, by table, and the errors of any other kind.
+struct TChargement {
+    std::map<QString, int> Refusees;
+    QStringList Autres;
+};
+
+// AErreurs: the client's error output, each error naming the script's line; AAdmise tells
+// the errors a load may give besides refused rows.
+TChargement Analyser(const QString& AErreurs, const QByteArray& AScript,
+                     const std::function<bool(const QString& AStatement, const QString& AErreur)>& AAdmise) {
+    static const QRegularExpression ligne(u"(?:near line|at line) (\\d+)"_qs),
+        contrainte(u"NOT NULL|UNIQUE|cannot be null|Duplicate entry|foreign key constraint fails"_qs),
+        insert(u"^INSERT INTO (\\S+) "_qs);
+    // Lines as the databases count them: a text may hold a line feed of its own.
+    const QStringList lignes = QString::fromUtf8(AScript).split(u'\n');
+    TChargement r;
+    for (const QString& erreur : AErreurs.split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = ligne.match(erreur);
+        if (!m.hasMatch()) continue;
+        const QString statement = lignes.value(m.captured(1).toInt() - 1);
+        const QRegularExpressionMatch i = insert.match(statement);
+        if (i.hasMatch() && contrainte.match(erreur).hasMatch())
+            ++r.Refusees[i.captured(1)];
+        else if (!AAdmise(statement, erreur))
+            r.Autres << erreur;
+    }
+    return r;
+}
+
+// The rows the generated planning holds against the descriptions' own constraints: staff
+// and sent letters without the reference their NOT NULL column asks for, two user copies
+// and two internship masters of one name under a unique index on the name alone.
+const std::set<QString> cTablesRefusantDesLignes = {u"ORV_COPIEUTILISATEUR"_qs, u"ORV_LETTREENVOYEE"_qs,
+                                                    u"ORV_MAITREDESTAGE"_qs, u"ORV_PERSONNEL"_qs};
+
+std::map<QString, int> Moins(std::map<QString, int> A, const std::map<QString, int>& B) {
+    for (const auto& [table, n] : B) A[table] -= n;
+    return A;
+}
+
+TEST_F(ExportSQL, TheGenericScriptLoadsIntoSqlite) {
+    const QString sqlite = QStandardPaths::findExecutable(u"sqlite3"_qs);
+    if (sqlite.isEmpty()) GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps.sh)";
+    const QString script = Script(S::FSSQL_Aucun, E::TEF_Utf8);
+    const QByteArray texte = Lire(script);
+    const std::map<QString, int> attendues = LignesAttendues(texte);
+    const QString base = Sortie.filePath(u"base.db"_qs);
+    TChargement premier;
+    for (int passage = 1; passage <= 2; ++passage) {
+        SCOPED_TRACE(passage);
+        QString sortie, erreurs;
+        Lancer(sqlite, {base}, script, sortie, erreurs);
+        // sqlite3 has no ALTER of constraints, and the first load has nothing to drop.
+        const TChargement c =
+            Analyser(erreurs, texte, [&](const QString& AStatement, const QString& AErreur) {
+                // The first statement's line is the head's comment.
+                return AStatement.startsWith(u"ALTER TABLE "_qs) ||
+                       (passage == 1 && !AStatement.startsWith(u"INSERT"_qs) &&
+                        AErreur.contains(u"no such table"_qs));
+            });
+        EXPECT_EQ(Texte(c.Autres), "");
+        std::set<QString> refusantes;
+        for (const auto& [table, n] : c.Refusees) refusantes.insert(table);
+        EXPECT_EQ(Texte(refusantes), Texte(cTablesRefusantDesLignes));
+        if (passage == 1) premier = c;
+        EXPECT_EQ(Texte(c.Refusees), Texte(premier.Refusees)) << "the second load refuses the same rows";
+    }
+    QString requete;
+    for (const auto& [table, n] : attendues)
+        requete += u"SELECT '"_qs + table + u"', COUNT(*) FROM "_qs + table + u";\n"_qs;
+    QFile f(Sortie.filePath(u"compte.sql"_qs));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(requete.toUtf8());
+    f.close();
+    QString sortie, erreurs;
+    ASSERT_EQ(Lancer(sqlite, {base}, f.fileName(), sortie, erreurs), 0) << erreurs.toStdString();
+    std::map<QString, int> comptes;
+    for (const QString& ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
+        comptes[ligne.section(u'|', 0, 0)] = ligne.section(u'|', 1).toInt();
+    EXPECT_EQ(Texte(comptes), Texte(Moins(attendues, premier.Refusees)));
+    EXPECT_GT(attendues.size(), 30u);
+}
+
+// A MariaDB server of the test's own: a temporary data folder, loopback on a free port,
+// stopped by its process id.
+class ServeurMariaDB {
+public:
+    bool Demarrer(QString& AErreur) {
+        const QString installer = QStandardPaths::findExecutable(u"mariadb-install-db"_qs);
+        FServeur = QStandardPaths::findExecutable(u"mariadbd"_qs);
+        if (FServeur.isEmpty()) FServeur = QStandardPaths::findExecutable(u"mariadbd"_qs, {u"/usr/sbin"_qs});
+        FClient = QStandardPaths::findExecutable(u"mariadb"_qs);
+        if (installer.isEmpty() || FServeur.isEmpty() || FClient.isEmpty()) {
+            AErreur = u"absent"_qs;
+            return false;
+        }
+        const QString utilisateur =
+            QString::fromLocal8Bit(qgetenv("USER").isEmpty() ? "root" : qgetenv("USER"));
+        const QString donnees = FDossier.filePath(u"donnees"_qs);
+        QString sortie;
+        if (Lancer(installer,
+                   {u"--no-defaults"_qs, u"--datadir="_qs + donnees,
+                    u"--auth-root-authentication-method=normal"_qs, u"--skip-test-db"_qs,
+                    u"--user="_qs + utilisateur},
+                   {}, sortie, AErreur) != 0)
+            return false;
+        {
+            QTcpServer libre;
+            libre.listen(QHostAddress::LocalHost, 0);
+            FPort = libre.serverPort();
+        }
+        FProcessus.setProgram(FServeur);
+        FProcessus.setArguments({u"--no-defaults"_qs, u"--datadir="_qs + donnees, u"--socket="_qs + Socket(),
+                                 u"--port="_qs + QString::number(FPort), u"--bind-address=127.0.0.1"_qs,
+                                 u"--user="_qs + utilisateur,
+                                 // The tasks' block is one wide row of short texts: its
+                                 // declared width passes the engine's page, its rows do not.
+                                 u"--innodb-strict-mode=OFF"_qs});
+        FProcessus.setProcessChannelMode(QProcess::MergedChannels);
+        FProcessus.start();
+        if (!FProcessus.waitForStarted()) {
+            AErreur = FProcessus.errorString();
+            return false;
+        }
+        for (int i = 0; i < 300; ++i) {
+            QString s, e;
+            if (Client({u"-e"_qs, u"SELECT 1"_qs}, {}, s, e) == 0) return true;
+            if (FProcessus.state() == QProcess::NotRunning) break;
+            QThread::msleep(100);
+        }
+        AErreur = QString::fromUtf8(FProcessus.readAll());
+        return false;
+    }
+    ~ServeurMariaDB() {
+        if (FProcessus.state() != QProcess::NotRunning) {
+            ::kill(pid_t(FProcessus.processId()), SIGTERM);
+            if (!FProcessus.waitForFinished(30000)) FProcessus.kill();
+            FProcessus.waitForFinished();
+        }
+    }
+    int Client(QStringList AArguments, const QString& AEntree, QString& ASortie, QString& AErreurs) {
+        AArguments = QStringList{u"--no-defaults"_qs, u"--protocol=TCP"_qs, u"--host=127.0.0.1"_qs,
+                                 u"--port="_qs + QString::number(FPort), u"--user=root"_qs} +
+                     AArguments;
+        return Lancer(FClient, AArguments, AEntree, ASortie, AErreurs);
+    }
+
+private:
+    QString Socket() const { return FDossier.filePath(u"sock"_qs); }
+
+    QTemporaryDir FDossier;
+    QString FServeur, FClient;
+    QProcess FProcessus;
+    quint16 FPort = 0;
+};
+
+TEST_F(ExportSQL, TheMySQLScriptLoadsTwiceIntoMariaDB) {
+    ServeurMariaDB serveur;
+    QString erreur;
+    if (!serveur.Demarrer(erreur)) {
+        if (erreur == u"absent"_qs) GTEST_SKIP() << "MariaDB is not installed (scripts/install-deps.sh)";
+        FAIL() << erreur.toStdString();
+    }
+    QString sortie, erreurs;
+    ASSERT_EQ(serveur.Client({u"-e"_qs, u"CREATE DATABASE planning"_qs}, {}, sortie, erreurs), 0)
+        << erreurs.toStdString();
+    const QString script = Script(S::FSSQL_MySQL, E::TEF_Utf8);
+    const std::map<QString, int> attendues = LignesAttendues(Lire(script));
+    const QByteArray texte = Lire(script);
+    for (int passage = 1; passage <= 2; ++passage) {
+        SCOPED_TRACE(passage);
+        serveur.Client({u"--force"_qs, u"--default-character-set=utf8mb4"_qs, u"planning"_qs}, script, sortie,
+                       erreurs);
+        // Nothing but refused rows: no key is added after the tables here, so not even the
+        // first load's drops of such keys fail.
+        const TChargement c = Analyser(erreurs, texte, [](const QString&, const QString&) { return false; });
+        EXPECT_EQ(Texte(c.Autres), "");
+        QString requete;
+        for (const auto& [table, n] : attendues)
+            requete += (requete.isEmpty() ? QString() : u" UNION ALL "_qs) + u"SELECT '"_qs + table +
+                       u"', COUNT(*) FROM "_qs + table;
+        ASSERT_EQ(
+            serveur.Client({u"-N"_qs, u"-B"_qs, u"planning"_qs, u"-e"_qs, requete}, {}, sortie, erreurs), 0)
+            << erreurs.toStdString();
+        std::map<QString, int> comptes;
+        for (const QString& ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
+            comptes[ligne.section(u'\t', 0, 0)] = ligne.section(u'\t', 1).toInt();
+        EXPECT_EQ(Texte(comptes), Texte(Moins(attendues, c.Refusees)));
+        // The refused rows of the descriptions' constraints, and the rows that refer to them.
+        for (const QString& table : cTablesRefusantDesLignes)
+            EXPECT_TRUE(c.Refusees.count(table)) << table.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace orv
