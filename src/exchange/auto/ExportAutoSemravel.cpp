@@ -159,7 +159,7 @@ QByteArray TExportDBF::Appeler(const QString& AOperation, const QByteArray& ACon
                             cNamespaceService + cInterfaceService + AOperation + u"\"\r\n"_qs +
                             FAuthentification;
     requete.Executer(Enveloppe(AOperation, AContenu), entetes);
-    const int statut = requete.LireEnTete(WINHTTP_QUERY_STATUS_CODE).toInt();
+    const int statut = requete.StatutReponse().toInt();
     if (statut == 200) return requete.FReponse;
     QString faute, message;
     if (statut == 500 && LireFaute(requete.FReponse, faute, message))
