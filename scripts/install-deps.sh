@@ -38,6 +38,9 @@ PACKAGES=(
   libldap-dev slapd ldap-utils
   # The iCal tests read the exported calendars with a real parser.
   python3-icalendar
+  # The print engine's PDF encryption (libqpdf), and the tests' PDF checks: qpdf's own
+  # report, the text extraction and the page rendering.
+  libqpdf-dev qpdf poppler-utils
 )
 
 missing=()
