@@ -100,7 +100,7 @@ BENCHMARK(BM_Impression_Mise)->Unit(benchmark::kMillisecond)->Iterations(bench::
 // The same blocks placed in rows on pages of the same content area, kept as rectangles.
 void BM_Impression_Mise_Baseline(benchmark::State& state) {
     const int pages = PagesImpression();
-    const QRect contenu(38, 50, 718, 1000);
+    const QRect contenu(38, 38, 718, 1047);
     const int gouttiere = 38;
     for (auto _ : state) {
         std::vector<std::pair<int, QRect>> places;

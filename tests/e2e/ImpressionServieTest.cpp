@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -14,16 +13,10 @@
 #include "exchange/print/ImprimableEssai.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "server/ApplicationServeur.h"
+#include "support/OutilsPdf.h"
 
 namespace orv {
 namespace {
-
-QString SortieOutil(const QString& AProgramme, const QStringList& AArgs) {
-    QProcess p;
-    p.start(AProgramme, AArgs);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
 
 // Prints, once shown, five pages of the test printable to the folder its settings name:
 // to "essai.pdf" through the PDF target, and pages 2 to 3 to "imprimante.pdf" through a
@@ -79,14 +72,19 @@ private:
     }
 };
 
+// Ends the application as the program does: its forms, then its objects.
 struct ApplicationLiberee {
-    ~ApplicationLiberee() { TInstanceApplicationKestrany::Liberer(); }
+    TApplicationServeur* App = nullptr;
+    ~ApplicationLiberee() {
+        if (App) App->Finaliser();
+        TInstanceApplicationKestrany::Liberer();
+    }
 };
 
 TEST(ImpressionServie, AFormOpenedByItsIdentifierPrintsToPdfAndToAPrinterWithoutAsking) {
     QTemporaryDir dossier;
     ApplicationLiberee liberee;
-    TApplicationServeur* app = CreerApplicationServeur();
+    TApplicationServeur* app = liberee.App = CreerApplicationServeur();
     app->Initialiser();
     ASSERT_FALSE(PersonnePourRepondre());  // offscreen: questions answer their default
 
@@ -103,19 +101,19 @@ TEST(ImpressionServie, AFormOpenedByItsIdentifierPrintsToPdfAndToAPrinterWithout
     EXPECT_TRUE(TFicheImpressionEssai::Imprime);
 
     const QString pdf = dossier.filePath(QStringLiteral("essai.pdf"));
-    EXPECT_TRUE(
-        SortieOutil(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), pdf}).contains(u"R = 6"));
-    const QString texte =
-        SortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(test::SortieOutilPdf(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), pdf})
+                    .contains(u"R = 6"));
+    const QString texte = test::SortieOutilPdf(QStringLiteral("pdftotext"),
+                                               {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(texte.contains(u"Page 3/5")) << texte.toStdString();
     EXPECT_TRUE(texte.contains(u"Bloc 3")) << texte.toStdString();
 
     const QString imprimante = dossier.filePath(QStringLiteral("imprimante.pdf"));
-    EXPECT_TRUE(SortieOutil(QStringLiteral("pdfinfo"), {imprimante})
+    EXPECT_TRUE(test::SortieOutilPdf(QStringLiteral("pdfinfo"), {imprimante})
                     .contains(QRegularExpression(u"Pages:\\s+2\\n"_qs)));
-    SortieOutil(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), imprimante,
-                 dossier.filePath(QStringLiteral("feuille"))});
+    test::SortieOutilPdf(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), imprimante,
+                          dossier.filePath(QStringLiteral("feuille"))});
     const QImage premiere(dossier.filePath(QStringLiteral("feuille-1.png")));
     ASSERT_FALSE(premiere.isNull());
     // The second page's block (the palette's second colour) covers the sheet inside the margins.

@@ -3,6 +3,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -17,18 +18,6 @@
 namespace orv {
 
 namespace {
-
-template <class F>
-class TALaFin {
-public:
-    explicit TALaFin(F AAction) : FAction(std::move(AAction)) {}
-    ~TALaFin() { FAction(); }
-    TALaFin(const TALaFin&) = delete;
-    TALaFin& operator=(const TALaFin&) = delete;
-
-private:
-    F FAction;
-};
 
 // A new owner password for each protected file: 16 random bytes in hexadecimal.
 QByteArray MotDePasseProprietaire() {
@@ -119,7 +108,7 @@ bool TCibleRapportPDF::Lancer() {
     if (dossier.isEmpty())
         dossier = TKXDialogueFichiers::RepertoireFichierLocalParDefaut(QStringLiteral("pdf"));
     o.FRepertoire = dossier;
-    TALaFin liberer([this] { FRapport->LibererPages(); });
+    const auto liberer = qScopeGuard([this] { FRapport->LibererPages(); });
     if (FRapport->NumeroDernierePage() == 0) {
         FRapport->GenererPages();
         FRapport->ValiderGenerationPage();
@@ -297,7 +286,7 @@ void TCibleRapportImprimante::RestaurerConfigurationCible() {
 bool TCibleRapportImprimante::Lancer() {
     FTravaux.clear();
     const QPageLayout::Orientation feuille = FOrientationFeuille;
-    TALaFin liberer([this] { FRapport->LibererPages(); });
+    const auto liberer = qScopeGuard([this] { FRapport->LibererPages(); });
     if (FRapport->NumeroDernierePage() == 0) {
         FRapport->GenererPages();
         FRapport->ValiderGenerationPage();

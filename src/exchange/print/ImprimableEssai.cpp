@@ -37,6 +37,7 @@ bool TImprimableEssai::ImprimerBloc(TBlocImpression& ABloc, bool) {
     FBlocsRecus.push_back({FRapport->NumeroDernierePage(), ABloc.Rect()});
     const TBlocEssai& b = FCourants[FIndex];
     if (!b.Imprime) return false;
+    if (!FDessiner) return true;
     const QRect r = ABloc.Rect();
     ABloc.PeindreRect(r, TDessinImp::GetCouleurPalette(int(FIndex)));
     ABloc.EncadrerRect(r, Trait(impTraitCadre));

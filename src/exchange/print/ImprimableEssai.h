@@ -52,6 +52,7 @@ public:
 
     std::optional<TPrinterOrientation> FOrientation;  // none: the report's
     bool FNumeroterPages = false;                     // reserves a place for the page number
+    bool FDessiner = true;                            // false: blocks are taken, nothing drawn
     // Each block handed out, with the page it was on, in order.
     struct TBlocRecu {
         int Page;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -11,19 +12,6 @@
 namespace orv {
 
 namespace {
-
-// Runs its action when the scope ends, on the way out of a failure too.
-template <class F>
-class TALaSortie {
-public:
-    explicit TALaSortie(F AAction) : FAction(std::move(AAction)) {}
-    ~TALaSortie() { FAction(); }
-    TALaSortie(const TALaSortie&) = delete;
-    TALaSortie& operator=(const TALaSortie&) = delete;
-
-private:
-    F FAction;
-};
 
 // The maker's notice of the footer; the measuring copy has no blank after the sign.
 QString TexteCopyright(bool APourMesure) {
@@ -302,11 +290,11 @@ void TRapport::Generer(bool APageVierge) {
     }
     FReservations.Vider();
     FSauvegardeOrientation = FOptions->FOrientation;
-    TALaSortie remettre([this] { FOptions->FOrientation = FSauvegardeOrientation; });
+    const auto remettre = qScopeGuard([this] { FOptions->FOrientation = FSauvegardeOrientation; });
     TEtatGeneration etat;
     bool imprime = false;
     {
-        TALaSortie rendre([this, &etat] {
+        const auto rendre = qScopeGuard([this, &etat] {
             if (etat.Bloc) ReleaseBloc(etat.Bloc, false);
         });
         if (FSourcesImprimable.empty()) {
@@ -348,7 +336,7 @@ bool TRapport::ImprimerImprimables(TSourceImprimable* ASource, TEtatGeneration& 
         FImprimableCourant = &imp;
         imp.SetSourceImprimable(ASource);
         imp.Initialiser();
-        TALaSortie terminer([&imp] { imp.Terminer(); });
+        const auto terminer = qScopeGuard([&imp] { imp.Terminer(); });
 
         if (FListePages.empty()) {
             NouvellePage(true);
@@ -385,7 +373,8 @@ bool TRapport::ImprimerImprimables(TSourceImprimable* ASource, TEtatGeneration& 
             if (!e.Bloc) e.Bloc = GetBloc(g, DecoupageRegulierDeLaPage(1, 1, g), false);
             // Not even the whole page: what the printable's own page top left is too small.
             if (!e.Bloc) throw EExceptionImpressionAnnoncee(LoadResString(Impression_RS_ZoneTropPetite));
-            if (imp.Options()) {
+            // Setting a font on a recording canvas costs a font match: only on a change.
+            if (imp.Options() && e.Bloc->Canvas()->font().family() != imp.Options()->FPolice.FNom) {
                 QFont f = e.Bloc->Canvas()->font();
                 f.setFamily(imp.Options()->FPolice.FNom);
                 e.Bloc->Canvas()->setFont(f);
@@ -557,7 +546,7 @@ void TRapport::DebuterPage() {
     if (FImprimableCourant) {
         TBlocImpression* bloc = GetBloc(nullptr, FTaillePage, false);
         if (bloc) {
-            TALaSortie rendre([this, &bloc] {
+            const auto rendre = qScopeGuard([this, &bloc] {
                 if (bloc) ReleaseBloc(bloc, false);
             });
             FImprimableCourant->PreparerPage(*bloc, FOriginePage, FTaillePage);
@@ -581,7 +570,7 @@ void TRapport::EcrireEnteteEtPied(QPainter& ACanvas) {
     const TOptionsRapport& o = *FOptions;
     const TConvertisseurUnitesImp& conv = *FConvertisseur;
     const QFont sauve = c->font();
-    TALaSortie remettre([c, &sauve] { c->setFont(sauve); });
+    const auto remettre = qScopeGuard([c, &sauve] { c->setFont(sauve); });
     FOriginePage = FOriginePourNouvellePage;
     FTaillePage = FTaillePourNouvellePage;
 
@@ -591,6 +580,7 @@ void TRapport::EcrireEnteteEtPied(QPainter& ACanvas) {
         const int px = o.FPoliceEntete.TailleSouhaiteeEnPixels(conv);
         if (px > 0) f.setPixelSize(px);
         c->setFont(f);
+        c->setPen(Qt::black);  // whatever the last block left on the canvas
         QStringList droite;
         if (o.FAvecDate) droite << QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         if (o.FAvecPage) {
@@ -643,7 +633,7 @@ void TRapport::EcrireEnteteEtPied(QPainter& ACanvas) {
 
 void TRapport::RepliquerPageMassicotage() {
     if (!FMetafileTampon) return;
-    TALaSortie liberer([this] { FMetafileTampon.reset(); });
+    const auto liberer = qScopeGuard([this] { FMetafileTampon.reset(); });
     FTaillePage = FCibleCourante->TaillePagePixels();
     const QSize grille =
         FRepartiteurBloc->RepartirBlocs(FOptions->FNbRepetitionsPourMassicotage, FOptions->FOrientation);

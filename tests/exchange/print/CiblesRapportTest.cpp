@@ -3,25 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "exchange/print/CiblesRapport.h"
 #include "exchange/print/ImprimableEssai.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/OutilsPdf.h"
 
 namespace orv {
 namespace {
 
-QString Sortie(const QString& AProgramme, const QStringList& AArgs) {
-    QProcess p;
-    p.start(AProgramme, AArgs);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
-
 int NombrePages(const QString& APdf) {
-    const QString info = Sortie(QStringLiteral("pdfinfo"), {APdf});
+    const QString info = test::SortieOutilPdf(QStringLiteral("pdfinfo"), {APdf});
     for (const QString& l : info.split(u'\n'))
         if (l.startsWith(u"Pages:")) return l.mid(6).trimmed().toInt();
     return -1;
@@ -30,8 +23,8 @@ int NombrePages(const QString& APdf) {
 // The pages of a PDF rendered at 72 dpi, in order.
 std::vector<QImage> Pages(const QString& APdf, const QString& ADossier) {
     const QString base = ADossier + QStringLiteral("/rendu");
-    Sortie(QStringLiteral("pdftoppm"),
-           {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), APdf, base});
+    test::SortieOutilPdf(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), APdf, base});
     std::vector<QImage> r;
     QDir d(ADossier);
     for (const QString& f : d.entryList({QStringLiteral("rendu*.png")}, QDir::Files, QDir::Name))
@@ -126,7 +119,8 @@ TEST_F(CiblesRapport, ProtectionFollowsTheModifiableAndPrintableOptions) {
         r.Cible->OptionsPDF().FPDFImprimable = c.Imprimable;
         ASSERT_TRUE(r.Rapport.Lancer());
         const QString f = r.Cible->FichiersEcrits().value(0);
-        const QString rapport = Sortie(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), f});
+        const QString rapport =
+            test::SortieOutilPdf(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), f});
         EXPECT_TRUE(rapport.contains(QString::fromLatin1(c.Attendu))) << rapport.toStdString();
         if (c.Impression) {
             EXPECT_TRUE(rapport.contains(QString::fromLatin1(c.Impression))) << rapport.toStdString();
@@ -155,12 +149,12 @@ TEST_F(CiblesRapport, OneFilePerDocumentCarriesItsPageNumbers) {
     ASSERT_EQ(f.size(), 2);
     EXPECT_TRUE(f[0].endsWith(u"/EDT_Dupont.pdf")) << f[0].toStdString();
     EXPECT_EQ(NombrePages(f[0]), 5);
-    const QString texte =
-        Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f[0], QStringLiteral("-")});
+    const QString texte = test::SortieOutilPdf(QStringLiteral("pdftotext"),
+                                               {QStringLiteral("-layout"), f[0], QStringLiteral("-")});
     EXPECT_TRUE(texte.contains(u"Page 3/5")) << texte.toStdString();
     EXPECT_TRUE(texte.contains(u"© Kestrany")) << texte.toStdString();
-    const QString seul =
-        Sortie(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f[1], QStringLiteral("-")});
+    const QString seul = test::SortieOutilPdf(QStringLiteral("pdftotext"),
+                                              {QStringLiteral("-layout"), f[1], QStringLiteral("-")});
     EXPECT_FALSE(seul.contains(u"Page 1/1")) << seul.toStdString();  // one page: no number
 }
 

@@ -177,6 +177,21 @@ TEST(PageFurniture, TheContentAreaFollowsMarginsHeaderAndFooter) {
     EXPECT_EQ(r.Rapport.OriginePage(), QPoint(236, 236 + 67));  // the header's 8 points
 }
 
+TEST(PageFurniture, TheHeaderIsWrittenInBlackWhateverTheLastBlockLeft) {
+    RapportEssai r;
+    r.Rapport.Options().FEnteteGauche = QStringLiteral("Université d'essai");
+    r.Rapport.Options().FAvecEtablissement = true;
+    // The second block is dark blue: its label is written in white.
+    TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(2, QSize(100, 100)));
+    r.Rapport.LancerApercu();
+    const QImage page = Rendu(r.Rapport, 1);
+    const int haut = r.Rapport.OriginePage().y();
+    int sombres = 0;
+    for (int y = haut - 11; y < haut; ++y)
+        for (int x = 38; x < 200; ++x) sombres += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(sombres, 10);
+}
+
 TEST(PageFurniture, CopiesForCuttingFillEveryCellOfTheGrid) {
     const struct {
         int Copies;
