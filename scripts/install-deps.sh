@@ -43,6 +43,9 @@ PACKAGES=(
   # The SQL script export's tests load the scripts into real databases: sqlite3, and a
   # MariaDB server the tests start on loopback (the core packages start no system service).
   sqlite3 mariadb-server-core mariadb-client-core
+  # The print engine's PDF encryption (libqpdf), and the tests' PDF checks: qpdf's own
+  # report, the text extraction and the page rendering.
+  libqpdf-dev qpdf poppler-utils
 )
 
 missing=()

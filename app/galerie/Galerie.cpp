@@ -36,6 +36,7 @@
 
 #include "CaptureVivante.h"
 #include "PageAideSelection.h"
+#include "PageApercu.h"
 #include "PageDialoguesFichiers.h"
 #include "PageEditsDates.h"
 #include "PageEspaceTravail.h"
@@ -765,6 +766,8 @@ std::vector<Page> Pages() {
             {"fiche-selection", "Fenêtre de sélection",
              [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }},
             {"dialogue-couleur", "Dialogue de couleur", PageDialogueCouleur},
+            {"apercu", "Aperçu avant impression",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageApercu(); }},
             {"fenetres", "Fenêtres du kit",
              [](const Reglages& r, TGestionSkin& g) {
                  return galerie::PageFenetres(r.Jeu, DonneesSkinGalerie(g, r));

@@ -90,6 +90,39 @@ bool TDefinitionImpression::ImprimanteDisponible() {
     return false;
 }
 
+void TDefinitionImpression::DeclarerFicheAvecOrdre(TClasseFicheImpression AInstanceClass,
+                                                   const QStringList& AIDs, int AOrdEnumereListe,
+                                                   const QString& AClePropriete) {
+    auto d = std::make_unique<TDefFormImpression>(AInstanceClass, AIDs, AClePropriete);
+    d->FOrdEnumereListe = AOrdEnumereListe;
+    FDefinitions.emplace_back(FabriquerCle(AIDs), std::move(d));
+    AjouterClePropriete(AClePropriete);
+}
+
+TDefFormImpression* TDefinitionImpression::ChercherDefinition(const QString& AIdentifiant) {
+    for (const auto& [id, d] : FDefinitions)
+        if (id == AIdentifiant) return d.get();
+    return nullptr;
+}
+
+bool TDefinitionImpression::ImprimerDefinition(const QStringList& AValeurs, int AParametre) {
+    if (!ImprimanteDisponible()) return false;
+    const QString id = FabriquerCle(AValeurs);
+    if (!ChercherDefinition(id)) return false;
+    OuvrirFiche(id, AParametre);
+    return true;
+}
+
+bool TDefinitionImpression::OuvrirFiche(const QString& AIdentifiant, int AParametre) {
+    TDefFormImpression* d = ChercherDefinition(AIdentifiant);
+    if (!d || !d->InstanceClass() || Imprimantes().isEmpty()) return false;
+    const std::unique_ptr<TKXSkinFormImpression> fiche = d->InstanceClass()(nullptr);
+    fiche->InitialiserImpression(DecomposerCle(AIdentifiant), GetProprietes(d->ClePropriete()),
+                                 d->ClePropriete(), AParametre);
+    fiche->exec();
+    return true;
+}
+
 QStringList TDefinitionImpression::Cles() const {
     QStringList cles;
     for (const TCle& c : FCles) cles << c.Cle;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "exchange/print/SkinFormImpression.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/settings/Proprietes.h"
@@ -49,6 +50,30 @@ struct IDefinitionImpression : virtual IInterface {
     // True when the system lists a printer; otherwise the message "Aucune imprimante
     // n'est disponible" and false.
     virtual bool ImprimanteDisponible() = 0;
+    // Opens, modally, the printing form declared under the values' key; false without a
+    // printer (after the message) or without such a form.
+    virtual bool ImprimerDefinition(const QStringList& AValeurs, int AParametre) = 0;
+    // Lists a printing form under the key of its identifiers, and its property key; the
+    // first form listed under a key wins.
+    virtual void DeclarerFiche(TClasseFicheImpression AInstanceClass, const QStringList& AIDs,
+                               const QString& AClePropriete) = 0;
+};
+
+// One printing definition: the form to open, its identifiers and its property key.
+class TDefFormImpression {
+public:
+    TDefFormImpression(TClasseFicheImpression AInstanceClass, QStringList AIDs, QString AClePropriete)
+        : FInstanceClass(AInstanceClass), FIDs(std::move(AIDs)), FClePropriete(std::move(AClePropriete)) {}
+    TClasseFicheImpression InstanceClass() const { return FInstanceClass; }
+    const QString& ClePropriete() const { return FClePropriete; }
+    const QStringList& IDs() const { return FIDs; }
+    bool EstDansIDs(const QString& AId) const { return FIDs.contains(AId); }
+    int FOrdEnumereListe = -1;
+
+private:
+    TClasseFicheImpression FInstanceClass;
+    QStringList FIDs;
+    QString FClePropriete;
 };
 
 // The registered print definitions; nil when absent.
@@ -93,6 +118,18 @@ public:
     void Reinitialiser() override;
     void DeclarerCle(const QStringList& AValeurs) override;
     bool ImprimanteDisponible() override;
+    bool ImprimerDefinition(const QStringList& AValeurs, int AParametre) override;
+    void DeclarerFiche(TClasseFicheImpression AInstanceClass, const QStringList& AIDs,
+                       const QString& AClePropriete) override {
+        DeclarerFicheAvecOrdre(AInstanceClass, AIDs, -1, AClePropriete);
+    }
+    void DeclarerFicheAvecOrdre(TClasseFicheImpression AInstanceClass, const QStringList& AIDs,
+                                int AOrdEnumereListe, const QString& AClePropriete);
+    // The first definition listed under the identifier; none when absent.
+    TDefFormImpression* ChercherDefinition(const QString& AIdentifiant);
+    // Shows the definition's form modally, freed when it closes; false without a printer
+    // or without such a definition.
+    bool OuvrirFiche(const QString& AIdentifiant, int AParametre);
 
     // The keys in the order they were listed.
     QStringList Cles() const;
@@ -126,6 +163,7 @@ private:
     void JournaliserNonDisponible(const QString& AQuoi);
 
     std::vector<TCle> FCles;
+    std::vector<std::pair<QString, std::unique_ptr<TDefFormImpression>>> FDefinitions;
     QStringList FClesDeclarees;
     std::unique_ptr<IExportICALAutomatique> FExportICAL;
     std::unique_ptr<IExportSemravelAutomatique> FExportSemravel;

@@ -1,0 +1,59 @@
+#include "PageApercu.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "exchange/print/CiblesRapport.h"
+#include "exchange/print/FicheApercuImp.h"
+#include "exchange/print/ImprimableEssai.h"
+
+namespace galerie {
+
+using namespace orv;
+
+namespace {
+
+// Owns the report, its printable and target, and the preview window drawn from them.
+class PageApercuImp : public QWidget {
+public:
+    PageApercuImp() {
+        FCible = CreerCible<TCibleRapportEcran>(&FRapport, 96);
+        FCible->OptionsImage().FRenduImage.FFormatDocument = impA4;
+        FRapport.SetCibleRapport(FCible.get(), impCibleImprimante);
+        TOptionsRapport& o = FRapport.Options();
+        o.FOrientation = poPortrait;
+        o.FEnteteGauche = QStringLiteral("Université d'essai");
+        o.FNomBase = QStringLiteral("Planning d'essai");
+        o.FAvecBase = true;
+        o.FPied = QStringList{QStringLiteral("Emplois du temps du premier semestre")};
+        FImprimable.FNumeroterPages = true;
+        FRapport.LancerApercu();
+        FFiche.setParent(this, FFiche.windowFlags());
+        FFiche.SetRapport(&FRapport, impCibleImprimante);
+        FFiche.Preparer(QSize(1280, 900));
+        FFiche.show();
+        FFiche.Preparer(QSize(1280, 900));
+        auto* v = new QVBoxLayout(this);
+        auto* image = new QLabel;
+        image->setPixmap(FFiche.grab());
+        FFiche.hide();
+        v->addWidget(image);
+        v->addStretch();
+    }
+    ~PageApercuImp() override { FRapport.LibererApercu(); }
+
+private:
+    TRapport FRapport;
+    TImprimableEssai FImprimable{&FRapport, TImprimableEssai::Blocs(20, QSize(330, 220)),
+                                 QStringLiteral("Essai")};
+    std::unique_ptr<TCibleRapportEcran> FCible;
+    TFicheApercuImp FFiche;
+};
+
+}  // namespace
+
+QWidget* PageApercu() {
+    return new PageApercuImp;
+}
+
+}  // namespace galerie

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "exchange/print/CiblesRapport.h"
+#include "exchange/print/ImprimableEssai.h"
+#include "support/MessagesSimplesTemoin.h"
+#include "support/OutilsPdf.h"
+
+namespace orv {
+namespace {
+
+int NombrePages(const QString& APdf) {
+    const QString info = test::SortieOutilPdf(QStringLiteral("pdfinfo"), {APdf});
+    for (const QString& l : info.split(u'\n'))
+        if (l.startsWith(u"Pages:")) return l.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// The pages of a PDF rendered at 72 dpi, in order.
+std::vector<QImage> Pages(const QString& APdf, const QString& ADossier) {
+    const QString base = ADossier + QStringLiteral("/rendu");
+    test::SortieOutilPdf(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), APdf, base});
+    std::vector<QImage> r;
+    QDir d(ADossier);
+    for (const QString& f : d.entryList({QStringLiteral("rendu*.png")}, QDir::Files, QDir::Name))
+        r.push_back(QImage(d.filePath(f)));
+    return r;
+}
+
+// The PDF target with the save-as answered by the test.
+class TCiblePdfEssai : public TCibleRapportPDF {
+public:
+    using TCibleRapportPDF::TCibleRapportPDF;
+    bool Annuler = false;
+    int Demandes = 0;
+
+protected:
+    bool DemanderFichier(QString&, QString&, bool) override {
+        ++Demandes;
+        return !Annuler;
+    }
+};
+
+struct RapportPdf {
+    explicit RapportPdf(const QString& ADossier) {
+        Cible = CreerCible<TCiblePdfEssai>(&Rapport, 72);
+        Cible->OptionsPDF().FRepertoire = ADossier;
+        Rapport.SetCibleRapport(Cible.get(), impCiblePDF);
+        Rapport.Options().FOrientation = poPortrait;
+        Rapport.Options().FAvecDate = false;
+    }
+    TRapport Rapport;
+    std::unique_ptr<TCiblePdfEssai> Cible;
+    test::MessagesSimplesTemoin Messages;
+};
+
+class CiblesRapport : public ::testing::Test {
+protected:
+    QTemporaryDir Dossier;
+};
+
+TEST(CibleRapportImprimante, AStoredPaperMissingFromThePrinterFallsBack) {
+    using L = std::vector<std::pair<QString, uint16_t>>;
+    const struct {
+        const char* Nom;
+        uint16_t Stocke;
+        L Liste;
+        uint16_t Attendu;
+    } cas[] = {
+        {"kept when offered", 1, {{"A4", 9}, {"Letter", 1}}, 1},
+        {"first of the list kept", 8, {{"A3", 8}, {"A4", 9}}, 8},
+        {"A4 when missing", 11, {{"A3", 8}, {"A4", 9}}, 9},
+        {"the first by name without A4", 11, {{"A3", 8}, {"Letter", 1}}, 8},
+        {"nothing offered", 9, {}, 0},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TCibleRapportImprimante::ControlerFormatPapier(c.Stocke, c.Liste), c.Attendu) << c.Nom;
+}
+
+TEST_F(CiblesRapport, PdfNamesAreCleanedAndAnExistingFileIsReplaced) {
+    RapportPdf r(Dossier.path());
+    TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(3, QSize(200, 200)));
+    r.Rapport.Options().FNomDuJob = QStringLiteral("Emploi du temps été");
+    const QString attendu = Dossier.filePath(QStringLiteral("Emploi_du_temps_ete.pdf"));
+    {
+        QFile ancien(attendu);
+        ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+        ancien.write("pas un PDF");
+    }
+    ASSERT_TRUE(r.Rapport.Lancer());
+    EXPECT_EQ(r.Cible->Demandes, 1);
+    EXPECT_EQ(r.Cible->FichiersEcrits(), QStringList{attendu});
+    EXPECT_EQ(NombrePages(attendu), 1);
+    EXPECT_EQ(r.Rapport.NumeroDernierePage(), 0);  // pages freed after the run
+    EXPECT_TRUE(r.Messages->Messages.isEmpty());
+}
+
+TEST_F(CiblesRapport, ProtectionFollowsTheModifiableAndPrintableOptions) {
+    const struct {
+        bool Modifiable, Imprimable;
+        const char* Attendu;
+        const char* Impression;
+    } cas[] = {
+        {true, true, "File is not encrypted", nullptr},
+        {false, true, "R = 6", "print high resolution: allowed"},
+        {false, false, "R = 6", "print high resolution: not allowed"},
+    };
+    int n = 0;
+    for (const auto& c : cas) {
+        RapportPdf r(Dossier.path());
+        TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(200, 200)));
+        r.Rapport.Options().FNomDuJob = QStringLiteral("protege%1").arg(++n);
+        r.Cible->OptionsPDF().FPDFModifiable = c.Modifiable;
+        r.Cible->OptionsPDF().FPDFImprimable = c.Imprimable;
+        ASSERT_TRUE(r.Rapport.Lancer());
+        const QString f = r.Cible->FichiersEcrits().value(0);
+        const QString rapport =
+            test::SortieOutilPdf(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), f});
+        EXPECT_TRUE(rapport.contains(QString::fromLatin1(c.Attendu))) << rapport.toStdString();
+        if (c.Impression) {
+            EXPECT_TRUE(rapport.contains(QString::fromLatin1(c.Impression))) << rapport.toStdString();
+            EXPECT_TRUE(rapport.contains(u"modify other: not allowed")) << rapport.toStdString();
+        }
+        // Still readable by anyone: no user password.
+        EXPECT_EQ(NombrePages(f), 1) << n;
+    }
+}
+
+TEST_F(CiblesRapport, OneFilePerDocumentCarriesItsPageNumbers) {
+    RapportPdf r(Dossier.path());
+    r.Cible->OptionsPDF().FUnDocumentParRessource = true;
+    r.Cible->OptionsPDF().FPDFModifiable = true;
+    r.Rapport.Options().FNomDuJob = QStringLiteral("EDT");
+    TImprimableEssai imp(&r.Rapport);
+    imp.FNumeroterPages = true;
+    // Each block fills a page: five pages for one teacher, one for the other.
+    const QSize page(2000, 2000);
+    r.Rapport.AjouterSourceImprimable(
+        std::make_unique<TSourceEssai>(QStringLiteral("Dupont"), TImprimableEssai::Blocs(5, page)));
+    r.Rapport.AjouterSourceImprimable(
+        std::make_unique<TSourceEssai>(QStringLiteral("Martin"), TImprimableEssai::Blocs(1, page)));
+    ASSERT_TRUE(r.Rapport.Lancer());
+    const QStringList f = r.Cible->FichiersEcrits();
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_TRUE(f[0].endsWith(u"/EDT_Dupont.pdf")) << f[0].toStdString();
+    EXPECT_EQ(NombrePages(f[0]), 5);
+    const QString texte = test::SortieOutilPdf(QStringLiteral("pdftotext"),
+                                               {QStringLiteral("-layout"), f[0], QStringLiteral("-")});
+    EXPECT_TRUE(texte.contains(u"Page 3/5")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(u"© Kestrany")) << texte.toStdString();
+    const QString seul = test::SortieOutilPdf(QStringLiteral("pdftotext"),
+                                              {QStringLiteral("-layout"), f[1], QStringLiteral("-")});
+    EXPECT_FALSE(seul.contains(u"Page 1/1")) << seul.toStdString();  // one page: no number
+}
+
+TEST_F(CiblesRapport, CancellingTheSaveAsWritesNothing) {
+    RapportPdf r(Dossier.path());
+    TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(200, 200)));
+    r.Cible->Annuler = true;
+    EXPECT_FALSE(r.Rapport.Lancer());
+    EXPECT_TRUE(QDir(Dossier.path()).isEmpty());
+}
+
+TEST(ListeCibleRapport, AddingATargetForAKindFreesTheOldOne) {
+    struct TCibleTemoin : TCibleRapportEcran {
+        TCibleTemoin(TRapport* R, bool* ALibere) : TCibleRapportEcran(R, 96), Libere(ALibere) {}
+        ~TCibleTemoin() override { *Libere = true; }
+        bool* Libere;
+    };
+    bool premiereLiberee = false, secondeLiberee = false;
+    TRapport rapport;
+    TListeCibleRapport liste;
+    liste.AjouterCible(CreerCible<TCibleTemoin>(&rapport, &premiereLiberee), impCiblePDF);
+    liste.AjouterCible(CreerCible<TCibleTemoin>(&rapport, &secondeLiberee), impCiblePDF);
+    EXPECT_TRUE(premiereLiberee);
+    EXPECT_FALSE(secondeLiberee);
+    EXPECT_EQ(liste.GetCibleRapport(impCibleAucune), nullptr);
+    TProprietes arbre;
+    liste.EcrireOptions(arbre);
+    EXPECT_TRUE(arbre.ProprieteExiste(u"OptionsCiblePDF.UnDocumentParRessource"));
+    EXPECT_FALSE(arbre.ProprieteExiste(u"OptionsCibleImprimante"));
+}
+
+struct RapportImprimante {
+    explicit RapportImprimante(const QString& AFichier) {
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(AFichier);
+        Printer.setResolution(72);
+        Printer.setPageSize(QPageSize(QPageSize::A4));
+        Cible = CreerCible<TCibleRapportImprimante>(&Rapport, &Printer);
+        Rapport.SetCibleRapport(Cible.get(), impCibleImprimante);
+        Rapport.Options().FOrientation = poPortrait;
+        Rapport.Options().FAvecDate = false;
+    }
+    QPrinter Printer{QPrinter::HighResolution};
+    TRapport Rapport;
+    std::unique_ptr<TCibleRapportImprimante> Cible;
+    test::MessagesSimplesTemoin Messages;
+};
+
+TEST_F(CiblesRapport, PrintingARangeGivesItsSheetsOnly) {
+    const QString f = Dossier.filePath(QStringLiteral("imprimante.pdf"));
+    RapportImprimante r(f);
+    TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(5, QSize(2000, 2000)));
+    r.Rapport.LancerApercu();
+    ASSERT_EQ(r.Rapport.NumeroDernierePage(), 5);
+    r.Rapport.SetRangePage(1, 2);
+    ASSERT_TRUE(r.Rapport.Lancer());
+    EXPECT_EQ(NombrePages(f), 2);
+}
+
+TEST_F(CiblesRapport, ALandscapePageOnAPortraitPrinterIsTurnedOntoTheSheet) {
+    const QString f = Dossier.filePath(QStringLiteral("tourne.pdf"));
+    RapportImprimante r(f);
+    r.Rapport.Options().FAvecCopyright = false;
+    // A wide block against the landscape page's left edge lands at the sheet's bottom.
+    TImprimableEssai imp(&r.Rapport, {{QSize(300, 100)}});
+    imp.FOrientation = poLandscape;
+    ASSERT_TRUE(r.Rapport.Lancer());
+    const auto pages = Pages(f, Dossier.path());
+    ASSERT_EQ(pages.size(), 1u);
+    const QImage& feuille = pages[0];
+    EXPECT_LT(feuille.width(), feuille.height());  // the sheet stays portrait
+    // The block is 300 × 100 at (28, 28) of the 842 × 595 page: turned, it spans x 28..128
+    // and y 842 − 328 .. 842 − 28.
+    EXPECT_NE(feuille.pixel(78, 842 - 178), qRgb(255, 255, 255));
+    EXPECT_EQ(feuille.pixel(400, 200), qRgb(255, 255, 255));
+}
+
+TEST_F(CiblesRapport, OneJobPerDocumentIsTitledAfterIt) {
+    for (const QString& job : {QString(), QStringLiteral("X")}) {
+        RapportImprimante r(Dossier.filePath(QStringLiteral("travaux.pdf")));
+        r.Cible->OptionsImprimante().FUnDocumentParRessource = true;
+        r.Rapport.Options().FNomDuJob = job;
+        TImprimableEssai imp(&r.Rapport);
+        for (const char* nom : {"Dupont é", "Martin"})
+            r.Rapport.AjouterSourceImprimable(std::make_unique<TSourceEssai>(
+                QString::fromUtf8(nom), TImprimableEssai::Blocs(1, QSize(100, 100))));
+        ASSERT_TRUE(r.Rapport.Lancer());
+        const QStringList attendus =
+            job.isEmpty() ? QStringList{QStringLiteral("Dupont_e"), QStringLiteral("Martin")}
+                          : QStringList{QStringLiteral("X_Dupont_e"), QStringLiteral("X_Martin")};
+        EXPECT_EQ(r.Cible->TravauxImprimes(), attendus);
+    }
+}
+
+TEST_F(CiblesRapport, ABigJobAsksFirstAndARefusalStopsIt) {
+    const QString f = Dossier.filePath(QStringLiteral("gros.pdf"));
+    RapportImprimante r(f);
+    r.Cible->OptionsImprimante().FDeclencherAlerteCible = true;
+    r.Cible->OptionsImprimante().FLimiteAlerteCible = 4;
+    TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(5, QSize(2000, 2000)));
+    r.Messages->Reponse = 7;  // no
+    EXPECT_THROW(r.Rapport.Lancer(), EExceptionImpressionInterruption);
+    ASSERT_EQ(r.Messages->Messages.size(), 1);
+    EXPECT_EQ(r.Messages->Messages[0],
+              u"Vous avez lancé une impression de 5 pages. Confirmez-vous cette impression ?");
+    EXPECT_EQ(r.Messages->Titres[0], u"Attention !");
+    EXPECT_FALSE(QFile::exists(f));
+    EXPECT_EQ(r.Rapport.NumeroDernierePage(), 0);
+}
+
+}  // namespace
+}  // namespace orv

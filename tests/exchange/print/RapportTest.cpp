@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include "exchange/print/CiblesRapport.h"
+#include "exchange/print/ImprimableEssai.h"
+
+namespace orv {
+namespace {
+
+// A report on the screen target at a chosen resolution, A4 portrait, without header,
+// footer lines or copyright unless a test asks for them.
+struct RapportEssai {
+    explicit RapportEssai(int AResolution = 96) {
+        Cible = CreerCible<TCibleRapportEcran>(&Rapport, AResolution);
+        Cible->OptionsImage().FRenduImage.FFormatDocument = impA4;
+        Rapport.SetCibleRapport(Cible.get(), impCibleAucune);
+        TOptionsRapport& o = Rapport.Options();
+        o.FOrientation = poPortrait;
+        o.FAvecDate = o.FAvecPage = o.FAvecEtablissement = o.FAvecCopyright = false;
+    }
+    ~RapportEssai() { Rapport.LibererPages(); }
+    TRapport Rapport;
+    std::unique_ptr<TCibleRapportEcran> Cible;
+};
+
+QImage Rendu(TRapport& ARapport, int APage) {
+    const QSize f = ARapport.TailleFeuille(APage);
+    QImage image(f, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    DessinerPage(p, *ARapport.GetPageApercu(APage));
+    return image;
+}
+
+bool EstBlanc(const QImage& AImage, QPoint APoint) {
+    return AImage.pixel(APoint) == qRgb(255, 255, 255);
+}
+
+TEST(Rapport, PrintablesThatPrintNothingRaiseAndLeaveNoPage) {
+    RapportEssai r;
+    auto blocs = TImprimableEssai::Blocs(3, QSize(100, 100));
+    for (auto& b : blocs) b.Imprime = false;
+    TImprimableEssai imp(&r.Rapport, blocs);
+    try {
+        r.Rapport.LancerApercu();
+        FAIL() << "nothing printed, no error";
+    } catch (const EExceptionImpressionAucuneDonnee& e) {
+        EXPECT_EQ(e.Message(), u"Aucune donnée à imprimer !");
+    }
+    EXPECT_EQ(r.Rapport.NumeroDernierePage(), 0);
+}
+
+TEST(Rapport, BlocksStandSideBySideThenStartARowBelowTheTallerPlusTheGutter) {
+    RapportEssai r;  // 96 dpi: margins and gutters of 1 cm are 38 pixels
+    std::vector<TBlocEssai> blocs = {
+        {QSize(300, 100)}, {QSize(300, 150)}, {QSize(50, 50), obHauteurFixe, false}, {QSize(300, 80)}};
+    TImprimableEssai imp(&r.Rapport, blocs);
+    r.Rapport.LancerApercu();
+    ASSERT_EQ(imp.FBlocsRecus.size(), 4u);
+    EXPECT_EQ(imp.FBlocsRecus[0].Rect, QRect(38, 38, 300, 100));
+    EXPECT_EQ(imp.FBlocsRecus[1].Rect, QRect(38 + 300 + 38, 38, 300, 150));
+    // The block given back untouched leaves its place to the next one.
+    EXPECT_EQ(imp.FBlocsRecus[2].Rect, QRect(38, 38 + 150 + 38, 50, 50));
+    EXPECT_EQ(imp.FBlocsRecus[3].Rect, QRect(38, 38 + 150 + 38, 300, 80));
+    EXPECT_EQ(r.Rapport.NumeroDernierePage(), 1);
+}
+
+TEST(Rapport, AnOversizeBlockGetsTheWholePageOnANewPageUnlessBlank) {
+    RapportEssai r;
+    TImprimableEssai imp(&r.Rapport, {{QSize(5000, 5000)}, {QSize(100, 100)}, {QSize(5000, 5000)}});
+    r.Rapport.LancerApercu();
+    ASSERT_EQ(imp.FBlocsRecus.size(), 3u);
+    const QRect page(r.Rapport.OriginePage(), r.Rapport.TaillePage());
+    EXPECT_EQ(imp.FBlocsRecus[0].Page, 1);
+    EXPECT_EQ(imp.FBlocsRecus[0].Rect, page);
+    EXPECT_EQ(imp.FBlocsRecus[1].Page, 2);
+    EXPECT_EQ(imp.FBlocsRecus[2].Page, 3);
+    EXPECT_EQ(imp.FBlocsRecus[2].Rect, page);
+    EXPECT_EQ(r.Rapport.NumeroDernierePage(), 3);
+}
+
+TEST(Rapport, ALastBlockOnANewPageThatPrintsNothingLeavesNoEmptyPage) {
+    RapportEssai r;
+    TImprimableEssai imp(&r.Rapport,
+                         {{QSize(100, 100)}, {QSize(100, 100), obNouvellePage | obHauteurFixe, false}});
+    r.Rapport.LancerApercu();
+    EXPECT_EQ(imp.FBlocsRecus.back().Page, 2);  // asked on a page of its own
+    EXPECT_EQ(r.Rapport.NumeroDernierePage(), 1);
+    EXPECT_EQ(r.Cible->ListeDocuments().NombrePagesTotal(), 1);
+}
+
+TEST(Rapport, SourcesStartANewPageWhenTheyForceIt) {
+    for (const bool forcer : {true, false}) {
+        RapportEssai r;
+        TImprimableEssai imp(&r.Rapport);
+        for (const char* nom : {"Dupont", "Martin"}) {
+            auto s = std::make_unique<TSourceEssai>(QString::fromLatin1(nom),
+                                                    TImprimableEssai::Blocs(1, QSize(100, 100)));
+            s->FSautPageForcer = forcer;
+            r.Rapport.AjouterSourceImprimable(std::move(s));
+        }
+        r.Rapport.LancerApercu();
+        EXPECT_EQ(r.Rapport.NumeroDernierePage(), forcer ? 2 : 1) << forcer;
+        EXPECT_EQ(r.Cible->ListeDocuments().Count(), forcer ? 2 : 1) << forcer;
+    }
+}
+
+TEST(Rapport, AnotherOrientationStartsAPageLaidOutForIt) {
+    RapportEssai r;
+    TImprimableEssai portrait(&r.Rapport, TImprimableEssai::Blocs(1, QSize(100, 100)));
+    TImprimableEssai paysage(&r.Rapport, TImprimableEssai::Blocs(1, QSize(100, 100)));
+    auto source =
+        std::make_unique<TSourceEssai>(QStringLiteral("A"), TImprimableEssai::Blocs(1, QSize(100, 100)));
+    source->FSautPageForcer = false;
+    r.Rapport.AjouterSourceImprimable(std::move(source));
+    portrait.FOrientation = poPortrait;
+    paysage.FOrientation = poLandscape;
+    r.Rapport.LancerApercu();
+    ASSERT_EQ(r.Rapport.NumeroDernierePage(), 2);
+    EXPECT_EQ(r.Rapport.OrientationPage(1), poPortrait);
+    EXPECT_EQ(r.Rapport.OrientationPage(2), poLandscape);
+    EXPECT_LT(r.Rapport.TailleFeuille(1).width(), r.Rapport.TailleFeuille(1).height());
+    EXPECT_GT(r.Rapport.TailleFeuille(2).width(), r.Rapport.TailleFeuille(2).height());
+    EXPECT_GT(r.Rapport.TaillePage().width(), r.Rapport.TaillePage().height());
+    EXPECT_EQ(r.Rapport.Options().FOrientation, poPortrait);  // put back after the run
+}
+
+TEST(Rapport, PagesInDocumentOrderGroupByDocument) {
+    RapportEssai r;
+    TImprimableEssai imp(&r.Rapport);
+    for (const char* nom : {"B", "A", "B"})
+        r.Rapport.AjouterSourceImprimable(std::make_unique<TSourceEssai>(
+            QString::fromLatin1(nom), TImprimableEssai::Blocs(1, QSize(100, 100))));
+    r.Rapport.LancerApercu();
+    ASSERT_EQ(r.Rapport.NumeroDernierePage(), 3);
+    EXPECT_EQ(r.Rapport.GetPageApercuParOrdre(1), r.Rapport.GetPageApercu(1));
+    EXPECT_EQ(r.Rapport.GetPageApercuParOrdre(2), r.Rapport.GetPageApercu(3));
+    EXPECT_EQ(r.Rapport.GetPageApercuParOrdre(3), r.Rapport.GetPageApercu(2));
+    EXPECT_EQ(r.Rapport.GetPageApercuParOrdre(4), nullptr);
+}
+
+TEST(Rapport, OptionsGoUnderTheReportAndOneSubTreePerPrintable) {
+    TRapport rapport;
+    TImprimableEssai a(&rapport), b(&rapport), c(&rapport);
+    rapport.Options().FPied = QStringList{QStringLiteral("ligne 1"), QStringLiteral("ligne 2")};
+    rapport.Options().FOrientation = poPortrait;
+    b.Options()->FGestionRenvois = impRenvoisApresPage;
+    TProprietes arbre;
+    ASSERT_TRUE(rapport.EcrireOptions(arbre));
+    for (const char* cle : {"OptionsRapport", "Imprimable1", "Imprimable2", "Imprimable3",
+                            "Imprimable2.OptionsImprimable.GestionRenvois", "OptionsRapport.PolicePied.Nom"})
+        EXPECT_TRUE(arbre.ProprieteExiste(QString::fromLatin1(cle))) << cle;
+    EXPECT_FALSE(arbre.ProprieteExiste(u"Imprimable4"));
+
+    TRapport relu;
+    TImprimableEssai ra(&relu), rb(&relu), rc(&relu);
+    ASSERT_TRUE(relu.LireOptions(arbre));
+    EXPECT_EQ(relu.Options().FPied, rapport.Options().FPied);
+    EXPECT_EQ(relu.Options().FOrientation, poPortrait);
+    EXPECT_EQ(rb.Options()->FGestionRenvois, impRenvoisApresPage);
+    TImprimableEssai rd(&relu);
+    EXPECT_ANY_THROW(relu.LireOptions(arbre));  // no sub-tree for the fourth
+}
+
+TEST(PageFurniture, TheContentAreaFollowsMarginsHeaderAndFooter) {
+    RapportEssai r(600);  // 1 cm is 236 pixels
+    TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(100, 100)));
+    r.Rapport.LancerApercu();
+    EXPECT_EQ(r.Rapport.OriginePage(), QPoint(236, 236));  // no header: right under the top margin
+    EXPECT_EQ(r.Rapport.HauteurReelPiedPage(), 71);        // the larger of 0.3 cm and 8 points
+    r.Rapport.LibererPages();
+
+    r.Rapport.Options().FAvecDate = true;
+    r.Rapport.LancerApercu();
+    EXPECT_EQ(r.Rapport.OriginePage(), QPoint(236, 236 + 67));  // the header's 8 points
+}
+
+TEST(PageFurniture, TheHeaderIsWrittenInBlackWhateverTheLastBlockLeft) {
+    RapportEssai r;
+    r.Rapport.Options().FEnteteGauche = QStringLiteral("Université d'essai");
+    r.Rapport.Options().FAvecEtablissement = true;
+    // The second block is dark blue: its label is written in white.
+    TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(2, QSize(100, 100)));
+    r.Rapport.LancerApercu();
+    const QImage page = Rendu(r.Rapport, 1);
+    const int haut = r.Rapport.OriginePage().y();
+    int sombres = 0;
+    for (int y = haut - 11; y < haut; ++y)
+        for (int x = 38; x < 200; ++x) sombres += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(sombres, 10);
+}
+
+TEST(PageFurniture, CopiesForCuttingFillEveryCellOfTheGrid) {
+    const struct {
+        int Copies;
+        QSize Grille;
+    } cas[] = {{4, QSize(2, 2)}, {5, QSize(2, 3)}};
+    for (const auto& c : cas) {
+        RapportEssai r;
+        r.Rapport.Options().FNbRepetitionsPourMassicotage = c.Copies;
+        TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(60, 60)));
+        r.Rapport.LancerApercu();
+        ASSERT_EQ(r.Rapport.NumeroDernierePage(), 1);
+        const QImage page = Rendu(r.Rapport, 1);
+        const QSize cellule(page.width() / c.Grille.width(), page.height() / c.Grille.height());
+        // Each cell holds the block at the cell's own origin plus the share of the margins.
+        const QPoint dansLeBloc(38 / c.Grille.width() + 30, 38 / c.Grille.height() + 30);
+        for (int x = 0; x < c.Grille.width(); ++x)
+            for (int y = 0; y < c.Grille.height(); ++y) {
+                const QPoint coin(x * cellule.width(), y * cellule.height());
+                EXPECT_FALSE(EstBlanc(page, coin + dansLeBloc)) << c.Copies << " cell " << x << "," << y;
+                EXPECT_TRUE(EstBlanc(page, coin + QPoint(cellule.width() - 5, cellule.height() - 5)))
+                    << c.Copies << " cell " << x << "," << y;
+            }
+    }
+}
+
+}  // namespace
+}  // namespace orv
