@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "e2e/DeplacementCoursServi.h"
+#include "e2e/ExportsAutomatiquesServis.h"
 #include "exchange/auto/ExportIcal.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/print/DefinitionImpression.h"
@@ -31,38 +32,17 @@
 namespace orv {
 namespace {
 
-constexpr int64_t cHeureMs = 3600000;
-
-class ExportIcalServiTest : public testing::Test {
+class ExportIcalServiTest : public test::TExportsAutomatiquesServis {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
+        ASSERT_NO_FATAL_FAILURE(Servir());
         // The generated planning has no hour labels: a day from 8 o'clock, as a new base.
         Banc.BaseServie()->ObjetRequis<TParametresLibelleHeure>()->InitialiserValeurs();
-        Journaux = Creer<test::TJournauxTemoin>();
-        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
-                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
         // The print definitions run the iCal exports on the served base, as the program
         // registers them at start.
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
-            static_cast<IDefinitionImpression*>(
-                Creer<TDefinitionImpression>(std::make_unique<TExportICALAutomatiqueOV>(
-                    [this](QString&) -> TBaseXiOV* { return Banc.BaseServie(); }))));
-        Horloge = std::make_unique<TMinuteriesVirtuelles>(EncodeDate(2026, 12, 14) + EncodeTime(9, 0, 0, 0));
-        Taches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>(Horloge.get()));
-        Taches->Parametres = [this] { return Bloc(); };
-        Taches->BaseServie = [this]() -> TBaseXi* { return Banc.BaseServie(); };
-        Taches->PlanningEnService = [] { return true; };
+        Installer(Creer<TDefinitionImpression>(std::make_unique<TExportICALAutomatiqueOV>(
+            [this](QString&) -> TBaseXiOV* { return Banc.BaseServie(); })));
     }
-    void TearDown() override {
-        Taches = nullptr;
-        TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionExportsAutomatiques::IID);
-        TSingletonDictionnaireExtensions::SupprimerExtension(IDefinitionImpression::IID);
-        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
-    }
-    TParametresTaches* Bloc() const { return Banc.BaseServie()->ObjetRequis<TParametresTaches>(); }
     QString DossierIcal() const { return TPath::Dossier(Bloc()->CheminFichierBase()) + u"ICAL"_qs; }
     void Programmer(bool AActif,
                     TypeGenreRessourceGrilleImp AGenre = TypeGenreRessourceGrilleImp::ProfesseurImp) {
@@ -90,11 +70,6 @@ protected:
             if (lignes[i].startsWith(u"UID:"_qs) && lignes[i].endsWith(uid)) return lignes[i + 1];
         return {};
     }
-
-    test::TBancServeurDonnees Banc;
-    Ref<test::TJournauxTemoin> Journaux;
-    std::unique_ptr<TMinuteriesVirtuelles> Horloge;
-    Ref<TTachesAutomatiquesServeur> Taches;
 };
 
 TEST_F(ExportIcalServiTest, TheTeachersTickWritesTheirFilesAndTheNextOneFollowsAClientsMove) {

@@ -12,6 +12,7 @@
 
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "e2e/DeplacementCoursServi.h"
+#include "e2e/ExportsAutomatiquesServis.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/auto/ExportSQL.h"
 #include "exchange/print/DefinitionImpression.h"
@@ -33,36 +34,17 @@ namespace {
 const QString cSuccesSQL = u"Export|Informations|Export automatique SQL|Succès de l'opération|1"_qs;
 const QString cEchecSQL = u"Export|Anomalie|Export automatique SQL|Echec de l'opération|1"_qs;
 
-class ExportSQLServiTest : public testing::Test {
+class ExportSQLServiTest : public test::TExportsAutomatiquesServis {
 protected:
-    static constexpr int64_t cHeureMs = 3600000;  // the task's interval
-
     void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Journaux = Creer<test::TJournauxTemoin>();
-        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
-                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
+        ASSERT_NO_FATAL_FAILURE(Servir());
         // The print definitions with the SQL engine on the served net base, as the program
         // registers them at start.
         auto* definitions = Creer<TDefinitionImpression>();
-        definitions->DefinirExportSQL(std::make_unique<TExportSQLAutomatiqueOV>([] { return GetNetBaseOV(); }));
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
-            static_cast<IDefinitionImpression*>(definitions));
-        Horloge = std::make_unique<TMinuteriesVirtuelles>(EncodeDate(2026, 12, 14) + EncodeTime(9, 0, 0, 0));
-        Taches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>(Horloge.get()));
-        Taches->Parametres = [this] { return Bloc(); };
-        Taches->BaseServie = [this]() -> TBaseXi* { return Banc.BaseServie(); };
-        Taches->PlanningEnService = [] { return true; };
+        definitions->DefinirExportSQL(
+            std::make_unique<TExportSQLAutomatiqueOV>([] { return GetNetBaseOV(); }));
+        Installer(definitions);
     }
-    void TearDown() override {
-        Taches = nullptr;
-        TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionExportsAutomatiques::IID);
-        TSingletonDictionnaireExtensions::SupprimerExtension(IDefinitionImpression::IID);
-        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
-    }
-    TParametresTaches* Bloc() const { return Banc.BaseServie()->ObjetRequis<TParametresTaches>(); }
     QString DossierBase() const { return TPath::Dossier(Bloc()->CheminFichierBase()); }
     QString DossierSQL() const { return DossierBase() + u"SQL"_qs; }
     QString Script() const { return DossierSQL() + u"/planning.sql"_qs; }
@@ -116,11 +98,6 @@ protected:
         r.sort();
         return r;
     }
-
-    test::TBancServeurDonnees Banc;
-    Ref<test::TJournauxTemoin> Journaux;
-    std::unique_ptr<TMinuteriesVirtuelles> Horloge;
-    Ref<TTachesAutomatiquesServeur> Taches;
 };
 
 TEST_F(ExportSQLServiTest, TheTickWritesTheScriptAndTheNextOneHoldsAClientsMove) {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "e2e/ExportsAutomatiquesServis.h"
 #include "exchange/auto/ExportAutoSemravel.h"
 #include "exchange/print/DefinitionImpression.h"
 #include "foundation/runtime/Chemins.h"
@@ -67,38 +68,20 @@ std::vector<QJsonObject> LignesDbf(const QString& AFichier) {
     return r;
 }
 
-class ExportSemravelServiTest : public testing::Test {
+class ExportSemravelServiTest : public test::TExportsAutomatiquesServis {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
+        ASSERT_NO_FATAL_FAILURE(Servir());
         ASSERT_TRUE(Donnees.isValid());
         Banc.BaseServie()->ObjetRequis<TParametresLibelleHeure>()->InitialiserValeurs();
-        Journaux = Creer<test::TJournauxTemoin>();
-        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
-                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
         auto moteur = std::make_unique<TExportSemravelAutomatiqueOV>(
             [this](QString&) -> TBaseXiOV* { return Banc.BaseServie(); }, Donnees.path());
         Moteur = moteur.get();
         auto* definitions = Creer<TDefinitionImpression>();
         definitions->DefinirExportSemravel(std::move(moteur));
-        TSingletonDictionnaireExtensions::AjouterExtension(
-            {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
-            static_cast<IDefinitionImpression*>(definitions));
-        Horloge = std::make_unique<TMinuteriesVirtuelles>(EncodeDate(2026, 12, 14) + EncodeTime(9, 0, 0, 0));
-        Taches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>(Horloge.get()));
-        Taches->Parametres = [this] { return Bloc(); };
-        Taches->BaseServie = [this]() -> TBaseXi* { return Banc.BaseServie(); };
-        Taches->PlanningEnService = [] { return true; };
-    }
-    void TearDown() override {
-        Taches = nullptr;
-        TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionExportsAutomatiques::IID);
-        TSingletonDictionnaireExtensions::SupprimerExtension(IDefinitionImpression::IID);
-        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+        Installer(definitions);
     }
     TBaseXiOV* Base() const { return Banc.BaseServie(); }
-    TParametresTaches* Bloc() const { return Base()->ObjetRequis<TParametresTaches>(); }
     QString Dossier() const { return TPath::Dossier(Bloc()->CheminFichierBase()) + u"Semravel"_qs; }
     QString Fichier(const char* ANom) const {
         return Dossier() + u"/Tarquo_"_qs + QString::fromLatin1(ANom) + u".dbf"_qs;
@@ -182,12 +165,8 @@ protected:
         return g;
     }
 
-    test::TBancServeurDonnees Banc;
     QTemporaryDir Donnees;
-    Ref<test::TJournauxTemoin> Journaux;
     TExportSemravelAutomatiqueOV* Moteur = nullptr;
-    std::unique_ptr<TMinuteriesVirtuelles> Horloge;
-    Ref<TTachesAutomatiquesServeur> Taches;
 };
 
 TEST_F(ExportSemravelServiTest, TheTickWritesTheTablesWithOneRowAWeekAndTheNextFollowsAClientsMove) {
