@@ -18,11 +18,15 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/ApplicationKitBanc.h"
 
 namespace orv {
 namespace {
 
 struct TBancSemravel {
+    // The binary's one application is the kit's widget application, which the print
+    // benchmarks draw in: made before the served bench would make a core one.
+    const bool Application = (test::ApplicationKitBanc(), true);
     TBancSemravel() {
         Pret = Banc.Pret() && Banc.ServirPlanning(bench::UniversiteFigures());
         if (Pret) Banc.BaseServie()->ObjetRequis<TParametresLibelleHeure>()->InitialiserValeurs();

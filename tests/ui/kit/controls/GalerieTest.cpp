@@ -30,7 +30,8 @@ TEST(Galerie, ChaquePageDonneUneImage) {
                                "menu-principal",  "arbre-options",
                                "saisie-valeur",   "fiche-aide",
                                "fiche-selection", "dialogue-couleur",
-                               "fenetres",        "listes-selection"};
+                               "apercu",          "fenetres",
+                               "listes-selection"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());
