@@ -289,13 +289,13 @@ void BM_PlacementClientServeur_Universite_Baseline(benchmark::State& state) {
     test::TPlanningServicesCours p(orv::bench::UniversiteFigures());
     TypeDomaine semaines;
     semaines.AjouterIntervalle(1, 10);
-    uint32_t cree = 0;
+    TNumero<TXiCours> cree;
     const TCardinalDynArray ressources{2, 9, 21};
     p.Service->Creer(1, 2, ressources, TDynArray<TypeDomaine>(ressources.size(), semaines), false, semaines,
                      semaines, int32_t(semaines.NombreSemaines()), false, false, TypeOptionsOrdreCours(),
                      cree);
     DeplacerCoursBanc(state, [&](int APlace) {
-        uint32_t dest = 0, hors = 0;
+        TNumero<TXiCours> dest, hors;
         p.Service->ModifierPlaceSurDomaine(cree, dest, hors, APlace, Pose, semaines, false, false, false,
                                            false, semaines, TypeDomaine(), false);
     });

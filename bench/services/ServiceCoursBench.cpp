@@ -22,7 +22,7 @@ void BM_ServiceCours_DupliquerTableau100Peres(benchmark::State& state) {
     for (const uint32_t n : cours->Numeros())
         if (peres.size() < cPeres && cours->EstCoursPere(n)) peres.append(n);
     if (peres.size() < cPeres) state.SkipWithError("too few parent courses");
-    TCardinalDynArray copies;
+    TTableauNumeros<TXiCours> copies;
     for (auto _ : state) {
         s.Service->DupliquerTableau(peres, cDomainePlein, copies,
                                     TypeOptionOperationTableau::OOT_ContinuerSiErreur);

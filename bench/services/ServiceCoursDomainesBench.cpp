@@ -57,7 +57,7 @@ void BM_ServiceCours_ModifierDomainesTableau500(benchmark::State& state) {
         // Each iteration starts from the same planning: the change is rolled back untimed.
         Ref<ITransactionBase> t;
         p.P.Base->DebuterTransaction(false, t);
-        TCardinalDynArray dest;
+        TTableauNumeros<TXiCours> dest;
         benchmark::DoNotOptimize(p.Service->ModifierDomainesTableau(
             cours, param, false, 0, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur));
         state.PauseTiming();

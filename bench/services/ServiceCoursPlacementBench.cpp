@@ -93,7 +93,7 @@ void BM_ServiceCours_ModifierPlaceSurDomaine(benchmark::State& state) {
     // "crees" counts the parent's two children: the course was split.
     for (auto _ : state)
         IterationAnnulee(state, p, [&] {
-            uint32_t dest = 0, hors = 0;
+            TNumero<TXiCours> dest, hors;
             p.Service->ModifierPlaceSurDomaine(cours, dest, hors, meilleure.Place, Pose, semaines, false,
                                                false, false, false, cDomainePlein, TypeDomaine(), false);
         });
@@ -114,7 +114,7 @@ void BM_ServiceCours_DepositionnerTableau1000(benchmark::State& state) {
     traitement.AjouterIntervalle(1, 26);
     for (auto _ : state)
         IterationAnnulee(state, p, [&] {
-            TCardinalDynArray dest;
+            TTableauNumeros<TXiCours> dest;
             benchmark::DoNotOptimize(p.Service->DepositionnerTableau(
                 cours, false, traitement, 0, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur));
         });

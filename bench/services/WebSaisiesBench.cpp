@@ -133,7 +133,7 @@ void AppelsDirectsCours20(benchmark::State& state, bool ADiagnostic) {
     for (auto _ : state)
         b.SansSuite([&] {
             for (int i = 0; i < cNombreCours; ++i) {
-                uint32_t cours = 0, hors = 0;
+                TNumero<TXiCours> cours, hors;
                 b.S.Service->Creer(b.Matiere, 1, {b.Professeur}, {b.Semaines}, false, b.Semaines, b.Semaines,
                                    b.Semaines.NombreSemaines(), false, false, {}, cours);
                 b.S.Service->ModifierProtection(cours, TypeProtectionAcces::AccesLibre, proprietaire);

@@ -397,8 +397,9 @@ public:
         // Safe form: a failure of the service would end the load of the whole base; the
         // request alone is dropped (its links follow it) and the failure reported.
         try {
-            service->CreerHistoriqueCours(n.DureeDemande, matiere, typologie, int32_t(n.Place),
-                                          a.HistoriqueCours);
+            TNumero<TXiDemandeReservationHistoriqueCours> historique;
+            service->CreerHistoriqueCours(n.DureeDemande, matiere, typologie, int32_t(n.Place), historique);
+            a.HistoriqueCours = historique;
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception& x) {
@@ -772,7 +773,7 @@ public:
             if (service) {
                 // Safe form: a refusal of the service drops this link alone, reported.
                 try {
-                    uint32_t cree = 0;
+                    TNumero<TXiRelationDemandeReservationHistoriqueCoursRessource> cree;
                     service->CreerRelationReservationHistoriqueCoursRessource(
                         d.HistoriqueCours, a.NumeroRessource, semaines, cree);
                 } catch (const std::bad_alloc&) {

@@ -73,7 +73,7 @@ void TModeleNouvelleBaseAncienne::Executer(const TypeAppelant& AAppelant,
         const TCardinalDynArray cours = CoursDeLaBase(FBase, tous);
         if (!cours.isEmpty())
             AppelerServiceBaseServie<IServiceCours>(FBase, AAppelant, [&](IServiceCours& S) {
-                TCardinalDynArray destination;
+                TTableauNumeros<TXiCours> destination;
                 S.DepositionnerTableau(cours, true, cDomainePlein, 0, destination, cContinuer);
             });
     }

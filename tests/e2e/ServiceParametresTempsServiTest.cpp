@@ -27,9 +27,10 @@ class TServiceCoursEnFaute : public TObjetInterfacable, public virtual IServiceC
     ORV_INTERFACES(TObjetInterfacable, IServiceCours)
 public:
     TServiceCoursEnFaute() : TObjetInterfacable(false) {}
-    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ATableauCours,
-                                           const TypeParamModifExistenceCours&, bool, uint32_t,
-                                           TCardinalDynArray&, TypeOptionOperationTableau) override {
+    Ref<IResultat> ModifierDomainesTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                           const TypeParamModifExistenceCours&, bool,
+                                           TNumero<TXiMotifAnnulation>, TTableauNumeros<TXiCours>&,
+                                           TypeOptionOperationTableau) override {
         ++Appels;
         ORV_REQUIRE(ATableauCours.isEmpty());
         return {};

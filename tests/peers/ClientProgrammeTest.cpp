@@ -24,9 +24,10 @@ public:
     void DeclarerProxies() override {
         EnregistrerProxy(IServiceCours::IID, NouveauProxyAuto<IServiceCours>(), 0x7FFFFFFF);
     }
-    void Creer(uint32_t AMatiere, int32_t ADuree, const TCardinalDynArray& ARessources,
+    void Creer(TNumero<TXiMatiere> AMatiere, int32_t ADuree, const TTableauNumeros<TXiRessource>& ARessources,
                const TDynArray<TypeDomaine>& ADomaines, bool, TypeDomaine ADomaineCours, TypeDomaine,
-               int32_t ASemaines, bool, bool, TypeOptionsOrdreCours, uint32_t& ANumeroCree) override {
+               int32_t ASemaines, bool, bool, TypeOptionsOrdreCours,
+               TNumero<TXiCours>& ANumeroCree) override {
         Appels << QStringLiteral("Creer %1 %2 %3 %4 %5 %6")
                       .arg(AMatiere)
                       .arg(ADuree)
@@ -39,9 +40,9 @@ public:
                       .arg(ASemaines);
         ANumeroCree = 40;
     }
-    void ModifierPlaceSurDomaine(uint32_t ACours, uint32_t& ADest, uint32_t& AHors, int32_t APlace,
-                                 TypeEtatCours, TypeDomaine ADomaine, bool, bool, bool, bool, TypeDomaine,
-                                 TypeDomaine, bool) override {
+    void ModifierPlaceSurDomaine(TNumero<TXiCours> ACours, TNumero<TXiCours>& ADest, TNumero<TXiCours>& AHors,
+                                 int32_t APlace, TypeEtatCours, TypeDomaine ADomaine, bool, bool, bool, bool,
+                                 TypeDomaine, TypeDomaine, bool) override {
         Appels << QStringLiteral("ModifierPlaceSurDomaine %1 %2 %3")
                       .arg(ACours)
                       .arg(APlace)

@@ -14,6 +14,7 @@
 #include "model/interfaces/services/ServicesEleves.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/interfaces/services/ServicesTables.h"
+#include "services/frame/SerialisateursArticle.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv {
@@ -117,6 +118,40 @@ TEST(RegistreServicesComplet, EveryInterfaceOfTheServedBaseIsFoundAndAnUnknownOn
     const TGUID inconnu = *TGUID::TryParse(u"{00000000-0000-0000-0000-0000000000A1}");
     EXPECT_EQ(test::MessageRefus([&] { liste.GetService(inconnu); }),
               u"Service non recensé {00000000-0000-0000-0000-0000000000A1}"_qs);
+}
+
+// A parameter typed as a row number travels through the number serialiser of the served
+// base's table of its class: a class the base does not hold under that name would leave it
+// a plain Cardinal, a number that means nothing to the peer.
+TEST(RegistreServicesComplet, EveryTypedRowNumberTravelsThroughItsTablesSerialiser) {
+    test::TPlanningServicesCours S;
+    int32_t nombre = 0;
+    for (const Ref<IProxyServiceInvocable>& p : S.Liste()->TableauProxies(0xFFFFFFFFu)) {
+        auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(p.get());
+        if (!proxy) continue;
+        for (int32_t i = cNombreMethodesIInterface; i < proxy->NombreMethodes(); ++i) {
+            const TInfoMethodeServiceInvocable& methode = *proxy->Methode(i);
+            if (!methode.Desc) continue;
+            auto verifier = [&](const QString& ANom, const TypeDesc* AType, bool ATableauOuvert) {
+                const bool tableau = ATableauOuvert || AType->Kind == TTypeKind::tkDynArray;
+                const TypeDesc* numero = AType->Kind == TTypeKind::tkDynArray ? AType->TypeElement() : AType;
+                if (!numero || numero->NomClasseArticles.isEmpty()) return;
+                ++nombre;
+                const QString nom = tableau ? ANom + u".Elements"_qs : ANom;
+                const std::string ou =
+                    (proxy->NomService() + u"."_qs + methode.Nom + u" "_qs + nom).toStdString();
+                const TInfoParametreServiceInvocable* parametre = methode.Parametres.GetParametre(nom);
+                ASSERT_TRUE(parametre) << ou;
+                auto* s = dynamic_cast<TSerialisateurNumeroArticle*>(parametre->Serialisateur.get());
+                ASSERT_TRUE(s && s->Table()) << ou;
+                EXPECT_EQ(s->Table()->ClassName(), numero->NomClasseArticles) << ou;
+            };
+            if (methode.Desc->Resultat) verifier(u"Result"_qs, methode.Desc->Resultat(), false);
+            for (const TParametreDesc& d : methode.Desc->Parametres)
+                verifier(d.Nom, d.Type(), d.TableauOuvert);
+        }
+    }
+    EXPECT_GT(nombre, 0);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(ServiceAnnulationCoursTest, ACourseIsMadeOnlyOverACommonUnlockedWeek) {
     const uint32_t n = Annulation(SemainesRC(10, 12));
     Pl.Temps->SetDomaineVerrouillage(SemainesRC(11, 11));
     const int32_t avant = Pl.Cours->NombreArticles();
-    uint32_t cours = 77;
+    TNumero<TXiCours> cours = 77;
     for (const TypeDomaine creation : {SemainesRC(11, 11), SemainesRC(20, 30)}) {
         EXPECT_EQ(test::MessageRefus([&] { Service->CreerCours(n, creation, cours); }),
                   u"Erreur sur traitement comptabilisée dans les Echecs");

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(ServiceAppelTest, ARollCallNeedsAnExistingCourseAndAWeekOfTheYear) {
     const uint32_t cours = Pl.P.CoursPose;
-    uint32_t n = 0;
+    TNumero<TXiAppel> n;
     Service->Creer(cours, 12, n);
     EXPECT_EQ(Appels->AppelDuCoursEnSemaine(cours, 12), n);
     EXPECT_THROW(Service->Creer(999999, 12, n), EExceptionArticleInexistant);

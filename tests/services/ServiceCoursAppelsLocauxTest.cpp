@@ -36,7 +36,8 @@ public:
           FRecensement(std::make_unique<test::TRecensementServiceLocal<IServiceCours>>(*Base, this)) {}
     ~TServiceCoursAppelsLocaux() override { FRecensement.reset(); }
 
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ACours, TypeDomaine, bool, bool, bool, uint32_t,
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCours>& ACours, TypeDomaine, bool, bool, bool,
+                                    TNumero<TXiMotifAnnulation>,
                                     TypeOptionOperationTableau AOption) override {
         ++Appels;
         Ref<IEditionResultatOperationTableau> collecteur;
@@ -45,23 +46,25 @@ public:
             if (Echecs.contains(n)) throw Exception(u"refusé"_qs);
         });
     }
-    Ref<IResultat> CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& ADest,
+    Ref<IResultat> CompacterTableau(const TTableauNumeros<TXiCours>& ACours, TTableauNumeros<TXiCours>& ADest,
                                     TypeOptionOperationTableau) override {
         ++Appels;
         ADest.clear();
         for (uint32_t n : ACours) ADest.append(n + 100);
         return {};
     }
-    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ACours,
-                                           const TypeParamModifExistenceCours&, bool, uint32_t,
-                                           TCardinalDynArray& ADest, TypeOptionOperationTableau) override {
+    Ref<IResultat> ModifierDomainesTableau(const TTableauNumeros<TXiCours>& ACours,
+                                           const TypeParamModifExistenceCours&, bool,
+                                           TNumero<TXiMotifAnnulation>, TTableauNumeros<TXiCours>& ADest,
+                                           TypeOptionOperationTableau) override {
         ++Appels;
         ADest = ACours;
         return {};
     }
 
     // Fails as Echec says.
-    Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine, int32_t, uint32_t&, uint32_t&) override {
+    Ref<IResultat> Fractionner(TNumero<TXiCours> ACours, TypeDomaine, int32_t, TNumero<TXiCours>&,
+                               TNumero<TXiCours>&) override {
         switch (Echec) {
             case TypeEchec::Refus:
                 NouvelleErreur(u"refusé"_qs)->Lever();
@@ -179,7 +182,8 @@ TEST(ServiceCoursAppelsLocaux, OnlyARefusalOrWhereAllowedAMissingRowIsAnsweredWi
     const auto refusSeul = [&] {
         return AppelerServiceLocal<IServiceCours, TypeRepliAppelLocal::SurRefus>(
             b->ProxiesServices(), AppelSur(b), false, [](IServiceCours& s) {
-                uint32_t dans = 0, hors = 0;
+                TNumero<TXiCours> hors;
+                TNumero<TXiCours> dans;
                 s.Fractionner(4, cDomainePlein, 2, dans, hors);
                 return true;
             });

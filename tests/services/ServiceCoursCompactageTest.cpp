@@ -98,7 +98,7 @@ TEST_F(CompactageCoursTest, ThreeAlikeChildrenBecomeOneSimpleCourseThatKeepsTheP
     rc.NumeroCursus = P.P.Cursus[0];
     cursus->AjouterArticle(rc);
 
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     const Ref<IResultat> r = Compactage.CompacterTableau(TCardinalDynArray{pere, 999999}, dest,
                                                          TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_FALSE(r);

@@ -86,7 +86,7 @@ protected:
 TEST_F(ServiceCoursDomainesTest, AParameterAskingNothingOrACallerWithoutTheRightChangesNoCourse) {
     const uint32_t prof = Professeur(u"Rien"_qs);
     const uint32_t a = CoursPlace(prof, 2, SemainesRC(1, 4)), b = CoursPlace(prof, 3, SemainesRC(1, 4));
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     TypeParamModifExistenceCours rien;
     rien.PeriodeAffichage = cDomainePlein;
     const Ref<IResultat> r =
@@ -140,7 +140,7 @@ TEST_F(ServiceCoursDomainesTest, AddedWeeksOfAPlacedCourseGoToItsPlaceExceptWher
         if (k.Ferie) JourFerie(5, rang);
         TypeParamModifExistenceCours p = Ajout(SemainesRC(5, 6));
         p.PlacementSurJourFerie = k.SurFerie;
-        TCardinalDynArray dest;
+        TTableauNumeros<TXiCours> dest;
         EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, false, 0, dest, cContinuerDomaines)),
                   QString());
         ASSERT_EQ(dest.size(), 1);
@@ -160,7 +160,7 @@ TEST_F(ServiceCoursDomainesTest, AReplacementPlacesOnlyTheAddedWeeksAtTheFutureP
     p.DCAEnlever = SemainesRC(1, 4);
     p.RemplacementPeriode = true;
     p.PlaceFutur = 7;
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, false, 0, dest, cContinuerDomaines)), QString());
     ASSERT_EQ(dest.size(), 1);
     EXPECT_EQ(Cours(dest[0]).Place, 7);
@@ -216,7 +216,7 @@ TEST_F(ServiceCoursDomainesTest, RelationsFollowTheWeeksShownAndTheMoveOfRemoved
         p.DCAEnlever = SemainesRC(1, 2);
         p.PeriodeAffichage = k.Affichage;
         p.DeplacementDomaineAEnleverVersDomaineAJouter = k.Deplacement;
-        TCardinalDynArray dest;
+        TTableauNumeros<TXiCours> dest;
         EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, false, 0, dest, cContinuerDomaines)),
                   QString());
         EXPECT_EQ(Cours(c).DomaineCours, SemainesRC(3, 6));
@@ -251,7 +251,7 @@ TEST_F(ServiceCoursDomainesTest, RemovingAClassesWeeksTakesThemFromTheGroupHoldi
     TypeParamModifExistenceCours p;
     p.DCAEnlever = SemainesRC(1, 2);
     p.PeriodeAffichage = cDomainePlein;
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, false, 0, dest, cContinuerDomaines)), QString());
     EXPECT_EQ(P.Relations->DomaineRelationsRessourceCours(classe, c), SemainesRC(3, 4));
     EXPECT_EQ(P.Relations->DomaineRelationsRessourceCours(groupe, c), SemainesRC(3, 4));
@@ -274,7 +274,7 @@ TEST_F(ServiceCoursDomainesTest, RemovedWeeksAreRecordedAsCancelledWhenHistoryIs
     TypeParamModifExistenceCours p;
     p.DCAEnlever = SemainesRC(3, 3);
     p.PeriodeAffichage = cDomainePlein;
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
 
     EXPECT_FALSE(
         Echec(Service->ModifierDomainesTableau({c}, p, true, 0, dest, cContinuerDomaines)).isEmpty());
@@ -445,7 +445,7 @@ TEST_F(ServiceCoursDomainesTest, AddedWeeksBecomeWeeksOrOccurrencesAsTheCourseIs
     });
     P.Relier(simple, prof, SemainesRC(1, 4));
     P.Relier(mobileLibre, prof, SemainesRC(1, 10));
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     EXPECT_EQ(
         Echec(Service->ModifierDomainesTableau({simple, mobilePlace, mobileLibre}, Ajout(SemainesRC(5, 6)),
                                                false, 0, dest, cContinuerDomaines)),

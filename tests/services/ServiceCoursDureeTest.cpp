@@ -43,7 +43,7 @@ protected:
     }
     const TypeCours& Lire(uint32_t n) const { return *Cours->GetPointeurArticleExistant(n); }
     Ref<IResultat> Modifier(uint32_t ACours, int32_t ADuree, bool AParLeHaut, TypeDomaine ADomaine,
-                            TCardinalDynArray& ADest) {
+                            TTableauNumeros<TXiCours>& ADest) {
         return S.Service->ModifierDureeTableau({ACours}, ADuree, AParLeHaut, false, ADomaine, ADest,
                                                cContinuerDuree);
     }
@@ -78,7 +78,7 @@ TEST_F(ServiceCoursDureeTest, ALengthChangesOverTheCourseOrTheSplitPartOfIt) {
     const TypeCours initial = Lire(Simple);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        TCardinalDynArray dest;
+        TTableauNumeros<TXiCours> dest;
         EXPECT_EQ(Echec(Modifier(Simple, c.Duree, c.ParLeHaut, c.Domaine, dest)), QString());
         ASSERT_EQ(dest.size(), 1);
         const TypeCours& r = Lire(dest[0]);
@@ -118,7 +118,7 @@ TEST_F(ServiceCoursDureeTest, LengthsOutsideADayOrWeeksOutsideTheCourseAreRefuse
     const TypeCours initial = Lire(Simple);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        TCardinalDynArray dest;
+        TTableauNumeros<TXiCours> dest;
         EXPECT_EQ(Echec(Modifier(Simple, c.Duree, true, c.Domaine, dest)), horsDomaine);
         EXPECT_EQ(Lire(Simple).Duree, initial.Duree);
         EXPECT_EQ(Lire(Simple).Place, initial.Place);
@@ -133,7 +133,7 @@ TEST_F(ServiceCoursDureeTest, AParentChangesEachChild) {
     ASSERT_GE(fils.size(), 2);
     const TypeCours p = Lire(pere);
     const int32_t duree = p.Duree > 1 ? p.Duree - 1 : 2;
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     EXPECT_EQ(Echec(S.Service->ModifierDureeTableau({pere}, duree, false, false, cDomainePlein, dest,
                                                     cContinuerDuree)),
               QString());

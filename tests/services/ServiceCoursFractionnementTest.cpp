@@ -19,7 +19,7 @@ protected:
 
     test::TPlanningServiceCours P;
     TFractionnementServiceCours Fractionnement{*P.Service};
-    uint32_t Dans = 99, Hors = 99;
+    TNumero<TXiCours> Dans = 99, Hors = 99;
 };
 
 TEST_F(FractionnementCoursTest, ASimpleCourseSplitOnTwoWeeksBecomesAParentOfTwoChildren) {
@@ -123,7 +123,8 @@ TEST_F(FractionnementCoursTest, AChildKeepsTheFractionAndASiblingTakesTheRest) {
     const uint32_t c = P.CoursPlace(4, SemainesRC(1, 10));
     Fractionnement.Fractionner(c, SemainesRC(3, 4), 0, Dans, Hors);
     const uint32_t fils = Hors;  // weeks 1, 2, 5 to 10
-    uint32_t dans = 0, hors = 0;
+    TNumero<TXiCours> hors;
+    TNumero<TXiCours> dans;
     EXPECT_FALSE(Fractionnement.Fractionner(fils, SemainesRC(5, 6), 0, dans, hors));
     EXPECT_EQ(dans, fils);
     EXPECT_EQ(Cours(fils).DomaineCours, SemainesRC(5, 6));

@@ -41,7 +41,7 @@ protected:
 
     test::TPlanningServiceCours P;
     Ref<IServiceCours>& Service = P.Interface;
-    uint32_t Dest = 0, Hors = 0;
+    TNumero<TXiCours> Dest, Hors;
 };
 
 TEST_F(PlacementServiceCoursTest, APlaceTakenByABlockingCourseIsRefusedUnlessForcedOnRed) {
@@ -98,7 +98,7 @@ TEST_F(PlacementServiceCoursTest, APublicHolidayBlocksAPlaceUnlessPlacingOnHolid
     EXPECT_EQ(Cours(c).Etat, Pose);
     // Replacing a resource and moving in one call passes the choice on.
     const uint32_t d = libre();
-    uint32_t dest = 0;
+    TNumero<TXiCours> dest;
     EXPECT_EQ(test::MessageRefus([&] {
                   Service->RemplacerRessourcesEtModifierPlace(d, dest, 0, 0, cDomainePlein, place, false,
                                                               false);
@@ -131,7 +131,8 @@ TEST_F(PlacementServiceCoursTest, APlaceOutsideTheWeekOrACourseSwappedWithItself
     }
     EXPECT_EQ(Cours(c).Etat, APoser);
     const uint32_t pose = P.CoursPlace(1, SemainesRC(30, 31));
-    uint32_t pa = 0, pb = 0;
+    TNumero<TXiCours> pb;
+    TNumero<TXiCours> pa;
     EXPECT_EQ(test::MessageRefus(
                   [&] { Service->Permuter(pose, pose, cDomainePlein, cDomainePlein, false, pa, pb); }),
               u"Contexte d'appel incorrect"_qs);
@@ -194,7 +195,7 @@ TEST_F(PlacementServiceCoursTest, StateChangesFollowTheTransitionTable) {
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(testing::Message() << int(l.De) << " by " << i);
             const uint32_t c = P.CoursPlace(3, SemainesRC(30, 31), [&](TypeCours& k) { k.Etat = l.De; });
-            TCardinalDynArray dest;
+            TTableauNumeros<TXiCours> dest;
             const TCardinalDynArray cours{c};
             const auto option = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
             Ref<IResultat> r;
@@ -233,7 +234,7 @@ TEST_F(PlacementServiceCoursTest, PlaceabilityOfAParentAppliesToEachChild) {
     }
     TCompactageServiceCours(*P.Service).RecalculerCoursPere(pere);
     const std::vector<uint32_t> fils = P.Fils(pere);
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     EXPECT_FALSE(Service->RendreNonPlacableTableau(TCardinalDynArray{pere}, dest,
                                                    TypeOptionOperationTableau::OOT_ContinuerSiErreur));
     ASSERT_EQ(dest.size(), 1);
@@ -263,7 +264,7 @@ TEST_F(PlacementServiceCoursTest, UnplacingLeavesLockedCoursesWhileLockingIsActi
     P.Lier(pere, horsDomaine);
     TCompactageServiceCours(*P.Service).RecalculerCoursPere(pere);
     const TypeCours avant = Cours(dedans);
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     Ref<IResultat> r = Service->DepositionnerTableau(TCardinalDynArray{impose, echec, dehors, pere}, true,
                                                      SemainesRC(30, 31), 0, dest,
                                                      TypeOptionOperationTableau::OOT_ContinuerSiErreur);
@@ -285,7 +286,8 @@ TEST_F(PlacementServiceCoursTest, UnplacingLeavesLockedCoursesWhileLockingIsActi
 TEST_F(PlacementServiceCoursTest, SwappingActsOnTheWeeksCommonToBothTreatedDomains) {
     const uint32_t a = P.CoursPlace(1, SemainesRC(30, 35), [](TypeCours& k) { k.Duree = 1; });
     const uint32_t b = P.CoursPlace(2, SemainesRC(30, 35), [](TypeCours& k) { k.Duree = 1; });
-    uint32_t pa = 0, pb = 0;
+    TNumero<TXiCours> pb;
+    TNumero<TXiCours> pa;
     test::TJournalCoursTemoin journal;
     Service->Permuter(a, b, SemainesRC(32, 35), SemainesRC(30, 33), false, pa, pb);
     std::vector<uint32_t> journalises;
@@ -305,7 +307,8 @@ TEST_F(PlacementServiceCoursTest, SwappingTwoSingleDifferentWeeksMovesEachCourse
     const uint32_t b = P.CoursPlace(2, SemainesRC(31, 31), [](TypeCours& k) { k.Duree = 1; });
     const uint32_t prof = P.Ressource(TypeGenreRessource::Professeur, u"Permute"_qs);
     P.Relier(a, prof, SemainesRC(30, 30));
-    uint32_t pa = 0, pb = 0;
+    TNumero<TXiCours> pb;
+    TNumero<TXiCours> pa;
     Service->Permuter(a, b, SemainesRC(30, 30), SemainesRC(31, 31), false, pa, pb);
     ASSERT_NE(pa, 0u);
     ASSERT_NE(pb, 0u);
@@ -319,7 +322,8 @@ TEST_F(PlacementServiceCoursTest, SwappingTwoSingleDifferentWeeksMovesEachCourse
 TEST_F(PlacementServiceCoursTest, SwappingALockedCourseWhileLockingIsActiveIsRefusedWithoutChange) {
     const uint32_t a = P.CoursPlace(1, SemainesRC(30, 31), [](TypeCours& k) { k.Etat = Impose; });
     const uint32_t b = P.CoursPlace(2, SemainesRC(30, 31));
-    uint32_t pa = 0, pb = 0;
+    TNumero<TXiCours> pb;
+    TNumero<TXiCours> pa;
     EXPECT_EQ(
         test::MessageRefus([&] { Service->Permuter(a, b, cDomainePlein, cDomainePlein, true, pa, pb); }),
         u"Erreur sur traitement comptabilisée dans les Echecs"_qs);

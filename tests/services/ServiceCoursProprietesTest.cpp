@@ -114,7 +114,7 @@ TEST_F(ServiceCoursProprietesTest, ASubjectChangesOnlyOnParentsAndAProtectionRea
     EXPECT_FALSE(Echec(S.Service->ModifierMatiereTableauPere({Pere}, 0, cContinuerProprietes)).isEmpty());
 
     // One course's subject over its weeks.
-    uint32_t dest = 0;
+    TNumero<TXiCours> dest;
     S.Service->ModifierMatiere(Simple, matiere, cDomainePlein, dest);
     ASSERT_NE(dest, 0u);
     EXPECT_EQ(Lire(dest).NumeroMatiere, matiere);
@@ -196,7 +196,7 @@ TEST_F(ServiceCoursProprietesTest, AWeightingOnPartOfTheWeeksSplitsTheCourseAndR
     TypeDomaine moitie;
     moitie.AjouterIntervalle(semaines.PremiereSemaine(), semaines.PremiereSemaine());
     const uint32_t ancienne = Lire(pose).NumeroPonderation;
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     EXPECT_EQ(Echec(S.Service->ModifierPonderationTableau({pose}, autre, moitie, dest, cContinuerProprietes)),
               QString());
     ASSERT_EQ(dest.size(), 1);
@@ -240,7 +240,7 @@ TEST_F(ServiceCoursProprietesTest, AWeightingOnPartOfTheWeeksSplitsTheCourseAndR
 
 TEST_F(ServiceCoursProprietesTest, AMemoIsWrittenOnItsOwnArticleAndAnEmptyOneDeletesIt) {
     auto* memos = S.Base().ObjetRequis<TXiMemoCours>();
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     EXPECT_EQ(Echec(S.Service->ModifierMemoTableau({Simple}, u"Salle à préparer"_qs, cDomainePlein, dest,
                                                    cContinuerProprietes)),
               QString());

@@ -27,7 +27,7 @@ protected:
 TEST_F(RegroupementCoursTest, ANewParentOverSimpleCoursesIsCompactedAfterwards) {
     // Alike, disjoint weeks, same place and state: the family folds into one simple course.
     const uint32_t a = Simple(SemainesRC(1, 2)), b = Simple(SemainesRC(3, 4));
-    uint32_t cree = 0;
+    TNumero<TXiCours> cree;
     P.Service->RegrouperCoursSimpleDansCoursPere({a, b}, false, false, false, cree);
     ASSERT_TRUE(P.Cours->ArticleExiste(cree));
     EXPECT_EQ(C(cree).ParenteCours, TypeParenteCours::CoursSimple);
@@ -40,7 +40,7 @@ TEST_F(RegroupementCoursTest, ANewParentOverSimpleCoursesIsCompactedAfterwards) 
     P.Service->RegrouperCoursSimpleDansCoursPere({c, d}, false, false, false, cree);
     EXPECT_EQ(C(cree).ParenteCours, TypeParenteCours::CoursPere);
     EXPECT_EQ(P.Fils(cree), (std::vector<uint32_t>{c, d}));
-    for (uint32_t n : {cree, c, d})
+    for (uint32_t n : {uint32_t(cree), c, d})
         EXPECT_TRUE(C(n).Compactabilite.Contient(TypeGenreCompactabilite::NonEvaluable));
 
     // Mobile: the unplaced courses lose their weeks and share every potential week.
@@ -80,7 +80,7 @@ TEST_F(RegroupementCoursTest, SimpleCoursesJoinTheSmallestOrTheirChildsParent) {
     // it the first child; a course given twice counts once.
     const uint32_t a = Simple(SemainesRC(1, 2), 3), b = Simple(SemainesRC(3, 4), 5),
                    c = Simple(SemainesRC(5, 6), 7);
-    uint32_t pere = 0;
+    TNumero<TXiCours> pere;
     P.Service->RegrouperSimpleOuFilsDansPere({c, a, b, c}, pere);
     ASSERT_EQ(pere, a);
     EXPECT_EQ(C(a).ParenteCours, TypeParenteCours::CoursPere);

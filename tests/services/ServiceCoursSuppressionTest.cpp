@@ -32,9 +32,9 @@ class TDemandesReservationTemoin : public TObjetInterfacable, public virtual ISe
     ORV_INTERFACES(TObjetInterfacable, IServiceDemandeReservation)
 public:
     TDemandesReservationTemoin() : TObjetInterfacable(false) {}
-    Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& ATableau,
-                                              TypeEtatDemandeReservation AEtat, uint32_t, bool ASuppression,
-                                              int32_t& ANombreCoursProbleme, bool,
+    Ref<IResultat> ModifierEtatDemandeTableau(const TTableauNumeros<TXiDemandeReservation>& ATableau,
+                                              TypeEtatDemandeReservation AEtat, TNumero<TXiRessource>,
+                                              bool ASuppression, int32_t& ANombreCoursProbleme, bool,
                                               TypeOptionOperationTableau AOption) override {
         ANombreCoursProbleme = 0;
         Demandes = ATableau;

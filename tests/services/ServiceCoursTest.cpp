@@ -30,7 +30,7 @@ protected:
         TCardinalDynArray ressources;
         TDynArray<TypeDomaine> domaines;
         for (const auto& [r, d] : ARessources) ressources.append(r), domaines.append(d);
-        uint32_t n = 0;
+        TNumero<TXiCours> n;
         S.Service->Creer(Matiere, 2, ressources, domaines, false, ASemaines, ASemaines,
                          ASemaines.NombreSemaines(), false, false, {}, n);
         return n;
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(ServiceCoursTest, CreerRefusesBadArgumentsBeforeAnyChange) {
     const int32_t avant = Cours->NombreArticles();
-    uint32_t n = 0;
+    TNumero<TXiCours> n;
     const TDynArray<TypeDomaine> un{SemainesCours(1, 4)};
     const TDynArray<TypeDomaine> aucun;
     const TypeDomaine s = SemainesCours(1, 4);
@@ -105,7 +105,7 @@ TEST_F(ServiceCoursTest, CreerMakesASimpleCourseToPlaceWithItsRelationsCutToItsW
     EXPECT_EQ(Journal.Entrees.back(), std::pair(TypeOperationUtilisateur::TO_CoursCreation, n));
 
     // Without resources only when asked; a variable cumulable course is Superposable.
-    uint32_t m = 0;
+    TNumero<TXiCours> m;
     S.Service->Creer(Matiere, 2, {}, {}, true, {}, SemainesCours(1, 10), 3, true, true,
                      {TypeOptionOrdreCours::OOC_AutoriserCoursSansRessource}, m);
     EXPECT_EQ(Lire(m).Fractionnement, TypeGenreFractionnement::Superposable);
@@ -117,7 +117,7 @@ TEST_F(ServiceCoursTest, CreerMakesASimpleCourseToPlaceWithItsRelationsCutToItsW
 TEST_F(ServiceCoursTest, AUserWithoutTheRightIsRefused) {
     const test::TAppelEssai lecteur(&S.Base(), 99u);
     const TypeDomaine s = SemainesCours(1, 4);
-    uint32_t n = 0;
+    TNumero<TXiCours> n;
     const QString refus = test::MessageRefus(
         [&] { S.Service->Creer(Matiere, 2, {Prof}, {s}, false, s, s, 4, false, false, {}, n); });
     const QString refusModif = test::MessageRefus([&] { S.Service->ModifierRelationCours(1, s); });
@@ -127,10 +127,10 @@ TEST_F(ServiceCoursTest, AUserWithoutTheRightIsRefused) {
 
 TEST_F(ServiceCoursTest, CreerRelationCoursKeepsTheCourseWeeksAndOneRelationPerResource) {
     const uint32_t n = CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}});
-    uint32_t cree = 0;
+    TNumero<TXiRelationCours> cree;
     S.Service->CreerRelationCours(n, Salle, SemainesCours(3, 8), true, cree);
     EXPECT_EQ(Semaines(n, Salle), std::vector<TypeDomaine>{SemainesCours(3, 4)});
-    uint32_t rien = 12345;
+    TNumero<TXiRelationCours> rien = 12345;
     S.Service->CreerRelationCours(n, Prof2, SemainesCours(7, 8), true, rien);
     EXPECT_EQ(rien, 12345u);
     EXPECT_TRUE(Semaines(n, Prof2).empty());
@@ -145,7 +145,7 @@ TEST_F(ServiceCoursTest, CreerRelationCoursKeepsTheCourseWeeksAndOneRelationPerR
 
 TEST_F(ServiceCoursTest, AjouterGroupeDeSallesGivesEachWeekToTheFirstRelationThatLacksIt) {
     const uint32_t n = CoursFixe(SemainesCours(1, 12), {{Prof, SemainesCours(1, 12)}});
-    uint32_t cree = 0;
+    TNumero<TXiRelationCours> cree;
     S.Service->CreerRelationCours(n, GroupeSalles, SemainesCours(1, 10), true, cree);
     S.Service->CreerRelationCours(n, GroupeSalles, SemainesCours(1, 5), true, cree);
     S.Service->AjouterGroupeDeSalles(n, GroupeSalles, SemainesCours(4, 12));
@@ -172,7 +172,7 @@ TEST_F(ServiceCoursTest, ARelationLeftWithoutWeeksIsDeleted) {
 class TServiceCoursSuppressionDefaillante : public TServiceCours {
 public:
     using TServiceCours::TServiceCours;
-    void SupprimerRelationCours(uint32_t ANumeroRelationCours, bool AAussiLesFils) override {
+    void SupprimerRelationCours(TNumero<TXiRelationCours> ANumeroRelationCours, bool AAussiLesFils) override {
         if (ANumeroRelationCours == Defaillante) throw Exception(u"relation verrouillée"_qs);
         TServiceCours::SupprimerRelationCours(ANumeroRelationCours, AAussiLesFils);
     }
@@ -227,7 +227,7 @@ TEST_F(ServiceCoursTest, AParentsRelationsAreTheUnionOfItsChildrensRankByRank) {
 
 TEST_F(ServiceCoursTest, ReplacingATeacherOnHalfTheWeeksKeepsTheOldOneOnTheOtherHalf) {
     const uint32_t n = CoursFixe(SemainesCours(1, 10), {{Prof, SemainesCours(1, 10)}});
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     const Ref<IResultat> r =
         S.Service->RemplacerRessourcesPourTableau({n}, dest, Prof, {Prof2}, SemainesCours(1, 5), false,
                                                   TypeOptionOperationTableau::OOT_ContinuerSiErreur);
@@ -243,7 +243,7 @@ TEST_F(ServiceCoursTest, AReplacementThatCannotBeDoneIsReportedAndChangesNothing
     const uint32_t pere = S.P.CoursParent;
     const uint32_t bien =
         CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}, {Salle, SemainesCours(1, 4)}});
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     // The only resource of a course is never removed.
     Ref<IResultat> r =
         S.Service->RemplacerRessourcesPourTableau({seul, bien}, dest, Prof, {}, SemainesCours(1, 4), false,
@@ -273,7 +273,7 @@ TEST_F(ServiceCoursTest, ABusyNewResourceNeverCostsTheOldOne) {
         Cours->ModifierArticle(c, cours);
     }
     ASSERT_GT(temps->PlaceIndefinie(), 2);
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     const Ref<IResultat> r =
         S.Service->RemplacerRessourcesPourTableau({n}, dest, Prof, {Prof2}, SemainesCours(1, 4), false,
                                                   TypeOptionOperationTableau::OOT_ContinuerSiErreur);
@@ -290,7 +290,7 @@ TEST_F(ServiceCoursTest, ABusyNewResourceNeverCostsTheOldOne) {
 TEST_F(ServiceCoursTest, DupliquerTableauCopiesOnTheReferenceWeeks) {
     const uint32_t n =
         CoursFixe(SemainesCours(1, 10), {{Prof, SemainesCours(1, 10)}, {Salle, SemainesCours(4, 6)}});
-    TCardinalDynArray copies;
+    TTableauNumeros<TXiCours> copies;
     const Ref<IResultat> r = S.Service->DupliquerTableau({n}, SemainesCours(5, 20), copies,
                                                          TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_FALSE(r);
@@ -316,14 +316,14 @@ TEST_F(ServiceCoursTest, ACourseWhoseOnlyResourcesAreProtectedIsNotCopied) {
     for (uint32_t p : protections->ListeNumeros())
         if (protections->GetPointeurArticleExistant(p)->NumeroRessource == Salle)
             protections->SupprimerArticle(p);
-    TCardinalDynArray copies;
+    TTableauNumeros<TXiCours> copies;
     S.Service->DupliquerTableau({n}, cDomainePlein, copies,
                                 TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_TRUE(copies.isEmpty());
     EXPECT_EQ(Cours->NombreArticles(), avant);
     // Asked for, the protection refuses a new relation with the room; not asked, it does not.
     const uint32_t autre = CoursFixe(SemainesCours(1, 10), {{Prof, SemainesCours(1, 10)}});
-    uint32_t cree = 0;
+    TNumero<TXiRelationCours> cree;
     EXPECT_EQ(test::MessageRefus(
                   [&] { S.Service->CreerRelationCours(autre, Salle, SemainesCours(1, 2), true, cree); }),
               u"Droits insuffisants");
@@ -376,7 +376,7 @@ TEST_F(ServiceCoursTest, AMobileParentsCopyCountsItsChildrensWeeksInTheReference
     Cours->ModifierArticle(pere, p);
     if (p.Fractionnement != TypeGenreFractionnement::Superposable)
         attendu = std::min(attendu, int32_t((p.DomainePotentiel * reference).NombreSemaines()));
-    TCardinalDynArray copies;
+    TTableauNumeros<TXiCours> copies;
     S.Service->DupliquerTableau({pere}, reference, copies, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(Lire(copies[0]).ParenteCours, TypeParenteCours::CoursPere);
@@ -390,7 +390,7 @@ TEST_F(ServiceCoursTest, AMobileParentsCopyCountsItsChildrensWeeksInTheReference
 TEST_F(ServiceCoursTest, ArrayOperationsAnswerByTheirOption) {
     const uint32_t a = CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}});
     const uint32_t b = CoursFixe(SemainesCours(1, 4), {{Prof2, SemainesCours(1, 4)}});
-    TCardinalDynArray copies;
+    TTableauNumeros<TXiCours> copies;
     EXPECT_FALSE(S.Service->DupliquerTableau({a, b}, cDomainePlein, copies,
                                              TypeOptionOperationTableau::OOT_ContinuerSiErreur));
     Ref<IResultat> r = S.Service->DupliquerTableau(
@@ -448,7 +448,7 @@ TEST_F(ServiceCoursTest, AChangeOverTreatedWeeksIsRefusedOutsideTheCourse) {
                   QString::fromUtf16(c.Refus));
     EXPECT_TRUE(changes.empty());
     // A mobile course without a place changes whole.
-    uint32_t mobile = 0;
+    TNumero<TXiCours> mobile;
     S.Service->Creer(Matiere, 2, {Prof}, {SemainesCours(1, 10)}, true, {}, SemainesCours(1, 10), 4, true,
                      false, {}, mobile);
     EXPECT_EQ(service->AppliquerSurDomaineTraite(mobile, SemainesCours(3, 4), false, changer), mobile);
@@ -461,7 +461,7 @@ TEST(ServiceCoursDemo, AParentIsCopiedWithItsChildren) {
     // As above: the generated parent is not in the shape the course check expects.
     TVerificationCoursFixe verification(true);
     ASSERT_NE(s.P.CoursParent, 0u);
-    TCardinalDynArray copies;
+    TTableauNumeros<TXiCours> copies;
     EXPECT_FALSE(s.Service->DupliquerTableau({s.P.CoursParent}, cDomainePlein, copies,
                                              TypeOptionOperationTableau::OOT_ContinuerSiErreur));
     ASSERT_EQ(copies.size(), 1);

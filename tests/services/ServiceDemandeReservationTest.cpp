@@ -106,7 +106,8 @@ protected:
     // holding AAutres; the lowest request made.
     uint32_t DemandeProfesseur(uint32_t AProfesseur, const TCardinalDynArray& ARessources,
                                TypeDomaine ASemaines = SemainesDR(10, 12), uint32_t* ACours = nullptr) {
-        uint32_t cours = 0, n = 0;
+        TNumero<TXiDemandeReservation> n;
+        TNumero<TXiCours> cours;
         Service->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrProfesseur, AProfesseur, 2,
                                        ASemaines, 0, 0, 0, TColor(0x00FF00), TypeGenreCalendrier::P1, 0, 0, 0,
                                        TypeEtatLorsDemande::eld_Libre, ARessources, {}, {}, u"Merci"_qs,
@@ -115,7 +116,8 @@ protected:
         return n;
     }
     uint32_t DemandeSecretaire(const TCardinalDynArray& ARessources, uint32_t* ACours = nullptr) {
-        uint32_t cours = 0, n = 0;
+        TNumero<TXiDemandeReservation> n;
+        TNumero<TXiCours> cours;
         Service->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrUtilisateur, CopieSecretaire, 2,
                                        SemainesDR(10, 12), 0, 0, 0, TColor(0), TypeGenreCalendrier::P1, 0, 0,
                                        0, TypeEtatLorsDemande::eld_Libre, ARessources, {}, {}, QString(),
@@ -218,7 +220,8 @@ TEST_F(ServiceDemandeReservationTest, CreationRefusals) {
         {"a user without the booking right",
          [&] {
              Connecter(Consultant);
-             uint32_t cours = 0, n = 0;
+             TNumero<TXiCours> cours;
+             TNumero<TXiDemandeReservation> n;
              Service->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrUtilisateur, CopieConsultant,
                                             2, SemainesDR(10, 12), 0, 0, 0, TColor(0),
                                             TypeGenreCalendrier::P1, 0, 0, 0, TypeEtatLorsDemande::eld_Libre,
@@ -355,7 +358,7 @@ TEST_F(ServiceDemandeReservationTest, CancellingWithDeletionKeepsACourseStillInU
     Connecter(Secretaire);
     uint32_t vide = 0, plein = 0;
     const uint32_t a = DemandeSecretaire({}, &vide);
-    uint32_t b = 0;
+    TNumero<TXiDemandeReservation> b;
     Service->CreerAvecCoursExistant(TypeDemandeurDemandeReservation::ddrUtilisateur, CopieSecretaire, vide,
                                     SemainesDR(10, 12), 0, 0, TypeGenreCalendrier::P1, 0,
                                     TypeEtatLorsDemande::eld_Libre, {}, {}, QString(), b);

@@ -84,7 +84,7 @@ TEST_F(ServiceDemiPensionRegroupementTest, AGroupingKeepsEightCharactersAndOneIn
     auto* cours = S.Base().ObjetRequis<TXiCours>();
     const Ref<IServiceRegroupementCours> service =
         ServiceDeLaBaseRequis<IServiceRegroupementCours>(*S.Liste());
-    uint32_t n = 0;
+    TNumero<TXiRegroupementCours> n;
     service->Creer(u"Amphithéâtre"_qs, n);
     EXPECT_EQ(QString(table->GetPointeurArticleExistant(n)->Nom), u"Amphithé"_qs);
 

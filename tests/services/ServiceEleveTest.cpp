@@ -27,7 +27,7 @@ class ServiceEleveTest : public testing::Test {
 protected:
     // Names, first name and birth date make a key of the table: each first name is new.
     uint32_t Nouvel(const QString& ANom) {
-        uint32_t n = 0;
+        TNumero<TXiEleve> n;
         Eleves->Creer(ANom, u"Prénom %1"_qs.arg(++FPrenoms), 0, false, n);
         return n;
     }
@@ -70,7 +70,7 @@ protected:
         r.NumeroEleve = AEleve;
         r.NumeroResponsable = AResponsable;
         r.Niveau = ANiveau;
-        uint32_t n = 0;
+        TNumero<TXiRelationEleveResponsable> n;
         LiensResponsables->CreerSurModele(r, n);
         return n;
     }
@@ -213,7 +213,7 @@ TEST_F(ServiceEleveTest, MembershipPeriodCases) {
     };
     const auto inserer = [&](TDateTime D) {
         return [&, D](uint32_t e, const std::vector<uint32_t>&) {
-            uint32_t cree = 0;
+            TNumero<TXiRelationRessourceEleve> cree;
             Eleves->InsererDansLaRessource(e, classe, D, cree);
         };
     };
@@ -307,7 +307,7 @@ TEST_F(ServiceEleveTest, TheYearsNewDatesDeleteOrOpenTheMembershipsOutsideThem) 
 
 TEST_F(ServiceEleveTest, DeletingAStudentTakesItsMembershipsAbsencesAndGuardianLinks) {
     const uint32_t e = Nouvel(u"Parti"_qs), garde = Nouvel(u"Reste"_qs);
-    uint32_t cree = 0;
+    TNumero<TXiRelationRessourceEleve> cree;
     Eleves->InsererDansLaRessource(e, S.P.Classes.at(0), 0, cree);
     Eleves->InsererDansLaRessource(e, S.P.TD.at(0), 0, cree);
     Eleves->InsererDansLaRessource(garde, S.P.Classes.at(0), 0, cree);

@@ -388,9 +388,10 @@ public:
           FReel(ServiceDeLaBase<IServiceCours>(ABase.ProxiesServices())),
           FRecensement(ABase, this) {}
 
-    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ACours,
+    Ref<IResultat> ModifierDomainesTableau(const TTableauNumeros<TXiCours>& ACours,
                                            const TypeParamModifExistenceCours& AParam, bool AAvecHistorique,
-                                           uint32_t AMotif, TCardinalDynArray& ADest,
+                                           TNumero<TXiMotifAnnulation> AMotif,
+                                           TTableauNumeros<TXiCours>& ADest,
                                            TypeOptionOperationTableau AOption) override {
         EXPECT_FALSE(AAvecHistorique);
         EXPECT_EQ(AMotif, 0u);
@@ -401,9 +402,9 @@ public:
         if (ACours.size() == 1 && Refuses.count(ACours.first())) NouvelleErreur(u"refusé"_qs)->Lever();
         return {};
     }
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ACours, TypeDomaine ADomaine, bool AForcer,
-                                    bool AVerrouillage, bool AAvecHistorique, uint32_t,
-                                    TypeOptionOperationTableau) override {
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCours>& ACours, TypeDomaine ADomaine,
+                                    bool AForcer, bool AVerrouillage, bool AAvecHistorique,
+                                    TNumero<TXiMotifAnnulation>, TypeOptionOperationTableau) override {
         EXPECT_EQ(ADomaine, cDomainePlein);
         EXPECT_FALSE(AForcer);
         EXPECT_TRUE(AVerrouillage);
@@ -411,7 +412,7 @@ public:
         for (uint32_t c : ACours) Suppressions.push_back(c);
         return {};
     }
-    void SupprimerRelationCours(uint32_t ARelation, bool AAussiLesFils) override {
+    void SupprimerRelationCours(TNumero<TXiRelationCours> ARelation, bool AAussiLesFils) override {
         FReel->SupprimerRelationCours(ARelation, AAussiLesFils);
     }
 

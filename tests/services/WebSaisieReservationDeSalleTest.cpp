@@ -45,7 +45,8 @@ protected:
     ~SaisieReservationDeSalleTest() override { U.Deconnecter(); }
 
     uint32_t Demande(uint32_t AProfesseur) {
-        uint32_t cours = 0, n = 0;
+        TNumero<TXiDemandeReservation> n;
+        TNumero<TXiCours> cours;
         Reservations->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrProfesseur, AProfesseur, 2,
                                             SemainesWeb(10, 12), 0, 0, 0, TColor(0), TypeGenreCalendrier::P1,
                                             0, 0, 0, TypeEtatLorsDemande::eld_Libre, {S.P.Classes.front()},

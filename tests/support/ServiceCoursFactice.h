@@ -23,7 +23,8 @@ public:
           FRecensement(std::make_unique<TRecensementServiceLocal<IServiceCours>>(ABase, this)) {}
     ~TServiceCoursFactice() override { FRecensement.reset(); }
 
-    Ref<IResultat> CompacterTableau(const TCardinalDynArray& ACours, TCardinalDynArray& AResultat,
+    Ref<IResultat> CompacterTableau(const TTableauNumeros<TXiCours>& ACours,
+                                    TTableauNumeros<TXiCours>& AResultat,
                                     TypeOptionOperationTableau AOption) override {
         OptionCompactage = AOption;
         QStringList numeros;
@@ -35,9 +36,9 @@ public:
     }
 
     // Journaled and kept with its arguments; splits nothing (both parts 0).
-    Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
-                               int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
-                               uint32_t& ANumeroCoursHorsFraction) override {
+    Ref<IResultat> Fractionner(TNumero<TXiCours> ANumeroCours, TypeDomaine ADomaineScission,
+                               int32_t ANbSemainesScission, TNumero<TXiCours>& ANumeroCoursDansFraction,
+                               TNumero<TXiCours>& ANumeroCoursHorsFraction) override {
         Fractionnements.push_back({ANumeroCours, ADomaineScission, ANbSemainesScission});
         Journal << QStringLiteral("Fractionner(%1)").arg(ANumeroCours);
         ANumeroCoursDansFraction = 0;
@@ -46,24 +47,24 @@ public:
     }
 
     // Journaled only; a refusal raises, as the service may.
-    void AjouterDisponibilite(uint32_t ACours, int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine,
-                              TypeGenreDisponibilite AGenre) override {
+    void AjouterDisponibilite(TNumero<TXiCours> ACours, int32_t APlaceDebut, int32_t APlaceFin,
+                              TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) override {
         JournaliserDisponibilite(QStringLiteral("AjouterDisponibilite"), ACours, AGenre, APlaceDebut,
                                  APlaceFin, ADomaine);
     }
-    void EnleverDisponibilite(uint32_t ACours, int32_t APlaceDebut, int32_t APlaceFin, TypeDomaine ADomaine,
-                              TypeGenreDisponibilite AGenre) override {
+    void EnleverDisponibilite(TNumero<TXiCours> ACours, int32_t APlaceDebut, int32_t APlaceFin,
+                              TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) override {
         JournaliserDisponibilite(QStringLiteral("EnleverDisponibilite"), ACours, AGenre, APlaceDebut,
                                  APlaceFin, ADomaine);
     }
-    void SupprimerDisponibilitesDuGenre(uint32_t ACours, TypeGenreDisponibilite AGenre) override {
+    void SupprimerDisponibilitesDuGenre(TNumero<TXiCours> ACours, TypeGenreDisponibilite AGenre) override {
         Journal << QStringLiteral("SupprimerDisponibilitesDuGenre(%1,%2)").arg(ACours).arg(int(AGenre));
         if (RefuserDisponibilites) NouvelleErreur(QStringLiteral("disponibilités refusées"))->Lever();
     }
 
     // Kept with its arguments; changes nothing.
-    Ref<IResultat> ModifierDomaineRessourceTableau(const TCardinalDynArray& ATableauCours,
-                                                   uint32_t ANumeroRessource,
+    Ref<IResultat> ModifierDomaineRessourceTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                   TNumero<TXiRessource> ANumeroRessource,
                                                    const TypeParamModifDomaineRessource& AParamModif,
                                                    int32_t& ANbCoursModifies,
                                                    TypeOptionOperationTableau) override {

@@ -47,8 +47,9 @@ public:
         g.Libelle = TypeChaineCourte25(ALibelle);
         ANumeroCree = Base->Objet<TXiGenreEtablissement>()->AjouterArticle(g);
     }
-    Ref<IResultat> CreerHistoriqueCours(int32_t ADuree, uint32_t ANumeroMatiere, uint32_t ANumeroTypologie,
-                                        int32_t APlace, uint32_t& ANumeroCree) override {
+    Ref<IResultat> CreerHistoriqueCours(int32_t ADuree, TNumero<TXiMatiere> ANumeroMatiere,
+                                        TNumero<TXiTypologieCours> ANumeroTypologie, int32_t APlace,
+                                        TNumero<TXiDemandeReservationHistoriqueCours>& ANumeroCree) override {
         Appels << u"DemandeReservation.CreerHistoriqueCours %1 %2 %3 %4"_qs.arg(ADuree)
                       .arg(ANumeroMatiere)
                       .arg(ANumeroTypologie)
@@ -64,10 +65,10 @@ public:
         ANumeroCree = historiques->AjouterArticle(h);
         return nullptr;
     }
-    Ref<IResultat> CreerRelationReservationHistoriqueCoursRessource(uint32_t ANumeroHistorique,
-                                                                    uint32_t ANumeroRessource,
-                                                                    TypeDomaine ADomaine,
-                                                                    uint32_t& ANumeroCree) override {
+    Ref<IResultat> CreerRelationReservationHistoriqueCoursRessource(
+        TNumero<TXiDemandeReservationHistoriqueCours> ANumeroHistorique,
+        TNumero<TXiRessource> ANumeroRessource, TypeDomaine ADomaine,
+        TNumero<TXiRelationDemandeReservationHistoriqueCoursRessource>& ANumeroCree) override {
         Appels << u"DemandeReservation.CreerRelationReservationHistoriqueCoursRessource %1 %2 %3"_qs
                       .arg(ANumeroHistorique)
                       .arg(ANumeroRessource)

@@ -50,7 +50,7 @@ bool CreerCoursParService(const TContexteAppel& AContexte, uint32_t AMatiere, in
     for (const auto& [r, d] : ARessources) ressources.append(r), domaines.append(d);
     return AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(AContexte.Base), AContexte, false, [&](IServiceCours& s) {
-            uint32_t n = 0;
+            TNumero<TXiCours> n;
             s.Creer(AMatiere, ADuree, ressources, domaines, AEstVariable, ADomaineCours, ADomainePotentiel,
                     ANombreSemaines, AEstMobile, AEstCumulable, {}, n);
             ANumeroCree = n;
@@ -63,7 +63,7 @@ template <class F>
 uint32_t ModifierSurDomaineParService(const TContexteAppel& AContexte, uint32_t ACours, F&& AAppel) {
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(AContexte.Base), AContexte, ACours,
                                                            [&](IServiceCours& s) {
-                                                               TCardinalDynArray dest;
+                                                               TTableauNumeros<TXiCours> dest;
                                                                std::forward<F>(AAppel)(s, dest);
                                                                return dest.isEmpty() ? ACours : dest.first();
                                                            });
@@ -97,39 +97,44 @@ bool AffecterCursusParService(const TContexteAppel& AContexte, uint32_t ACours, 
 
 uint32_t ModifierPonderationParService(const TContexteAppel& AContexte, uint32_t ACours,
                                        uint32_t APonderation, TypeDomaine ADomaine) {
-    return ModifierSurDomaineParService(AContexte, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
-        s.ModifierPonderationTableau({ACours}, APonderation, ADomaine, d, cContinuer);
-    });
+    return ModifierSurDomaineParService(
+        AContexte, ACours, [&](IServiceCours& s, TTableauNumeros<TXiCours>& d) {
+            s.ModifierPonderationTableau({ACours}, APonderation, ADomaine, d, cContinuer);
+        });
 }
 
 uint32_t ModifierTypologieParService(const TContexteAppel& AContexte, uint32_t ACours, uint32_t ATypologie,
                                      TypeDomaine ADomaine) {
-    return ModifierSurDomaineParService(AContexte, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
-        s.ModifierTypologieTableau({ACours}, ATypologie, ADomaine, d, cContinuer);
-    });
+    return ModifierSurDomaineParService(
+        AContexte, ACours, [&](IServiceCours& s, TTableauNumeros<TXiCours>& d) {
+            s.ModifierTypologieTableau({ACours}, ATypologie, ADomaine, d, cContinuer);
+        });
 }
 
 uint32_t ModifierSiteParService(const TContexteAppel& AContexte, uint32_t ACours, uint32_t ASite,
                                 TypeDomaine ADomaine) {
-    return ModifierSurDomaineParService(AContexte, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
-        s.ModifierSiteTableau({ACours}, ASite, ADomaine, d, cContinuer);
-    });
+    return ModifierSurDomaineParService(AContexte, ACours,
+                                        [&](IServiceCours& s, TTableauNumeros<TXiCours>& d) {
+                                            s.ModifierSiteTableau({ACours}, ASite, ADomaine, d, cContinuer);
+                                        });
 }
 
 uint32_t ModifierMemoParService(const TContexteAppel& AContexte, uint32_t ACours, const QString& AMemo,
                                 TypeDomaine ADomaine) {
-    return ModifierSurDomaineParService(AContexte, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
-        s.ModifierMemoTableau({ACours}, AMemo, ADomaine, d, cContinuer);
-    });
+    return ModifierSurDomaineParService(AContexte, ACours,
+                                        [&](IServiceCours& s, TTableauNumeros<TXiCours>& d) {
+                                            s.ModifierMemoTableau({ACours}, AMemo, ADomaine, d, cContinuer);
+                                        });
 }
 
 uint32_t DepositionnerCoursParService(const TContexteAppel& AContexte, uint32_t ACours,
                                       bool ALeVerrouillageEstActif, TypeDomaine ADomaine,
                                       uint32_t AMotifAnnulation) {
-    return ModifierSurDomaineParService(AContexte, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
-        s.DepositionnerTableau({ACours}, ALeVerrouillageEstActif, ADomaine, AMotifAnnulation, d,
-                               cContinuerSucces);
-    });
+    return ModifierSurDomaineParService(
+        AContexte, ACours, [&](IServiceCours& s, TTableauNumeros<TXiCours>& d) {
+            s.DepositionnerTableau({ACours}, ALeVerrouillageEstActif, ADomaine, AMotifAnnulation, d,
+                                   cContinuerSucces);
+        });
 }
 
 bool ModifierProtectionParService(const TContexteAppel& AContexte, uint32_t ACours,
@@ -153,7 +158,7 @@ TCardinalDynArray DepositionnerCoursTableauParService(const TContexteAppel& ACon
     if (ACours.isEmpty()) return ACours;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(AContexte.Base), AContexte, ACours, [&](IServiceCours& s) {
-            TCardinalDynArray dest;
+            TTableauNumeros<TXiCours> dest;
             const Ref<IResultat> r = s.DepositionnerTableau(ACours, ALeVerrouillageEstActif, ADomaine,
                                                             AMotifAnnulation, dest, cContinuerSucces);
             ANombreTraites = NombreSuccesDe(r, int32_t(ACours.size()));
@@ -180,8 +185,11 @@ bool RemplacerRessourcesParService(const TContexteAppel& AContexte, const TCardi
     if (ACours.isEmpty()) return true;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(AContexte.Base), AContexte, false, [&](IServiceCours& s) {
-            return ResultatReussi(s.RemplacerRessourcesPourTableau(ACours, AResultat, AAncienne, ANouvelles,
-                                                                   ADomaine, APartielle, cContinuerSucces));
+            TTableauNumeros<TXiCours> resultat;
+            const bool reussi = ResultatReussi(s.RemplacerRessourcesPourTableau(
+                ACours, resultat, AAncienne, ANouvelles, ADomaine, APartielle, cContinuerSucces));
+            AResultat = resultat;
+            return reussi;
         });
 }
 
@@ -243,7 +251,7 @@ uint32_t CompacterCours(const TContexteAppel& AContexte, uint32_t ACours) {
     if (AContexte.Base && CompactageCoursSuspendu(*AContexte.Base)) return ACours;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(AContexte.Base), AContexte, ACours, [&](IServiceCours& s) {
-            TCardinalDynArray resultat;
+            TTableauNumeros<TXiCours> resultat;
             s.CompacterTableau(TCardinalDynArray{ACours}, resultat, cContinuerSucces);
             return resultat.isEmpty() ? ACours : resultat.first();
         });
@@ -255,7 +263,7 @@ void CompacterCoursTableau(const TContexteAppel& AContexte, const TCardinalDynAr
     if (ACours.isEmpty() || (AContexte.Base && CompactageCoursSuspendu(*AContexte.Base))) return;
     AResultat = AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(AContexte.Base), AContexte, ACours, [&](IServiceCours& s) {
-            TCardinalDynArray resultat;
+            TTableauNumeros<TXiCours> resultat;
             s.CompacterTableau(ACours, resultat, cContinuerSucces);
             return resultat;
         });
@@ -279,8 +287,11 @@ bool FractionnerCoursParService(const TContexteAppel& AContexte, uint32_t ACours
     AHorsFraction = 0;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(AContexte.Base), AContexte, false, [&](IServiceCours& s) {
-            return ResultatReussi(
-                s.Fractionner(ACours, ADomaine, ANombreSemaines, ADansFraction, AHorsFraction));
+            TNumero<TXiCours> dans, hors;
+            const bool reussi = ResultatReussi(s.Fractionner(ACours, ADomaine, ANombreSemaines, dans, hors));
+            ADansFraction = dans;
+            AHorsFraction = hors;
+            return reussi;
         });
 }
 
@@ -293,7 +304,7 @@ TCardinalDynArray ModifierDomainesCoursParService(const TContexteAppel& AContext
     if (rien || ACours.isEmpty()) return {};
     return AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(AContexte.Base), AContexte, TCardinalDynArray{}, [&](IServiceCours& s) {
-            TCardinalDynArray dest;
+            TTableauNumeros<TXiCours> dest;
             s.ModifierDomainesTableau(ACours, AParam, AAvecHistorique, AMotifAnnulation, dest,
                                       cContinuerSucces);
             return dest;
@@ -316,7 +327,7 @@ bool CreerRelationCoursParService(const TContexteAppel& AContexte, uint32_t ACou
                                   TypeDomaine ADomaine, uint32_t& ANumeroCree) {
     return AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(AContexte.Base), AContexte, false, [&](IServiceCours& s) {
-            uint32_t n = 0;
+            TNumero<TXiRelationCours> n;
             s.CreerRelationCours(ACours, ARessource, ADomaine, true, n);
             ANumeroCree = n;
             return n != 0;

@@ -40,313 +40,326 @@ class TBaseXi;
 struct IServiceCours : virtual IInterface {
     ORV_INTERFACE_ID("{0B325C63-CA36-42AB-A33F-60A3514733AC}");
     static constexpr int32_t NombreMethodes = 59;
-    virtual void Creer(uint32_t /*ANumeroMatiere*/, int32_t /*ADuree*/,
-                       const TCardinalDynArray& /*AListeRessource*/,
+    virtual void Creer(TNumero<TXiMatiere> /*ANumeroMatiere*/, int32_t /*ADuree*/,
+                       const TTableauNumeros<TXiRessource>& /*AListeRessource*/,
                        const TDynArray<TypeDomaine>& /*AListeDomaine*/, bool /*AEstVariable*/,
                        TypeDomaine /*ADomaineCours*/, TypeDomaine /*ADomainePotentiel*/,
                        int32_t /*ANombreSemaine*/, bool /*AEstMobile*/, bool /*AEstCumulable*/,
-                       TypeOptionsOrdreCours /*AOptionOrdre*/, uint32_t& /*ANumeroCree*/) {
+                       TypeOptionsOrdreCours /*AOptionOrdre*/, TNumero<TXiCours>& /*ANumeroCree*/) {
         ServiceCoursNonOffert("Creer");
     }
-    virtual Ref<IResultat> DupliquerTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> DupliquerTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                             TypeDomaine /*ADomaineDeReference*/,
-                                            TCardinalDynArray& /*ATableauCoursDupliques*/,
+                                            TTableauNumeros<TXiCours>& /*ATableauCoursDupliques*/,
                                             TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("DupliquerTableau");
     }
-    virtual void AffecterCursus(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroCursus*/) {
+    virtual void AffecterCursus(TNumero<TXiCours> /*ANumeroCours*/, TNumero<TXiCursus> /*ANumeroCursus*/) {
         ServiceCoursNonOffert("AffecterCursus");
     }
-    virtual void AppliquerModeleCours(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroModeleCours*/,
+    virtual void AppliquerModeleCours(TNumero<TXiCours> /*ANumeroCours*/,
+                                      TNumero<TXiModeleCours> /*ANumeroModeleCours*/,
                                       TypeDomaine /*ADomaine*/, bool /*AAppliquerType*/,
                                       bool /*AAppliquerProprietesPlacement*/) {
         ServiceCoursNonOffert("AppliquerModeleCours");
     }
-    virtual void ModifierCursus(uint32_t /*ANumeroCours*/, const TCardinalDynArray& /*ACursusAjoutes*/,
-                                const TCardinalDynArray& /*ACursusEnleves*/) {
+    virtual void ModifierCursus(TNumero<TXiCours> /*ANumeroCours*/,
+                                const TTableauNumeros<TXiCursus>& /*ACursusAjoutes*/,
+                                const TTableauNumeros<TXiCursus>& /*ACursusEnleves*/) {
         ServiceCoursNonOffert("ModifierCursus");
     }
-    virtual Ref<IResultat> ModifierCursusTableau(const TCardinalDynArray& /*ATableauCours*/,
-                                                 const TCardinalDynArray& /*ACursusAjoutes*/,
-                                                 const TCardinalDynArray& /*ACursusEnleves*/,
+    virtual Ref<IResultat> ModifierCursusTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                                 const TTableauNumeros<TXiCursus>& /*ACursusAjoutes*/,
+                                                 const TTableauNumeros<TXiCursus>& /*ACursusEnleves*/,
                                                  TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierCursusTableau");
     }
-    virtual Ref<IResultat> ModifierPonderationTableau(const TCardinalDynArray& /*ATableauCours*/,
-                                                      uint32_t /*ANumeroPonderation*/,
+    virtual Ref<IResultat> ModifierPonderationTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                                      TNumero<TXiPonderation> /*ANumeroPonderation*/,
                                                       TypeDomaine /*ADomaineTraitement*/,
-                                                      TCardinalDynArray& /*ATableauCoursDest*/,
+                                                      TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                       TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierPonderationTableau");
     }
-    virtual Ref<IResultat> ModifierPonderationT2Tableau(const TCardinalDynArray& /*ATableauCours*/,
-                                                        uint32_t /*ANumeroPonderation*/,
+    virtual Ref<IResultat> ModifierPonderationT2Tableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                                        TNumero<TXiPonderation> /*ANumeroPonderation*/,
                                                         TypeDomaine /*ADomaineTraitement*/,
-                                                        TCardinalDynArray& /*ATableauCoursDest*/,
+                                                        TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                         TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierPonderationT2Tableau");
     }
-    virtual Ref<IResultat> ModifierTypologieTableau(const TCardinalDynArray& /*ATableauCours*/,
-                                                    uint32_t /*ANumeroTypologie*/,
+    virtual Ref<IResultat> ModifierTypologieTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                                    TNumero<TXiTypologieCours> /*ANumeroTypologie*/,
                                                     TypeDomaine /*ADomaineTraitement*/,
-                                                    TCardinalDynArray& /*ATableauCoursDest*/,
+                                                    TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                     TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierTypologieTableau");
     }
-    virtual Ref<IResultat> ModifierSiteTableau(const TCardinalDynArray& /*ATableauCours*/,
-                                               uint32_t /*ANumeroSite*/, TypeDomaine /*ADomaineTraitement*/,
-                                               TCardinalDynArray& /*ATableauCoursDest*/,
+    virtual Ref<IResultat> ModifierSiteTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                               TNumero<TXiSite> /*ANumeroSite*/,
+                                               TypeDomaine /*ADomaineTraitement*/,
+                                               TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierSiteTableau");
     }
-    virtual void CreerProtection(uint32_t /*ANumeroCours*/, TypeGenreAdministre /*AGenreAdministre*/,
+    virtual void CreerProtection(TNumero<TXiCours> /*ANumeroCours*/, TypeGenreAdministre /*AGenreAdministre*/,
                                  uint32_t /*ANumeroAdministre*/) {
         ServiceCoursNonOffert("CreerProtection");
     }
-    virtual void SupprimerProtection(uint32_t /*ANumeroProtectionCours*/) {
+    virtual void SupprimerProtection(TNumero<TXiProtectionCours> /*ANumeroProtectionCours*/) {
         ServiceCoursNonOffert("SupprimerProtection");
     }
-    virtual void SupprimerLesProtections(uint32_t /*ANumeroCours*/) {
+    virtual void SupprimerLesProtections(TNumero<TXiCours> /*ANumeroCours*/) {
         ServiceCoursNonOffert("SupprimerLesProtections");
     }
-    virtual void ModifierProtection(uint32_t /*ANumeroCours*/, TypeProtectionAcces /*AProtection*/,
-                                    uint32_t /*ANumeroCopieUtilisateur*/) {
+    virtual void ModifierProtection(TNumero<TXiCours> /*ANumeroCours*/, TypeProtectionAcces /*AProtection*/,
+                                    TNumero<TXiCopieUtilisateur> /*ANumeroCopieUtilisateur*/) {
         ServiceCoursNonOffert("ModifierProtection");
     }
-    virtual void MAJRelationsCoursPourPere(uint32_t /*ANumeroCours*/) {
+    virtual void MAJRelationsCoursPourPere(TNumero<TXiCours> /*ANumeroCours*/) {
         ServiceCoursNonOffert("MAJRelationsCoursPourPere");
     }
-    virtual Ref<IResultat> ModifierMemoTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> ModifierMemoTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                const QString& /*AMemo*/, TypeDomaine /*ADomaineTraitement*/,
-                                               TCardinalDynArray& /*ATableauCoursDest*/,
+                                               TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierMemoTableau");
     }
-    virtual Ref<IResultat> ModifierMatiereTableauPere(const TCardinalDynArray& /*ATableauCours*/,
-                                                      uint32_t /*ANumeroMatiere*/,
+    virtual Ref<IResultat> ModifierMatiereTableauPere(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                                      TNumero<TXiMatiere> /*ANumeroMatiere*/,
                                                       TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierMatiereTableauPere");
     }
-    virtual void ModifierMatiere(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroMatiere*/,
-                                 TypeDomaine /*ADomaineTraitement*/, uint32_t& /*ANumeroCoursDest*/) {
+    virtual void ModifierMatiere(TNumero<TXiCours> /*ANumeroCours*/, TNumero<TXiMatiere> /*ANumeroMatiere*/,
+                                 TypeDomaine /*ADomaineTraitement*/,
+                                 TNumero<TXiCours>& /*ANumeroCoursDest*/) {
         ServiceCoursNonOffert("ModifierMatiere");
     }
-    virtual Ref<IResultat> ModifierDureeTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> ModifierDureeTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                 int32_t /*ADuree*/, bool /*AParLeHaut*/,
                                                 bool /*AAutoriseSurIndisp*/,
                                                 TypeDomaine /*ADomaineTraitement*/,
-                                                TCardinalDynArray& /*ATableauCoursDest*/,
+                                                TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                 TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierDureeTableau");
     }
-    virtual void ModifierPlaceSurDomaine(uint32_t /*ANumeroCours*/, uint32_t& /*ANumeroCoursDest*/,
-                                         uint32_t& /*ANumeroCoursHorsPlacement*/, int32_t /*APlace*/,
-                                         TypeEtatCours /*AEtat*/, TypeDomaine /*ADomaine*/,
-                                         bool /*AForcerSurBleu*/, bool /*AForcerSurRouge*/,
-                                         bool /*APlacementSurJourFerie*/, bool /*ALeVerrouillageEstActif*/,
-                                         TypeDomaine /*ADomaineTraitement*/,
-                                         TypeDomaine /*ADomaineSelfGenantFixe*/,
-                                         bool /*ASupprimerCoursHorsFraction*/) {
+    virtual void ModifierPlaceSurDomaine(
+        TNumero<TXiCours> /*ANumeroCours*/, TNumero<TXiCours>& /*ANumeroCoursDest*/,
+        TNumero<TXiCours>& /*ANumeroCoursHorsPlacement*/, int32_t /*APlace*/, TypeEtatCours /*AEtat*/,
+        TypeDomaine /*ADomaine*/, bool /*AForcerSurBleu*/, bool /*AForcerSurRouge*/,
+        bool /*APlacementSurJourFerie*/, bool /*ALeVerrouillageEstActif*/, TypeDomaine /*ADomaineTraitement*/,
+        TypeDomaine /*ADomaineSelfGenantFixe*/, bool /*ASupprimerCoursHorsFraction*/) {
         ServiceCoursNonOffert("ModifierPlaceSurDomaine");
     }
-    virtual Ref<IResultat> DepositionnerTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> DepositionnerTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                 bool /*ALeVerrouillageEstActif*/,
                                                 TypeDomaine /*ADomaineTraitement*/,
-                                                uint32_t /*ANumeroMotifAnnulation*/,
-                                                TCardinalDynArray& /*ATableauCoursDest*/,
+                                                TNumero<TXiMotifAnnulation> /*ANumeroMotifAnnulation*/,
+                                                TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                 TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("DepositionnerTableau");
     }
-    virtual Ref<IResultat> RendreNonPlacableTableau(const TCardinalDynArray& /*ATableauCours*/,
-                                                    TCardinalDynArray& /*ATableauCoursDest*/,
+    virtual Ref<IResultat> RendreNonPlacableTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                                    TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                     TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("RendreNonPlacableTableau");
     }
-    virtual Ref<IResultat> RendrePlacableTableau(const TCardinalDynArray& /*ATableauCours*/,
-                                                 TCardinalDynArray& /*ATableauCoursDest*/,
+    virtual Ref<IResultat> RendrePlacableTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                                 TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                  TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("RendrePlacableTableau");
     }
-    virtual Ref<IResultat> VerrouillerTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> VerrouillerTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                               TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("VerrouillerTableau");
     }
-    virtual Ref<IResultat> VerrouillerJauneTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> VerrouillerJauneTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                    TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("VerrouillerJauneTableau");
     }
-    virtual Ref<IResultat> DeverrouillerTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> DeverrouillerTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                 TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("DeverrouillerTableau");
     }
     virtual Ref<IResultat> RemplacerRessourcesPourTableau(
-        const TCardinalDynArray& /*ATableauCoursSource*/, TCardinalDynArray& /*ATableauCoursDest*/,
-        uint32_t /*ANumeroAncienneRessource*/, const TCardinalDynArray& /*ATableauNouvellesRessources*/,
+        const TTableauNumeros<TXiCours>& /*ATableauCoursSource*/,
+        TTableauNumeros<TXiCours>& /*ATableauCoursDest*/, TNumero<TXiRessource> /*ANumeroAncienneRessource*/,
+        const TTableauNumeros<TXiRessource>& /*ATableauNouvellesRessources*/,
         TypeDomaine /*ADomaineTraitement*/, bool /*AAffectationPartielle*/,
         TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("RemplacerRessourcesPourTableau");
     }
     virtual Ref<IResultat> RemplacerRessourcesEtModifierPlace(
-        uint32_t /*ANumeroCours*/, uint32_t& /*ACoursDest*/, uint32_t /*AAncienneRessource*/,
-        uint32_t /*ANouvellesRessources*/, TypeDomaine /*ADomaineTraitement*/, int32_t /*APlace*/,
-        bool /*APlacementSurJourFerie*/, bool /*ALeVerrouillageEstActif*/) {
+        TNumero<TXiCours> /*ANumeroCours*/, TNumero<TXiCours>& /*ACoursDest*/,
+        TNumero<TXiRessource> /*AAncienneRessource*/, TNumero<TXiRessource> /*ANouvellesRessources*/,
+        TypeDomaine /*ADomaineTraitement*/, int32_t /*APlace*/, bool /*APlacementSurJourFerie*/,
+        bool /*ALeVerrouillageEstActif*/) {
         ServiceCoursNonOffert("RemplacerRessourcesEtModifierPlace");
     }
-    virtual void AjouterRessource(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/,
+    virtual void AjouterRessource(TNumero<TXiCours> /*ANumeroCours*/,
+                                  TNumero<TXiRessource> /*ANumeroRessource*/,
                                   TypeDomaine /*ADomaineAAjouter*/, bool /*AAffectationPartielle*/) {
         ServiceCoursNonOffert("AjouterRessource");
     }
-    virtual void SoustraireRessource(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/,
+    virtual void SoustraireRessource(TNumero<TXiCours> /*ANumeroCours*/,
+                                     TNumero<TXiRessource> /*ANumeroRessource*/,
                                      TypeDomaine /*ADomaineASoustraire*/, TypeDomaine /*ADomaineTraitement*/,
                                      bool /*ARemplacementRess*/) {
         ServiceCoursNonOffert("SoustraireRessource");
     }
-    virtual Ref<IResultat> ModifierEffectifTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> ModifierEffectifTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                    uint32_t /*AEffectif*/,
                                                    TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierEffectifTableau");
     }
     virtual Ref<IResultat> ModifierStatusExportSemravelTableau(
-        const TCardinalDynArray& /*ATableauCours*/, TypeStatusExportationSemravel /*AStatusExportSemravel*/,
-        TypeOptionOperationTableau /*AOption*/) {
+        const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+        TypeStatusExportationSemravel /*AStatusExportSemravel*/, TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierStatusExportSemravelTableau");
     }
-    virtual Ref<IResultat> ModifierRegroupementTableau(const TCardinalDynArray& /*ATableauCours*/,
-                                                       uint32_t /*ANumeroRegroupementCours*/,
-                                                       TypeOptionOperationTableau /*AOption*/) {
+    virtual Ref<IResultat> ModifierRegroupementTableau(
+        const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+        TNumero<TXiRegroupementCours> /*ANumeroRegroupementCours*/, TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierRegroupementTableau");
     }
-    virtual Ref<IResultat> ModifierRespecterPausesTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> ModifierRespecterPausesTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                           bool /*ARespecterPauses*/,
                                                           TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierRespecterPausesTableau");
     }
-    virtual void AjouterUneDisponibilite(uint32_t /*ANumeroCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
-                                         TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/,
-                                         int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/,
-                                         int32_t /*APlaceJourFin*/,
+    virtual void AjouterUneDisponibilite(TNumero<TXiCours> /*ANumeroCours*/,
+                                         TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/,
+                                         int32_t /*APremierJour*/, int32_t /*ADernierJour*/,
+                                         int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/,
                                          TypeResultatModificationDisponibilite& /*AResultat*/) {
         ServiceCoursNonOffert("AjouterUneDisponibilite");
     }
     virtual Ref<IResultat> AjouterUneDisponibiliteTableau(
-        const TCardinalDynArray& /*ATableauCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
+        const TTableauNumeros<TXiCours>& /*ATableauCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
         TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/,
         int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/,
         int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/,
         TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("AjouterUneDisponibiliteTableau");
     }
-    virtual void AjouterDisponibilite(uint32_t /*ANumeroCours*/, int32_t /*ADebut*/, int32_t /*AFin*/,
-                                      TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) {
+    virtual void AjouterDisponibilite(TNumero<TXiCours> /*ANumeroCours*/, int32_t /*ADebut*/,
+                                      int32_t /*AFin*/, TypeDomaine /*ADomaine*/,
+                                      TypeGenreDisponibilite /*AGenre*/) {
         ServiceCoursNonOffert("AjouterDisponibilite");
     }
-    virtual void EnleverUneDisponibilite(uint32_t /*ANumeroCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
-                                         TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/,
-                                         int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/,
-                                         int32_t /*APlaceJourFin*/,
+    virtual void EnleverUneDisponibilite(TNumero<TXiCours> /*ANumeroCours*/,
+                                         TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/,
+                                         int32_t /*APremierJour*/, int32_t /*ADernierJour*/,
+                                         int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/,
                                          TypeResultatModificationDisponibilite& /*AResultat*/) {
         ServiceCoursNonOffert("EnleverUneDisponibilite");
     }
     virtual Ref<IResultat> EnleverUneDisponibiliteTableau(
-        const TCardinalDynArray& /*ATableauCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
+        const TTableauNumeros<TXiCours>& /*ATableauCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
         TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/,
         int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/,
         int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/,
         TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("EnleverUneDisponibiliteTableau");
     }
-    virtual void EnleverDisponibilite(uint32_t /*ANumeroCours*/, int32_t /*ADebut*/, int32_t /*AFin*/,
-                                      TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) {
+    virtual void EnleverDisponibilite(TNumero<TXiCours> /*ANumeroCours*/, int32_t /*ADebut*/,
+                                      int32_t /*AFin*/, TypeDomaine /*ADomaine*/,
+                                      TypeGenreDisponibilite /*AGenre*/) {
         ServiceCoursNonOffert("EnleverDisponibilite");
     }
-    virtual void SupprimerDisponibilitesDuGenre(uint32_t /*ANumeroCours*/,
+    virtual void SupprimerDisponibilitesDuGenre(TNumero<TXiCours> /*ANumeroCours*/,
                                                 TypeGenreDisponibilite /*AGenre*/) {
         ServiceCoursNonOffert("SupprimerDisponibilitesDuGenre");
     }
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                             TypeDomaine /*ADomaineTraitement*/, bool /*AForcerLesDroits*/,
                                             bool /*ALeVerrouillageEstActif*/, bool /*AAvecHistorique*/,
-                                            uint32_t /*ANumeroMotifAnnulation*/,
+                                            TNumero<TXiMotifAnnulation> /*ANumeroMotifAnnulation*/,
                                             TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("SupprimerTableau");
     }
-    virtual Ref<IResultat> CompacterTableau(const TCardinalDynArray& /*ATableauCours*/,
-                                            TCardinalDynArray& /*ATableauCoursDest*/,
+    virtual Ref<IResultat> CompacterTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                            TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                             TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("CompacterTableau");
     }
-    virtual Ref<IResultat> MettreAJourCompactabilite(uint32_t /*ANumeroCours*/) {
+    virtual Ref<IResultat> MettreAJourCompactabilite(TNumero<TXiCours> /*ANumeroCours*/) {
         ServiceCoursNonOffert("MettreAJourCompactabilite");
     }
-    virtual Ref<IResultat> Fractionner(uint32_t /*ANumeroCours*/, TypeDomaine /*ADomaineScission*/,
+    virtual Ref<IResultat> Fractionner(TNumero<TXiCours> /*ANumeroCours*/, TypeDomaine /*ADomaineScission*/,
                                        int32_t /*ANbSemainesScission*/,
-                                       uint32_t& /*ANumeroCoursDansFraction*/,
-                                       uint32_t& /*ANumeroCoursHorsFraction*/) {
+                                       TNumero<TXiCours>& /*ANumeroCoursDansFraction*/,
+                                       TNumero<TXiCours>& /*ANumeroCoursHorsFraction*/) {
         ServiceCoursNonOffert("Fractionner");
     }
-    virtual void AjouterGroupeDeSalles(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroGroupeDeSalles*/,
+    virtual void AjouterGroupeDeSalles(TNumero<TXiCours> /*ANumeroCours*/,
+                                       TNumero<TXiRessource> /*ANumeroGroupeDeSalles*/,
                                        TypeDomaine /*ADomaine*/) {
         ServiceCoursNonOffert("AjouterGroupeDeSalles");
     }
-    virtual Ref<IResultat> ModifierProprietesPlacementTableau(const TCardinalDynArray& /*ATableauCours*/,
-                                                              bool /*AFractionnable*/,
-                                                              TypeMobiliteCours /*AMobilite*/,
-                                                              TypeOptionOperationTableau /*AOption*/) {
+    virtual Ref<IResultat> ModifierProprietesPlacementTableau(
+        const TTableauNumeros<TXiCours>& /*ATableauCours*/, bool /*AFractionnable*/,
+        TypeMobiliteCours /*AMobilite*/, TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierProprietesPlacementTableau");
     }
-    virtual Ref<IResultat> ModifierMobiliteTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> ModifierMobiliteTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                    bool /*AMobile*/, TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierMobiliteTableau");
     }
-    virtual Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> ModifierDomainesTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                    const TypeParamModifExistenceCours& /*AParamModif*/,
                                                    bool /*AAvecHistorique*/,
-                                                   uint32_t /*ANumeroMotifAnnulation*/,
-                                                   TCardinalDynArray& /*ATableauCoursDest*/,
+                                                   TNumero<TXiMotifAnnulation> /*ANumeroMotifAnnulation*/,
+                                                   TTableauNumeros<TXiCours>& /*ATableauCoursDest*/,
                                                    TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierDomainesTableau");
     }
     virtual Ref<IResultat> ModifierDomaineRessourceTableau(
-        const TCardinalDynArray& /*ATableauCours*/, uint32_t /*ANumeroRessource*/,
+        const TTableauNumeros<TXiCours>& /*ATableauCours*/, TNumero<TXiRessource> /*ANumeroRessource*/,
         const TypeParamModifDomaineRessource& /*AParamModif*/, int32_t& /*ANbCoursModifies*/,
         TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierDomaineRessourceTableau");
     }
-    virtual void CreerRelationCours(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/,
-                                    TypeDomaine /*ADomaine*/, bool /*ATesterSiRessourceProtegee*/,
-                                    uint32_t& /*ANumeroCree*/) {
+    virtual void CreerRelationCours(TNumero<TXiCours> /*ANumeroCours*/,
+                                    TNumero<TXiRessource> /*ANumeroRessource*/, TypeDomaine /*ADomaine*/,
+                                    bool /*ATesterSiRessourceProtegee*/,
+                                    TNumero<TXiRelationCours>& /*ANumeroCree*/) {
         ServiceCoursNonOffert("CreerRelationCours");
     }
-    virtual void ModifierRelationCours(uint32_t /*ANumeroRelationCours*/, TypeDomaine /*ADomaine*/) {
+    virtual void ModifierRelationCours(TNumero<TXiRelationCours> /*ANumeroRelationCours*/,
+                                       TypeDomaine /*ADomaine*/) {
         ServiceCoursNonOffert("ModifierRelationCours");
     }
-    virtual void SupprimerRelationCours(uint32_t /*ANumeroRelationCours*/, bool /*AAussiLesFils*/) {
+    virtual void SupprimerRelationCours(TNumero<TXiRelationCours> /*ANumeroRelationCours*/,
+                                        bool /*AAussiLesFils*/) {
         ServiceCoursNonOffert("SupprimerRelationCours");
     }
-    virtual void SupprimerRelationCoursPourRessource(uint32_t /*ANumeroCours*/,
-                                                     uint32_t /*ANumeroRessource*/) {
+    virtual void SupprimerRelationCoursPourRessource(TNumero<TXiCours> /*ANumeroCours*/,
+                                                     TNumero<TXiRessource> /*ANumeroRessource*/) {
         ServiceCoursNonOffert("SupprimerRelationCoursPourRessource");
     }
-    virtual void RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& /*ATableauCours*/,
+    virtual void RegrouperCoursSimpleDansCoursPere(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                    bool /*AEstVariable*/, bool /*AEstMobile*/,
-                                                   bool /*AEstCumulable*/, uint32_t& /*ANumeroCree*/) {
+                                                   bool /*AEstCumulable*/,
+                                                   TNumero<TXiCours>& /*ANumeroCree*/) {
         ServiceCoursNonOffert("RegrouperCoursSimpleDansCoursPere");
     }
-    virtual void RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& /*ATableauCours*/,
-                                               uint32_t& /*ANumeroPere*/) {
+    virtual void RegrouperSimpleOuFilsDansPere(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
+                                               TNumero<TXiCours>& /*ANumeroPere*/) {
         ServiceCoursNonOffert("RegrouperSimpleOuFilsDansPere");
     }
-    virtual void ModifierAppelOblig(uint32_t /*ANumeroCours*/, bool /*AAppelOblig*/) {
+    virtual void ModifierAppelOblig(TNumero<TXiCours> /*ANumeroCours*/, bool /*AAppelOblig*/) {
         ServiceCoursNonOffert("ModifierAppelOblig");
     }
-    virtual Ref<IResultat> ModifierAppelObligTableau(const TCardinalDynArray& /*ATableauCours*/,
+    virtual Ref<IResultat> ModifierAppelObligTableau(const TTableauNumeros<TXiCours>& /*ATableauCours*/,
                                                      bool /*AAppelOblig*/,
                                                      TypeOptionOperationTableau /*AOption*/) {
         ServiceCoursNonOffert("ModifierAppelObligTableau");
     }
-    virtual void Permuter(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroCours2*/, TypeDomaine /*ADomaine1*/,
-                          TypeDomaine /*ADomaine2*/, bool /*ALeVerrouillageEstActif*/,
-                          uint32_t& /*ANumeroCoursPermuter1*/, uint32_t& /*ANumeroCoursPermuter2*/) {
+    virtual void Permuter(TNumero<TXiCours> /*ANumeroCours*/, TNumero<TXiCours> /*ANumeroCours2*/,
+                          TypeDomaine /*ADomaine1*/, TypeDomaine /*ADomaine2*/,
+                          bool /*ALeVerrouillageEstActif*/, TNumero<TXiCours>& /*ANumeroCoursPermuter1*/,
+                          TNumero<TXiCours>& /*ANumeroCoursPermuter2*/) {
         ServiceCoursNonOffert("Permuter");
     }
 };

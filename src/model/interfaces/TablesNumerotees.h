@@ -13,7 +13,10 @@ ORV_TABLE_NUMEROTEE(TXiFonctionDansEntreprise);
 ORV_TABLE_NUMEROTEE(TXiMaitreDeStage);
 ORV_TABLE_NUMEROTEE(TXiStage);
 ORV_TABLE_NUMEROTEE(TXiEleve);
+ORV_TABLE_NUMEROTEE(TXiRelationRessourceEleve);
 ORV_TABLE_NUMEROTEE(TXiResponsable);
+ORV_TABLE_NUMEROTEE(TXiRelationEleveResponsable);
+ORV_TABLE_NUMEROTEE(TXiAppel);
 ORV_TABLE_NUMEROTEE(TXiAbsenceEleve);
 ORV_TABLE_NUMEROTEE(TXiMotifAbsence);
 ORV_TABLE_NUMEROTEE(TXiMotifAnnulation);
@@ -63,5 +66,14 @@ ORV_TABLE_NUMEROTEE(TXiCours);
 ORV_TABLE_NUMEROTEE(TXiModeleCours);
 ORV_TABLE_NUMEROTEE(TXiPonderation);
 ORV_TABLE_NUMEROTEE(TXiTypologieCours);
+// Courses' relations, protections, groupings, cancellations and booking requests.
+ORV_TABLE_NUMEROTEE(TXiRelationCours);
+ORV_TABLE_NUMEROTEE(TXiProtectionCours);
+ORV_TABLE_NUMEROTEE(TXiRegroupementCours);
+ORV_TABLE_NUMEROTEE(TXiAnnulationCours);
+ORV_TABLE_NUMEROTEE(TXiDemandeReservation);
+ORV_TABLE_NUMEROTEE(TXiDemandeReservationHistoriqueCours);
+ORV_TABLE_NUMEROTEE(TXiRelationDemandeReservationHistoriqueCoursRessource);
+ORV_TABLE_NUMEROTEE(TXiRelationDemandeReservationDestinataire);
 
 }  // namespace orv

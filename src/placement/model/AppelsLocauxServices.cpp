@@ -311,7 +311,7 @@ bool SupprimerRessourcesParService(const TContexteAppel& AContexte, TBaseXiOV& A
 
 bool CreerEleveParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ANom,
                           const QString& APrenom, TDateTime ADate, bool ASexe) {
-    uint32_t numero = 0;
+    TNumero<TXiEleve> numero;
     return AppelLocal<IServiceEleve>(
                AContexte, ABase, [&](IServiceEleve& s) { s.Creer(ANom, APrenom, ADate, ASexe, numero); }) &&
            AccederNouvelArticle<TXiEleve>(ABase, numero);
@@ -319,7 +319,7 @@ bool CreerEleveParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, con
 
 bool InsererDansLaRessourceParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t AEleve,
                                       uint32_t ARessource, TDateTime ADateEntree) {
-    uint32_t numero = 0;
+    TNumero<TXiRelationRessourceEleve> numero;
     return AppelLocal<IServiceEleve>(AContexte, ABase,
                                      [&](IServiceEleve& s) {
                                          s.InsererDansLaRessource(AEleve, ARessource, ADateEntree, numero);

@@ -14,7 +14,6 @@
 #include "services/frame/ResultatBase.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/ResultatOperationTableau.h"
-#include "services/frame/SerialisateursArticle.h"
 
 namespace orv {
 
@@ -25,20 +24,7 @@ TServiceAnnulationCours::TServiceAnnulationCours(TListeProxiesServicesInvocables
       FRelations(ABaseOV->ObjetRequis<TXiRelationAnnulationCoursRessource>()) {}
 
 void TServiceAnnulationCours::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceAnnulationCours>();
-    for (const char16_t* m : {u"ModifierMotif", u"SupprimerLienCours", u"Supprimer", u"CreerCours"})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(m), u"ANumeroAnnulationCours"_qs,
-                                           FAnnulations);
-    for (const char16_t* m : {u"ModifierMotifTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(m),
-                                           u"ATableauAnnulations.Elements"_qs, FAnnulations);
-    if (auto* motifs = BaseOV()->Objet<TXiMotifAnnulation>())
-        for (const char16_t* m : {u"ModifierMotif", u"ModifierMotifTableau"})
-            DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(m), u"ANumeroMotif"_qs,
-                                               motifs);
-    if (auto* cours = BaseOV()->Objet<TXiCours>())
-        DeclarerSerialisateurNumeroArticle(proxy.get(), u"CreerCours"_qs, u"ANumeroCours"_qs, cours);
-    EnregistrerProxy(IServiceAnnulationCours::IID, proxy, 4);
+    EnregistrerProxy(IServiceAnnulationCours::IID, NouveauProxyAuto<IServiceAnnulationCours>(), 4);
 }
 
 TypeDomaine TServiceAnnulationCours::SemainesVerrouillees() const {
@@ -46,7 +32,8 @@ TypeDomaine TServiceAnnulationCours::SemainesVerrouillees() const {
     return temps ? temps->DomaineVerrouillage() : cDomaineVide;
 }
 
-void TServiceAnnulationCours::ModifierMotif(uint32_t ANumeroAnnulationCours, uint32_t ANumeroMotif) {
+void TServiceAnnulationCours::ModifierMotif(TNumero<TXiAnnulationCours> ANumeroAnnulationCours,
+                                            TNumero<TXiMotifAnnulation> ANumeroMotif) {
     VerifierArticleModifiable(FAnnulations, ANumeroAnnulationCours);
     TypeAnnulationCours x = *FAnnulations->GetPointeurArticleExistant(ANumeroAnnulationCours);
     if (x.NumeroMotifAnnulation == ANumeroMotif) return;
@@ -54,22 +41,22 @@ void TServiceAnnulationCours::ModifierMotif(uint32_t ANumeroAnnulationCours, uin
     FAnnulations->ModifierArticle(ANumeroAnnulationCours, x);
 }
 
-Ref<IResultat> TServiceAnnulationCours::ModifierMotifTableau(const TCardinalDynArray& ATableauAnnulations,
-                                                             uint32_t ANumeroMotif,
-                                                             TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceAnnulationCours::ModifierMotifTableau(
+    const TTableauNumeros<TXiAnnulationCours>& ATableauAnnulations, TNumero<TXiMotifAnnulation> ANumeroMotif,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FAnnulations, ATableauAnnulations, AOption,
                                     [&](uint32_t n) { ModifierMotif(n, ANumeroMotif); });
 }
 
-void TServiceAnnulationCours::SupprimerLienCours(uint32_t ANumeroAnnulationCours) {
+void TServiceAnnulationCours::SupprimerLienCours(TNumero<TXiAnnulationCours> ANumeroAnnulationCours) {
     TypeAnnulationCours x = *FAnnulations->GetPointeurArticleExistant(ANumeroAnnulationCours);
     x.NumeroCours = 0;
     FAnnulations->ModifierArticle(ANumeroAnnulationCours, x);
 }
 
-void TServiceAnnulationCours::Supprimer(uint32_t ANumeroAnnulationCours) {
+void TServiceAnnulationCours::Supprimer(TNumero<TXiAnnulationCours> ANumeroAnnulationCours) {
     VerifierArticleSupprimable(FAnnulations, ANumeroAnnulationCours);
     DansTransaction([&] {
         TypeAnnulationCours x = *FAnnulations->GetPointeurArticleExistant(ANumeroAnnulationCours);
@@ -100,16 +87,17 @@ void TServiceAnnulationCours::Supprimer(uint32_t ANumeroAnnulationCours) {
     });
 }
 
-Ref<IResultat> TServiceAnnulationCours::SupprimerTableau(const TCardinalDynArray& ATableauAnnulations,
-                                                         TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceAnnulationCours::SupprimerTableau(
+    const TTableauNumeros<TXiAnnulationCours>& ATableauAnnulations, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FAnnulations, ATableauAnnulations, AOption,
                                     [&](uint32_t n) { Supprimer(n); });
 }
 
-Ref<IResultat> TServiceAnnulationCours::CreerCours(uint32_t ANumeroAnnulationCours,
-                                                   TypeDomaine ADomaineCreation, uint32_t& ANumeroCours) {
+Ref<IResultat> TServiceAnnulationCours::CreerCours(TNumero<TXiAnnulationCours> ANumeroAnnulationCours,
+                                                   TypeDomaine ADomaineCreation,
+                                                   TNumero<TXiCours>& ANumeroCours) {
     ANumeroCours = 0;
     VerifierArticleModifiable(FAnnulations, ANumeroAnnulationCours);
     const TypeAnnulationCours x = *FAnnulations->GetPointeurArticleExistant(ANumeroAnnulationCours);
@@ -164,7 +152,7 @@ Ref<IResultat> TServiceAnnulationCours::CreerCours(uint32_t ANumeroAnnulationCou
                 TCardinalDynArray groupe;
                 groupe.append(x.NumeroCours);
                 groupe.append(ANumeroCours);
-                uint32_t pere = 0;
+                TNumero<TXiCours> pere;
                 service->RegrouperSimpleOuFilsDansPere(groupe, pere);
             }
         });

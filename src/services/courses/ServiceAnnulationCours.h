@@ -19,17 +19,19 @@ public:
     void DeclarerProxies() override;
 
     // A reason that is not a row is refused by the table.
-    void ModifierMotif(uint32_t ANumeroAnnulationCours, uint32_t ANumeroMotif) override;
-    void SupprimerLienCours(uint32_t ANumeroAnnulationCours) override;
+    void ModifierMotif(TNumero<TXiAnnulationCours> ANumeroAnnulationCours,
+                       TNumero<TXiMotifAnnulation> ANumeroMotif) override;
+    void SupprimerLienCours(TNumero<TXiAnnulationCours> ANumeroAnnulationCours) override;
     // Each failure is recorded against its cancellation and the array result answered
     // under AOption, as every array method does, so that a client learns what failed.
-    Ref<IResultat> ModifierMotifTableau(const TCardinalDynArray& ATableauAnnulations, uint32_t ANumeroMotif,
+    Ref<IResultat> ModifierMotifTableau(const TTableauNumeros<TXiAnnulationCours>& ATableauAnnulations,
+                                        TNumero<TXiMotifAnnulation> ANumeroMotif,
                                         TypeOptionOperationTableau AOption) override;
     // Only a user of the author's group, or an administrator of the planning in service,
     // deletes ("Droits insuffisants" otherwise); the locked weeks of the cancellation stay,
     // with its resources cut to them.
-    void Supprimer(uint32_t ANumeroAnnulationCours) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAnnulations,
+    void Supprimer(TNumero<TXiAnnulationCours> ANumeroAnnulationCours) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiAnnulationCours>& ATableauAnnulations,
                                     TypeOptionOperationTableau AOption) override;
     // A course over the cancelled weeks of ADomaineCreation outside the locked ones, with
     // the resources of those weeks, grouped with the cancelled course when it still exists.
@@ -37,8 +39,8 @@ public:
     // nothing is made. Answers nil; ANumeroCours is 0 unless a course was made. The grouping
     // goes through the course service's RegrouperSimpleOuFilsDansPere: whatever that raises
     // undoes the course made.
-    Ref<IResultat> CreerCours(uint32_t ANumeroAnnulationCours, TypeDomaine ADomaineCreation,
-                              uint32_t& ANumeroCours) override;
+    Ref<IResultat> CreerCours(TNumero<TXiAnnulationCours> ANumeroAnnulationCours,
+                              TypeDomaine ADomaineCreation, TNumero<TXiCours>& ANumeroCours) override;
 
 private:
     TypeDomaine SemainesVerrouillees() const;

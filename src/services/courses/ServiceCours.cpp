@@ -45,148 +45,6 @@ namespace orv {
 
 namespace {
 
-// The table a serialised parameter designates.
-enum class TableSerialisee : uint8_t {
-    Cours,
-    CopieUtilisateur,
-    Cursus,
-    Genre,  // the table of the administered kind (CreerProtection)
-    Matiere,
-    ModeleCours,
-    MotifAnnulation,
-    Ponderation,
-    ProtectionCours,
-    RegroupementCours,
-    RelationCours,
-    Ressource,
-    Site,
-    TypologieCours,
-};
-
-struct TypeSerialisationCours {
-    const char16_t* Methode;
-    const char16_t* Parametre;
-    TableSerialisee Table;
-};
-
-// In the interface's order, and within a method in the order of its parameters.
-const TypeSerialisationCours cSerialisationsCours[] = {
-    {u"Creer", u"ANumeroMatiere", TableSerialisee::Matiere},
-    {u"Creer", u"AListeRessource.Elements", TableSerialisee::Ressource},
-    {u"Creer", u"ANumeroCree", TableSerialisee::Cours},
-    {u"DupliquerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"DupliquerTableau", u"ATableauCoursDupliques.Elements", TableSerialisee::Cours},
-    {u"AffecterCursus", u"ANumeroCours", TableSerialisee::Cours},
-    {u"AffecterCursus", u"ANumeroCursus", TableSerialisee::Cursus},
-    {u"AppliquerModeleCours", u"ANumeroCours", TableSerialisee::Cours},
-    {u"AppliquerModeleCours", u"ANumeroModeleCours", TableSerialisee::ModeleCours},
-    {u"ModifierCursus", u"ANumeroCours", TableSerialisee::Cours},
-    {u"ModifierCursus", u"ACursusAjoutes.Elements", TableSerialisee::Cursus},
-    {u"ModifierCursus", u"ACursusEnleves.Elements", TableSerialisee::Cursus},
-    {u"ModifierCursusTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierCursusTableau", u"ACursusAjoutes.Elements", TableSerialisee::Cursus},
-    {u"ModifierCursusTableau", u"ACursusEnleves.Elements", TableSerialisee::Cursus},
-    {u"ModifierPonderationTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierPonderationTableau", u"ANumeroPonderation", TableSerialisee::Ponderation},
-    {u"ModifierPonderationTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"ModifierPonderationT2Tableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierPonderationT2Tableau", u"ANumeroPonderation", TableSerialisee::Ponderation},
-    {u"ModifierPonderationT2Tableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"ModifierTypologieTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierTypologieTableau", u"ANumeroTypologie", TableSerialisee::TypologieCours},
-    {u"ModifierTypologieTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"ModifierSiteTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierSiteTableau", u"ANumeroSite", TableSerialisee::Site},
-    {u"ModifierSiteTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"CreerProtection", u"ANumeroCours", TableSerialisee::Cours},
-    {u"CreerProtection", u"ANumeroAdministre", TableSerialisee::Genre},
-    {u"SupprimerProtection", u"ANumeroProtectionCours", TableSerialisee::ProtectionCours},
-    {u"SupprimerLesProtections", u"ANumeroCours", TableSerialisee::Cours},
-    {u"ModifierProtection", u"ANumeroCours", TableSerialisee::Cours},
-    {u"ModifierProtection", u"ANumeroCopieUtilisateur", TableSerialisee::CopieUtilisateur},
-    {u"MAJRelationsCoursPourPere", u"ANumeroCours", TableSerialisee::Cours},
-    {u"ModifierMemoTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierMemoTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"ModifierMatiereTableauPere", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierMatiereTableauPere", u"ANumeroMatiere", TableSerialisee::Matiere},
-    {u"ModifierMatiere", u"ANumeroCours", TableSerialisee::Cours},
-    {u"ModifierMatiere", u"ANumeroMatiere", TableSerialisee::Matiere},
-    {u"ModifierMatiere", u"ANumeroCoursDest", TableSerialisee::Cours},
-    {u"ModifierDureeTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierDureeTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"ModifierPlaceSurDomaine", u"ANumeroCours", TableSerialisee::Cours},
-    {u"ModifierPlaceSurDomaine", u"ANumeroCoursDest", TableSerialisee::Cours},
-    {u"ModifierPlaceSurDomaine", u"ANumeroCoursHorsPlacement", TableSerialisee::Cours},
-    {u"DepositionnerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"DepositionnerTableau", u"ANumeroMotifAnnulation", TableSerialisee::MotifAnnulation},
-    {u"DepositionnerTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"RendreNonPlacableTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"RendreNonPlacableTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"RendrePlacableTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"RendrePlacableTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"VerrouillerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"VerrouillerJauneTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"DeverrouillerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"RemplacerRessourcesPourTableau", u"ATableauCoursSource.Elements", TableSerialisee::Cours},
-    {u"RemplacerRessourcesPourTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"RemplacerRessourcesPourTableau", u"ANumeroAncienneRessource", TableSerialisee::Ressource},
-    {u"RemplacerRessourcesPourTableau", u"ATableauNouvellesRessources.Elements", TableSerialisee::Ressource},
-    {u"RemplacerRessourcesEtModifierPlace", u"ANumeroCours", TableSerialisee::Cours},
-    {u"RemplacerRessourcesEtModifierPlace", u"ACoursDest", TableSerialisee::Cours},
-    {u"RemplacerRessourcesEtModifierPlace", u"AAncienneRessource", TableSerialisee::Ressource},
-    {u"RemplacerRessourcesEtModifierPlace", u"ANouvellesRessources", TableSerialisee::Ressource},
-    {u"AjouterRessource", u"ANumeroCours", TableSerialisee::Cours},
-    {u"AjouterRessource", u"ANumeroRessource", TableSerialisee::Ressource},
-    {u"SoustraireRessource", u"ANumeroCours", TableSerialisee::Cours},
-    {u"SoustraireRessource", u"ANumeroRessource", TableSerialisee::Ressource},
-    {u"ModifierEffectifTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierStatusExportSemravelTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierRegroupementTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierRegroupementTableau", u"ANumeroRegroupementCours", TableSerialisee::RegroupementCours},
-    {u"ModifierRespecterPausesTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"AjouterUneDisponibilite", u"ANumeroCours", TableSerialisee::Cours},
-    {u"AjouterUneDisponibiliteTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"AjouterDisponibilite", u"ANumeroCours", TableSerialisee::Cours},
-    {u"EnleverUneDisponibilite", u"ANumeroCours", TableSerialisee::Cours},
-    {u"EnleverUneDisponibiliteTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"EnleverDisponibilite", u"ANumeroCours", TableSerialisee::Cours},
-    {u"SupprimerDisponibilitesDuGenre", u"ANumeroCours", TableSerialisee::Cours},
-    {u"SupprimerTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"SupprimerTableau", u"ANumeroMotifAnnulation", TableSerialisee::MotifAnnulation},
-    {u"CompacterTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"CompacterTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"MettreAJourCompactabilite", u"ANumeroCours", TableSerialisee::Cours},
-    {u"Fractionner", u"ANumeroCours", TableSerialisee::Cours},
-    {u"Fractionner", u"ANumeroCoursDansFraction", TableSerialisee::Cours},
-    {u"Fractionner", u"ANumeroCoursHorsFraction", TableSerialisee::Cours},
-    {u"AjouterGroupeDeSalles", u"ANumeroCours", TableSerialisee::Cours},
-    {u"AjouterGroupeDeSalles", u"ANumeroGroupeDeSalles", TableSerialisee::Ressource},
-    {u"ModifierProprietesPlacementTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierMobiliteTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierDomainesTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierDomainesTableau", u"ANumeroMotifAnnulation", TableSerialisee::MotifAnnulation},
-    {u"ModifierDomainesTableau", u"ATableauCoursDest.Elements", TableSerialisee::Cours},
-    {u"ModifierDomaineRessourceTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"ModifierDomaineRessourceTableau", u"ANumeroRessource", TableSerialisee::Ressource},
-    {u"CreerRelationCours", u"ANumeroCours", TableSerialisee::Cours},
-    {u"CreerRelationCours", u"ANumeroRessource", TableSerialisee::Ressource},
-    {u"CreerRelationCours", u"ANumeroCree", TableSerialisee::RelationCours},
-    {u"ModifierRelationCours", u"ANumeroRelationCours", TableSerialisee::RelationCours},
-    {u"SupprimerRelationCours", u"ANumeroRelationCours", TableSerialisee::RelationCours},
-    {u"SupprimerRelationCoursPourRessource", u"ANumeroCours", TableSerialisee::Cours},
-    {u"SupprimerRelationCoursPourRessource", u"ANumeroRessource", TableSerialisee::Ressource},
-    {u"RegrouperCoursSimpleDansCoursPere", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"RegrouperCoursSimpleDansCoursPere", u"ANumeroCree", TableSerialisee::Cours},
-    {u"RegrouperSimpleOuFilsDansPere", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"RegrouperSimpleOuFilsDansPere", u"ANumeroPere", TableSerialisee::Cours},
-    {u"ModifierAppelOblig", u"ANumeroCours", TableSerialisee::Cours},
-    {u"ModifierAppelObligTableau", u"ATableauCours.Elements", TableSerialisee::Cours},
-    {u"Permuter", u"ANumeroCours", TableSerialisee::Cours},
-    {u"Permuter", u"ANumeroCours2", TableSerialisee::Cours},
-    {u"Permuter", u"ANumeroCoursPermuter1", TableSerialisee::Cours},
-    {u"Permuter", u"ANumeroCoursPermuter2", TableSerialisee::Cours},
-};
-
 // The base verification's check of one course, without repair; its relations mended.
 class TVerificationCoursBase : public TObjetInterfacable, public virtual IVerificationCours {
     ORV_INTERFACES(TObjetInterfacable, IVerificationCours)
@@ -221,50 +79,12 @@ TServiceCours::~TServiceCours() = default;
 void TServiceCours::DeclarerProxies() {
     if (Liste()->ProxyRecense(IServiceCours::IID)) return;
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCours>();
+    // The protected row's table follows the administered kind: group copies, then user copies.
     TBaseXiOV* base = BaseOV();
-    auto table = [&](TableSerialisee ATable) -> TXiClientServeur_* {
-        switch (ATable) {
-            case TableSerialisee::Cours:
-                return FCours;
-            case TableSerialisee::CopieUtilisateur:
-                return base->Objet<TXiCopieUtilisateur>();
-            case TableSerialisee::Cursus:
-                return base->Objet<TXiCursus>();
-            case TableSerialisee::Genre:
-                return nullptr;
-            case TableSerialisee::Matiere:
-                return base->Objet<TXiMatiere>();
-            case TableSerialisee::ModeleCours:
-                return base->Objet<TXiModeleCours>();
-            case TableSerialisee::MotifAnnulation:
-                return base->Objet<TXiMotifAnnulation>();
-            case TableSerialisee::Ponderation:
-                return base->Objet<TXiPonderation>();
-            case TableSerialisee::ProtectionCours:
-                return base->Objet<TXiProtectionCours>();
-            case TableSerialisee::RegroupementCours:
-                return base->Objet<TXiRegroupementCours>();
-            case TableSerialisee::RelationCours:
-                return FRelationsCours;
-            case TableSerialisee::Ressource:
-                return FRessources;
-            case TableSerialisee::Site:
-                return base->Objet<TXiSite>();
-            case TableSerialisee::TypologieCours:
-                return base->Objet<TXiTypologieCours>();
-        }
-        return nullptr;
-    };
-    for (const TypeSerialisationCours& s : cSerialisationsCours) {
-        const QString methode = QString::fromUtf16(s.Methode), parametre = QString::fromUtf16(s.Parametre);
-        if (s.Table == TableSerialisee::Genre)
-            DeclarerSerialisateurNumeroEtGenreArticle(
-                proxy.get(), methode, parametre, int32_t(TypeGenreAdministre::User),
-                {base->Objet<TXiCopieGroupeUtilisateur>(), base->Objet<TXiCopieUtilisateur>()},
-                u"AGenreAdministre"_qs);
-        else
-            DeclarerSerialisateurNumeroArticle(proxy.get(), methode, parametre, table(s.Table));
-    }
+    DeclarerSerialisateurNumeroEtGenreArticle(
+        proxy.get(), u"CreerProtection"_qs, u"ANumeroAdministre"_qs, int32_t(TypeGenreAdministre::User),
+        {base->Objet<TXiCopieGroupeUtilisateur>(), base->Objet<TXiCopieUtilisateur>()},
+        u"AGenreAdministre"_qs);
     EnregistrerProxy(IServiceCours::IID, proxy, 4);
 }
 
@@ -368,77 +188,77 @@ uint32_t TServiceCours::CompacterSiActif(uint32_t ANumeroCours) {
 // ---------------------------------------------------------------------------
 // Placing and locking, compaction, splitting
 
-void TServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest,
-                                            uint32_t& ANumeroCoursHorsPlacement, int32_t APlace,
-                                            TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu,
-                                            bool AForcerSurRouge, bool APlacementSurJourFerie,
-                                            bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement,
-                                            TypeDomaine ADomaineSelfGenantFixe,
-                                            bool ASupprimerCoursHorsFraction) {
+void TServiceCours::ModifierPlaceSurDomaine(
+    TNumero<TXiCours> ANumeroCours, TNumero<TXiCours>& ANumeroCoursDest,
+    TNumero<TXiCours>& ANumeroCoursHorsPlacement, int32_t APlace, TypeEtatCours AEtat, TypeDomaine ADomaine,
+    bool AForcerSurBleu, bool AForcerSurRouge, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif,
+    TypeDomaine ADomaineTraitement, TypeDomaine ADomaineSelfGenantFixe, bool ASupprimerCoursHorsFraction) {
     TPlacementServiceCours(*this).ModifierPlaceSurDomaine(
         ANumeroCours, ANumeroCoursDest, ANumeroCoursHorsPlacement, APlace, AEtat, ADomaine, AForcerSurBleu,
         AForcerSurRouge, APlacementSurJourFerie, ALeVerrouillageEstActif, ADomaineTraitement,
         ADomaineSelfGenantFixe, ASupprimerCoursHorsFraction);
 }
 
-Ref<IResultat> TServiceCours::DepositionnerTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::DepositionnerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                    bool ALeVerrouillageEstActif,
                                                    TypeDomaine ADomaineTraitement,
-                                                   uint32_t ANumeroMotifAnnulation,
-                                                   TCardinalDynArray& ATableauCoursDest,
+                                                   TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation,
+                                                   TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                    TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).DepositionnerTableau(ATableauCours, ALeVerrouillageEstActif,
                                                               ADomaineTraitement, ANumeroMotifAnnulation,
                                                               ATableauCoursDest, AOption);
 }
 
-Ref<IResultat> TServiceCours::RendreNonPlacableTableau(const TCardinalDynArray& ATableauCours,
-                                                       TCardinalDynArray& ATableauCoursDest,
+Ref<IResultat> TServiceCours::RendreNonPlacableTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                       TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                        TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).RendreNonPlacableTableau(ATableauCours, ATableauCoursDest, AOption);
 }
 
-Ref<IResultat> TServiceCours::RendrePlacableTableau(const TCardinalDynArray& ATableauCours,
-                                                    TCardinalDynArray& ATableauCoursDest,
+Ref<IResultat> TServiceCours::RendrePlacableTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                    TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                     TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).RendrePlacableTableau(ATableauCours, ATableauCoursDest, AOption);
 }
 
-Ref<IResultat> TServiceCours::VerrouillerTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::VerrouillerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                  TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).VerrouillerTableau(ATableauCours, AOption);
 }
 
-Ref<IResultat> TServiceCours::VerrouillerJauneTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::VerrouillerJauneTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                       TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).VerrouillerJauneTableau(ATableauCours, AOption);
 }
 
-Ref<IResultat> TServiceCours::DeverrouillerTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::DeverrouillerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                    TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).DeverrouillerTableau(ATableauCours, AOption);
 }
 
-Ref<IResultat> TServiceCours::CompacterTableau(const TCardinalDynArray& ATableauCours,
-                                               TCardinalDynArray& ATableauCoursDest,
+Ref<IResultat> TServiceCours::CompacterTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                               TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                TypeOptionOperationTableau AOption) {
     return TCompactageServiceCours(*this).CompacterTableau(ATableauCours, ATableauCoursDest, AOption);
 }
 
-Ref<IResultat> TServiceCours::MettreAJourCompactabilite(uint32_t ANumeroCours) {
+Ref<IResultat> TServiceCours::MettreAJourCompactabilite(TNumero<TXiCours> ANumeroCours) {
     return TCompactageServiceCours(*this).MettreAJourCompactabilite(ANumeroCours);
 }
 
-Ref<IResultat> TServiceCours::Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
-                                          int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
-                                          uint32_t& ANumeroCoursHorsFraction) {
+Ref<IResultat> TServiceCours::Fractionner(TNumero<TXiCours> ANumeroCours, TypeDomaine ADomaineScission,
+                                          int32_t ANbSemainesScission,
+                                          TNumero<TXiCours>& ANumeroCoursDansFraction,
+                                          TNumero<TXiCours>& ANumeroCoursHorsFraction) {
     return TFractionnementServiceCours(*this).Fractionner(ANumeroCours, ADomaineScission, ANbSemainesScission,
                                                           ANumeroCoursDansFraction, ANumeroCoursHorsFraction);
 }
 
-void TServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1,
-                             TypeDomaine ADomaine2, bool ALeVerrouillageEstActif,
-                             uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2) {
+void TServiceCours::Permuter(TNumero<TXiCours> ANumeroCours, TNumero<TXiCours> ANumeroCours2,
+                             TypeDomaine ADomaine1, TypeDomaine ADomaine2, bool ALeVerrouillageEstActif,
+                             TNumero<TXiCours>& ANumeroCoursPermuter1,
+                             TNumero<TXiCours>& ANumeroCoursPermuter2) {
     TPlacementServiceCours(*this).Permuter(ANumeroCours, ANumeroCours2, ADomaine1, ADomaine2,
                                            ALeVerrouillageEstActif, ANumeroCoursPermuter1,
                                            ANumeroCoursPermuter2);
@@ -450,11 +270,12 @@ void TServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, Type
 // ---------------------------------------------------------------------------
 // Creation and copy
 
-void TServiceCours::Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardinalDynArray& AListeRessource,
+void TServiceCours::Creer(TNumero<TXiMatiere> ANumeroMatiere, int32_t ADuree,
+                          const TTableauNumeros<TXiRessource>& AListeRessource,
                           const TDynArray<TypeDomaine>& AListeDomaine, bool AEstVariable,
                           TypeDomaine ADomaineCours, TypeDomaine ADomainePotentiel, int32_t ANombreSemaine,
                           bool AEstMobile, bool AEstCumulable, TypeOptionsOrdreCours AOptionOrdre,
-                          uint32_t& ANumeroCree) {
+                          TNumero<TXiCours>& ANumeroCree) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursCreation);
     // Refused before anything changes.
     if (AListeRessource.isEmpty() &&
@@ -490,7 +311,7 @@ void TServiceCours::Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardin
         c.NumeroMatiere = ANumeroMatiere;
         ANumeroCree = FCours->AjouterArticle(c);
         for (qsizetype i = 0; i < AListeRessource.size(); ++i) {
-            uint32_t relation = 0;
+            TNumero<TXiRelationCours> relation;
             CreerRelationCours(ANumeroCree, AListeRessource[i], AListeDomaine[i], true, relation);
         }
         if (!GetVerificationCours()->VerifierCoursCoherent(*BaseOV(), ANumeroCree))
@@ -499,9 +320,9 @@ void TServiceCours::Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardin
     });
 }
 
-Ref<IResultat> TServiceCours::DupliquerTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::DupliquerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                TypeDomaine ADomaineDeReference,
-                                               TCardinalDynArray& ATableauCoursDupliques,
+                                               TTableauNumeros<TXiCours>& ATableauCoursDupliques,
                                                TypeOptionOperationTableau AOption) {
     // A course of which nothing could be copied gives no number.
     TCardinalDynArray copies;
@@ -611,7 +432,7 @@ uint32_t TServiceCours::CopierCoursRecursif(uint32_t ANumeroCours, TypeDomaine A
         if (protection.RessourceEstProtegee(rel.NumeroRessource)) continue;
         const TypeDomaine d = rel.DomaineRelation * domaineRelations;
         if (d.EstDisjoint(cDomainePlein)) continue;
-        uint32_t cree = 0;
+        TNumero<TXiRelationCours> cree;
         CreerRelationCours(k, rel.NumeroRessource, d, true, cree);
     }
     if (c.ParenteCours == TypeParenteCours::CoursPere)
@@ -681,10 +502,12 @@ uint32_t TServiceCours::AppliquerSurDomaineTraite(uint32_t ANumeroCours, TypeDom
     } else if (!rencontre(ADomaine, c.CoursMobile ? c.DomaineCours : c.DomainePotentiel)) {
         refuser();
     }
-    uint32_t dedans = 0, dehors = 0;
+    TNumero<TXiCours> dehors;
+    TNumero<TXiCours> dedans;
     const Ref<IResultat> scission =
         Fractionner(ANumeroCours, ADomaine, int32_t(ADomaine.NombreSemaines()), dedans, dehors);
-    const uint32_t cible = (!scission || !scission->EstErreur()) && dedans != 0 ? dedans : ANumeroCours;
+    const uint32_t cible =
+        (!scission || !scission->EstErreur()) && dedans != 0 ? uint32_t(dedans) : uint32_t(ANumeroCours);
     AChanger(cible);
     return cible;
 }
@@ -695,7 +518,7 @@ uint32_t TServiceCours::AppliquerSurDomaineTraite(uint32_t ANumeroCours, TypeDom
 // The curricula and the protections change who sees or may change a course: they take
 // the right to modify courses and the course's protection, as every other change of a
 // course does (a simulation copy passes both).
-void TServiceCours::AffecterCursus(uint32_t ANumeroCours, uint32_t ANumeroCursus) {
+void TServiceCours::AffecterCursus(TNumero<TXiCours> ANumeroCours, TNumero<TXiCursus> ANumeroCursus) {
     ExigerDroitModifierCours();
     ExigerCoursNonProtege(ANumeroCours);
     const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
@@ -710,9 +533,9 @@ void TServiceCours::AffecterCursus(uint32_t ANumeroCours, uint32_t ANumeroCursus
 // Every step runs with OOT_AnnulerSiErreur inside one transaction, so the first failing
 // course undoes the whole template. That failure is raised to the caller rather than
 // swallowed: the course then counts as failed wherever the call is collected.
-void TServiceCours::AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumeroModeleCours,
-                                         TypeDomaine ADomaine, bool AAppliquerType,
-                                         bool AAppliquerProprietesPlacement) {
+void TServiceCours::AppliquerModeleCours(TNumero<TXiCours> ANumeroCours,
+                                         TNumero<TXiModeleCours> ANumeroModeleCours, TypeDomaine ADomaine,
+                                         bool AAppliquerType, bool AAppliquerProprietesPlacement) {
     constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
     DansTransaction([&] {
         const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
@@ -723,7 +546,7 @@ void TServiceCours::AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumero
         if (liste.isEmpty()) liste = {ANumeroCours};
         const TypeModeleCours m =
             *BaseOV()->ObjetRequis<TXiModeleCours>()->GetPointeurArticleExistant(ANumeroModeleCours);
-        TCardinalDynArray dest;
+        TTableauNumeros<TXiCours> dest;
         if (AAppliquerType) ModifierTypologieTableau(liste, m.NumeroTypologie, ADomaine, dest, annuler);
         const bool variable = m.Fractionnement != TypeGenreFractionnement::NonFractionnable;
         const bool cumulable = m.Fractionnement == TypeGenreFractionnement::Superposable;
@@ -739,7 +562,7 @@ void TServiceCours::AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumero
         ModifierEffectifTableau(liste, m.Effectif, annuler);
         ModifierMemoTableau(liste, m.Memo, ADomaine, dest, annuler);
         ModifierAppelObligTableau(liste, m.PresenceObligatoire, annuler);
-        ModifierRespecterPauses(pere != 0 ? pere : ANumeroCours, m.RespectDesPauses);
+        ModifierRespecterPauses(pere != 0 ? uint32_t(pere) : uint32_t(ANumeroCours), m.RespectDesPauses);
         ModifierStatusExportSemravelTableau(liste, m.StatutExportationSemravel, annuler);
         if (auto* familles = BaseOV()->Objet<TXiRelationModeleCoursFamille>()) {
             const std::vector<uint32_t> liens = familles->RelationsDuModele(ANumeroModeleCours);
@@ -795,8 +618,9 @@ void TServiceCours::AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumero
     });
 }
 
-void TServiceCours::ModifierCursus(uint32_t ANumeroCours, const TCardinalDynArray& ACursusAjoutes,
-                                   const TCardinalDynArray& ACursusEnleves) {
+void TServiceCours::ModifierCursus(TNumero<TXiCours> ANumeroCours,
+                                   const TTableauNumeros<TXiCursus>& ACursusAjoutes,
+                                   const TTableauNumeros<TXiCursus>& ACursusEnleves) {
     ExigerDroitModifierCours();
     ExigerCoursNonProtege(ANumeroCours);
     const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
@@ -812,9 +636,9 @@ void TServiceCours::ModifierCursus(uint32_t ANumeroCours, const TCardinalDynArra
     Journaliser(TypeOperationUtilisateur::TO_CoursCursusAssocies, ANumeroCours);
 }
 
-Ref<IResultat> TServiceCours::ModifierCursusTableau(const TCardinalDynArray& ATableauCours,
-                                                    const TCardinalDynArray& ACursusAjoutes,
-                                                    const TCardinalDynArray& ACursusEnleves,
+Ref<IResultat> TServiceCours::ModifierCursusTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                    const TTableauNumeros<TXiCursus>& ACursusAjoutes,
+                                                    const TTableauNumeros<TXiCursus>& ACursusEnleves,
                                                     TypeOptionOperationTableau AOption) {
     return OperationTableauCours(ATableauCours, TypeOperationUtilisateur::TO_CoursCursusAssocies,
                                  TypeOperationUtilisateur::TO_OperationNulle, false, false, nullptr, AOption,
@@ -858,10 +682,10 @@ Ref<IResultat> TServiceCours::ModifierChampSurDomaineTableau(const TCardinalDynA
         });
 }
 
-Ref<IResultat> TServiceCours::ModifierPonderationTableau(const TCardinalDynArray& ATableauCours,
-                                                         uint32_t ANumeroPonderation,
+Ref<IResultat> TServiceCours::ModifierPonderationTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                         TNumero<TXiPonderation> ANumeroPonderation,
                                                          TypeDomaine ADomaineTraitement,
-                                                         TCardinalDynArray& ATableauCoursDest,
+                                                         TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                          TypeOptionOperationTableau AOption) {
     return ModifierChampSurDomaineTableau(ATableauCours, TypeOperationUtilisateur::TO_CoursPonderation,
                                           BaseOV()->ObjetRequis<TXiPonderation>(), ANumeroPonderation, false,
@@ -869,10 +693,10 @@ Ref<IResultat> TServiceCours::ModifierPonderationTableau(const TCardinalDynArray
                                           ATableauCoursDest, AOption, {});
 }
 
-Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const TCardinalDynArray& ATableauCours,
-                                                           uint32_t ANumeroPonderation,
+Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                           TNumero<TXiPonderation> ANumeroPonderation,
                                                            TypeDomaine ADomaineTraitement,
-                                                           TCardinalDynArray& ATableauCoursDest,
+                                                           TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                            TypeOptionOperationTableau AOption) {
     return ModifierChampSurDomaineTableau(ATableauCours, TypeOperationUtilisateur::TO_CoursPonderationT2,
                                           BaseOV()->ObjetRequis<TXiPonderation>(), ANumeroPonderation, false,
@@ -880,10 +704,10 @@ Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const TCardinalDynArr
                                           ATableauCoursDest, AOption, {});
 }
 
-Ref<IResultat> TServiceCours::ModifierTypologieTableau(const TCardinalDynArray& ATableauCours,
-                                                       uint32_t ANumeroTypologie,
+Ref<IResultat> TServiceCours::ModifierTypologieTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                       TNumero<TXiTypologieCours> ANumeroTypologie,
                                                        TypeDomaine ADomaineTraitement,
-                                                       TCardinalDynArray& ATableauCoursDest,
+                                                       TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                        TypeOptionOperationTableau AOption) {
     auto* typologies = BaseOV()->ObjetRequis<TXiTypologieCours>();
     // A typology that says whether roll call is compulsory says it for the course given.
@@ -897,9 +721,10 @@ Ref<IResultat> TServiceCours::ModifierTypologieTableau(const TCardinalDynArray& 
                                           ADomaineTraitement, ATableauCoursDest, AOption, appel);
 }
 
-Ref<IResultat> TServiceCours::ModifierSiteTableau(const TCardinalDynArray& ATableauCours,
-                                                  uint32_t ANumeroSite, TypeDomaine ADomaineTraitement,
-                                                  TCardinalDynArray& ATableauCoursDest,
+Ref<IResultat> TServiceCours::ModifierSiteTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                  TNumero<TXiSite> ANumeroSite,
+                                                  TypeDomaine ADomaineTraitement,
+                                                  TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                   TypeOptionOperationTableau AOption) {
     // Site 0: the course has no site.
     return ModifierChampSurDomaineTableau(
@@ -907,7 +732,7 @@ Ref<IResultat> TServiceCours::ModifierSiteTableau(const TCardinalDynArray& ATabl
         true, &TypeCours::NumeroSite, ADomaineTraitement, ATableauCoursDest, AOption, {});
 }
 
-void TServiceCours::CreerProtection(uint32_t ANumeroCours, TypeGenreAdministre AGenreAdministre,
+void TServiceCours::CreerProtection(TNumero<TXiCours> ANumeroCours, TypeGenreAdministre AGenreAdministre,
                                     uint32_t ANumeroAdministre) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
     DansTransaction([&] {
@@ -945,7 +770,7 @@ void TServiceCours::CreerProtection(uint32_t ANumeroCours, TypeGenreAdministre A
     });
 }
 
-void TServiceCours::SupprimerProtection(uint32_t ANumeroProtectionCours) {
+void TServiceCours::SupprimerProtection(TNumero<TXiProtectionCours> ANumeroProtectionCours) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
     DansTransaction([&] {
         auto* protections = BaseOV()->ObjetRequis<TXiProtectionCours>();
@@ -955,7 +780,7 @@ void TServiceCours::SupprimerProtection(uint32_t ANumeroProtectionCours) {
     });
 }
 
-void TServiceCours::SupprimerLesProtections(uint32_t ANumeroCours) {
+void TServiceCours::SupprimerLesProtections(TNumero<TXiCours> ANumeroCours) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
     DansTransaction([&] {
         std::vector<uint32_t> liste;
@@ -964,8 +789,8 @@ void TServiceCours::SupprimerLesProtections(uint32_t ANumeroCours) {
     });
 }
 
-void TServiceCours::ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcces AProtection,
-                                       uint32_t ANumeroCopieUtilisateur) {
+void TServiceCours::ModifierProtection(TNumero<TXiCours> ANumeroCours, TypeProtectionAcces AProtection,
+                                       TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
     DansTransaction([&] {
         ExigerDroitModifierCours();
@@ -1011,9 +836,9 @@ void TServiceCours::EcrireMemoCours(uint32_t ANumeroCours, const QString& AMemo)
     }
 }
 
-Ref<IResultat> TServiceCours::ModifierMemoTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::ModifierMemoTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                   const QString& AMemo, TypeDomaine ADomaineTraitement,
-                                                  TCardinalDynArray& ATableauCoursDest,
+                                                  TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                   TypeOptionOperationTableau AOption) {
     auto* memos = BaseOV()->ObjetRequis<TXiMemoCours>();
     const auto changer = [&](uint32_t n) { EcrireMemoCours(n, AMemo); };
@@ -1037,8 +862,8 @@ Ref<IResultat> TServiceCours::ModifierMemoTableau(const TCardinalDynArray& ATabl
         });
 }
 
-Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const TCardinalDynArray& ATableauCours,
-                                                         uint32_t ANumeroMatiere,
+Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                         TNumero<TXiMatiere> ANumeroMatiere,
                                                          TypeOptionOperationTableau AOption) {
     return OperationTableauCours(
         ATableauCours, TypeOperationUtilisateur::TO_CoursMatiere, TypeOperationUtilisateur::TO_CoursMatiere,
@@ -1058,8 +883,8 @@ Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const TCardinalDynArray
         });
 }
 
-void TServiceCours::ModifierMatiere(uint32_t ANumeroCours, uint32_t ANumeroMatiere,
-                                    TypeDomaine ADomaineTraitement, uint32_t& ANumeroCoursDest) {
+void TServiceCours::ModifierMatiere(TNumero<TXiCours> ANumeroCours, TNumero<TXiMatiere> ANumeroMatiere,
+                                    TypeDomaine ADomaineTraitement, TNumero<TXiCours>& ANumeroCoursDest) {
     ANumeroCoursDest = ANumeroCours;
     ANumeroCoursDest = OperationCours(
         TypeOperationUtilisateur::TO_CoursMatiere, TypeOperationUtilisateur::TO_CoursMatiere, [&] {
@@ -1095,7 +920,7 @@ void TServiceCours::EcrireChampCours(uint32_t ANumeroCours, const std::function<
     FCours->ModifierArticle(ANumeroCours, c);
 }
 
-Ref<IResultat> TServiceCours::ModifierEffectifTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::ModifierEffectifTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                       uint32_t AEffectif,
                                                       TypeOptionOperationTableau AOption) {
     return ModifierChampFamilleTableau(
@@ -1117,7 +942,7 @@ Ref<IResultat> TServiceCours::ModifierEffectifTableau(const TCardinalDynArray& A
 }
 
 Ref<IResultat> TServiceCours::ModifierStatusExportSemravelTableau(
-    const TCardinalDynArray& ATableauCours, TypeStatusExportationSemravel AStatusExportSemravel,
+    const TTableauNumeros<TXiCours>& ATableauCours, TypeStatusExportationSemravel AStatusExportSemravel,
     TypeOptionOperationTableau AOption) {
     return ModifierChampFamilleTableau(
         ATableauCours, TypeOperationUtilisateur::TO_CoursStatusExportSemravel, AOption, [&](uint32_t n) {
@@ -1135,9 +960,9 @@ Ref<IResultat> TServiceCours::ModifierStatusExportSemravelTableau(
         });
 }
 
-Ref<IResultat> TServiceCours::ModifierRegroupementTableau(const TCardinalDynArray& ATableauCours,
-                                                          uint32_t ANumeroRegroupementCours,
-                                                          TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::ModifierRegroupementTableau(
+    const TTableauNumeros<TXiCours>& ATableauCours, TNumero<TXiRegroupementCours> ANumeroRegroupementCours,
+    TypeOptionOperationTableau AOption) {
     auto* regroupements = BaseOV()->ObjetRequis<TXiRegroupementCours>();
     return ModifierChampFamilleTableau(
         ATableauCours, TypeOperationUtilisateur::TO_CoursNoGroupe, AOption, [&](uint32_t n) {
@@ -1162,7 +987,7 @@ Ref<IResultat> TServiceCours::ModifierRegroupementTableau(const TCardinalDynArra
         });
 }
 
-Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                              bool ARespecterPauses,
                                                              TypeOptionOperationTableau AOption) {
     return ModifierChampFamilleTableau(ATableauCours, TypeOperationUtilisateur::TO_CoursRespecterPauses,
@@ -1181,8 +1006,9 @@ void TServiceCours::ModifierRespecterPauses(uint32_t ANumeroCours, bool ARespect
         for (const uint32_t f : CoursFils(ANumeroCours)) EcrireChampCours(f, champ);
 }
 
-void TServiceCours::AjouterUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo,
-                                            TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
+void TServiceCours::AjouterUneDisponibilite(TNumero<TXiCours> ANumeroCours,
+                                            TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+                                            int32_t APremierJour, int32_t ADernierJour,
                                             int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                             TypeResultatModificationDisponibilite& AResultat) {
     ModifierUneDisponibilite(true, ANumeroCours, AGenreDispo, ADomaine, APremierJour, ADernierJour,
@@ -1190,7 +1016,7 @@ void TServiceCours::AjouterUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisp
 }
 
 Ref<IResultat> TServiceCours::AjouterUneDisponibiliteTableau(
-    const TCardinalDynArray& ATableauCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+    const TTableauNumeros<TXiCours>& ATableauCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
     int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin,
     int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
     TypeOptionOperationTableau AOption) {
@@ -1202,15 +1028,16 @@ Ref<IResultat> TServiceCours::AjouterUneDisponibiliteTableau(
 // The three raw entry methods check no right of their own, being the steps of the
 // service's own work (which runs as the supervisor); a client's call reaches them too, so
 // a caller who only consults is refused.
-void TServiceCours::AjouterDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin,
+void TServiceCours::AjouterDisponibilite(TNumero<TXiCours> ANumeroCours, int32_t ADebut, int32_t AFin,
                                          TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IResultat> resultat;
     AjouterDisponibiliteCours(ANumeroCours, ADebut, resultat, AGenre, ADomaine, AFin);
 }
 
-void TServiceCours::EnleverUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo,
-                                            TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
+void TServiceCours::EnleverUneDisponibilite(TNumero<TXiCours> ANumeroCours,
+                                            TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+                                            int32_t APremierJour, int32_t ADernierJour,
                                             int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                             TypeResultatModificationDisponibilite& AResultat) {
     ModifierUneDisponibilite(false, ANumeroCours, AGenreDispo, ADomaine, APremierJour, ADernierJour,
@@ -1218,7 +1045,7 @@ void TServiceCours::EnleverUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisp
 }
 
 Ref<IResultat> TServiceCours::EnleverUneDisponibiliteTableau(
-    const TCardinalDynArray& ATableauCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+    const TTableauNumeros<TXiCours>& ATableauCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
     int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin,
     int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
     TypeOptionOperationTableau AOption) {
@@ -1227,14 +1054,15 @@ Ref<IResultat> TServiceCours::EnleverUneDisponibiliteTableau(
                                            ANbTraitesPartiellement, ANbProteges, AOption);
 }
 
-void TServiceCours::EnleverDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin,
+void TServiceCours::EnleverDisponibilite(TNumero<TXiCours> ANumeroCours, int32_t ADebut, int32_t AFin,
                                          TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IResultat> resultat;
     EnleverDisponibiliteCours(ANumeroCours, ADebut, resultat, AGenre, ADomaine, AFin);
 }
 
-void TServiceCours::SupprimerDisponibilitesDuGenre(uint32_t ANumeroCours, TypeGenreDisponibilite AGenre) {
+void TServiceCours::SupprimerDisponibilitesDuGenre(TNumero<TXiCours> ANumeroCours,
+                                                   TypeGenreDisponibilite AGenre) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IResultat> resultat;
     SupprimerDisponibilitesCoursDuGenre(ANumeroCours, AGenre, resultat);
@@ -1321,7 +1149,7 @@ Ref<IResultat> TServiceCours::ModifierUneDisponibiliteTableau(
         });
 }
 
-void TServiceCours::ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) {
+void TServiceCours::ModifierAppelOblig(TNumero<TXiCours> ANumeroCours, bool AAppelOblig) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursAppelOblig);
     ExigerDroitModifierCours();
     ExigerCoursNonProtege(ANumeroCours);
@@ -1331,7 +1159,7 @@ void TServiceCours::ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) 
     EcrireChampCours(ANumeroCours, [&](TypeCours& k) { k.AppelOblig = AAppelOblig; });
 }
 
-Ref<IResultat> TServiceCours::ModifierAppelObligTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::ModifierAppelObligTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                         bool AAppelOblig,
                                                         TypeOptionOperationTableau AOption) {
     return ModifierChampFamilleTableau(ATableauCours, TypeOperationUtilisateur::TO_CoursAppelOblig, AOption,

@@ -54,176 +54,194 @@ public:
     // whose list already holds it registers nothing.
     void DeclarerProxies() override;
 
-    void Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardinalDynArray& AListeRessource,
+    void Creer(TNumero<TXiMatiere> ANumeroMatiere, int32_t ADuree,
+               const TTableauNumeros<TXiRessource>& AListeRessource,
                const TDynArray<TypeDomaine>& AListeDomaine, bool AEstVariable, TypeDomaine ADomaineCours,
                TypeDomaine ADomainePotentiel, int32_t ANombreSemaine, bool AEstMobile, bool AEstCumulable,
-               TypeOptionsOrdreCours AOptionOrdre, uint32_t& ANumeroCree) override;
-    Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauCours, TypeDomaine ADomaineDeReference,
-                                    TCardinalDynArray& ATableauCoursDupliques,
+               TypeOptionsOrdreCours AOptionOrdre, TNumero<TXiCours>& ANumeroCree) override;
+    Ref<IResultat> DupliquerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                    TypeDomaine ADomaineDeReference,
+                                    TTableauNumeros<TXiCours>& ATableauCoursDupliques,
                                     TypeOptionOperationTableau AOption) override;
-    void AffecterCursus(uint32_t ANumeroCours, uint32_t ANumeroCursus) override;
-    void AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumeroModeleCours, TypeDomaine ADomaine,
-                              bool AAppliquerType, bool AAppliquerProprietesPlacement) override;
-    void ModifierCursus(uint32_t ANumeroCours, const TCardinalDynArray& ACursusAjoutes,
-                        const TCardinalDynArray& ACursusEnleves) override;
-    Ref<IResultat> ModifierCursusTableau(const TCardinalDynArray& ATableauCours,
-                                         const TCardinalDynArray& ACursusAjoutes,
-                                         const TCardinalDynArray& ACursusEnleves,
+    void AffecterCursus(TNumero<TXiCours> ANumeroCours, TNumero<TXiCursus> ANumeroCursus) override;
+    void AppliquerModeleCours(TNumero<TXiCours> ANumeroCours, TNumero<TXiModeleCours> ANumeroModeleCours,
+                              TypeDomaine ADomaine, bool AAppliquerType,
+                              bool AAppliquerProprietesPlacement) override;
+    void ModifierCursus(TNumero<TXiCours> ANumeroCours, const TTableauNumeros<TXiCursus>& ACursusAjoutes,
+                        const TTableauNumeros<TXiCursus>& ACursusEnleves) override;
+    Ref<IResultat> ModifierCursusTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                         const TTableauNumeros<TXiCursus>& ACursusAjoutes,
+                                         const TTableauNumeros<TXiCursus>& ACursusEnleves,
                                          TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierPonderationTableau(const TCardinalDynArray& ATableauCours,
-                                              uint32_t ANumeroPonderation, TypeDomaine ADomaineTraitement,
-                                              TCardinalDynArray& ATableauCoursDest,
+    Ref<IResultat> ModifierPonderationTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                              TNumero<TXiPonderation> ANumeroPonderation,
+                                              TypeDomaine ADomaineTraitement,
+                                              TTableauNumeros<TXiCours>& ATableauCoursDest,
                                               TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierPonderationT2Tableau(const TCardinalDynArray& ATableauCours,
-                                                uint32_t ANumeroPonderation, TypeDomaine ADomaineTraitement,
-                                                TCardinalDynArray& ATableauCoursDest,
+    Ref<IResultat> ModifierPonderationT2Tableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                TNumero<TXiPonderation> ANumeroPonderation,
+                                                TypeDomaine ADomaineTraitement,
+                                                TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                 TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierTypologieTableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroTypologie,
+    Ref<IResultat> ModifierTypologieTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                            TNumero<TXiTypologieCours> ANumeroTypologie,
                                             TypeDomaine ADomaineTraitement,
-                                            TCardinalDynArray& ATableauCoursDest,
+                                            TTableauNumeros<TXiCours>& ATableauCoursDest,
                                             TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierSiteTableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroSite,
-                                       TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest,
+    Ref<IResultat> ModifierSiteTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                       TNumero<TXiSite> ANumeroSite, TypeDomaine ADomaineTraitement,
+                                       TTableauNumeros<TXiCours>& ATableauCoursDest,
                                        TypeOptionOperationTableau AOption) override;
-    void CreerProtection(uint32_t ANumeroCours, TypeGenreAdministre AGenreAdministre,
+    void CreerProtection(TNumero<TXiCours> ANumeroCours, TypeGenreAdministre AGenreAdministre,
                          uint32_t ANumeroAdministre) override;
-    void SupprimerProtection(uint32_t ANumeroProtectionCours) override;
-    void SupprimerLesProtections(uint32_t ANumeroCours) override;
-    void ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcces AProtection,
-                            uint32_t ANumeroCopieUtilisateur) override;
-    void MAJRelationsCoursPourPere(uint32_t ANumeroCours) override;
-    Ref<IResultat> ModifierMemoTableau(const TCardinalDynArray& ATableauCours, const QString& AMemo,
-                                       TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest,
+    void SupprimerProtection(TNumero<TXiProtectionCours> ANumeroProtectionCours) override;
+    void SupprimerLesProtections(TNumero<TXiCours> ANumeroCours) override;
+    void ModifierProtection(TNumero<TXiCours> ANumeroCours, TypeProtectionAcces AProtection,
+                            TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) override;
+    void MAJRelationsCoursPourPere(TNumero<TXiCours> ANumeroCours) override;
+    Ref<IResultat> ModifierMemoTableau(const TTableauNumeros<TXiCours>& ATableauCours, const QString& AMemo,
+                                       TypeDomaine ADomaineTraitement,
+                                       TTableauNumeros<TXiCours>& ATableauCoursDest,
                                        TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierMatiereTableauPere(const TCardinalDynArray& ATableauCours, uint32_t ANumeroMatiere,
+    Ref<IResultat> ModifierMatiereTableauPere(const TTableauNumeros<TXiCours>& ATableauCours,
+                                              TNumero<TXiMatiere> ANumeroMatiere,
                                               TypeOptionOperationTableau AOption) override;
-    void ModifierMatiere(uint32_t ANumeroCours, uint32_t ANumeroMatiere, TypeDomaine ADomaineTraitement,
-                         uint32_t& ANumeroCoursDest) override;
-    Ref<IResultat> ModifierDureeTableau(const TCardinalDynArray& ATableauCours, int32_t ADuree,
+    void ModifierMatiere(TNumero<TXiCours> ANumeroCours, TNumero<TXiMatiere> ANumeroMatiere,
+                         TypeDomaine ADomaineTraitement, TNumero<TXiCours>& ANumeroCoursDest) override;
+    Ref<IResultat> ModifierDureeTableau(const TTableauNumeros<TXiCours>& ATableauCours, int32_t ADuree,
                                         bool AParLeHaut, bool AAutoriseSurIndisp,
-                                        TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest,
+                                        TypeDomaine ADomaineTraitement,
+                                        TTableauNumeros<TXiCours>& ATableauCoursDest,
                                         TypeOptionOperationTableau AOption) override;
-    void ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest,
-                                 uint32_t& ANumeroCoursHorsPlacement, int32_t APlace, TypeEtatCours AEtat,
-                                 TypeDomaine ADomaine, bool AForcerSurBleu, bool AForcerSurRouge,
-                                 bool APlacementSurJourFerie, bool ALeVerrouillageEstActif,
-                                 TypeDomaine ADomaineTraitement, TypeDomaine ADomaineSelfGenantFixe,
+    void ModifierPlaceSurDomaine(TNumero<TXiCours> ANumeroCours, TNumero<TXiCours>& ANumeroCoursDest,
+                                 TNumero<TXiCours>& ANumeroCoursHorsPlacement, int32_t APlace,
+                                 TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu,
+                                 bool AForcerSurRouge, bool APlacementSurJourFerie,
+                                 bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement,
+                                 TypeDomaine ADomaineSelfGenantFixe,
                                  bool ASupprimerCoursHorsFraction) override;
-    Ref<IResultat> DepositionnerTableau(const TCardinalDynArray& ATableauCours, bool ALeVerrouillageEstActif,
-                                        TypeDomaine ADomaineTraitement, uint32_t ANumeroMotifAnnulation,
-                                        TCardinalDynArray& ATableauCoursDest,
+    Ref<IResultat> DepositionnerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                        bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement,
+                                        TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation,
+                                        TTableauNumeros<TXiCours>& ATableauCoursDest,
                                         TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> RendreNonPlacableTableau(const TCardinalDynArray& ATableauCours,
-                                            TCardinalDynArray& ATableauCoursDest,
+    Ref<IResultat> RendreNonPlacableTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                            TTableauNumeros<TXiCours>& ATableauCoursDest,
                                             TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> RendrePlacableTableau(const TCardinalDynArray& ATableauCours,
-                                         TCardinalDynArray& ATableauCoursDest,
+    Ref<IResultat> RendrePlacableTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                         TTableauNumeros<TXiCours>& ATableauCoursDest,
                                          TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> VerrouillerTableau(const TCardinalDynArray& ATableauCours,
+    Ref<IResultat> VerrouillerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                       TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> VerrouillerJauneTableau(const TCardinalDynArray& ATableauCours,
+    Ref<IResultat> VerrouillerJauneTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                            TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> DeverrouillerTableau(const TCardinalDynArray& ATableauCours,
+    Ref<IResultat> DeverrouillerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                         TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> RemplacerRessourcesPourTableau(const TCardinalDynArray& ATableauCoursSource,
-                                                  TCardinalDynArray& ATableauCoursDest,
-                                                  uint32_t ANumeroAncienneRessource,
-                                                  const TCardinalDynArray& ATableauNouvellesRessources,
-                                                  TypeDomaine ADomaineTraitement, bool AAffectationPartielle,
-                                                  TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> RemplacerRessourcesEtModifierPlace(uint32_t ANumeroCours, uint32_t& ACoursDest,
-                                                      uint32_t AAncienneRessource,
-                                                      uint32_t ANouvellesRessources,
+    Ref<IResultat> RemplacerRessourcesPourTableau(
+        const TTableauNumeros<TXiCours>& ATableauCoursSource, TTableauNumeros<TXiCours>& ATableauCoursDest,
+        TNumero<TXiRessource> ANumeroAncienneRessource,
+        const TTableauNumeros<TXiRessource>& ATableauNouvellesRessources, TypeDomaine ADomaineTraitement,
+        bool AAffectationPartielle, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> RemplacerRessourcesEtModifierPlace(TNumero<TXiCours> ANumeroCours,
+                                                      TNumero<TXiCours>& ACoursDest,
+                                                      TNumero<TXiRessource> AAncienneRessource,
+                                                      TNumero<TXiRessource> ANouvellesRessources,
                                                       TypeDomaine ADomaineTraitement, int32_t APlace,
                                                       bool APlacementSurJourFerie,
                                                       bool ALeVerrouillageEstActif) override;
-    void AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaineAAjouter,
-                          bool AAffectationPartielle) override;
-    void SoustraireRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+    void AjouterRessource(TNumero<TXiCours> ANumeroCours, TNumero<TXiRessource> ANumeroRessource,
+                          TypeDomaine ADomaineAAjouter, bool AAffectationPartielle) override;
+    void SoustraireRessource(TNumero<TXiCours> ANumeroCours, TNumero<TXiRessource> ANumeroRessource,
                              TypeDomaine ADomaineASoustraire, TypeDomaine ADomaineTraitement,
                              bool ARemplacementRess) override;
-    Ref<IResultat> ModifierEffectifTableau(const TCardinalDynArray& ATableauCours, uint32_t AEffectif,
+    Ref<IResultat> ModifierEffectifTableau(const TTableauNumeros<TXiCours>& ATableauCours, uint32_t AEffectif,
                                            TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierStatusExportSemravelTableau(const TCardinalDynArray& ATableauCours,
+    Ref<IResultat> ModifierStatusExportSemravelTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                        TypeStatusExportationSemravel AStatusExportSemravel,
                                                        TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierRegroupementTableau(const TCardinalDynArray& ATableauCours,
-                                               uint32_t ANumeroRegroupementCours,
+    Ref<IResultat> ModifierRegroupementTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                               TNumero<TXiRegroupementCours> ANumeroRegroupementCours,
                                                TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierRespecterPausesTableau(const TCardinalDynArray& ATableauCours,
+    Ref<IResultat> ModifierRespecterPausesTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                   bool ARespecterPauses,
                                                   TypeOptionOperationTableau AOption) override;
-    void AjouterUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo,
+    void AjouterUneDisponibilite(TNumero<TXiCours> ANumeroCours, TypeGenreDisponibilite AGenreDispo,
                                  TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
                                  int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                  TypeResultatModificationDisponibilite& AResultat) override;
-    Ref<IResultat> AjouterUneDisponibiliteTableau(const TCardinalDynArray& ATableauCours,
+    Ref<IResultat> AjouterUneDisponibiliteTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                   TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
                                                   int32_t APremierJour, int32_t ADernierJour,
                                                   int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                                   int32_t& ANbTotalementTraites,
                                                   int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
                                                   TypeOptionOperationTableau AOption) override;
-    void AjouterDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin, TypeDomaine ADomaine,
-                              TypeGenreDisponibilite AGenre) override;
-    void EnleverUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo,
+    void AjouterDisponibilite(TNumero<TXiCours> ANumeroCours, int32_t ADebut, int32_t AFin,
+                              TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) override;
+    void EnleverUneDisponibilite(TNumero<TXiCours> ANumeroCours, TypeGenreDisponibilite AGenreDispo,
                                  TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
                                  int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                  TypeResultatModificationDisponibilite& AResultat) override;
-    Ref<IResultat> EnleverUneDisponibiliteTableau(const TCardinalDynArray& ATableauCours,
+    Ref<IResultat> EnleverUneDisponibiliteTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                   TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
                                                   int32_t APremierJour, int32_t ADernierJour,
                                                   int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                                   int32_t& ANbTotalementTraites,
                                                   int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
                                                   TypeOptionOperationTableau AOption) override;
-    void EnleverDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin, TypeDomaine ADomaine,
-                              TypeGenreDisponibilite AGenre) override;
-    void SupprimerDisponibilitesDuGenre(uint32_t ANumeroCours, TypeGenreDisponibilite AGenre) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCours, TypeDomaine ADomaineTraitement,
-                                    bool AForcerLesDroits, bool ALeVerrouillageEstActif, bool AAvecHistorique,
-                                    uint32_t ANumeroMotifAnnulation,
+    void EnleverDisponibilite(TNumero<TXiCours> ANumeroCours, int32_t ADebut, int32_t AFin,
+                              TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) override;
+    void SupprimerDisponibilitesDuGenre(TNumero<TXiCours> ANumeroCours,
+                                        TypeGenreDisponibilite AGenre) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                    TypeDomaine ADomaineTraitement, bool AForcerLesDroits,
+                                    bool ALeVerrouillageEstActif, bool AAvecHistorique,
+                                    TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation,
                                     TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> CompacterTableau(const TCardinalDynArray& ATableauCours,
-                                    TCardinalDynArray& ATableauCoursDest,
+    Ref<IResultat> CompacterTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                    TTableauNumeros<TXiCours>& ATableauCoursDest,
                                     TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> MettreAJourCompactabilite(uint32_t ANumeroCours) override;
-    Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
-                               int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
-                               uint32_t& ANumeroCoursHorsFraction) override;
-    void AjouterGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupeDeSalles,
+    Ref<IResultat> MettreAJourCompactabilite(TNumero<TXiCours> ANumeroCours) override;
+    Ref<IResultat> Fractionner(TNumero<TXiCours> ANumeroCours, TypeDomaine ADomaineScission,
+                               int32_t ANbSemainesScission, TNumero<TXiCours>& ANumeroCoursDansFraction,
+                               TNumero<TXiCours>& ANumeroCoursHorsFraction) override;
+    void AjouterGroupeDeSalles(TNumero<TXiCours> ANumeroCours, TNumero<TXiRessource> ANumeroGroupeDeSalles,
                                TypeDomaine ADomaine) override;
-    Ref<IResultat> ModifierProprietesPlacementTableau(const TCardinalDynArray& ATableauCours,
+    Ref<IResultat> ModifierProprietesPlacementTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                       bool AFractionnable, TypeMobiliteCours AMobilite,
                                                       TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierMobiliteTableau(const TCardinalDynArray& ATableauCours, bool AMobile,
+    Ref<IResultat> ModifierMobiliteTableau(const TTableauNumeros<TXiCours>& ATableauCours, bool AMobile,
                                            TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ATableauCours,
+    Ref<IResultat> ModifierDomainesTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                            const TypeParamModifExistenceCours& AParamModif,
-                                           bool AAvecHistorique, uint32_t ANumeroMotifAnnulation,
-                                           TCardinalDynArray& ATableauCoursDest,
+                                           bool AAvecHistorique,
+                                           TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation,
+                                           TTableauNumeros<TXiCours>& ATableauCoursDest,
                                            TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierDomaineRessourceTableau(const TCardinalDynArray& ATableauCours,
-                                                   uint32_t ANumeroRessource,
+    Ref<IResultat> ModifierDomaineRessourceTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                   TNumero<TXiRessource> ANumeroRessource,
                                                    const TypeParamModifDomaineRessource& AParamModif,
                                                    int32_t& ANbCoursModifies,
                                                    TypeOptionOperationTableau AOption) override;
-    void CreerRelationCours(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaine,
-                            bool ATesterSiRessourceProtegee, uint32_t& ANumeroCree) override;
-    void ModifierRelationCours(uint32_t ANumeroRelationCours, TypeDomaine ADomaine) override;
-    void SupprimerRelationCours(uint32_t ANumeroRelationCours, bool AAussiLesFils) override;
-    void SupprimerRelationCoursPourRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource) override;
-    void RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& ATableauCours, bool AEstVariable,
+    void CreerRelationCours(TNumero<TXiCours> ANumeroCours, TNumero<TXiRessource> ANumeroRessource,
+                            TypeDomaine ADomaine, bool ATesterSiRessourceProtegee,
+                            TNumero<TXiRelationCours>& ANumeroCree) override;
+    void ModifierRelationCours(TNumero<TXiRelationCours> ANumeroRelationCours, TypeDomaine ADomaine) override;
+    void SupprimerRelationCours(TNumero<TXiRelationCours> ANumeroRelationCours, bool AAussiLesFils) override;
+    void SupprimerRelationCoursPourRessource(TNumero<TXiCours> ANumeroCours,
+                                             TNumero<TXiRessource> ANumeroRessource) override;
+    void RegrouperCoursSimpleDansCoursPere(const TTableauNumeros<TXiCours>& ATableauCours, bool AEstVariable,
                                            bool AEstMobile, bool AEstCumulable,
-                                           uint32_t& ANumeroCree) override;
-    void RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& ATableauCours,
-                                       uint32_t& ANumeroPere) override;
-    void ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) override;
-    Ref<IResultat> ModifierAppelObligTableau(const TCardinalDynArray& ATableauCours, bool AAppelOblig,
+                                           TNumero<TXiCours>& ANumeroCree) override;
+    void RegrouperSimpleOuFilsDansPere(const TTableauNumeros<TXiCours>& ATableauCours,
+                                       TNumero<TXiCours>& ANumeroPere) override;
+    void ModifierAppelOblig(TNumero<TXiCours> ANumeroCours, bool AAppelOblig) override;
+    Ref<IResultat> ModifierAppelObligTableau(const TTableauNumeros<TXiCours>& ATableauCours, bool AAppelOblig,
                                              TypeOptionOperationTableau AOption) override;
-    void Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1, TypeDomaine ADomaine2,
-                  bool ALeVerrouillageEstActif, uint32_t& ANumeroCoursPermuter1,
-                  uint32_t& ANumeroCoursPermuter2) override;
+    void Permuter(TNumero<TXiCours> ANumeroCours, TNumero<TXiCours> ANumeroCours2, TypeDomaine ADomaine1,
+                  TypeDomaine ADomaine2, bool ALeVerrouillageEstActif,
+                  TNumero<TXiCours>& ANumeroCoursPermuter1,
+                  TNumero<TXiCours>& ANumeroCoursPermuter2) override;
 
     // --- the frame every course operation stands on ---
 

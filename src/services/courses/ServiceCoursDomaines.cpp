@@ -61,10 +61,11 @@ void MarquerSemainesModifiees(const TContexteAppel& AAppel, TBaseXiOV& ABase, ui
 // ---------------------------------------------------------------------------
 // The weeks of courses
 
-Ref<IResultat> TServiceCours::ModifierDomainesTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::ModifierDomainesTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                       const TypeParamModifExistenceCours& AParamModif,
-                                                      bool AAvecHistorique, uint32_t ANumeroMotifAnnulation,
-                                                      TCardinalDynArray& ATableauCoursDest,
+                                                      bool AAvecHistorique,
+                                                      TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation,
+                                                      TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                       TypeOptionOperationTableau AOption) {
     ATableauCoursDest.clear();
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriode);
@@ -415,7 +416,7 @@ TypeDomaine TServiceCours::DomaineAjoutRessourcePossible(uint32_t ANumeroCours, 
 // The weeks of one resource in courses
 
 Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(
-    const TCardinalDynArray& ATableauCours, uint32_t ANumeroRessource,
+    const TTableauNumeros<TXiCours>& ATableauCours, TNumero<TXiRessource> ANumeroRessource,
     const TypeParamModifDomaineRessource& AParamModif, int32_t& ANbCoursModifies,
     TypeOptionOperationTableau AOption) {
     ANbCoursModifies = 0;
@@ -556,7 +557,7 @@ bool TServiceCours::ModifierDomaineRessourceCourant(uint32_t ANumeroCours, uint3
                 if (!reste.EstVide() && AParam.CreerSiInexistante &&
                     int32_t(relations.size()) < x.NombreSalles) {
                     if (place) reste = DomaineAjoutRessourcePossible(ANumeroCours, y, reste);
-                    uint32_t cree = 0;
+                    TNumero<TXiRelationCours> cree;
                     if (!reste.EstVide()) CreerRelationCours(ANumeroCours, y, reste, true, cree);
                 }
             }
@@ -609,7 +610,7 @@ bool TServiceCours::ModifierDomaineRessourceCourant(uint32_t ANumeroCours, uint3
                     if (FParcours->RessourcesLiees(y, rel.NumeroRessource)) d = d - rel.DomaineRelation;
                 }
             }
-            uint32_t cree = 0;
+            TNumero<TXiRelationCours> cree;
             if (!d.EstVide()) CreerRelationCours(ANumeroCours, y, d, true, cree);
         } else if (!AParam.DRCAAjouter.EstVide()) {
             reponse = false;

@@ -52,7 +52,7 @@ uint32_t ModifierDureeUnCours(TServiceCours& AService, uint32_t ANumeroCours, in
     } else if (c.CoursMobile && c.Place == nonPlace) {
         changer(ANumeroCours);
     } else {
-        uint32_t dedans = 0, dehors = 0;
+        TNumero<TXiCours> dedans, dehors;
         const Ref<IResultat> scission =
             AService.Fractionner(ANumeroCours, ADomaine, ADomaine.NombreSemaines(), dedans, dehors);
         if ((scission && scission->EstErreur()) || dedans == 0) {
@@ -78,10 +78,10 @@ uint32_t ModifierDureeUnCours(TServiceCours& AService, uint32_t ANumeroCours, in
 
 }  // namespace
 
-Ref<IResultat> TServiceCours::ModifierDureeTableau(const TCardinalDynArray& ATableauCours, int32_t ADuree,
-                                                   bool AParLeHaut, bool AAutoriseSurIndisp,
+Ref<IResultat> TServiceCours::ModifierDureeTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                   int32_t ADuree, bool AParLeHaut, bool AAutoriseSurIndisp,
                                                    TypeDomaine ADomaineTraitement,
-                                                   TCardinalDynArray& ATableauCoursDest,
+                                                   TTableauNumeros<TXiCours>& ATableauCoursDest,
                                                    TypeOptionOperationTableau AOption) {
     return OperationTableauCours(ATableauCours, TypeOperationUtilisateur::TO_CoursDuree,
                                  TypeOperationUtilisateur::TO_CoursDuree, true, false, &ATableauCoursDest,

@@ -43,8 +43,8 @@ TFractionnementServiceCours::TFractionnementServiceCours(TServiceCours& AService
 
 Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
                                                         int32_t ANbSemainesScission,
-                                                        uint32_t& ANumeroCoursDansFraction,
-                                                        uint32_t& ANumeroCoursHorsFraction) {
+                                                        TNumero<TXiCours>& ANumeroCoursDansFraction,
+                                                        TNumero<TXiCours>& ANumeroCoursHorsFraction) {
     ANumeroCoursDansFraction = 0;
     ANumeroCoursHorsFraction = 0;
     auto* cours = FBase.ObjetRequis<TXiCours>();

@@ -8,6 +8,7 @@
 
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/TablesNumerotees.h"
 #include "model/planning/Cours.h"
 
 namespace orv {
@@ -25,8 +26,8 @@ public:
     // HorsDomaine when the weeks miss the course; answers TResultatBaseFractionnementImpossible
     // (rolled back, both outputs 0) when a side would be left without occurrences or weeks.
     Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
-                               int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
-                               uint32_t& ANumeroCoursHorsFraction);
+                               int32_t ANbSemainesScission, TNumero<TXiCours>& ANumeroCoursDansFraction,
+                               TNumero<TXiCours>& ANumeroCoursHorsFraction);
 
     // Nil when the course may be split on S with N occurrences in the fraction.
     Ref<IResultat> VerifierFractionnement(uint32_t ANumeroCours, TypeDomaine S, int32_t N);

@@ -88,8 +88,8 @@ TPlacementServiceCours::TPlacementServiceCours(TServiceCours& AService)
 // --- placing one course ---
 
 void TPlacementServiceCours::ModifierPlaceSurDomaine(
-    uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t& ANumeroCoursHorsPlacement, int32_t APlace,
-    TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu, bool AForcerSurRouge,
+    uint32_t ANumeroCours, TNumero<TXiCours>& ANumeroCoursDest, TNumero<TXiCours>& ANumeroCoursHorsPlacement,
+    int32_t APlace, TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu, bool AForcerSurRouge,
     bool APlacementSurJourFerie, bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement,
     TypeDomaine ADomaineSelfGenantFixe, bool ASupprimerCoursHorsFraction) {
     const auto operation = FService.EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPlacement);
@@ -306,7 +306,8 @@ Ref<IResultat> TPlacementServiceCours::ChangerEtatTableau(TypeChangementEtatCour
 
 void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1,
                                       TypeDomaine ADomaine2, bool ALeVerrouillageEstActif,
-                                      uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2) {
+                                      TNumero<TXiCours>& ANumeroCoursPermuter1,
+                                      TNumero<TXiCours>& ANumeroCoursPermuter2) {
     const auto operation = FService.EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
     ANumeroCoursPermuter1 = 0;
     ANumeroCoursPermuter2 = 0;
@@ -360,8 +361,11 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
             x1 = poser(x1, c1.Etat, c2.Place, w2);
             x2 = poser(x2, c2.Etat, c1.Place, w1);
         }
-        compactage.CompacterFamilleCours(x1, ANumeroCoursPermuter1);
-        compactage.CompacterFamilleCours(x2, ANumeroCoursPermuter2);
+        uint32_t permute1 = ANumeroCoursPermuter1, permute2 = ANumeroCoursPermuter2;
+        compactage.CompacterFamilleCours(x1, permute1);
+        ANumeroCoursPermuter1 = permute1;
+        compactage.CompacterFamilleCours(x2, permute2);
+        ANumeroCoursPermuter2 = permute2;
         TServiceCours::Journaliser(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours);
         TServiceCours::Journaliser(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours2);
     });

@@ -10,6 +10,7 @@
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
+#include "model/interfaces/TablesNumerotees.h"
 #include "model/planning/Cours.h"
 
 namespace orv {
@@ -37,12 +38,12 @@ public:
     // Refusals: TResultatBaseDroitsInsuffisants (protected course, no right), then
     // TResultatBaseAnnulationTraitementAvecErreur when the place is impossible on ADomaine;
     // every refusal rolls back.
-    void ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest,
-                                 uint32_t& ANumeroCoursHorsPlacement, int32_t APlace, TypeEtatCours AEtat,
-                                 TypeDomaine ADomaine, bool AForcerSurBleu, bool AForcerSurRouge,
-                                 bool APlacementSurJourFerie, bool ALeVerrouillageEstActif,
-                                 TypeDomaine ADomaineTraitement, TypeDomaine ADomaineSelfGenantFixe,
-                                 bool ASupprimerCoursHorsFraction);
+    void ModifierPlaceSurDomaine(uint32_t ANumeroCours, TNumero<TXiCours>& ANumeroCoursDest,
+                                 TNumero<TXiCours>& ANumeroCoursHorsPlacement, int32_t APlace,
+                                 TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu,
+                                 bool AForcerSurRouge, bool APlacementSurJourFerie,
+                                 bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement,
+                                 TypeDomaine ADomaineSelfGenantFixe, bool ASupprimerCoursHorsFraction);
     Ref<IResultat> DepositionnerTableau(const TCardinalDynArray& ATableauCours, bool ALeVerrouillageEstActif,
                                         TypeDomaine ADomaineTraitement, uint32_t ANumeroMotifAnnulation,
                                         TCardinalDynArray& ATableauCoursDest,
@@ -78,8 +79,8 @@ public:
     }
     // Swaps two placed courses on the weeks common to both treated domains.
     void Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1, TypeDomaine ADomaine2,
-                  bool ALeVerrouillageEstActif, uint32_t& ANumeroCoursPermuter1,
-                  uint32_t& ANumeroCoursPermuter2);
+                  bool ALeVerrouillageEstActif, TNumero<TXiCours>& ANumeroCoursPermuter1,
+                  TNumero<TXiCours>& ANumeroCoursPermuter2);
 
     // Deletes a course that a placement split off, as the service's deletion would with
     // rights forced: a child leaves its family, which is compacted again.

@@ -64,10 +64,9 @@ void ModifierFractionnableFils(TXiCours& ACours, uint32_t AFils, bool AFractionn
 
 }  // namespace
 
-Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const TCardinalDynArray& ATableauCours,
-                                                                 bool AFractionnable,
-                                                                 TypeMobiliteCours AMobilite,
-                                                                 TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(
+    const TTableauNumeros<TXiCours>& ATableauCours, bool AFractionnable, TypeMobiliteCours AMobilite,
+    TypeOptionOperationTableau AOption) {
     return OperationTableauCours(ATableauCours, TypeOperationUtilisateur::TO_CoursStatutPlace,
                                  TypeOperationUtilisateur::TO_CoursStatutPlace, false, false, nullptr,
                                  AOption, [&](uint32_t n) {
@@ -76,8 +75,8 @@ Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const TCardinal
                                  });
 }
 
-Ref<IResultat> TServiceCours::ModifierMobiliteTableau(const TCardinalDynArray& ATableauCours, bool AMobile,
-                                                      TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::ModifierMobiliteTableau(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                      bool AMobile, TypeOptionOperationTableau AOption) {
     return OperationTableauCours(
         ATableauCours, TypeOperationUtilisateur::TO_CoursStatutPlace,
         TypeOperationUtilisateur::TO_CoursStatutPlace, false, false, nullptr, AOption, [&](uint32_t n) {

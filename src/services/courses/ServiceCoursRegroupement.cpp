@@ -114,9 +114,9 @@ void LierFilsAuPere(TBaseXiOV& ABase, uint32_t APere, uint32_t AFils) {
 
 }  // namespace
 
-void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& ATableauCours,
+void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TTableauNumeros<TXiCours>& ATableauCours,
                                                       bool AEstVariable, bool AEstMobile, bool AEstCumulable,
-                                                      uint32_t& ANumeroCree) {
+                                                      TNumero<TXiCours>& ANumeroCree) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursCreation);
     if (ATableauCours.isEmpty()) LeverRefus<TResultatBaseContexteIncorrect>();
     ANumeroCree = DansTransaction([&] {
@@ -192,7 +192,7 @@ void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& A
                                             : TypeGenreFractionnement::SansSuperposition;
         uint32_t cree = FCours->AjouterArticle(pr);
         for (const auto& [ressource, domaine] : M) {
-            uint32_t relation = 0;
+            TNumero<TXiRelationCours> relation;
             CreerRelationCours(cree, ressource, domaine, true, relation);
         }
         for (const uint32_t n : ATableauCours) {
@@ -208,7 +208,7 @@ void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& A
             });
             LierFilsAuPere(base, cree, n);
         }
-        TCardinalDynArray dest;
+        TTableauNumeros<TXiCours> dest;
         CompacterTableau({cree}, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
         if (!dest.isEmpty()) cree = dest.front();
         if (!GetVerificationCours()->VerifierCoursCoherent(base, cree))
@@ -218,8 +218,8 @@ void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& A
     });
 }
 
-void TServiceCours::RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& ATableauCours,
-                                                  uint32_t& ANumeroPere) {
+void TServiceCours::RegrouperSimpleOuFilsDansPere(const TTableauNumeros<TXiCours>& ATableauCours,
+                                                  TNumero<TXiCours>& ANumeroPere) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursFusion);
     try {
         ANumeroPere = DansTransaction([&] {

@@ -42,8 +42,9 @@ void TServiceCours::MarquerDomaineModifieRelation(uint32_t ANumeroRelation, bool
         MettreAJourDomaineModifieParService(Appel(), *BaseOV(), r.NumeroRessource, AAjout, r.DomaineRelation);
 }
 
-void TServiceCours::CreerRelationCours(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaine,
-                                       bool ATesterSiRessourceProtegee, uint32_t& ANumeroCree) {
+void TServiceCours::CreerRelationCours(TNumero<TXiCours> ANumeroCours, TNumero<TXiRessource> ANumeroRessource,
+                                       TypeDomaine ADomaine, bool ATesterSiRessourceProtegee,
+                                       TNumero<TXiRelationCours>& ANumeroCree) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriode);
     DansTransaction([&] {
         if (ATesterSiRessourceProtegee &&
@@ -69,7 +70,8 @@ void TServiceCours::CreerRelationCours(uint32_t ANumeroCours, uint32_t ANumeroRe
     });
 }
 
-void TServiceCours::ModifierRelationCours(uint32_t ANumeroRelationCours, TypeDomaine ADomaine) {
+void TServiceCours::ModifierRelationCours(TNumero<TXiRelationCours> ANumeroRelationCours,
+                                          TypeDomaine ADomaine) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriode);
     DansTransaction([&] {
         ExigerDroitModifierCours();
@@ -92,7 +94,8 @@ void TServiceCours::ModifierRelationCours(uint32_t ANumeroRelationCours, TypeDom
 
 // Only a missing course is tolerated (its relation is deleted all the same); any other
 // failure, a child's matching relation included, rolls the deletion back and is raised.
-void TServiceCours::SupprimerRelationCours(uint32_t ANumeroRelationCours, bool AAussiLesFils) {
+void TServiceCours::SupprimerRelationCours(TNumero<TXiRelationCours> ANumeroRelationCours,
+                                           bool AAussiLesFils) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriode);
     DansTransaction([&] {
         const TypeRelationCours relation = *FRelationsCours->GetPointeurArticleExistant(ANumeroRelationCours);
@@ -119,7 +122,8 @@ void TServiceCours::SupprimerRelationFilsCorrespondante(uint32_t AFils, uint32_t
     if (rang < duFils.size()) SupprimerRelationCours(duFils[rang], false);
 }
 
-void TServiceCours::SupprimerRelationCoursPourRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource) {
+void TServiceCours::SupprimerRelationCoursPourRessource(TNumero<TXiCours> ANumeroCours,
+                                                        TNumero<TXiRessource> ANumeroRessource) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriode);
     DansTransaction([&] {
         FCours->GetPointeurArticleExistant(ANumeroCours);
@@ -131,12 +135,12 @@ void TServiceCours::SupprimerRelationCoursPourRessource(uint32_t ANumeroCours, u
 
 // Each week of ADomaine goes to the first relation with the group that lacks it; the
 // weeks every relation already holds make one more relation: the relations stay nested.
-void TServiceCours::AjouterGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupeDeSalles,
-                                          TypeDomaine ADomaine) {
+void TServiceCours::AjouterGroupeDeSalles(TNumero<TXiCours> ANumeroCours,
+                                          TNumero<TXiRessource> ANumeroGroupeDeSalles, TypeDomaine ADomaine) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::To_CoursAjoutRessource);
     DansTransaction([&] {
         const std::vector<uint32_t> relations = RelationsRessourceCours(ANumeroGroupeDeSalles, ANumeroCours);
-        uint32_t cree = 0;
+        TNumero<TXiRelationCours> cree;
         if (relations.empty()) {
             CreerRelationCours(ANumeroCours, ANumeroGroupeDeSalles, ADomaine, true, cree);
         } else {
@@ -158,7 +162,7 @@ void TServiceCours::AjouterGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumer
 // ---------------------------------------------------------------------------
 // The parent rule
 
-void TServiceCours::MAJRelationsCoursPourPere(uint32_t ANumeroCours) {
+void TServiceCours::MAJRelationsCoursPourPere(TNumero<TXiCours> ANumeroCours) {
     if (!FCours->EstCoursPere(ANumeroCours)) LeverRefus<TResultatBaseContexteIncorrect>();
     // The parent's own resources too, so that one no child uses any more leaves it.
     std::set<uint32_t> ressources;
@@ -192,7 +196,7 @@ void TServiceCours::MAJRelationPereRessource(uint32_t ANumeroPere, uint32_t ANum
             if (FRelationsCours->GetPointeurArticleExistant(duPere[k])->DomaineRelation != union_)
                 ModifierRelationCours(duPere[k], union_);
         } else if (!union_.EstDisjoint(cDomainePlein)) {
-            uint32_t cree = 0;
+            TNumero<TXiRelationCours> cree;
             CreerRelationCours(ANumeroPere, ANumeroRessource, union_, true, cree);
         } else {
             break;
@@ -242,7 +246,7 @@ void TServiceCours::ModifierDomaineRessourceCours(uint32_t ANumeroCours, uint32_
     CompacterSiActif(ANumeroCours);
 }
 
-void TServiceCours::AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+void TServiceCours::AjouterRessource(TNumero<TXiCours> ANumeroCours, TNumero<TXiRessource> ANumeroRessource,
                                      TypeDomaine ADomaineAAjouter, bool AAffectationPartielle) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::To_CoursAjoutRessource);
     DansTransaction([&] {
@@ -267,7 +271,8 @@ void TServiceCours::AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRess
     });
 }
 
-void TServiceCours::SoustraireRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+void TServiceCours::SoustraireRessource(TNumero<TXiCours> ANumeroCours,
+                                        TNumero<TXiRessource> ANumeroRessource,
                                         TypeDomaine ADomaineASoustraire, TypeDomaine ADomaineTraitement,
                                         bool ARemplacementRess) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursRetraitRessources);
@@ -370,9 +375,10 @@ void TServiceCours::RemplacerRessources(uint32_t AAncienne, uint32_t ANouvelle, 
 }
 
 Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(
-    const TCardinalDynArray& ATableauCoursSource, TCardinalDynArray& ATableauCoursDest,
-    uint32_t ANumeroAncienneRessource, const TCardinalDynArray& ATableauNouvellesRessources,
-    TypeDomaine ADomaineTraitement, bool AAffectationPartielle, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiCours>& ATableauCoursSource, TTableauNumeros<TXiCours>& ATableauCoursDest,
+    TNumero<TXiRessource> ANumeroAncienneRessource,
+    const TTableauNumeros<TXiRessource>& ATableauNouvellesRessources, TypeDomaine ADomaineTraitement,
+    bool AAffectationPartielle, TypeOptionOperationTableau AOption) {
     ATableauCoursDest.clear();
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(true, collecteur);
@@ -392,14 +398,12 @@ Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(
     return resultat;
 }
 
-Ref<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t ANumeroCours, uint32_t& ACoursDest,
-                                                                 uint32_t AAncienneRessource,
-                                                                 uint32_t ANouvellesRessources,
-                                                                 TypeDomaine ADomaineTraitement,
-                                                                 int32_t APlace, bool APlacementSurJourFerie,
-                                                                 bool ALeVerrouillageEstActif) {
+Ref<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(
+    TNumero<TXiCours> ANumeroCours, TNumero<TXiCours>& ACoursDest, TNumero<TXiRessource> AAncienneRessource,
+    TNumero<TXiRessource> ANouvellesRessources, TypeDomaine ADomaineTraitement, int32_t APlace,
+    bool APlacementSurJourFerie, bool ALeVerrouillageEstActif) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursRemplRessourcesPlacement);
-    uint32_t place = ANumeroCours;
+    TNumero<TXiCours> place = ANumeroCours;
     DansTransaction([&] {
         TSuspensionCompactageCours suspension(*BaseOV());
         ExigerDroitModifierCours();
@@ -408,7 +412,7 @@ Ref<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t ANumer
         if (AAncienneRessource != 0)
             RemplacerRessourceCours(ANumeroCours, AAncienneRessource, 0, false, semaines,
                                     ANouvellesRessources != 0);
-        uint32_t horsPlacement = 0;
+        TNumero<TXiCours> horsPlacement;
         // The caller's choice on public holidays is honoured.
         ModifierPlaceSurDomaine(ANumeroCours, place, horsPlacement, APlace, TypeEtatCours::Pose, semaines,
                                 false, false, APlacementSurJourFerie, ALeVerrouillageEstActif,
@@ -416,7 +420,7 @@ Ref<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t ANumer
         if (ANouvellesRessources != 0 && place != 0)
             RemplacerRessourceCours(place, 0, ANouvellesRessources, false, semaines, false);
     });
-    ACoursDest = CompacterSiActif(place != 0 ? place : ANumeroCours);
+    ACoursDest = CompacterSiActif(place != 0 ? uint32_t(place) : uint32_t(ANumeroCours));
     return nullptr;
 }
 

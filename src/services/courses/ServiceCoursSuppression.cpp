@@ -125,10 +125,10 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
 // ---------------------------------------------------------------------------
 // Deleting an array of courses
 
-Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray& ATableauCours,
+Ref<IResultat> TServiceCours::SupprimerTableau(const TTableauNumeros<TXiCours>& ATableauCours,
                                                TypeDomaine ADomaineTraitement, bool AForcerLesDroits,
                                                bool ALeVerrouillageEstActif, bool AAvecHistorique,
-                                               uint32_t ANumeroMotifAnnulation,
+                                               TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation,
                                                TypeOptionOperationTableau AOption) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursSuppression);
     Ref<IEditionResultatOperationTableau> collecteur;

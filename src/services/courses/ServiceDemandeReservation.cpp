@@ -71,52 +71,12 @@ TServiceDemandeReservation::TServiceDemandeReservation(TListeProxiesServicesInvo
 
 void TServiceDemandeReservation::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceDemandeReservation>();
-    IProxyServiceInvocable* p = proxy.get();
-    const auto article = [&](const char16_t* AMethode, const char16_t* AParametre,
-                             TXiClientServeur_* ATable) {
-        DeclarerSerialisateurNumeroArticle(p, QString::fromUtf16(AMethode), QString::fromUtf16(AParametre),
-                                           ATable);
-    };
+    // The requester's table follows its kind: resources, then users' copies.
     for (const char16_t* methode : {u"CreerSansCourExistant", u"CreerAvecCoursExistant"})
-        DeclarerSerialisateurNumeroEtGenreArticle(p, QString::fromUtf16(methode), u"ANumeroDemandeur"_qs,
+        DeclarerSerialisateurNumeroEtGenreArticle(proxy.get(), QString::fromUtf16(methode),
+                                                  u"ANumeroDemandeur"_qs,
                                                   int32_t(TypeDemandeurDemandeReservation::ddrUtilisateur),
                                                   {FRessources, FCopiesUtilisateur}, u"AGenreDemandeur"_qs);
-    article(u"CreerSansCourExistant", u"ANumeroMatiere", FMatieres);
-    article(u"CreerSansCourExistant", u"ANumeroSite", FSites);
-    article(u"CreerSansCourExistant", u"ANumeroCalendrier", FCalendriers);
-    article(u"CreerSansCourExistant", u"ANumeroTypologie", FTypologies);
-    article(u"CreerSansCourExistant", u"ATableauRessource.Elements", FRessources);
-    article(u"CreerSansCourExistant", u"ATableauRessourceProbleme.Elements", FRessources);
-    article(u"CreerSansCourExistant", u"ATableauSousFamille.Elements", FSousFamilles);
-    article(u"CreerSansCourExistant", u"ANumeroCoursCree", FCours);
-    article(u"CreerSansCourExistant", u"ANumeroCree", FDemandes);
-    article(u"CreerAvecCoursExistant", u"ANumeroCours", FCours);
-    article(u"CreerAvecCoursExistant", u"ANumeroSite", FSites);
-    article(u"CreerAvecCoursExistant", u"ANumeroCalendrier", FCalendriers);
-    article(u"CreerAvecCoursExistant", u"ATableauSalle.Elements", FRessources);
-    article(u"CreerAvecCoursExistant", u"ATableauSousFamille.Elements", FSousFamilles);
-    article(u"CreerAvecCoursExistant", u"ANumeroCree", FDemandes);
-    article(u"CreerHistoriqueCours", u"ANumeroMatiere", FMatieres);
-    article(u"CreerHistoriqueCours", u"ANumeroTypologie", FTypologies);
-    article(u"CreerHistoriqueCours", u"ANumeroCree", FHistoriques);
-    article(u"CreerRelationReservationHistoriqueCoursRessource", u"ANumeroDemandeReservationHistoriqueCours",
-            FHistoriques);
-    article(u"CreerRelationReservationHistoriqueCoursRessource", u"ANumeroRessource", FRessources);
-    article(u"CreerRelationReservationHistoriqueCoursRessource", u"ANumeroCree", FRessourcesHistorique);
-    for (const char16_t* methode : {u"AjouterDestinatairesTableau", u"SupprimerDestinatairesTableau"}) {
-        article(methode, u"ATableauDemandeReservation.Elements", FDemandes);
-        article(methode, u"ATableauCopieUtilisateur.Elements", FCopiesUtilisateur);
-        article(methode, u"ATableauCopieGroupeUtilisateur.Elements", FCopiesGroupe);
-    }
-    article(u"ModifierEtatDemandeTableau", u"ATableauDemandeReservation.Elements", FDemandes);
-    article(u"ModifierEtatDemandeTableau", u"ANumeroDemandeurProfesseur", FRessources);
-    for (const char16_t* methode :
-         {u"CopierSallesDansCoursAssociePourTableau", u"SupprimerTableau", u"ModifierMotifTransfertTableau"})
-        article(methode, u"ATableauDemandeReservation.Elements", FDemandes);
-    article(u"SupprimerDemandeReservationDestinataire", u"ANumeroRelationDemandeReservationDestinataire",
-            FDestinataires);
-    article(u"AjouterSalleDansCoursAssocie", u"ANumeroDemandeReservation", FDemandes);
-    article(u"AjouterSalleDansCoursAssocie", u"ANumeroSalle", FRessources);
     EnregistrerProxy(IServiceDemandeReservation::IID, proxy, 4);
 }
 
@@ -203,12 +163,13 @@ uint32_t TServiceDemandeReservation::CreerUneDemande(
 
 void TServiceDemandeReservation::CreerSansCourExistant(
     TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur, int32_t ADureeDemande,
-    TypeDomaine ADomaineDemande, uint32_t ANumeroMatiere, uint32_t ANumeroSite, uint32_t ANumeroCalendrier,
-    TColor ACouleurMatiere, TypeGenreCalendrier APeriodeCalendrier, uint32_t ANumeroTypologie,
-    int32_t AEffectif, int32_t APlace, TypeEtatLorsDemande AEtatLorsDemande,
-    const TCardinalDynArray& ATableauRessource, const TCardinalDynArray& /*ATableauRessourceProbleme*/,
-    const TCardinalDynArray& ATableauSousFamille, const QString& ACommentaireDemandeur,
-    uint32_t& ANumeroCoursCree, uint32_t& ANumeroCree) {
+    TypeDomaine ADomaineDemande, TNumero<TXiMatiere> ANumeroMatiere, TNumero<TXiSite> ANumeroSite,
+    TNumero<TXiCalendrier> ANumeroCalendrier, TColor ACouleurMatiere, TypeGenreCalendrier APeriodeCalendrier,
+    TNumero<TXiTypologieCours> ANumeroTypologie, int32_t AEffectif, int32_t APlace,
+    TypeEtatLorsDemande AEtatLorsDemande, const TTableauNumeros<TXiRessource>& ATableauRessource,
+    const TTableauNumeros<TXiRessource>& /*ATableauRessourceProbleme*/,
+    const TTableauNumeros<TXiSousFamille>& ATableauSousFamille, const QString& ACommentaireDemandeur,
+    TNumero<TXiCours>& ANumeroCoursCree, TNumero<TXiDemandeReservation>& ANumeroCree) {
     ANumeroCoursCree = 0;
     ANumeroCree = 0;
     // The rooms a teacher names are asked for; a user asks only for the rooms protected
@@ -277,12 +238,13 @@ uint32_t TServiceDemandeReservation::CreerCoursAssocie(uint32_t ADemande, int32_
     TDynArray<TypeDomaine> domaines;
     for (qsizetype i = 0; i < ARessources.size(); ++i) domaines.append(d.DomaineDemande);
     const auto cours = ServiceCours();
-    uint32_t numero = 0;
+    TNumero<TXiCours> numero;
     cours->Creer(matiere, ADuree, ARessources, domaines, false, d.DomaineDemande, d.DomaineDemande,
                  d.DomaineDemande.NombreSemaines(), false, false, options, numero);
     cours->ModifierProtection(numero, TypeProtectionAcces::AccesProtege,
                               FCours->GetPointeurArticleExistant(numero)->Proprietaire);
-    TCardinalDynArray tableau{numero}, dest;
+    const TCardinalDynArray tableau{numero};
+    TTableauNumeros<TXiCours> dest;
     constexpr auto cOption = TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces;
     if (ATypologie != 0)
         cours->ModifierTypologieTableau(tableau, ATypologie, d.DomaineDemande, dest, cOption);
@@ -294,7 +256,7 @@ uint32_t TServiceDemandeReservation::CreerCoursAssocie(uint32_t ADemande, int32_
         const bool surJourFerie = !(publication && publication->GetAutoriserJourFerieInvalide(
                                                        TypeHttpEspace::HttpEspace_Enseignants));
         try {
-            uint32_t destination = 0, horsPlacement = 0;
+            TNumero<TXiCours> destination, horsPlacement;
             cours->ModifierPlaceSurDomaine(numero, destination, horsPlacement, APlace, Impose,
                                            d.DomaineDemande, true, false, surJourFerie, true,
                                            d.DomaineDemande, TypeDomaine(), false);
@@ -315,11 +277,12 @@ void TServiceDemandeReservation::AssocierCoursADemande(uint32_t ADemande, uint32
 }
 
 void TServiceDemandeReservation::CreerAvecCoursExistant(
-    TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur, uint32_t ANumeroCours,
-    TypeDomaine ADomaineDemande, uint32_t ANumeroSite, uint32_t ANumeroCalendrier,
-    TypeGenreCalendrier APeriodeCalendrier, uint32_t AEffectif, TypeEtatLorsDemande AEtatLorsDemande,
-    const TCardinalDynArray& ATableauSalle, const TCardinalDynArray& ATableauSousFamille,
-    const QString& ACommentaireDemandeur, uint32_t& ANumeroCree) {
+    TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur,
+    TNumero<TXiCours> ANumeroCours, TypeDomaine ADomaineDemande, TNumero<TXiSite> ANumeroSite,
+    TNumero<TXiCalendrier> ANumeroCalendrier, TypeGenreCalendrier APeriodeCalendrier, uint32_t AEffectif,
+    TypeEtatLorsDemande AEtatLorsDemande, const TTableauNumeros<TXiRessource>& ATableauSalle,
+    const TTableauNumeros<TXiSousFamille>& ATableauSousFamille, const QString& ACommentaireDemandeur,
+    TNumero<TXiDemandeReservation>& ANumeroCree) {
     ANumeroCree = 0;
     FCours->VerifierArticle(ANumeroCours, false);
     try {
@@ -345,10 +308,9 @@ void TServiceDemandeReservation::CreerAvecCoursExistant(
     }
 }
 
-Ref<IResultat> TServiceDemandeReservation::CreerHistoriqueCours(int32_t ADureeDemande,
-                                                                uint32_t ANumeroMatiere,
-                                                                uint32_t ANumeroTypologie, int32_t APlace,
-                                                                uint32_t& ANumeroCree) {
+Ref<IResultat> TServiceDemandeReservation::CreerHistoriqueCours(
+    int32_t ADureeDemande, TNumero<TXiMatiere> ANumeroMatiere, TNumero<TXiTypologieCours> ANumeroTypologie,
+    int32_t APlace, TNumero<TXiDemandeReservationHistoriqueCours>& ANumeroCree) {
     TypeDemandeReservationHistoriqueCours h;
     FHistoriques->InitialiserArticle(&h);
     h.DureeDemande = ADureeDemande;
@@ -360,8 +322,9 @@ Ref<IResultat> TServiceDemandeReservation::CreerHistoriqueCours(int32_t ADureeDe
 }
 
 Ref<IResultat> TServiceDemandeReservation::CreerRelationReservationHistoriqueCoursRessource(
-    uint32_t ANumeroDemandeReservationHistoriqueCours, uint32_t ANumeroRessource,
-    TypeDomaine ADomaineRessource, uint32_t& ANumeroCree) {
+    TNumero<TXiDemandeReservationHistoriqueCours> ANumeroDemandeReservationHistoriqueCours,
+    TNumero<TXiRessource> ANumeroRessource, TypeDomaine ADomaineRessource,
+    TNumero<TXiRelationDemandeReservationHistoriqueCoursRessource>& ANumeroCree) {
     ANumeroCree = 0;
     FHistoriques->VerifierArticle(ANumeroDemandeReservationHistoriqueCours, false);
     FRessources->VerifierArticle(ANumeroRessource, false);
@@ -503,8 +466,10 @@ void TServiceDemandeReservation::ModifierTransferePar(uint32_t ADemande, uint32_
 }
 
 Ref<IResultat> TServiceDemandeReservation::AjouterDestinatairesTableau(
-    const TCardinalDynArray& ATableauDemandeReservation, const TCardinalDynArray& ATableauCopieUtilisateur,
-    const TCardinalDynArray& ATableauCopieGroupeUtilisateur, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+    const TTableauNumeros<TXiCopieUtilisateur>& ATableauCopieUtilisateur,
+    const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauCopieGroupeUtilisateur,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(
@@ -516,8 +481,10 @@ Ref<IResultat> TServiceDemandeReservation::AjouterDestinatairesTableau(
 }
 
 Ref<IResultat> TServiceDemandeReservation::SupprimerDestinatairesTableau(
-    const TCardinalDynArray& ATableauDemandeReservation, const TCardinalDynArray& ATableauCopieUtilisateur,
-    const TCardinalDynArray& ATableauCopieGroupeUtilisateur, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+    const TTableauNumeros<TXiCopieUtilisateur>& ATableauCopieUtilisateur,
+    const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauCopieGroupeUtilisateur,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(
@@ -530,7 +497,7 @@ Ref<IResultat> TServiceDemandeReservation::SupprimerDestinatairesTableau(
 // with the other recipient changes, and never when it is the request's last recipient: a
 // request must keep someone to answer it.
 void TServiceDemandeReservation::SupprimerDemandeReservationDestinataire(
-    uint32_t ANumeroRelationDemandeReservationDestinataire) {
+    TNumero<TXiRelationDemandeReservationDestinataire> ANumeroRelationDemandeReservationDestinataire) {
     DansTransaction([&] {
         FDestinataires->VerifierArticle(ANumeroRelationDemandeReservationDestinataire, false);
         VerifierArticleSupprimable(FDestinataires, ANumeroRelationDemandeReservationDestinataire);
@@ -585,7 +552,7 @@ uint32_t TServiceDemandeReservation::CreerHistoriqueCoursDeDemande(uint32_t ADem
             if (!commun(&TypeCours::Place)) place = premier.Place;
         }
     }
-    uint32_t historique = 0;
+    TNumero<TXiDemandeReservationHistoriqueCours> historique;
     CreerHistoriqueCours(duree, cours.NumeroMatiere, typologie, place, historique);
     const TypeListeGenreRessource genres{TypeGenreRessource::Professeur, TypeGenreRessource::Groupe,
                                          TypeGenreRessource::Classe, TypeGenreRessource::TD,
@@ -596,7 +563,7 @@ uint32_t TServiceDemandeReservation::CreerHistoriqueCoursDeDemande(uint32_t ADem
         if (!e || !CoursResaPlace(*e)) continue;
         std::vector<uint32_t> relations;
         FRelationsCours->ListerRelationsDuCours(f, relations);
-        uint32_t cree = 0;
+        TNumero<TXiRelationDemandeReservationHistoriqueCoursRessource> cree;
         for (const uint32_t r : relations) {
             const TypeRelationCours& rel = *FRelationsCours->GetPointeurArticleExistant(r);
             if (!genres.Contient(FRessources->GetGenre(rel.NumeroRessource))) continue;
@@ -675,9 +642,10 @@ void TServiceDemandeReservation::ModifierEtatDemande(uint32_t ADemande, TypeEtat
 }
 
 Ref<IResultat> TServiceDemandeReservation::ModifierEtatDemandeTableau(
-    const TCardinalDynArray& ATableauDemandeReservation, TypeEtatDemandeReservation AEtatDemande,
-    uint32_t ANumeroDemandeurProfesseur, bool AAvecSupprDuCoursPourAnnulation, int32_t& ANombreCoursProbleme,
-    bool AOnForce, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+    TypeEtatDemandeReservation AEtatDemande, TNumero<TXiRessource> ANumeroDemandeurProfesseur,
+    bool AAvecSupprDuCoursPourAnnulation, int32_t& ANombreCoursProbleme, bool AOnForce,
+    TypeOptionOperationTableau AOption) {
     ANombreCoursProbleme = 0;
     const bool force = ForceAccordee(AOnForce);
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -753,7 +721,7 @@ uint32_t TServiceDemandeReservation::AjouterSallesDansCoursAssocie(uint32_t ADem
         if (!cours || cours->DomaineCours.EstDisjoint(libre)) continue;
         DansTransaction([&] {
             const auto avant = relationsSalle(c);
-            TCardinalDynArray resultants;
+            TTableauNumeros<TXiCours> resultants;
             ServiceCours()->RemplacerRessourcesPourTableau(
                 {c}, resultants, 0, ASalles, libre, AAffectationPartielle,
                 TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
@@ -774,16 +742,16 @@ uint32_t TServiceDemandeReservation::AjouterSallesDansCoursAssocie(uint32_t ADem
     return lien;
 }
 
-Ref<IResultat> TServiceDemandeReservation::AjouterSalleDansCoursAssocie(uint32_t ANumeroDemandeReservation,
-                                                                        uint32_t ANumeroSalle,
-                                                                        TypeDomaine ADomaine,
-                                                                        bool AAffectationPartielle) {
+Ref<IResultat> TServiceDemandeReservation::AjouterSalleDansCoursAssocie(
+    TNumero<TXiDemandeReservation> ANumeroDemandeReservation, TNumero<TXiRessource> ANumeroSalle,
+    TypeDomaine ADomaine, bool AAffectationPartielle) {
     AjouterSallesDansCoursAssocie(ANumeroDemandeReservation, {ANumeroSalle}, ADomaine, AAffectationPartielle);
     return nullptr;
 }
 
 Ref<IResultat> TServiceDemandeReservation::CopierSallesDansCoursAssociePourTableau(
-    const TCardinalDynArray& ATableauDemandeReservation, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     collecteur->SetTable(FDemandes);
@@ -837,7 +805,8 @@ void TServiceDemandeReservation::SupprimerDemande(uint32_t ADemande, bool AForce
 }
 
 Ref<IResultat> TServiceDemandeReservation::SupprimerTableau(
-    const TCardinalDynArray& ATableauDemandeReservation, bool AOnforce, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation, bool AOnforce,
+    TypeOptionOperationTableau AOption) {
     const bool force = ForceAccordee(AOnforce);
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -856,7 +825,7 @@ void TServiceDemandeReservation::ModifierMotifTransfert(uint32_t ADemande, const
 // Safe form: the motive changes only for a caller who may answer the waiting request, as
 // with the recipients it goes with.
 Ref<IResultat> TServiceDemandeReservation::ModifierMotifTransfertTableau(
-    const TCardinalDynArray& ATableauDemandeReservation, const QString& AMotifTransfert,
+    const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation, const QString& AMotifTransfert,
     TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);

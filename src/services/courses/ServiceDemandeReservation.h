@@ -38,53 +38,61 @@ public:
     void DeclarerProxies() override;
 
     void CreerSansCourExistant(TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur,
-                               int32_t ADureeDemande, TypeDomaine ADomaineDemande, uint32_t ANumeroMatiere,
-                               uint32_t ANumeroSite, uint32_t ANumeroCalendrier, TColor ACouleurMatiere,
-                               TypeGenreCalendrier APeriodeCalendrier, uint32_t ANumeroTypologie,
-                               int32_t AEffectif, int32_t APlace, TypeEtatLorsDemande AEtatLorsDemande,
-                               const TCardinalDynArray& ATableauRessource,
-                               const TCardinalDynArray& ATableauRessourceProbleme,
-                               const TCardinalDynArray& ATableauSousFamille,
-                               const QString& ACommentaireDemandeur, uint32_t& ANumeroCoursCree,
-                               uint32_t& ANumeroCree) override;
+                               int32_t ADureeDemande, TypeDomaine ADomaineDemande,
+                               TNumero<TXiMatiere> ANumeroMatiere, TNumero<TXiSite> ANumeroSite,
+                               TNumero<TXiCalendrier> ANumeroCalendrier, TColor ACouleurMatiere,
+                               TypeGenreCalendrier APeriodeCalendrier,
+                               TNumero<TXiTypologieCours> ANumeroTypologie, int32_t AEffectif, int32_t APlace,
+                               TypeEtatLorsDemande AEtatLorsDemande,
+                               const TTableauNumeros<TXiRessource>& ATableauRessource,
+                               const TTableauNumeros<TXiRessource>& ATableauRessourceProbleme,
+                               const TTableauNumeros<TXiSousFamille>& ATableauSousFamille,
+                               const QString& ACommentaireDemandeur, TNumero<TXiCours>& ANumeroCoursCree,
+                               TNumero<TXiDemandeReservation>& ANumeroCree) override;
     void CreerAvecCoursExistant(TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur,
-                                uint32_t ANumeroCours, TypeDomaine ADomaineDemande, uint32_t ANumeroSite,
-                                uint32_t ANumeroCalendrier, TypeGenreCalendrier APeriodeCalendrier,
-                                uint32_t AEffectif, TypeEtatLorsDemande AEtatLorsDemande,
-                                const TCardinalDynArray& ATableauSalle,
-                                const TCardinalDynArray& ATableauSousFamille,
-                                const QString& ACommentaireDemandeur, uint32_t& ANumeroCree) override;
-    Ref<IResultat> CreerHistoriqueCours(int32_t ADureeDemande, uint32_t ANumeroMatiere,
-                                        uint32_t ANumeroTypologie, int32_t APlace,
-                                        uint32_t& ANumeroCree) override;
+                                TNumero<TXiCours> ANumeroCours, TypeDomaine ADomaineDemande,
+                                TNumero<TXiSite> ANumeroSite, TNumero<TXiCalendrier> ANumeroCalendrier,
+                                TypeGenreCalendrier APeriodeCalendrier, uint32_t AEffectif,
+                                TypeEtatLorsDemande AEtatLorsDemande,
+                                const TTableauNumeros<TXiRessource>& ATableauSalle,
+                                const TTableauNumeros<TXiSousFamille>& ATableauSousFamille,
+                                const QString& ACommentaireDemandeur,
+                                TNumero<TXiDemandeReservation>& ANumeroCree) override;
+    Ref<IResultat> CreerHistoriqueCours(int32_t ADureeDemande, TNumero<TXiMatiere> ANumeroMatiere,
+                                        TNumero<TXiTypologieCours> ANumeroTypologie, int32_t APlace,
+                                        TNumero<TXiDemandeReservationHistoriqueCours>& ANumeroCree) override;
     Ref<IResultat> CreerRelationReservationHistoriqueCoursRessource(
-        uint32_t ANumeroDemandeReservationHistoriqueCours, uint32_t ANumeroRessource,
-        TypeDomaine ADomaineRessource, uint32_t& ANumeroCree) override;
-    Ref<IResultat> AjouterDestinatairesTableau(const TCardinalDynArray& ATableauDemandeReservation,
-                                               const TCardinalDynArray& ATableauCopieUtilisateur,
-                                               const TCardinalDynArray& ATableauCopieGroupeUtilisateur,
-                                               TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> SupprimerDestinatairesTableau(const TCardinalDynArray& ATableauDemandeReservation,
-                                                 const TCardinalDynArray& ATableauCopieUtilisateur,
-                                                 const TCardinalDynArray& ATableauCopieGroupeUtilisateur,
-                                                 TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& ATableauDemandeReservation,
-                                              TypeEtatDemandeReservation AEtatDemande,
-                                              uint32_t ANumeroDemandeurProfesseur,
-                                              bool AAvecSupprDuCoursPourAnnulation,
-                                              int32_t& ANombreCoursProbleme, bool AOnForce,
-                                              TypeOptionOperationTableau AOption) override;
+        TNumero<TXiDemandeReservationHistoriqueCours> ANumeroDemandeReservationHistoriqueCours,
+        TNumero<TXiRessource> ANumeroRessource, TypeDomaine ADomaineRessource,
+        TNumero<TXiRelationDemandeReservationHistoriqueCoursRessource>& ANumeroCree) override;
+    Ref<IResultat> AjouterDestinatairesTableau(
+        const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+        const TTableauNumeros<TXiCopieUtilisateur>& ATableauCopieUtilisateur,
+        const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauCopieGroupeUtilisateur,
+        TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> SupprimerDestinatairesTableau(
+        const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+        const TTableauNumeros<TXiCopieUtilisateur>& ATableauCopieUtilisateur,
+        const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauCopieGroupeUtilisateur,
+        TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierEtatDemandeTableau(
+        const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+        TypeEtatDemandeReservation AEtatDemande, TNumero<TXiRessource> ANumeroDemandeurProfesseur,
+        bool AAvecSupprDuCoursPourAnnulation, int32_t& ANombreCoursProbleme, bool AOnForce,
+        TypeOptionOperationTableau AOption) override;
     Ref<IResultat> CopierSallesDansCoursAssociePourTableau(
-        const TCardinalDynArray& ATableauDemandeReservation, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauDemandeReservation, bool AOnforce,
-                                    TypeOptionOperationTableau AOption) override;
-    void SupprimerDemandeReservationDestinataire(
-        uint32_t ANumeroRelationDemandeReservationDestinataire) override;
-    Ref<IResultat> ModifierMotifTransfertTableau(const TCardinalDynArray& ATableauDemandeReservation,
-                                                 const QString& AMotifTransfert,
-                                                 TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> AjouterSalleDansCoursAssocie(uint32_t ANumeroDemandeReservation, uint32_t ANumeroSalle,
-                                                TypeDomaine ADomaine, bool AAffectationPartielle) override;
+        const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+        TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+                                    bool AOnforce, TypeOptionOperationTableau AOption) override;
+    void SupprimerDemandeReservationDestinataire(TNumero<TXiRelationDemandeReservationDestinataire>
+                                                     ANumeroRelationDemandeReservationDestinataire) override;
+    Ref<IResultat> ModifierMotifTransfertTableau(
+        const TTableauNumeros<TXiDemandeReservation>& ATableauDemandeReservation,
+        const QString& AMotifTransfert, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> AjouterSalleDansCoursAssocie(TNumero<TXiDemandeReservation> ANumeroDemandeReservation,
+                                                TNumero<TXiRessource> ANumeroSalle, TypeDomaine ADomaine,
+                                                bool AAffectationPartielle) override;
 
     // The text that a new transfer motive may hold, replaced by the previous motive.
     static constexpr const char16_t* cChaineARemplacer = u"<<CHAINEAREMPLACER>>";

@@ -40,8 +40,6 @@ void TServiceModeleCours::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceModeleCours>();
     IProxyServiceInvocable* p = proxy.get();
     TXiClientServeur_* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
-    for (const char16_t* m : {u"ModifierProprietaire", u"ModifierProprietaireTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroProprietaire", copies);
     // The administered row's table follows its kind: group copies, then user copies.
     const std::vector<TXiClientServeur_*> parGenre = {BaseOV()->Objet<TXiCopieGroupeUtilisateur>(), copies};
     for (const char16_t* m : {u"AjouterAdministre", u"EnleverAdministre"})
@@ -79,7 +77,7 @@ void TServiceModeleCours::Creer(const QString& ANomModele, TNumero<TXiModeleCour
         });                                                                                       \
     }
 ORV_CHAMP_MODELE(ModifierNom, const QString&, Nom)
-ORV_CHAMP_MODELE(ModifierProprietaire, uint32_t, ProprietaireModele)
+ORV_CHAMP_MODELE(ModifierProprietaire, TNumero<TXiCopieUtilisateur>, ProprietaireModele)
 ORV_CHAMP_MODELE(ModifierTypologieCours, TNumero<TXiTypologieCours>, NumeroTypologie)
 ORV_CHAMP_MODELE(ModifierStatutExportSemravel, TypeStatusExportationSemravel, StatutExportationSemravel)
 ORV_CHAMP_MODELE(ModifierRespectDesPauses, bool, RespectDesPauses)
@@ -91,8 +89,8 @@ ORV_CHAMP_MODELE(ModifierMemoCours, const QString&, Memo)
 #undef ORV_CHAMP_MODELE
 
 Ref<IResultat> TServiceModeleCours::ModifierProprietaireTableau(
-    const TTableauNumeros<TXiModeleCours>& ATableauModelesCours, uint32_t ANumeroProprietaire,
-    TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiModeleCours>& ATableauModelesCours,
+    TNumero<TXiCopieUtilisateur> ANumeroProprietaire, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FModeles, ATableauModelesCours, AOption, [&](uint32_t n) {

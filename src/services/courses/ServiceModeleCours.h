@@ -29,9 +29,9 @@ public:
     void Creer(const QString& ANomModele, TNumero<TXiModeleCours>& ANumeroCree) override;
     void ModifierNom(TNumero<TXiModeleCours> ANumeroModeleCours, const QString& ANomModele) override;
     void ModifierProprietaire(TNumero<TXiModeleCours> ANumeroModeleCours,
-                              uint32_t ANumeroProprietaire) override;
+                              TNumero<TXiCopieUtilisateur> ANumeroProprietaire) override;
     Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiModeleCours>& ATableauModelesCours,
-                                               uint32_t ANumeroProprietaire,
+                                               TNumero<TXiCopieUtilisateur> ANumeroProprietaire,
                                                TypeOptionOperationTableau AOption) override;
     void ModifierTypologieCours(TNumero<TXiModeleCours> ANumeroModeleCours,
                                 TNumero<TXiTypologieCours> ANumeroTypologie) override;

@@ -8,7 +8,6 @@
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/DroitsRessource.h"
 #include "services/frame/ResultatBaseOV.h"
-#include "services/frame/SerialisateursArticle.h"
 
 namespace orv {
 
@@ -19,14 +18,10 @@ TServiceRegroupementCours::TServiceRegroupementCours(TListeProxiesServicesInvoca
       FCours(ABaseOV->ObjetRequis<TXiCours>()) {}
 
 void TServiceRegroupementCours::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRegroupementCours>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer", u"ANumeroCree", FRegroupements);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Supprimer", u"ANumeroRegroupementCours",
-                                       FRegroupements);
-    EnregistrerProxy(IServiceRegroupementCours::IID, proxy, 4);
+    EnregistrerProxy(IServiceRegroupementCours::IID, NouveauProxyAuto<IServiceRegroupementCours>(), 4);
 }
 
-void TServiceRegroupementCours::Creer(const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceRegroupementCours::Creer(const QString& ANom, TNumero<TXiRegroupementCours>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeRegroupementCours r;
     FRegroupements->InitialiserArticle(&r);
@@ -34,7 +29,7 @@ void TServiceRegroupementCours::Creer(const QString& ANom, uint32_t& ANumeroCree
     ANumeroCree = FRegroupements->AjouterArticle(r);
 }
 
-void TServiceRegroupementCours::Supprimer(uint32_t ANumeroRegroupementCours) {
+void TServiceRegroupementCours::Supprimer(TNumero<TXiRegroupementCours> ANumeroRegroupementCours) {
     ExigerAppelantNonConsultant(Appelant());
     FRegroupements->VerifierArticle(ANumeroRegroupementCours, false);
     std::vector<uint32_t> cours;

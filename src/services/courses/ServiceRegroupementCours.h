@@ -21,8 +21,8 @@ public:
                               TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ANom, uint32_t& ANumeroCree) override;
-    void Supprimer(uint32_t ANumeroRegroupementCours) override;
+    void Creer(const QString& ANom, TNumero<TXiRegroupementCours>& ANumeroCree) override;
+    void Supprimer(TNumero<TXiRegroupementCours> ANumeroRegroupementCours) override;
 
 private:
     TXiRegroupementCours* FRegroupements;  // not owned

@@ -19,12 +19,6 @@ void TServiceAppel::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceAppel>();
     // The model record travels as a whole row of the table, its course as an ident.
     DeclarerSerialisateurArticle(proxy.get(), u"CreerSurModele", u"AAppel", FAppels);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"CreerSurModele"_qs, u"ANumeroCree"_qs, FAppels);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCree"_qs, FAppels);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCours"_qs, FCours);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Supprimer"_qs, u"ANumeroAppel"_qs, FAppels);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"SupprimerTableau"_qs, u"ATableauAppels.Elements"_qs,
-                                       FAppels);
     EnregistrerProxy(IServiceAppel::IID, proxy, 4);
 }
 
@@ -35,12 +29,12 @@ void TServiceAppel::VerifierCoursEtSemaine(uint32_t ACours, uint32_t ASemaine) c
     if (ASemaine < 1 || ASemaine > 52) LeverRefus<TResultatBaseContexteIncorrect>();
 }
 
-void TServiceAppel::CreerSurModele(TypeAppel& AAppel, uint32_t& ANumeroCree) {
+void TServiceAppel::CreerSurModele(TypeAppel& AAppel, TNumero<TXiAppel>& ANumeroCree) {
     VerifierCoursEtSemaine(AAppel.NumeroCours, AAppel.Semaine);
     ANumeroCree = FAppels->AjouterArticle(AAppel);
 }
 
-void TServiceAppel::Creer(uint32_t ANumeroCours, uint32_t ASemaine, uint32_t& ANumeroCree) {
+void TServiceAppel::Creer(TNumero<TXiCours> ANumeroCours, uint32_t ASemaine, TNumero<TXiAppel>& ANumeroCree) {
     VerifierCoursEtSemaine(ANumeroCours, ASemaine);
     TypeAppel appel;
     FAppels->InitialiserArticle(&appel);
@@ -49,12 +43,12 @@ void TServiceAppel::Creer(uint32_t ANumeroCours, uint32_t ASemaine, uint32_t& AN
     ANumeroCree = FAppels->AjouterArticle(appel);
 }
 
-void TServiceAppel::Supprimer(uint32_t ANumeroAppel) {
+void TServiceAppel::Supprimer(TNumero<TXiAppel> ANumeroAppel) {
     VerifierArticleSupprimable(FAppels, ANumeroAppel);
     FAppels->SupprimerArticle(ANumeroAppel);
 }
 
-Ref<IResultat> TServiceAppel::SupprimerTableau(const TCardinalDynArray& ATableauAppels,
+Ref<IResultat> TServiceAppel::SupprimerTableau(const TTableauNumeros<TXiAppel>& ATableauAppels,
                                                TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);

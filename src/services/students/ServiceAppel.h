@@ -18,10 +18,10 @@ public:
 
     // The course must be a row (EExceptionArticleInexistant, 0 included); a week outside 1
     // to 52 is refused ("Contexte d'appel incorrect").
-    void CreerSurModele(TypeAppel& AAppel, uint32_t& ANumeroCree) override;
-    void Creer(uint32_t ANumeroCours, uint32_t ASemaine, uint32_t& ANumeroCree) override;
-    void Supprimer(uint32_t ANumeroAppel) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAppels,
+    void CreerSurModele(TypeAppel& AAppel, TNumero<TXiAppel>& ANumeroCree) override;
+    void Creer(TNumero<TXiCours> ANumeroCours, uint32_t ASemaine, TNumero<TXiAppel>& ANumeroCree) override;
+    void Supprimer(TNumero<TXiAppel> ANumeroAppel) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiAppel>& ATableauAppels,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

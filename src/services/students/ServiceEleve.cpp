@@ -23,7 +23,6 @@
 #include "services/frame/ResultatBase.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/ResultatOperationTableau.h"
-#include "services/frame/SerialisateursArticle.h"
 
 namespace orv {
 
@@ -52,100 +51,7 @@ TServiceEleve::TServiceEleve(TListeProxiesServicesInvocables* AListe, TNetBase* 
       FRessources(ABaseOV->ObjetRequis<TXiRessource>()) {}
 
 void TServiceEleve::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceEleve>();
-    IProxyServiceInvocable* p = proxy.get();
-    TBaseXiOV& b = *BaseOV();
-    const auto numero = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
-        DeclarerSerialisateurNumeroArticle(p, AMethode, AParametre, ATable);
-    };
-    numero(u"Creer", u"ANumeroCree", FEleves);
-    numero(u"InsererDansLaRessource", u"ANumeroCree", FRelations);
-    for (const char16_t* m : {u"InsererDansLaRessource", u"RetirerDeLaRessource"}) {
-        numero(m, u"ANumeroEleve", FEleves);
-        numero(m, u"ANumeroRessource", FRessources);
-    }
-    for (const char16_t* m : {u"InsererTableauDansLaRessource", u"RetirerTableauDeLaRessource"}) {
-        numero(m, u"ATableauEleves.Elements", FEleves);
-        numero(m, u"ANumeroRessource", FRessources);
-    }
-    for (const char16_t* m : {u"InsererTableauDansTableauRessource", u"RetirerTableauDuTableauRessources"}) {
-        numero(m, u"ATableauEleves.Elements", FEleves);
-        numero(m, u"ATableauRessources.Elements", FRessources);
-    }
-    // The setters and array forms naming one reference table besides the students.
-    const struct {
-        const char16_t* Simple;
-        const char16_t* Tableau;
-        const char16_t* Parametre;
-        TXiClientServeur_* Table;
-    } references[] = {
-        {u"ModifierCivilite", u"ModifierCiviliteTableau", u"ANumeroCivilite", b.Objet<TXiCivilite>()},
-        {u"ModifierLieu", u"ModifierLieuTableau", u"ANumeroLieu", b.Objet<TXiLieu>()},
-        {u"ModifierPays", u"ModifierPaysTableau", u"ANumeroPays", b.Objet<TXiPays>()},
-        {u"ModifierPaysAdresse", nullptr, u"ANumeroPays", b.Objet<TXiPays>()},
-        {u"ModifierModaliteAdmission", nullptr, u"ANumeroModaliteAdmission", b.Objet<TXiModaliteAdmission>()},
-        {nullptr, u"ModifierModaliteAdmissionTableau", u"ANumeroModalite", b.Objet<TXiModaliteAdmission>()},
-        {u"ModifierVille", u"ModifierVilleTableau", u"ANumeroVille", b.Objet<TXiLieu>()},
-        {u"ModifierProvinceAdresse", nullptr, u"ANumeroProvince", b.Objet<TXiProvince>()},
-        {u"ModifierProprio", u"ModifierProprioTableau", u"ANumeroCopieUtilisateur",
-         b.Objet<TXiCopieUtilisateur>()},
-    };
-    for (const auto& r : references) {
-        if (r.Simple) {
-            numero(r.Simple, u"ANumeroEleve", FEleves);
-            numero(r.Simple, r.Parametre, r.Table);
-        }
-        if (r.Tableau) {
-            numero(r.Tableau, u"ATableauEleves.Elements", FEleves);
-            numero(r.Tableau, r.Parametre, r.Table);
-        }
-    }
-    for (const char16_t* m : {u"ModifierNom",
-                              u"ModifierNomJF",
-                              u"ModifierPrenom",
-                              u"ModifierNumeroNational",
-                              u"ModifierDate",
-                              u"ModifierSexe",
-                              u"ModifierCursus",
-                              u"ModifierRedoublant",
-                              u"ModifierEmail",
-                              u"ModifierAdresse1",
-                              u"ModifierAdresse2",
-                              u"ModifierAdresse3",
-                              u"ModifierAdresse4",
-                              u"ModifierCodePostal",
-                              u"ModifierTelephoneFixe",
-                              u"ModifierTelephonePortable",
-                              u"ModifierTelephonePortableIndicatif",
-                              u"ModifierReceptionSMS",
-                              u"ModifierDestinataireEnvoiInfo",
-                              u"ModifierIdentifiant",
-                              u"ModifierIdentifiantConnexion",
-                              u"ModifierMotDePasse",
-                              u"ModifierIdentifiantCAS",
-                              u"ModifierPublication",
-                              u"Supprimer"})
-        numero(m, u"ANumeroEleve", FEleves);
-    for (const char16_t* m :
-         {u"ModifierSexeTableau", u"ModifierRedoublantTableau", u"ModifierTelephonePortableIndicatifTableau",
-          u"ModifierReceptionSMSTableau", u"ModifierDestinataireEnvoiInfoEleveTabeauPourTableau",
-          u"ModifierMotDePasseDuTableau", u"EffacerIdentifiantTableau", u"EffacerIdentifiantCASTableau",
-          u"EffacerIdentifiantConnexionTableau", u"ModifierPublicationTableau", u"SupprimerTableau",
-          u"ModifierPromotionsTableau"})
-        numero(m, u"ATableauEleves.Elements", FEleves);
-    numero(u"GenererAutomatiquementMotDePasseTableau", u"ATableau.Elements", FEleves);
-    for (const char16_t* m : {u"ModifierDateEntreeDansLaPromoEleve", u"ModifierDateSortieDansLaPromoEleve"})
-        numero(m, u"ANoRelationRessourceEleve", FRelations);
-    for (const char16_t* m :
-         {u"ModifierDateEntreeDansTableauPromoEleve", u"ModifierDateSortieDansTableauPromoEleve"})
-        numero(m, u"ATableauRelRessourcesEleves.Elements", FRelations);
-    for (const char16_t* a :
-         {u"ATabPromosAAjouterSurAnnee.Elements", u"ATabPromosASupprimerSurAnnee.Elements",
-          u"ATabPromosEntree.Elements", u"ATabPromosSortie.Elements"})
-        numero(u"ModifierPromotionsTableau", a, FRessources);
-    numero(u"SupprimerTableauRelationsRessourceEleve", u"ATableauRelationsRessourceEleve.Elements",
-           FRelations);
-    EnregistrerProxy(IServiceEleve::IID, proxy, 4);
+    EnregistrerProxy(IServiceEleve::IID, NouveauProxyAuto<IServiceEleve>(), 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -177,7 +83,7 @@ void TServiceEleve::ModifierReference(uint32_t ANumeroEleve, TXiClientServeur_* 
 // Creation and fields
 
 void TServiceEleve::Creer(const QString& ANom, const QString& APrenom, TDateTime ADate, bool ASexe,
-                          uint32_t& ANumeroCree) {
+                          TNumero<TXiEleve>& ANumeroCree) {
     ExigerDroit(DroitCreerDesEtudiants(Appelant()));
     TypeEleve e;
     FEleves->InitialiserArticle(&e);
@@ -190,30 +96,31 @@ void TServiceEleve::Creer(const QString& ANom, const QString& APrenom, TDateTime
     ANumeroCree = FEleves->AjouterArticle(e);
 }
 
-void TServiceEleve::ModifierCivilite(uint32_t ANumeroEleve, uint32_t ANumeroCivilite) {
+void TServiceEleve::ModifierCivilite(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiCivilite> ANumeroCivilite) {
     // No reference check: the table's own checks apply when the record is written.
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.NumeroCivilite = ANumeroCivilite; });
 }
 
-Ref<IResultat> TServiceEleve::ModifierCiviliteTableau(const T& ATableauEleves, uint32_t ANumeroCivilite,
-                                                      O AOption) {
+Ref<IResultat> TServiceEleve::ModifierCiviliteTableau(const T& ATableauEleves,
+                                                      TNumero<TXiCivilite> ANumeroCivilite, O AOption) {
     return ModifierTableau(ATableauEleves, AOption,
                            [&](uint32_t n) { ModifierCivilite(n, ANumeroCivilite); });
 }
 
-void TServiceEleve::ModifierNom(uint32_t ANumeroEleve, const QString& ANom) {
+void TServiceEleve::ModifierNom(TNumero<TXiEleve> ANumeroEleve, const QString& ANom) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Nom = ANom; });
 }
 
-void TServiceEleve::ModifierNomJF(uint32_t ANumeroEleve, const QString& ANom) {
+void TServiceEleve::ModifierNomJF(TNumero<TXiEleve> ANumeroEleve, const QString& ANom) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.NomJF = ANom; });
 }
 
-void TServiceEleve::ModifierPrenom(uint32_t ANumeroEleve, const QString& APrenom) {
+void TServiceEleve::ModifierPrenom(TNumero<TXiEleve> ANumeroEleve, const QString& APrenom) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Prenom = APrenom; });
 }
 
-Ref<IResultat> TServiceEleve::ModifierNumeroNational(uint32_t ANumeroEleve, const QString& ANumeroNational) {
+Ref<IResultat> TServiceEleve::ModifierNumeroNational(TNumero<TXiEleve> ANumeroEleve,
+                                                     const QString& ANumeroNational) {
     ExigerDroit(DroitModifierDesEtudiants(Appelant()));
     TypeEleve e = *FEleves->GetPointeurArticleExistant(ANumeroEleve);
     if (e.NumeroNational == ANumeroNational) return {};
@@ -225,29 +132,31 @@ Ref<IResultat> TServiceEleve::ModifierNumeroNational(uint32_t ANumeroEleve, cons
     return {};
 }
 
-void TServiceEleve::ModifierDate(uint32_t ANumeroEleve, TDateTime ADate) {
+void TServiceEleve::ModifierDate(TNumero<TXiEleve> ANumeroEleve, TDateTime ADate) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.InfoNaissance.Date = ADate; });
 }
 
-void TServiceEleve::ModifierLieu(uint32_t ANumeroEleve, uint32_t ANumeroLieu) {
+void TServiceEleve::ModifierLieu(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiLieu> ANumeroLieu) {
     ModifierReference(ANumeroEleve, BaseOV()->Objet<TXiLieu>(), ANumeroLieu,
                       [&](TypeEleve& e) { e.InfoNaissance.NumeroLieu = ANumeroLieu; });
 }
 
-Ref<IResultat> TServiceEleve::ModifierLieuTableau(const T& ATableauEleves, uint32_t ANumeroLieu, O AOption) {
+Ref<IResultat> TServiceEleve::ModifierLieuTableau(const T& ATableauEleves, TNumero<TXiLieu> ANumeroLieu,
+                                                  O AOption) {
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierLieu(n, ANumeroLieu); });
 }
 
-void TServiceEleve::ModifierPays(uint32_t ANumeroEleve, uint32_t ANumeroPays) {
+void TServiceEleve::ModifierPays(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiPays> ANumeroPays) {
     ModifierReference(ANumeroEleve, BaseOV()->Objet<TXiPays>(), ANumeroPays,
                       [&](TypeEleve& e) { e.InfoNaissance.Nationalite = ANumeroPays; });
 }
 
-Ref<IResultat> TServiceEleve::ModifierPaysTableau(const T& ATableauEleves, uint32_t ANumeroPays, O AOption) {
+Ref<IResultat> TServiceEleve::ModifierPaysTableau(const T& ATableauEleves, TNumero<TXiPays> ANumeroPays,
+                                                  O AOption) {
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierPays(n, ANumeroPays); });
 }
 
-void TServiceEleve::ModifierSexe(uint32_t ANumeroEleve, bool ASexe) {
+void TServiceEleve::ModifierSexe(TNumero<TXiEleve> ANumeroEleve, bool ASexe) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.InfoNaissance.Sexe = ASexe; });
 }
 
@@ -255,11 +164,11 @@ Ref<IResultat> TServiceEleve::ModifierSexeTableau(const T& ATableauEleves, bool 
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierSexe(n, ASexe); });
 }
 
-void TServiceEleve::ModifierCursus(uint32_t ANumeroEleve, const QString& ACursus) {
+void TServiceEleve::ModifierCursus(TNumero<TXiEleve> ANumeroEleve, const QString& ACursus) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.InfoAnnee.Cursus = ACursus; });
 }
 
-void TServiceEleve::ModifierRedoublant(uint32_t ANumeroEleve, bool ARedoublant) {
+void TServiceEleve::ModifierRedoublant(TNumero<TXiEleve> ANumeroEleve, bool ARedoublant) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.InfoAnnee.Redoublant = ARedoublant; });
 }
 
@@ -268,70 +177,74 @@ Ref<IResultat> TServiceEleve::ModifierRedoublantTableau(const T& ATableauEleves,
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierRedoublant(n, ARedoublant); });
 }
 
-void TServiceEleve::ModifierModaliteAdmission(uint32_t ANumeroEleve, uint32_t ANumeroModaliteAdmission) {
+void TServiceEleve::ModifierModaliteAdmission(TNumero<TXiEleve> ANumeroEleve,
+                                              TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission) {
     ModifierReference(ANumeroEleve, BaseOV()->Objet<TXiModaliteAdmission>(), ANumeroModaliteAdmission,
                       [&](TypeEleve& e) { e.InfoAnnee.NumeroModaliteAdmission = ANumeroModaliteAdmission; });
 }
 
 Ref<IResultat> TServiceEleve::ModifierModaliteAdmissionTableau(const T& ATableauEleves,
-                                                               uint32_t ANumeroModalite, O AOption) {
+                                                               TNumero<TXiModaliteAdmission> ANumeroModalite,
+                                                               O AOption) {
     return ModifierTableau(ATableauEleves, AOption,
                            [&](uint32_t n) { ModifierModaliteAdmission(n, ANumeroModalite); });
 }
 
-void TServiceEleve::ModifierEmail(uint32_t ANumeroEleve, const QString& AEmail) {
+void TServiceEleve::ModifierEmail(TNumero<TXiEleve> ANumeroEleve, const QString& AEmail) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Email = AEmail; });
 }
 
-void TServiceEleve::ModifierAdresse1(uint32_t ANumeroEleve, const QString& AAdresse1) {
+void TServiceEleve::ModifierAdresse1(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse1) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Adresse.Adresse1 = AAdresse1; });
 }
 
-void TServiceEleve::ModifierAdresse2(uint32_t ANumeroEleve, const QString& AAdresse2) {
+void TServiceEleve::ModifierAdresse2(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse2) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Adresse.Adresse2 = AAdresse2; });
 }
 
-void TServiceEleve::ModifierAdresse3(uint32_t ANumeroEleve, const QString& AAdresse3) {
+void TServiceEleve::ModifierAdresse3(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse3) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Adresse.Adresse3 = AAdresse3; });
 }
 
-void TServiceEleve::ModifierAdresse4(uint32_t ANumeroEleve, const QString& AAdresse4) {
+void TServiceEleve::ModifierAdresse4(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse4) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Adresse.Adresse4 = AAdresse4; });
 }
 
-void TServiceEleve::ModifierCodePostal(uint32_t ANumeroEleve, const QString& ACodePostal) {
+void TServiceEleve::ModifierCodePostal(TNumero<TXiEleve> ANumeroEleve, const QString& ACodePostal) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Adresse.CodePostal = ACodePostal; });
 }
 
-void TServiceEleve::ModifierVille(uint32_t ANumeroEleve, uint32_t ANumeroVille) {
+void TServiceEleve::ModifierVille(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiLieu> ANumeroVille) {
     ModifierReference(ANumeroEleve, BaseOV()->Objet<TXiLieu>(), ANumeroVille,
                       [&](TypeEleve& e) { e.Adresse.Ville = ANumeroVille; });
 }
 
-Ref<IResultat> TServiceEleve::ModifierVilleTableau(const T& ATableauEleves, uint32_t ANumeroVille,
+Ref<IResultat> TServiceEleve::ModifierVilleTableau(const T& ATableauEleves, TNumero<TXiLieu> ANumeroVille,
                                                    O AOption) {
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierVille(n, ANumeroVille); });
 }
 
-void TServiceEleve::ModifierPaysAdresse(uint32_t ANumeroEleve, uint32_t ANumeroPays) {
+void TServiceEleve::ModifierPaysAdresse(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiPays> ANumeroPays) {
     ModifierReference(ANumeroEleve, BaseOV()->Objet<TXiPays>(), ANumeroPays,
                       [&](TypeEleve& e) { e.Adresse.NumeroPays = ANumeroPays; });
 }
 
-void TServiceEleve::ModifierProvinceAdresse(uint32_t ANumeroEleve, uint32_t ANumeroProvince) {
+void TServiceEleve::ModifierProvinceAdresse(TNumero<TXiEleve> ANumeroEleve,
+                                            TNumero<TXiProvince> ANumeroProvince) {
     ModifierReference(ANumeroEleve, BaseOV()->Objet<TXiProvince>(), ANumeroProvince,
                       [&](TypeEleve& e) { e.Adresse.NumeroProvince = ANumeroProvince; });
 }
 
-void TServiceEleve::ModifierTelephoneFixe(uint32_t ANumeroEleve, const QString& ATelephone) {
+void TServiceEleve::ModifierTelephoneFixe(TNumero<TXiEleve> ANumeroEleve, const QString& ATelephone) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Telephone.Fixe = ATelephone; });
 }
 
-void TServiceEleve::ModifierTelephonePortable(uint32_t ANumeroEleve, const QString& ATelephone) {
+void TServiceEleve::ModifierTelephonePortable(TNumero<TXiEleve> ANumeroEleve, const QString& ATelephone) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Telephone.Portable.Numero = ATelephone; });
 }
 
-void TServiceEleve::ModifierTelephonePortableIndicatif(uint32_t ANumeroEleve, const QString& AIndicatif) {
+void TServiceEleve::ModifierTelephonePortableIndicatif(TNumero<TXiEleve> ANumeroEleve,
+                                                       const QString& AIndicatif) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Telephone.Portable.Indicatif = AIndicatif; });
 }
 
@@ -342,17 +255,19 @@ Ref<IResultat> TServiceEleve::ModifierTelephonePortableIndicatifTableau(const T&
                            [&](uint32_t n) { ModifierTelephonePortableIndicatif(n, AIndicatif); });
 }
 
-void TServiceEleve::ModifierProprio(uint32_t ANumeroEleve, uint32_t ANumeroCopieUtilisateur) {
+void TServiceEleve::ModifierProprio(TNumero<TXiEleve> ANumeroEleve,
+                                    TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Proprietaire = ANumeroCopieUtilisateur; });
 }
 
 Ref<IResultat> TServiceEleve::ModifierProprioTableau(const T& ATableauEleves,
-                                                     uint32_t ANumeroCopieUtilisateur, O AOption) {
+                                                     TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
+                                                     O AOption) {
     return ModifierTableau(ATableauEleves, AOption,
                            [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
 }
 
-Ref<IResultat> TServiceEleve::ModifierReceptionSMS(uint32_t ANumeroEleve, bool AAvecReceptionSMS) {
+Ref<IResultat> TServiceEleve::ModifierReceptionSMS(TNumero<TXiEleve> ANumeroEleve, bool AAvecReceptionSMS) {
     ExigerDroit(DroitModifierDesEtudiants(Appelant()));
     TypeEleve e = *FEleves->GetPointeurArticleExistant(ANumeroEleve);
     if (e.AvecReceptionSMS == AAvecReceptionSMS) return {};
@@ -369,7 +284,8 @@ Ref<IResultat> TServiceEleve::ModifierReceptionSMSTableau(const T& ATableauEleve
                            [&](uint32_t n) { return ModifierReceptionSMS(n, AAvecReceptionSMS); });
 }
 
-void TServiceEleve::ModifierDestinataireEnvoiInfo(uint32_t ANumeroEleve, bool ADestinataireEnvoiInfo) {
+void TServiceEleve::ModifierDestinataireEnvoiInfo(TNumero<TXiEleve> ANumeroEleve,
+                                                  bool ADestinataireEnvoiInfo) {
     Modifier(
         ANumeroEleve, [&](TypeEleve& e) { e.DestinataireEnvoiInfo = ADestinataireEnvoiInfo; }, true);
 }
@@ -381,7 +297,7 @@ Ref<IResultat> TServiceEleve::ModifierDestinataireEnvoiInfoEleveTabeauPourTablea
                            [&](uint32_t n) { ModifierDestinataireEnvoiInfo(n, ADestinataireEnvoiInfo); });
 }
 
-void TServiceEleve::ModifierPublication(uint32_t ANumeroEleve, bool AEstPublie) {
+void TServiceEleve::ModifierPublication(TNumero<TXiEleve> ANumeroEleve, bool AEstPublie) {
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.EstPublie = AEstPublie; });
 }
 
@@ -413,19 +329,20 @@ void TServiceEleve::ModifierIdentifiantUnique(uint32_t ANumeroEleve, const QStri
         true);
 }
 
-void TServiceEleve::ModifierIdentifiant(uint32_t ANumeroEleve, const QString& AIdentifiant) {
+void TServiceEleve::ModifierIdentifiant(TNumero<TXiEleve> ANumeroEleve, const QString& AIdentifiant) {
     // Refused when another student holds it, as a connection identifier is: silently
     // keeping the old value would let the client believe the change was made.
     ModifierIdentifiantUnique(ANumeroEleve, AIdentifiant, FEleves->CleIdentifiant(), &TypeEleve::Identifiant,
                               true);
 }
 
-void TServiceEleve::ModifierIdentifiantConnexion(uint32_t ANumeroEleve, const QString& AIdentifiant) {
+void TServiceEleve::ModifierIdentifiantConnexion(TNumero<TXiEleve> ANumeroEleve,
+                                                 const QString& AIdentifiant) {
     ModifierIdentifiantUnique(ANumeroEleve, SansBlancs(AIdentifiant), FEleves->CleIdentifiantConnexion(),
                               &TypeEleve::IdentifiantConnexion, true);
 }
 
-void TServiceEleve::ModifierIdentifiantCAS(uint32_t ANumeroEleve, const QString& AIdentifiantCAS) {
+void TServiceEleve::ModifierIdentifiantCAS(TNumero<TXiEleve> ANumeroEleve, const QString& AIdentifiantCAS) {
     ModifierIdentifiantUnique(ANumeroEleve, AIdentifiantCAS, FEleves->CleIdentifiantCAS(),
                               &TypeEleve::IdentifiantCAS, false);
 }
@@ -444,7 +361,7 @@ Ref<IResultat> TServiceEleve::EffacerIdentifiantConnexionTableau(const T& ATable
                            [&](uint32_t n) { ModifierIdentifiantConnexion(n, QString()); });
 }
 
-void TServiceEleve::ModifierMotDePasse(uint32_t ANumeroEleve, const QString& AMotDePasse) {
+void TServiceEleve::ModifierMotDePasse(TNumero<TXiEleve> ANumeroEleve, const QString& AMotDePasse) {
     ExigerDroit(DroitModifierDesEtudiants(Appelant()));
     VerifierArticleModifiable(FEleves, ANumeroEleve);
     TypeEleve e = *FEleves->GetPointeurArticleExistant(ANumeroEleve);
@@ -459,8 +376,8 @@ Ref<IResultat> TServiceEleve::ModifierMotDePasseDuTableau(const T& ATableauEleve
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierMotDePasse(n, AMotDePasse); });
 }
 
-Ref<IResultat> TServiceEleve::GenererAutomatiquementMotDePasseTableau(const T& ATableau,
-                                                                      int32_t ANbCaracteres, O AOption) {
+Ref<IResultat> TServiceEleve::GenererAutomatiquementMotDePasseTableau(
+    const TTableauNumeros<TXiEleve>& ATableau, int32_t ANbCaracteres, O AOption) {
     // A count of 0 or less clears the passwords: clients clear them this way.
     return ModifierTableau(ATableau, AOption, [&](uint32_t n) {
         ExigerDroit(DroitModifierDesEtudiants(Appelant()));
@@ -474,7 +391,7 @@ Ref<IResultat> TServiceEleve::GenererAutomatiquementMotDePasseTableau(const T& A
 // ---------------------------------------------------------------------------
 // Deletion
 
-void TServiceEleve::Supprimer(uint32_t ANumeroEleve) {
+void TServiceEleve::Supprimer(TNumero<TXiEleve> ANumeroEleve) {
     DansTransaction([&] {
         ExigerDroit(DroitSupprimerDesEtudiants(Appelant()));
         FEleves->VerifierArticle(ANumeroEleve, false);

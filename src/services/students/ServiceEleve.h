@@ -35,94 +35,116 @@ public:
 
     // A login from the surname, the first free one, and a generated password.
     void Creer(const QString& ANom, const QString& APrenom, TDateTime ADate, bool ASexe,
-               uint32_t& ANumeroCree) override;
-    void InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource, TDateTime ADateEntree,
-                                uint32_t& ANumeroCree) override;
-    Ref<IResultat> InsererTableauDansLaRessource(const T& ATableauEleves, uint32_t ANumeroRessource,
+               TNumero<TXiEleve>& ANumeroCree) override;
+    void InsererDansLaRessource(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiRessource> ANumeroRessource,
+                                TDateTime ADateEntree,
+                                TNumero<TXiRelationRessourceEleve>& ANumeroCree) override;
+    Ref<IResultat> InsererTableauDansLaRessource(const T& ATableauEleves,
+                                                 TNumero<TXiRessource> ANumeroRessource,
                                                  TDateTime ADateEntree, O AOption) override;
-    Ref<IResultat> InsererTableauDansTableauRessource(const T& ATableauEleves, const T& ATableauRessources,
+    Ref<IResultat> InsererTableauDansTableauRessource(const T& ATableauEleves,
+                                                      const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                       TDateTime ADateEntree, O AOption) override;
-    void ModifierCivilite(uint32_t ANumeroEleve, uint32_t ANumeroCivilite) override;
-    Ref<IResultat> ModifierCiviliteTableau(const T& ATableauEleves, uint32_t ANumeroCivilite,
+    void ModifierCivilite(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiCivilite> ANumeroCivilite) override;
+    Ref<IResultat> ModifierCiviliteTableau(const T& ATableauEleves, TNumero<TXiCivilite> ANumeroCivilite,
                                            O AOption) override;
-    void ModifierNom(uint32_t ANumeroEleve, const QString& ANom) override;
-    void ModifierNomJF(uint32_t ANumeroEleve, const QString& ANom) override;
-    void ModifierPrenom(uint32_t ANumeroEleve, const QString& APrenom) override;
-    Ref<IResultat> ModifierNumeroNational(uint32_t ANumeroEleve, const QString& ANumeroNational) override;
-    void ModifierDate(uint32_t ANumeroEleve, TDateTime ADate) override;
-    void ModifierLieu(uint32_t ANumeroEleve, uint32_t ANumeroLieu) override;
-    Ref<IResultat> ModifierLieuTableau(const T& ATableauEleves, uint32_t ANumeroLieu, O AOption) override;
-    void ModifierPays(uint32_t ANumeroEleve, uint32_t ANumeroPays) override;
-    Ref<IResultat> ModifierPaysTableau(const T& ATableauEleves, uint32_t ANumeroPays, O AOption) override;
-    void ModifierSexe(uint32_t ANumeroEleve, bool ASexe) override;
+    void ModifierNom(TNumero<TXiEleve> ANumeroEleve, const QString& ANom) override;
+    void ModifierNomJF(TNumero<TXiEleve> ANumeroEleve, const QString& ANom) override;
+    void ModifierPrenom(TNumero<TXiEleve> ANumeroEleve, const QString& APrenom) override;
+    Ref<IResultat> ModifierNumeroNational(TNumero<TXiEleve> ANumeroEleve,
+                                          const QString& ANumeroNational) override;
+    void ModifierDate(TNumero<TXiEleve> ANumeroEleve, TDateTime ADate) override;
+    void ModifierLieu(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiLieu> ANumeroLieu) override;
+    Ref<IResultat> ModifierLieuTableau(const T& ATableauEleves, TNumero<TXiLieu> ANumeroLieu,
+                                       O AOption) override;
+    void ModifierPays(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiPays> ANumeroPays) override;
+    Ref<IResultat> ModifierPaysTableau(const T& ATableauEleves, TNumero<TXiPays> ANumeroPays,
+                                       O AOption) override;
+    void ModifierSexe(TNumero<TXiEleve> ANumeroEleve, bool ASexe) override;
     Ref<IResultat> ModifierSexeTableau(const T& ATableauEleves, bool ASexe, O AOption) override;
-    void ModifierCursus(uint32_t ANumeroEleve, const QString& ACursus) override;
-    void ModifierRedoublant(uint32_t ANumeroEleve, bool ARedoublant) override;
+    void ModifierCursus(TNumero<TXiEleve> ANumeroEleve, const QString& ACursus) override;
+    void ModifierRedoublant(TNumero<TXiEleve> ANumeroEleve, bool ARedoublant) override;
     Ref<IResultat> ModifierRedoublantTableau(const T& ATableauEleves, bool ARedoublant, O AOption) override;
-    void ModifierModaliteAdmission(uint32_t ANumeroEleve, uint32_t ANumeroModaliteAdmission) override;
-    Ref<IResultat> ModifierModaliteAdmissionTableau(const T& ATableauEleves, uint32_t ANumeroModalite,
+    void ModifierModaliteAdmission(TNumero<TXiEleve> ANumeroEleve,
+                                   TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission) override;
+    Ref<IResultat> ModifierModaliteAdmissionTableau(const T& ATableauEleves,
+                                                    TNumero<TXiModaliteAdmission> ANumeroModalite,
                                                     O AOption) override;
-    void ModifierEmail(uint32_t ANumeroEleve, const QString& AEmail) override;
-    void ModifierAdresse1(uint32_t ANumeroEleve, const QString& AAdresse1) override;
-    void ModifierAdresse2(uint32_t ANumeroEleve, const QString& AAdresse2) override;
-    void ModifierAdresse3(uint32_t ANumeroEleve, const QString& AAdresse3) override;
-    void ModifierAdresse4(uint32_t ANumeroEleve, const QString& AAdresse4) override;
-    void ModifierCodePostal(uint32_t ANumeroEleve, const QString& ACodePostal) override;
-    void ModifierVille(uint32_t ANumeroEleve, uint32_t ANumeroVille) override;
-    Ref<IResultat> ModifierVilleTableau(const T& ATableauEleves, uint32_t ANumeroVille, O AOption) override;
-    void ModifierPaysAdresse(uint32_t ANumeroEleve, uint32_t ANumeroPays) override;
-    void ModifierProvinceAdresse(uint32_t ANumeroEleve, uint32_t ANumeroProvince) override;
-    void ModifierTelephoneFixe(uint32_t ANumeroEleve, const QString& ATelephone) override;
-    void ModifierTelephonePortable(uint32_t ANumeroEleve, const QString& ATelephone) override;
-    void ModifierTelephonePortableIndicatif(uint32_t ANumeroEleve, const QString& AIndicatif) override;
+    void ModifierEmail(TNumero<TXiEleve> ANumeroEleve, const QString& AEmail) override;
+    void ModifierAdresse1(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse1) override;
+    void ModifierAdresse2(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse2) override;
+    void ModifierAdresse3(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse3) override;
+    void ModifierAdresse4(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse4) override;
+    void ModifierCodePostal(TNumero<TXiEleve> ANumeroEleve, const QString& ACodePostal) override;
+    void ModifierVille(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiLieu> ANumeroVille) override;
+    Ref<IResultat> ModifierVilleTableau(const T& ATableauEleves, TNumero<TXiLieu> ANumeroVille,
+                                        O AOption) override;
+    void ModifierPaysAdresse(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiPays> ANumeroPays) override;
+    void ModifierProvinceAdresse(TNumero<TXiEleve> ANumeroEleve,
+                                 TNumero<TXiProvince> ANumeroProvince) override;
+    void ModifierTelephoneFixe(TNumero<TXiEleve> ANumeroEleve, const QString& ATelephone) override;
+    void ModifierTelephonePortable(TNumero<TXiEleve> ANumeroEleve, const QString& ATelephone) override;
+    void ModifierTelephonePortableIndicatif(TNumero<TXiEleve> ANumeroEleve,
+                                            const QString& AIndicatif) override;
     Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const T& ATableauEleves,
                                                              const QString& AIndicatif, O AOption) override;
-    void ModifierProprio(uint32_t ANumeroEleve, uint32_t ANumeroCopieUtilisateur) override;
-    Ref<IResultat> ModifierProprioTableau(const T& ATableauEleves, uint32_t ANumeroCopieUtilisateur,
+    void ModifierProprio(TNumero<TXiEleve> ANumeroEleve,
+                         TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) override;
+    Ref<IResultat> ModifierProprioTableau(const T& ATableauEleves,
+                                          TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                           O AOption) override;
-    Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroEleve, bool AAvecReceptionSMS) override;
+    Ref<IResultat> ModifierReceptionSMS(TNumero<TXiEleve> ANumeroEleve, bool AAvecReceptionSMS) override;
     Ref<IResultat> ModifierReceptionSMSTableau(const T& ATableauEleves, bool AAvecReceptionSMS,
                                                O AOption) override;
-    void ModifierDestinataireEnvoiInfo(uint32_t ANumeroEleve, bool ADestinataireEnvoiInfo) override;
+    void ModifierDestinataireEnvoiInfo(TNumero<TXiEleve> ANumeroEleve, bool ADestinataireEnvoiInfo) override;
     Ref<IResultat> ModifierDestinataireEnvoiInfoEleveTabeauPourTableau(const T& ATableauEleves,
                                                                        bool ADestinataireEnvoiInfo,
                                                                        O AOption) override;
-    void ModifierIdentifiant(uint32_t ANumeroEleve, const QString& AIdentifiant) override;
+    void ModifierIdentifiant(TNumero<TXiEleve> ANumeroEleve, const QString& AIdentifiant) override;
     // Blanks are removed first.
-    void ModifierIdentifiantConnexion(uint32_t ANumeroEleve, const QString& AIdentifiant) override;
-    void ModifierMotDePasse(uint32_t ANumeroEleve, const QString& AMotDePasse) override;
+    void ModifierIdentifiantConnexion(TNumero<TXiEleve> ANumeroEleve, const QString& AIdentifiant) override;
+    void ModifierMotDePasse(TNumero<TXiEleve> ANumeroEleve, const QString& AMotDePasse) override;
     Ref<IResultat> ModifierMotDePasseDuTableau(const T& ATableauEleves, const QString& AMotDePasse,
                                                O AOption) override;
-    Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const T& ATableau, int32_t ANbCaracteres,
-                                                           O AOption) override;
-    void ModifierDateEntreeDansLaPromoEleve(uint32_t ANoRelationRessourceEleve, TDateTime ADate) override;
-    Ref<IResultat> ModifierDateEntreeDansTableauPromoEleve(const T& ATableauRelRessourcesEleves,
-                                                           TDateTime ADate, O AOption) override;
-    void ModifierDateSortieDansLaPromoEleve(uint32_t ANoRelationRessourceEleve, TDateTime ADate) override;
-    Ref<IResultat> ModifierDateSortieDansTableauPromoEleve(const T& ATableauRelRessourcesEleves,
-                                                           TDateTime ADate, O AOption) override;
+    Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const TTableauNumeros<TXiEleve>& ATableau,
+                                                           int32_t ANbCaracteres, O AOption) override;
+    void ModifierDateEntreeDansLaPromoEleve(TNumero<TXiRelationRessourceEleve> ANoRelationRessourceEleve,
+                                            TDateTime ADate) override;
+    Ref<IResultat> ModifierDateEntreeDansTableauPromoEleve(
+        const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelRessourcesEleves, TDateTime ADate,
+        O AOption) override;
+    void ModifierDateSortieDansLaPromoEleve(TNumero<TXiRelationRessourceEleve> ANoRelationRessourceEleve,
+                                            TDateTime ADate) override;
+    Ref<IResultat> ModifierDateSortieDansTableauPromoEleve(
+        const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelRessourcesEleves, TDateTime ADate,
+        O AOption) override;
     Ref<IResultat> EffacerIdentifiantTableau(const T& ATableauEleves, O AOption) override;
     void SupprimerPromotionsAffecteesHorsDate(TDateTime ADateDebut, TDateTime ADateFin) override;
-    void ModifierIdentifiantCAS(uint32_t ANumeroEleve, const QString& AIdentifiantCAS) override;
+    void ModifierIdentifiantCAS(TNumero<TXiEleve> ANumeroEleve, const QString& AIdentifiantCAS) override;
     Ref<IResultat> EffacerIdentifiantCASTableau(const T& ATableauEleves, O AOption) override;
     Ref<IResultat> EffacerIdentifiantConnexionTableau(const T& ATableauEleves, O AOption) override;
-    void ModifierPublication(uint32_t ANumeroEleve, bool AEstPublie) override;
+    void ModifierPublication(TNumero<TXiEleve> ANumeroEleve, bool AEstPublie) override;
     Ref<IResultat> ModifierPublicationTableau(const T& ATableauEleves, bool AEstPublie, O AOption) override;
-    Ref<IResultat> ModifierPromotionsTableau(const T& ATableauEleves, TDateTime ADateChangement,
-                                             const T& ATabPromosAAjouterSurAnnee,
-                                             const T& ATabPromosASupprimerSurAnnee, const T& ATabPromosEntree,
-                                             const T& ATabPromosSortie, O AOption) override;
-    void Supprimer(uint32_t ANumeroEleve) override;
+    Ref<IResultat> ModifierPromotionsTableau(
+        const T& ATableauEleves, TDateTime ADateChangement,
+        const TTableauNumeros<TXiRessource>& ATabPromosAAjouterSurAnnee,
+        const TTableauNumeros<TXiRessource>& ATabPromosASupprimerSurAnnee,
+        const TTableauNumeros<TXiRessource>& ATabPromosEntree,
+        const TTableauNumeros<TXiRessource>& ATabPromosSortie, O AOption) override;
+    void Supprimer(TNumero<TXiEleve> ANumeroEleve) override;
     Ref<IResultat> SupprimerTableau(const T& ATableauEleves, O AOption) override;
     Ref<IResultat> SupprimerTous(O AOption) override;
-    Ref<IResultat> RetirerDeLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
-                                        bool ASupprimerLiensAuto, O AOption) override;
-    Ref<IResultat> RetirerTableauDeLaRessource(const T& ATableauEleves, uint32_t ANumeroRessource,
-                                               O AOption) override;
-    Ref<IResultat> RetirerTableauDuTableauRessources(const T& ATableauEleves, const T& ATableauRessources,
+    Ref<IResultat> RetirerDeLaRessource(TNumero<TXiEleve> ANumeroEleve,
+                                        TNumero<TXiRessource> ANumeroRessource, bool ASupprimerLiensAuto,
+                                        O AOption) override;
+    Ref<IResultat> RetirerTableauDeLaRessource(const T& ATableauEleves,
+                                               TNumero<TXiRessource> ANumeroRessource, O AOption) override;
+    Ref<IResultat> RetirerTableauDuTableauRessources(const T& ATableauEleves,
+                                                     const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                      O AOption) override;
-    Ref<IResultat> SupprimerTableauRelationsRessourceEleve(const T& ATableauRelationsRessourceEleve,
-                                                           O AOption) override;
+    Ref<IResultat> SupprimerTableauRelationsRessourceEleve(
+        const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelationsRessourceEleve,
+        O AOption) override;
 
 private:
     // The frame of one student's change: the modification right (checked after the read
@@ -135,7 +157,7 @@ private:
     // An array operation over a partial-modification collector on ATable (the students by
     // default).
     template <class F>
-    Ref<IResultat> ModifierTableau(const T& ATableau, O AOption, F&& AElement,
+    Ref<IResultat> ModifierTableau(const TCardinalDynArray& ATableau, O AOption, F&& AElement,
                                    TXiClientServeur_* ATable = nullptr);
     // A login of the students' kind: AIdentifiant is taken unless another student holds it.
     template <class Cle>
@@ -160,9 +182,11 @@ private:
     // The relations of the same student with the same resource, ARelation left out.
     std::vector<uint32_t> AutresRelations(const TypeRelationRessourceEleve& ARelation, uint32_t ARelation_);
     // ADroitModifier: whether the caller may modify students.
-    Ref<IResultat> ModifierPromotionsEleve(uint32_t AEleve, TDateTime ADate, const T& AAjouter,
-                                           const T& ASupprimer, const T& AEntree, const T& ASortie, O AOption,
-                                           bool ADroitModifier);
+    Ref<IResultat> ModifierPromotionsEleve(uint32_t AEleve, TDateTime ADate,
+                                           const TCardinalDynArray& AAjouter,
+                                           const TCardinalDynArray& ASupprimer,
+                                           const TCardinalDynArray& AEntree, const TCardinalDynArray& ASortie,
+                                           O AOption, bool ADroitModifier);
     void SortirEleveALaDate(uint32_t AEleve, uint32_t ARessource, TDateTime ADate);
     void AffecterEleveSurAnnee(uint32_t AEleve, uint32_t ARessource);
 
@@ -173,7 +197,7 @@ private:
 
 // Defined here: the membership operations, in a file of their own, use it too.
 template <class F>
-Ref<IResultat> TServiceEleve::ModifierTableau(const T& ATableau, O AOption, F&& AElement,
+Ref<IResultat> TServiceEleve::ModifierTableau(const TCardinalDynArray& ATableau, O AOption, F&& AElement,
                                               TXiClientServeur_* ATable) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);

@@ -159,8 +159,9 @@ void TServiceEleve::MettreAJourLiensApresChangementDeDates(uint32_t ARelation) {
 // ---------------------------------------------------------------------------
 // Insertion
 
-void TServiceEleve::InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
-                                           TDateTime ADateEntree, uint32_t& ANumeroCree) {
+void TServiceEleve::InsererDansLaRessource(TNumero<TXiEleve> ANumeroEleve,
+                                           TNumero<TXiRessource> ANumeroRessource, TDateTime ADateEntree,
+                                           TNumero<TXiRelationRessourceEleve>& ANumeroCree) {
     DansTransaction([&] {
         const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
         FEleves->VerifierArticle(ANumeroEleve, false);
@@ -201,17 +202,17 @@ void TServiceEleve::InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANume
 }
 
 Ref<IResultat> TServiceEleve::InsererTableauDansLaRessource(const T& ATableauEleves,
-                                                            uint32_t ANumeroRessource, TDateTime ADateEntree,
-                                                            O AOption) {
+                                                            TNumero<TXiRessource> ANumeroRessource,
+                                                            TDateTime ADateEntree, O AOption) {
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) {
-        uint32_t cree = 0;
+        TNumero<TXiRelationRessourceEleve> cree;
         InsererDansLaRessource(n, ANumeroRessource, ADateEntree, cree);
     });
 }
 
-Ref<IResultat> TServiceEleve::InsererTableauDansTableauRessource(const T& ATableauEleves,
-                                                                 const T& ATableauRessources,
-                                                                 TDateTime ADateEntree, O AOption) {
+Ref<IResultat> TServiceEleve::InsererTableauDansTableauRessource(
+    const T& ATableauEleves, const TTableauNumeros<TXiRessource>& ATableauRessources, TDateTime ADateEntree,
+    O AOption) {
     const Ref<IEditionResultatOperationTableau> collecteur = CollecteurModificationAppartenance();
     collecteur->SetTable(FRessources);
     for (const uint32_t r : ATableauRessources) {
@@ -235,7 +236,8 @@ Ref<IResultat> TServiceEleve::InsererTableauDansTableauRessource(const T& ATable
 // ---------------------------------------------------------------------------
 // Removal
 
-Ref<IResultat> TServiceEleve::RetirerDeLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
+Ref<IResultat> TServiceEleve::RetirerDeLaRessource(TNumero<TXiEleve> ANumeroEleve,
+                                                   TNumero<TXiRessource> ANumeroRessource,
                                                    bool ASupprimerLiensAuto, O AOption) {
     const std::vector<uint32_t> relations =
         FRelations->RelationsDEleveDansRessource(ANumeroEleve, ANumeroRessource);
@@ -244,15 +246,15 @@ Ref<IResultat> TServiceEleve::RetirerDeLaRessource(uint32_t ANumeroEleve, uint32
         [&](uint32_t n) { SupprimerRelationRessourceEleve(n, ASupprimerLiensAuto); });
 }
 
-Ref<IResultat> TServiceEleve::RetirerTableauDeLaRessource(const T& ATableauEleves, uint32_t ANumeroRessource,
-                                                          O AOption) {
+Ref<IResultat> TServiceEleve::RetirerTableauDeLaRessource(const T& ATableauEleves,
+                                                          TNumero<TXiRessource> ANumeroRessource, O AOption) {
     return ExecuterOperationTableau(
         CollecteurSuppressionAppartenance(), FEleves, ATableauEleves, AOption,
         [&](uint32_t n) { return RetirerDeLaRessource(n, ANumeroRessource, false, AOption); });
 }
 
-Ref<IResultat> TServiceEleve::RetirerTableauDuTableauRessources(const T& ATableauEleves,
-                                                                const T& ATableauRessources, O AOption) {
+Ref<IResultat> TServiceEleve::RetirerTableauDuTableauRessources(
+    const T& ATableauEleves, const TTableauNumeros<TXiRessource>& ATableauRessources, O AOption) {
     return DansTransactionSelonResultat([&] {
         const Ref<IEditionResultatOperationTableau> collecteur = CollecteurSuppressionAppartenance();
         collecteur->SetTable(FRessources);
@@ -276,7 +278,7 @@ Ref<IResultat> TServiceEleve::RetirerTableauDuTableauRessources(const T& ATablea
 }
 
 Ref<IResultat> TServiceEleve::SupprimerTableauRelationsRessourceEleve(
-    const T& ATableauRelationsRessourceEleve, O AOption) {
+    const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelationsRessourceEleve, O AOption) {
     return ExecuterOperationTableau(CollecteurSuppressionAppartenance(), FRelations,
                                     ATableauRelationsRessourceEleve, AOption,
                                     [&](uint32_t n) { SupprimerRelationRessourceEleve(n, false); });
@@ -293,7 +295,8 @@ std::vector<uint32_t> TServiceEleve::AutresRelations(const TypeRelationRessource
     return autres;
 }
 
-void TServiceEleve::ModifierDateEntreeDansLaPromoEleve(uint32_t ANoRelationRessourceEleve, TDateTime ADate) {
+void TServiceEleve::ModifierDateEntreeDansLaPromoEleve(
+    TNumero<TXiRelationRessourceEleve> ANoRelationRessourceEleve, TDateTime ADate) {
     DansTransaction([&] {
         TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(ANoRelationRessourceEleve);
         ExigerDateDansLAnnee(ADate, false);
@@ -318,7 +321,8 @@ void TServiceEleve::ModifierDateEntreeDansLaPromoEleve(uint32_t ANoRelationResso
     });
 }
 
-void TServiceEleve::ModifierDateSortieDansLaPromoEleve(uint32_t ANoRelationRessourceEleve, TDateTime ADate) {
+void TServiceEleve::ModifierDateSortieDansLaPromoEleve(
+    TNumero<TXiRelationRessourceEleve> ANoRelationRessourceEleve, TDateTime ADate) {
     DansTransaction([&] {
         TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(ANoRelationRessourceEleve);
         ExigerDateDansLAnnee(ADate, false);
@@ -343,16 +347,18 @@ void TServiceEleve::ModifierDateSortieDansLaPromoEleve(uint32_t ANoRelationResso
     });
 }
 
-Ref<IResultat> TServiceEleve::ModifierDateEntreeDansTableauPromoEleve(const T& ATableauRelRessourcesEleves,
-                                                                      TDateTime ADate, O AOption) {
+Ref<IResultat> TServiceEleve::ModifierDateEntreeDansTableauPromoEleve(
+    const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelRessourcesEleves, TDateTime ADate,
+    O AOption) {
     ExigerDateDansLAnnee(ADate, false);
     return ModifierTableau(
         ATableauRelRessourcesEleves, AOption,
         [&](uint32_t n) { ModifierDateEntreeDansLaPromoEleve(n, ADate); }, FRelations);
 }
 
-Ref<IResultat> TServiceEleve::ModifierDateSortieDansTableauPromoEleve(const T& ATableauRelRessourcesEleves,
-                                                                      TDateTime ADate, O AOption) {
+Ref<IResultat> TServiceEleve::ModifierDateSortieDansTableauPromoEleve(
+    const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelRessourcesEleves, TDateTime ADate,
+    O AOption) {
     ExigerDateDansLAnnee(ADate, false);
     return ModifierTableau(
         ATableauRelRessourcesEleves, AOption,
@@ -382,14 +388,14 @@ void TServiceEleve::AffecterEleveSurAnnee(uint32_t AEleve, uint32_t ARessource) 
         FRessources->VerifierArticle(ARessource, false);
         if (!FRelations->RelationsDEleveDansRessource(AEleve, ARessource).empty())
             RetirerDeLaRessource(AEleve, ARessource, true, cAnnulerAppartenance);
-        uint32_t cree = 0;
+        TNumero<TXiRelationRessourceEleve> cree;
         InsererDansLaRessource(AEleve, ARessource, 0, cree);
     });
 }
 
-Ref<IResultat> TServiceEleve::ModifierPromotionsEleve(uint32_t AEleve, TDateTime ADate, const T& AAjouter,
-                                                      const T& ASupprimer, const T& AEntree, const T& ASortie,
-                                                      O AOption, bool ADroitModifier) {
+Ref<IResultat> TServiceEleve::ModifierPromotionsEleve(
+    uint32_t AEleve, TDateTime ADate, const TCardinalDynArray& AAjouter, const TCardinalDynArray& ASupprimer,
+    const TCardinalDynArray& AEntree, const TCardinalDynArray& ASortie, O AOption, bool ADroitModifier) {
     ExigerDroit(ADroitModifier);
     FEleves->VerifierArticle(AEleve, false);
     Ref<IResultat> fusion;
@@ -400,7 +406,7 @@ Ref<IResultat> TServiceEleve::ModifierPromotionsEleve(uint32_t AEleve, TDateTime
         else
             fusion->AjouterResultat(AResultat.get());
     };
-    const auto parRessource = [&](const T& ARessources, auto&& AElement) {
+    const auto parRessource = [&](const TCardinalDynArray& ARessources, auto&& AElement) {
         return ExecuterOperationTableau(CollecteurModificationAppartenance(), FRessources, ARessources,
                                         AOption, std::forward<decltype(AElement)>(AElement));
     };
@@ -416,7 +422,7 @@ Ref<IResultat> TServiceEleve::ModifierPromotionsEleve(uint32_t AEleve, TDateTime
         ajouter(parRessource(AAjouter, [&](uint32_t r) { AffecterEleveSurAnnee(AEleve, r); }));
     if (!AEntree.isEmpty())
         ajouter(parRessource(AEntree, [&](uint32_t r) {
-            uint32_t cree = 0;
+            TNumero<TXiRelationRessourceEleve> cree;
             InsererDansLaRessource(AEleve, r, ADate, cree);
         }));
     if (fusion && (fusion->EstErreur() ||
@@ -427,11 +433,12 @@ Ref<IResultat> TServiceEleve::ModifierPromotionsEleve(uint32_t AEleve, TDateTime
     return fusion;
 }
 
-Ref<IResultat> TServiceEleve::ModifierPromotionsTableau(const T& ATableauEleves, TDateTime ADateChangement,
-                                                        const T& ATabPromosAAjouterSurAnnee,
-                                                        const T& ATabPromosASupprimerSurAnnee,
-                                                        const T& ATabPromosEntree, const T& ATabPromosSortie,
-                                                        O AOption) {
+Ref<IResultat> TServiceEleve::ModifierPromotionsTableau(
+    const T& ATableauEleves, TDateTime ADateChangement,
+    const TTableauNumeros<TXiRessource>& ATabPromosAAjouterSurAnnee,
+    const TTableauNumeros<TXiRessource>& ATabPromosASupprimerSurAnnee,
+    const TTableauNumeros<TXiRessource>& ATabPromosEntree,
+    const TTableauNumeros<TXiRessource>& ATabPromosSortie, O AOption) {
     ExigerDateDansLAnnee(ADateChangement, false);
     // The caller's right, asked once: each student still fails by itself without it.
     const bool droit = DroitModifierDesEtudiants(Appelant());

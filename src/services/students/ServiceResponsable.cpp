@@ -228,15 +228,6 @@ void TServiceRelationEleveResponsable::DeclarerProxies() {
     // The record travels as a whole row, its student, guardian and kinship as idents.
     for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
         DeclarerSerialisateurArticle(p, m, u"ARelationEleveResponsable", FRelations);
-    DeclarerSerialisateurNumeroArticle(p, u"CreerSurModele", u"ANumeroCree", FRelations);
-    for (const char16_t* m : {u"Modifier", u"ModifierDestinataireBulletin", u"ModifierDestinataireCourrier",
-                              u"ModifierLienParente", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroRelationEleveResponsable", FRelations);
-    for (const char16_t* m : {u"ModifierDestinataireBulletinTableau", u"ModifierDestinataireCourrierTableau",
-                              u"ModifierLienParenteTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauRelationsEleveResponsable.Elements", FRelations);
-    for (const char16_t* m : {u"ModifierLienParente", u"ModifierLienParenteTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLienParente", BaseOV()->Objet<TXiLienParente>());
     EnregistrerProxy(IServiceRelationEleveResponsable::IID, proxy, 4);
 }
 
@@ -264,14 +255,15 @@ Ref<IResultat> TServiceRelationEleveResponsable::ModifierTableau(const T& ATable
 }
 
 void TServiceRelationEleveResponsable::CreerSurModele(TypeRelationEleveResponsable& ARelationEleveResponsable,
-                                                      uint32_t& ANumeroCree) {
+                                                      TNumero<TXiRelationEleveResponsable>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierRelation(ARelationEleveResponsable);
     ANumeroCree = FRelations->AjouterArticle(ARelationEleveResponsable);
 }
 
-void TServiceRelationEleveResponsable::Modifier(uint32_t ANumeroRelationEleveResponsable,
-                                                TypeRelationEleveResponsable& ARelationEleveResponsable) {
+void TServiceRelationEleveResponsable::Modifier(
+    TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable,
+    TypeRelationEleveResponsable& ARelationEleveResponsable) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierRelation(ARelationEleveResponsable);
     ARelationEleveResponsable.Ident =
@@ -279,8 +271,8 @@ void TServiceRelationEleveResponsable::Modifier(uint32_t ANumeroRelationEleveRes
     FRelations->ModifierArticle(ANumeroRelationEleveResponsable, ARelationEleveResponsable);
 }
 
-void TServiceRelationEleveResponsable::ModifierDestinataireBulletin(uint32_t ANumeroRelationEleveResponsable,
-                                                                    bool ADestinataireBulletin) {
+void TServiceRelationEleveResponsable::ModifierDestinataireBulletin(
+    TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable, bool ADestinataireBulletin) {
     ModifierChamp(ANumeroRelationEleveResponsable,
                   [&](TypeRelationEleveResponsable& r) { r.DestinataireBulletin = ADestinataireBulletin; });
 }
@@ -291,8 +283,8 @@ Ref<IResultat> TServiceRelationEleveResponsable::ModifierDestinataireBulletinTab
                            [&](uint32_t n) { ModifierDestinataireBulletin(n, ADestinataireBulletin); });
 }
 
-void TServiceRelationEleveResponsable::ModifierDestinataireCourrier(uint32_t ANumeroRelationEleveResponsable,
-                                                                    bool ADestinataireCourrier) {
+void TServiceRelationEleveResponsable::ModifierDestinataireCourrier(
+    TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable, bool ADestinataireCourrier) {
     ModifierChamp(ANumeroRelationEleveResponsable,
                   [&](TypeRelationEleveResponsable& r) { r.DestinataireCourrier = ADestinataireCourrier; });
 }
@@ -303,8 +295,9 @@ Ref<IResultat> TServiceRelationEleveResponsable::ModifierDestinataireCourrierTab
                            [&](uint32_t n) { ModifierDestinataireCourrier(n, ADestinataireCourrier); });
 }
 
-void TServiceRelationEleveResponsable::ModifierLienParente(uint32_t ANumeroRelationEleveResponsable,
-                                                           uint32_t ANumeroLienParente) {
+void TServiceRelationEleveResponsable::ModifierLienParente(
+    TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable,
+    TNumero<TXiLienParente> ANumeroLienParente) {
     ModifierChamp(ANumeroRelationEleveResponsable, [&](TypeRelationEleveResponsable& r) {
         if (auto* t = BaseOV()->Objet<TXiLienParente>()) t->VerifierArticle(ANumeroLienParente, true);
         r.NumeroLienParente = ANumeroLienParente;
@@ -312,12 +305,13 @@ void TServiceRelationEleveResponsable::ModifierLienParente(uint32_t ANumeroRelat
 }
 
 Ref<IResultat> TServiceRelationEleveResponsable::ModifierLienParenteTableau(
-    const T& ATableauRelationsEleveResponsable, uint32_t ANumeroLienParente, O AOption) {
+    const T& ATableauRelationsEleveResponsable, TNumero<TXiLienParente> ANumeroLienParente, O AOption) {
     return ModifierTableau(ATableauRelationsEleveResponsable, AOption,
                            [&](uint32_t n) { ModifierLienParente(n, ANumeroLienParente); });
 }
 
-void TServiceRelationEleveResponsable::Supprimer(uint32_t ANumeroRelationEleveResponsable) {
+void TServiceRelationEleveResponsable::Supprimer(
+    TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable) {
     ExigerAppelantNonConsultant(Appelant());
     FRelations->VerifierArticle(ANumeroRelationEleveResponsable, false);
     FRelations->SupprimerArticle(ANumeroRelationEleveResponsable);

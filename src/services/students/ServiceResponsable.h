@@ -84,21 +84,22 @@ public:
     void DeclarerProxies() override;
 
     void CreerSurModele(TypeRelationEleveResponsable& ARelationEleveResponsable,
-                        uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroRelationEleveResponsable,
+                        TNumero<TXiRelationEleveResponsable>& ANumeroCree) override;
+    void Modifier(TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable,
                   TypeRelationEleveResponsable& ARelationEleveResponsable) override;
-    void ModifierDestinataireBulletin(uint32_t ANumeroRelationEleveResponsable,
+    void ModifierDestinataireBulletin(TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable,
                                       bool ADestinataireBulletin) override;
     Ref<IResultat> ModifierDestinataireBulletinTableau(const T& ATableauRelationsEleveResponsable,
                                                        bool ADestinataireBulletin, O AOption) override;
-    void ModifierDestinataireCourrier(uint32_t ANumeroRelationEleveResponsable,
+    void ModifierDestinataireCourrier(TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable,
                                       bool ADestinataireCourrier) override;
     Ref<IResultat> ModifierDestinataireCourrierTableau(const T& ATableauRelationsEleveResponsable,
                                                        bool ADestinataireCourrier, O AOption) override;
-    void ModifierLienParente(uint32_t ANumeroRelationEleveResponsable, uint32_t ANumeroLienParente) override;
+    void ModifierLienParente(TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable,
+                             TNumero<TXiLienParente> ANumeroLienParente) override;
     Ref<IResultat> ModifierLienParenteTableau(const T& ATableauRelationsEleveResponsable,
-                                              uint32_t ANumeroLienParente, O AOption) override;
-    void Supprimer(uint32_t ANumeroRelationEleveResponsable) override;
+                                              TNumero<TXiLienParente> ANumeroLienParente, O AOption) override;
+    void Supprimer(TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable) override;
     Ref<IResultat> SupprimerTableau(const T& ATableauRelationsEleveResponsable, O AOption) override;
 
 private:

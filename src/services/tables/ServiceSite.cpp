@@ -92,7 +92,7 @@ void TServiceSite::Supprimer(TNumero<TXiSite> ANumeroSite) {
             std::vector<uint32_t> duSite;
             cours->ListerCoursDuSite(ANumeroSite, duSite);
             if (!duSite.empty()) {
-                TCardinalDynArray dest;
+                TTableauNumeros<TXiCours> dest;
                 Local<IServiceCours>()->ModifierSiteTableau(CreerTableauCardinal(duSite), 0, cDomainePlein,
                                                             dest,
                                                             TypeOptionOperationTableau::OOT_AnnulerSiErreur);

@@ -82,7 +82,7 @@ void THttpSaisieAbsence::MettreAJourAppel(TNoeudXml ACoursNoeud, uint32_t ACours
     QString libelle;
     Verifier(TXmlUtilitaireXi::GetLibelle(libelle, ACoursNoeud, QString()));
     const bool fait = THttpChaine::StringToBoolean(libelle);
-    uint32_t appel = FBaseXi->ObjetRequis<TXiAppel>()->AppelDuCoursEnSemaine(ACours, ASemaine);
+    TNumero<TXiAppel> appel = FBaseXi->ObjetRequis<TXiAppel>()->AppelDuCoursEnSemaine(ACours, ASemaine);
     try {
         if (fait && appel == 0)
             ServiceSaisieHttp<IServiceAppel>(*FBaseXi)->Creer(ACours, ASemaine, appel);

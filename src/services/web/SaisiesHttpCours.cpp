@@ -259,8 +259,10 @@ Ref<IResultat> TTraitementSaisieCours::CreerCours(TNoeudXml ANoeud, uint32_t& AC
     GarderSaisieHttp(*resultat, [&] {
         const auto operation = NoterOperation(TypeOperationUtilisateur::TO_CoursCreation);
         try {
+            TNumero<TXiCours> cree;
             FService->Creer(matiere, duree, initiales, domaines, false, d, d, d.NombreSemaines(), false,
-                            false, options, ACours);
+                            false, options, cree);
+            ACours = cree;
         } catch (const Exception&) {
             // The service's own refusal means nothing on the web page.
             LeverCode<TErreurSaisieHttp>(2, u"Le cours n'a pas pu etre crée");
@@ -309,7 +311,7 @@ Ref<IResultat> TTraitementSaisieCours::AjouterRessources(uint32_t& ACours,
     const Ref<IResultatOperationSaisieHttp> resultat = CreerResultatOperationSaisieHttp();
     for (const uint32_t r : ARessources)
         GarderSaisieHttp(*resultat, [&] {
-            TCardinalDynArray dest;
+            TTableauNumeros<TXiCours> dest;
             Ref<IResultat> rapport;
             try {
                 rapport = FService->RemplacerRessourcesPourTableau(
@@ -409,7 +411,7 @@ Ref<IResultat> TTraitementSaisieCours::ModifierCours(TNoeudXml ANoeud, uint32_t&
             const auto operation = NoterOperation(TypeOperationUtilisateur::TO_CoursModification);
             DepositionnerCours(ACours, d);
             if (changeDuree || dureeParLeHaut) {
-                TCardinalDynArray dest;
+                TTableauNumeros<TXiCours> dest;
                 try {
                     FService->ModifierDureeTableau({ACours}, duree, false, true, d, dest,
                                                    TypeOptionOperationTableau::OOT_AnnulerSiErreur);
@@ -427,7 +429,7 @@ Ref<IResultat> TTraitementSaisieCours::ModifierCours(TNoeudXml ANoeud, uint32_t&
             AjouterSousResultat(*resultat, ModifierRessources(ANoeud, ACours, d));
         } else if (dureeParLeHaut || changeDuree) {
             const auto operation = NoterOperation(TypeOperationUtilisateur::TO_CoursDuree);
-            TCardinalDynArray dest;
+            TTableauNumeros<TXiCours> dest;
             try {
                 FService->ModifierDureeTableau({ACours}, duree, dureeParLeHaut, true, d, dest,
                                                TypeOptionOperationTableau::OOT_AnnulerSiErreur);
@@ -453,7 +455,9 @@ Ref<IResultat> TTraitementSaisieCours::ModifierRessources(TNoeudXml ANoeud, uint
         if ((FDroits & cDroitSaisieCoursModifier) &&
             FXml.FMatiere->GetNumeroNoeud(matiere, ANoeud, QStringLiteral("Matiere")) && matiere != 0) {
             try {
-                FService->ModifierMatiere(ACours, matiere, D, ACours);
+                TNumero<TXiCours> dest = ACours;
+                FService->ModifierMatiere(ACours, matiere, D, dest);
+                ACours = dest;
             } catch (const Exception&) {
                 // The subject is named in the answer; the entry ends.
                 LeverResultatSaisieHttp<TErreurArticleSaisieHttp>(6u, FXml.FMatiere->Xi(), matiere);
@@ -486,7 +490,7 @@ Ref<IResultat> TTraitementSaisieCours::RemplacerRessources(uint32_t& ACours, Typ
         });
     // Nothing to add is no failure: the call is only made for resources to add.
     if (AAjoutes.empty()) return ResultatFinalSaisieHttp(*resultat);
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     Ref<IResultat> rapport;
     bool echec = false;
     try {
@@ -524,7 +528,7 @@ void TTraitementSaisieCours::PlacerCours(uint32_t& ACours, TypeDomaine D, TypeDo
         p.PeriodeAffichage = A;
         if (!(p.DPAAjouter.EstVide() && p.DPAEnlever.EstVide() && p.DCAAjouter.EstVide() &&
               p.DCAEnlever.EstVide())) {
-            TCardinalDynArray dest;
+            TTableauNumeros<TXiCours> dest;
             bool echec = false;
             try {
                 FService->ModifierDomainesTableau({ACours}, p, false, 0, dest,
@@ -553,9 +557,10 @@ void TTraitementSaisieCours::PlacerCours(uint32_t& ACours, TypeDomaine D, TypeDo
             LeverCode<TErreurSaisieHttp>(4, u"Le cours est occupé (diagno rouge)");
     }
     try {
-        uint32_t hors = 0;
-        FService->ModifierPlaceSurDomaine(ACours, ACours, hors, APlace, AEtat, D, true, true, true, true, D,
+        TNumero<TXiCours> dest = ACours, hors;
+        FService->ModifierPlaceSurDomaine(ACours, dest, hors, APlace, AEtat, D, true, true, true, true, D,
                                           selfGenant, false);
+        ACours = dest;
     } catch (const Exception&) {
         // Reported in the web page's words; the entry ends.
         LeverCode<TErreurSaisieHttp>(4, u"Erreur Placer cours");
@@ -563,7 +568,7 @@ void TTraitementSaisieCours::PlacerCours(uint32_t& ACours, TypeDomaine D, TypeDo
 }
 
 void TTraitementSaisieCours::DepositionnerCours(uint32_t& ACours, TypeDomaine D) {
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     try {
         FService->DepositionnerTableau({ACours}, false, D, 0, dest,
                                        TypeOptionOperationTableau::OOT_AnnulerSiErreur);
@@ -576,7 +581,7 @@ void TTraitementSaisieCours::DepositionnerCours(uint32_t& ACours, TypeDomaine D)
 
 Ref<IResultat> TTraitementSaisieCours::ModifierMemo(const QString& AMemo, uint32_t& ACours, TypeDomaine D) {
     const auto operation = NoterOperation(TypeOperationUtilisateur::TO_CoursMemo);
-    TCardinalDynArray dest;
+    TTableauNumeros<TXiCours> dest;
     try {
         FService->ModifierMemoTableau({ACours}, AMemo, D, dest,
                                       TypeOptionOperationTableau::OOT_AnnulerSiErreur);

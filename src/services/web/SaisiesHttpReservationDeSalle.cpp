@@ -32,12 +32,13 @@ bool CreerDemandeAvecCours(TBaseXiOV* ABase, TypeDemandeurDemandeReservation AGe
     try {
         const auto service = ServiceDemandesDeBase(ABase);
         TCardinalDynArray salles, sousFamilles;
+        TNumero<TXiDemandeReservation> cree;
         for (const uint32_t s : ATableauSalle) salles.append(s);
         for (const uint32_t s : ATableauSousFamille) sousFamilles.append(s);
         service->CreerAvecCoursExistant(AGenreDemandeur, ANumeroDemandeur, ANumeroCours, ADomaineDemande,
                                         ANumeroSite, ANumeroCalendrier, APeriodeCalendrier, AEffectif,
-                                        AEtatLorsDemande, salles, sousFamilles, ACommentaireDemandeur,
-                                        ANumeroCree);
+                                        AEtatLorsDemande, salles, sousFamilles, ACommentaireDemandeur, cree);
+        ANumeroCree = cree;
         auto* demandes = ABase->Objet<TXiDemandeReservation>();
         return ANumeroCree != 0 && demandes && demandes->ArticleExiste(ANumeroCree);
     } catch (const std::bad_alloc&) {

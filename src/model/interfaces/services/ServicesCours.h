@@ -28,17 +28,18 @@ class TFluxSerialisable;
 struct IServiceAnnulationCours : virtual IInterface {
     ORV_INTERFACE_ID("{AF93A5AB-E19B-4D96-BC15-DC98FAA87924}");
     static constexpr int32_t NombreMethodes = 6;
-    virtual void ModifierMotif(uint32_t ANumeroAnnulationCours, uint32_t ANumeroMotif) = 0;
-    virtual void SupprimerLienCours(uint32_t ANumeroAnnulationCours) = 0;
+    virtual void ModifierMotif(TNumero<TXiAnnulationCours> ANumeroAnnulationCours,
+                               TNumero<TXiMotifAnnulation> ANumeroMotif) = 0;
+    virtual void SupprimerLienCours(TNumero<TXiAnnulationCours> ANumeroAnnulationCours) = 0;
     // Answers the array result under its option, as the other array methods do.
-    virtual Ref<IResultat> ModifierMotifTableau(const TCardinalDynArray& ATableauAnnulations,
-                                                uint32_t ANumeroMotif,
-                                                TypeOptionOperationTableau AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroAnnulationCours) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAnnulations,
+    virtual Ref<IResultat> ModifierMotifTableau(
+        const TTableauNumeros<TXiAnnulationCours>& ATableauAnnulations,
+        TNumero<TXiMotifAnnulation> ANumeroMotif, TypeOptionOperationTableau AOption) = 0;
+    virtual void Supprimer(TNumero<TXiAnnulationCours> ANumeroAnnulationCours) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiAnnulationCours>& ATableauAnnulations,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> CreerCours(uint32_t ANumeroAnnulationCours, TypeDomaine ADomaineCreation,
-                                      uint32_t& ANumeroCours) = 0;
+    virtual Ref<IResultat> CreerCours(TNumero<TXiAnnulationCours> ANumeroAnnulationCours,
+                                      TypeDomaine ADomaineCreation, TNumero<TXiCours>& ANumeroCours) = 0;
 };
 ORV_INTERFACE(IServiceAnnulationCours, nullptr,
               ORV_METHODE(ModifierMotif, "ANumeroAnnulationCours", "ANumeroMotif"),
@@ -55,94 +56,101 @@ struct IServiceDemandeReservation : virtual IInterface {
     // Each method raises ENotSupportedException unless the implementation offers it.
     // One request per room asked for (rooms ascending), on one new course holding the other
     // resources; ANumeroCree is the lowest request made.
-    virtual void CreerSansCourExistant(TypeDemandeurDemandeReservation /*AGenreDemandeur*/,
-                                       uint32_t /*ANumeroDemandeur*/, int32_t /*ADureeDemande*/,
-                                       TypeDomaine /*ADomaineDemande*/, uint32_t /*ANumeroMatiere*/,
-                                       uint32_t /*ANumeroSite*/, uint32_t /*ANumeroCalendrier*/,
-                                       TColor /*ACouleurMatiere*/, TypeGenreCalendrier /*APeriodeCalendrier*/,
-                                       uint32_t /*ANumeroTypologie*/, int32_t /*AEffectif*/,
-                                       int32_t /*APlace*/, TypeEtatLorsDemande /*AEtatLorsDemande*/,
-                                       const TCardinalDynArray& /*ATableauRessource*/,
-                                       const TCardinalDynArray& /*ATableauRessourceProbleme*/,
-                                       const TCardinalDynArray& /*ATableauSousFamille*/,
-                                       const QString& /*ACommentaireDemandeur*/, uint32_t& ANumeroCoursCree,
-                                       uint32_t& ANumeroCree) {
+    virtual void CreerSansCourExistant(
+        TypeDemandeurDemandeReservation /*AGenreDemandeur*/, uint32_t /*ANumeroDemandeur*/,
+        int32_t /*ADureeDemande*/, TypeDomaine /*ADomaineDemande*/, TNumero<TXiMatiere> /*ANumeroMatiere*/,
+        TNumero<TXiSite> /*ANumeroSite*/, TNumero<TXiCalendrier> /*ANumeroCalendrier*/,
+        TColor /*ACouleurMatiere*/, TypeGenreCalendrier /*APeriodeCalendrier*/,
+        TNumero<TXiTypologieCours> /*ANumeroTypologie*/, int32_t /*AEffectif*/, int32_t /*APlace*/,
+        TypeEtatLorsDemande /*AEtatLorsDemande*/, const TTableauNumeros<TXiRessource>& /*ATableauRessource*/,
+        const TTableauNumeros<TXiRessource>& /*ATableauRessourceProbleme*/,
+        const TTableauNumeros<TXiSousFamille>& /*ATableauSousFamille*/,
+        const QString& /*ACommentaireDemandeur*/, TNumero<TXiCours>& ANumeroCoursCree,
+        TNumero<TXiDemandeReservation>& ANumeroCree) {
         ANumeroCoursCree = 0;
         ANumeroCree = 0;
         throw ENotSupportedException(u"CreerSansCourExistant"_qs);
     }
     // One request per room on the existing course; ANumeroCree is the last made.
     virtual void CreerAvecCoursExistant(TypeDemandeurDemandeReservation /*AGenreDemandeur*/,
-                                        uint32_t /*ANumeroDemandeur*/, uint32_t /*ANumeroCours*/,
-                                        TypeDomaine /*ADomaineDemande*/, uint32_t /*ANumeroSite*/,
-                                        uint32_t /*ANumeroCalendrier*/,
+                                        uint32_t /*ANumeroDemandeur*/, TNumero<TXiCours> /*ANumeroCours*/,
+                                        TypeDomaine /*ADomaineDemande*/, TNumero<TXiSite> /*ANumeroSite*/,
+                                        TNumero<TXiCalendrier> /*ANumeroCalendrier*/,
                                         TypeGenreCalendrier /*APeriodeCalendrier*/, uint32_t /*AEffectif*/,
                                         TypeEtatLorsDemande /*AEtatLorsDemande*/,
-                                        const TCardinalDynArray& /*ATableauSalle*/,
-                                        const TCardinalDynArray& /*ATableauSousFamille*/,
-                                        const QString& /*ACommentaireDemandeur*/, uint32_t& ANumeroCree) {
+                                        const TTableauNumeros<TXiRessource>& /*ATableauSalle*/,
+                                        const TTableauNumeros<TXiSousFamille>& /*ATableauSousFamille*/,
+                                        const QString& /*ACommentaireDemandeur*/,
+                                        TNumero<TXiDemandeReservation>& ANumeroCree) {
         ANumeroCree = 0;
         throw ENotSupportedException(u"CreerAvecCoursExistant"_qs);
     }
     // A course picture of these four values, unchecked; answers nil.
-    virtual Ref<IResultat> CreerHistoriqueCours(int32_t /*ADureeDemande*/, uint32_t /*ANumeroMatiere*/,
-                                                uint32_t /*ANumeroTypologie*/, int32_t /*APlace*/,
-                                                uint32_t& ANumeroCree) {
+    virtual Ref<IResultat> CreerHistoriqueCours(int32_t /*ADureeDemande*/,
+                                                TNumero<TXiMatiere> /*ANumeroMatiere*/,
+                                                TNumero<TXiTypologieCours> /*ANumeroTypologie*/,
+                                                int32_t /*APlace*/,
+                                                TNumero<TXiDemandeReservationHistoriqueCours>& ANumeroCree) {
         ANumeroCree = 0;
         throw ENotSupportedException(u"CreerHistoriqueCours"_qs);
     }
     // Raises EExceptionArticleInexistant when the picture or the resource is not a row;
     // answers nil.
     virtual Ref<IResultat> CreerRelationReservationHistoriqueCoursRessource(
-        uint32_t /*ANumeroDemandeReservationHistoriqueCours*/, uint32_t /*ANumeroRessource*/,
-        TypeDomaine /*ADomaineRessource*/, uint32_t& ANumeroCree) {
+        TNumero<TXiDemandeReservationHistoriqueCours> /*ANumeroDemandeReservationHistoriqueCours*/,
+        TNumero<TXiRessource> /*ANumeroRessource*/, TypeDomaine /*ADomaineRessource*/,
+        TNumero<TXiRelationDemandeReservationHistoriqueCoursRessource>& ANumeroCree) {
         ANumeroCree = 0;
         throw ENotSupportedException(u"CreerRelationReservationHistoriqueCoursRessource"_qs);
     }
     virtual Ref<IResultat> AjouterDestinatairesTableau(
-        const TCardinalDynArray& /*ATableauDemandeReservation*/,
-        const TCardinalDynArray& /*ATableauCopieUtilisateur*/,
-        const TCardinalDynArray& /*ATableauCopieGroupeUtilisateur*/, TypeOptionOperationTableau /*AOption*/) {
+        const TTableauNumeros<TXiDemandeReservation>& /*ATableauDemandeReservation*/,
+        const TTableauNumeros<TXiCopieUtilisateur>& /*ATableauCopieUtilisateur*/,
+        const TTableauNumeros<TXiCopieGroupeUtilisateur>& /*ATableauCopieGroupeUtilisateur*/,
+        TypeOptionOperationTableau /*AOption*/) {
         throw ENotSupportedException(u"AjouterDestinatairesTableau"_qs);
     }
     virtual Ref<IResultat> SupprimerDestinatairesTableau(
-        const TCardinalDynArray& /*ATableauDemandeReservation*/,
-        const TCardinalDynArray& /*ATableauCopieUtilisateur*/,
-        const TCardinalDynArray& /*ATableauCopieGroupeUtilisateur*/, TypeOptionOperationTableau /*AOption*/) {
+        const TTableauNumeros<TXiDemandeReservation>& /*ATableauDemandeReservation*/,
+        const TTableauNumeros<TXiCopieUtilisateur>& /*ATableauCopieUtilisateur*/,
+        const TTableauNumeros<TXiCopieGroupeUtilisateur>& /*ATableauCopieGroupeUtilisateur*/,
+        TypeOptionOperationTableau /*AOption*/) {
         throw ENotSupportedException(u"SupprimerDestinatairesTableau"_qs);
     }
     // Each request's state set in turn; ANombreCoursProbleme counts the requests whose
     // course could not be deleted.
-    virtual Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& /*ATableauDemandeReservation*/,
-                                                      TypeEtatDemandeReservation /*AEtatDemande*/,
-                                                      uint32_t /*ANumeroDemandeurProfesseur*/,
-                                                      bool /*AAvecSupprDuCoursPourAnnulation*/,
-                                                      int32_t& ANombreCoursProbleme, bool /*AOnForce*/,
-                                                      TypeOptionOperationTableau /*AOption*/) {
+    virtual Ref<IResultat> ModifierEtatDemandeTableau(
+        const TTableauNumeros<TXiDemandeReservation>& /*ATableauDemandeReservation*/,
+        TypeEtatDemandeReservation /*AEtatDemande*/, TNumero<TXiRessource> /*ANumeroDemandeurProfesseur*/,
+        bool /*AAvecSupprDuCoursPourAnnulation*/, int32_t& ANombreCoursProbleme, bool /*AOnForce*/,
+        TypeOptionOperationTableau /*AOption*/) {
         ANombreCoursProbleme = 0;
         throw ENotSupportedException(u"ModifierEtatDemandeTableau"_qs);
     }
     virtual Ref<IResultat> CopierSallesDansCoursAssociePourTableau(
-        const TCardinalDynArray& /*ATableauDemandeReservation*/, TypeOptionOperationTableau /*AOption*/) {
+        const TTableauNumeros<TXiDemandeReservation>& /*ATableauDemandeReservation*/,
+        TypeOptionOperationTableau /*AOption*/) {
         throw ENotSupportedException(u"CopierSallesDansCoursAssociePourTableau"_qs);
     }
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& /*ATableauDemandeReservation*/,
-                                            bool /*AOnforce*/, TypeOptionOperationTableau /*AOption*/) {
+    virtual Ref<IResultat> SupprimerTableau(
+        const TTableauNumeros<TXiDemandeReservation>& /*ATableauDemandeReservation*/, bool /*AOnforce*/,
+        TypeOptionOperationTableau /*AOption*/) {
         throw ENotSupportedException(u"SupprimerTableau"_qs);
     }
     virtual void SupprimerDemandeReservationDestinataire(
-        uint32_t /*ANumeroRelationDemandeReservationDestinataire*/) {
+        TNumero<
+            TXiRelationDemandeReservationDestinataire> /*ANumeroRelationDemandeReservationDestinataire*/) {
         throw ENotSupportedException(u"SupprimerDemandeReservationDestinataire"_qs);
     }
     virtual Ref<IResultat> ModifierMotifTransfertTableau(
-        const TCardinalDynArray& /*ATableauDemandeReservation*/, const QString& /*AMotifTransfert*/,
-        TypeOptionOperationTableau /*AOption*/) {
+        const TTableauNumeros<TXiDemandeReservation>& /*ATableauDemandeReservation*/,
+        const QString& /*AMotifTransfert*/, TypeOptionOperationTableau /*AOption*/) {
         throw ENotSupportedException(u"ModifierMotifTransfertTableau"_qs);
     }
     // Answers nil.
-    virtual Ref<IResultat> AjouterSalleDansCoursAssocie(uint32_t /*ANumeroDemandeReservation*/,
-                                                        uint32_t /*ANumeroSalle*/, TypeDomaine /*ADomaine*/,
-                                                        bool /*AAffectationPartielle*/) {
+    virtual Ref<IResultat> AjouterSalleDansCoursAssocie(
+        TNumero<TXiDemandeReservation> /*ANumeroDemandeReservation*/, TNumero<TXiRessource> /*ANumeroSalle*/,
+        TypeDomaine /*ADomaine*/, bool /*AAffectationPartielle*/) {
         throw ENotSupportedException(u"AjouterSalleDansCoursAssocie"_qs);
     }
 };
@@ -165,8 +173,8 @@ ORV_INTERFACE(IServiceDemandeReservation, nullptr,
 struct IServiceRegroupementCours : virtual IInterface {
     ORV_INTERFACE_ID("{A9AA6288-26C4-43BF-BE7E-E79E042BC4C3}");
     static constexpr int32_t NombreMethodes = 2;
-    virtual void Creer(const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void Supprimer(uint32_t ANumeroRegroupementCours) = 0;
+    virtual void Creer(const QString& ANom, TNumero<TXiRegroupementCours>& ANumeroCree) = 0;
+    virtual void Supprimer(TNumero<TXiRegroupementCours> ANumeroRegroupementCours) = 0;
 };
 ORV_INTERFACE(IServiceRegroupementCours, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
               ORV_METHODE(Supprimer, "ANumeroRegroupementCours"));
@@ -178,10 +186,10 @@ struct IServiceModeleCours : virtual IInterface {
     virtual void Creer(const QString& ANomModele, TNumero<TXiModeleCours>& ANumeroCree) = 0;
     virtual void ModifierNom(TNumero<TXiModeleCours> ANumeroModeleCours, const QString& ANomModele) = 0;
     virtual void ModifierProprietaire(TNumero<TXiModeleCours> ANumeroModeleCours,
-                                      uint32_t ANumeroProprietaire) = 0;
+                                      TNumero<TXiCopieUtilisateur> ANumeroProprietaire) = 0;
     virtual Ref<IResultat> ModifierProprietaireTableau(
-        const TTableauNumeros<TXiModeleCours>& ATableauModelesCours, uint32_t ANumeroProprietaire,
-        TypeOptionOperationTableau AOption) = 0;
+        const TTableauNumeros<TXiModeleCours>& ATableauModelesCours,
+        TNumero<TXiCopieUtilisateur> ANumeroProprietaire, TypeOptionOperationTableau AOption) = 0;
     virtual void ModifierTypologieCours(TNumero<TXiModeleCours> ANumeroModeleCours,
                                         TNumero<TXiTypologieCours> ANumeroTypologie) = 0;
     virtual void ModifierStatutExportSemravel(TNumero<TXiModeleCours> ANumeroModeleCours,

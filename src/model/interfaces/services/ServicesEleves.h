@@ -96,10 +96,10 @@ ORV_INTERFACE(
 struct IServiceAppel : virtual IInterface {
     ORV_INTERFACE_ID("{D6BCE6A2-716C-4943-A2BA-90752AF622E5}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual void CreerSurModele(TypeAppel& AAppel, uint32_t& ANumeroCree) = 0;
-    virtual void Creer(uint32_t ANumeroCours, uint32_t ASemaine, uint32_t& ANumeroCree) = 0;
-    virtual void Supprimer(uint32_t ANumeroAppel) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAppels,
+    virtual void CreerSurModele(TypeAppel& AAppel, TNumero<TXiAppel>& ANumeroCree) = 0;
+    virtual void Creer(TNumero<TXiCours> ANumeroCours, uint32_t ASemaine, TNumero<TXiAppel>& ANumeroCree) = 0;
+    virtual void Supprimer(TNumero<TXiAppel> ANumeroAppel) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiAppel>& ATableauAppels,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceAppel, nullptr, ORV_METHODE(CreerSurModele, "AAppel", "out ANumeroCree"),
@@ -125,104 +125,123 @@ struct IServiceEleve : virtual IInterface {
     ORV_INTERFACE_ID("{C5C4A63A-79CB-4F2A-A4AC-56FDD62504F7}");
     static constexpr int32_t NombreMethodes = 66;
     using O = TypeOptionOperationTableau;
-    using T = TCardinalDynArray;
+    using T = TTableauNumeros<TXiEleve>;
     virtual void Creer(const QString& ANom, const QString& APrenom, TDateTime ADate, bool ASexe,
-                       uint32_t& ANumeroCree) = 0;
-    virtual void InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
-                                        TDateTime ADateEntree, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> InsererTableauDansLaRessource(const T& ATableauEleves, uint32_t ANumeroRessource,
+                       TNumero<TXiEleve>& ANumeroCree) = 0;
+    virtual void InsererDansLaRessource(TNumero<TXiEleve> ANumeroEleve,
+                                        TNumero<TXiRessource> ANumeroRessource, TDateTime ADateEntree,
+                                        TNumero<TXiRelationRessourceEleve>& ANumeroCree) = 0;
+    virtual Ref<IResultat> InsererTableauDansLaRessource(const T& ATableauEleves,
+                                                         TNumero<TXiRessource> ANumeroRessource,
                                                          TDateTime ADateEntree, O AOption) = 0;
-    virtual Ref<IResultat> InsererTableauDansTableauRessource(const T& ATableauEleves,
-                                                              const T& ATableauRessources,
-                                                              TDateTime ADateEntree, O AOption) = 0;
-    virtual void ModifierCivilite(uint32_t ANumeroEleve, uint32_t ANumeroCivilite) = 0;
-    virtual Ref<IResultat> ModifierCiviliteTableau(const T& ATableauEleves, uint32_t ANumeroCivilite,
-                                                   O AOption) = 0;
-    virtual void ModifierNom(uint32_t ANumeroEleve, const QString& ANom) = 0;
-    virtual void ModifierNomJF(uint32_t ANumeroEleve, const QString& ANom) = 0;
-    virtual void ModifierPrenom(uint32_t ANumeroEleve, const QString& APrenom) = 0;
+    virtual Ref<IResultat> InsererTableauDansTableauRessource(
+        const T& ATableauEleves, const TTableauNumeros<TXiRessource>& ATableauRessources,
+        TDateTime ADateEntree, O AOption) = 0;
+    virtual void ModifierCivilite(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiCivilite> ANumeroCivilite) = 0;
+    virtual Ref<IResultat> ModifierCiviliteTableau(const T& ATableauEleves,
+                                                   TNumero<TXiCivilite> ANumeroCivilite, O AOption) = 0;
+    virtual void ModifierNom(TNumero<TXiEleve> ANumeroEleve, const QString& ANom) = 0;
+    virtual void ModifierNomJF(TNumero<TXiEleve> ANumeroEleve, const QString& ANom) = 0;
+    virtual void ModifierPrenom(TNumero<TXiEleve> ANumeroEleve, const QString& APrenom) = 0;
     // Unique among the students: a refusal comes back as an error result.
-    virtual Ref<IResultat> ModifierNumeroNational(uint32_t ANumeroEleve, const QString& ANumeroNational) = 0;
-    virtual void ModifierDate(uint32_t ANumeroEleve, TDateTime ADate) = 0;
-    virtual void ModifierLieu(uint32_t ANumeroEleve, uint32_t ANumeroLieu) = 0;
-    virtual Ref<IResultat> ModifierLieuTableau(const T& ATableauEleves, uint32_t ANumeroLieu, O AOption) = 0;
-    virtual void ModifierPays(uint32_t ANumeroEleve, uint32_t ANumeroPays) = 0;
-    virtual Ref<IResultat> ModifierPaysTableau(const T& ATableauEleves, uint32_t ANumeroPays, O AOption) = 0;
-    virtual void ModifierSexe(uint32_t ANumeroEleve, bool ASexe) = 0;
+    virtual Ref<IResultat> ModifierNumeroNational(TNumero<TXiEleve> ANumeroEleve,
+                                                  const QString& ANumeroNational) = 0;
+    virtual void ModifierDate(TNumero<TXiEleve> ANumeroEleve, TDateTime ADate) = 0;
+    virtual void ModifierLieu(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiLieu> ANumeroLieu) = 0;
+    virtual Ref<IResultat> ModifierLieuTableau(const T& ATableauEleves, TNumero<TXiLieu> ANumeroLieu,
+                                               O AOption) = 0;
+    virtual void ModifierPays(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiPays> ANumeroPays) = 0;
+    virtual Ref<IResultat> ModifierPaysTableau(const T& ATableauEleves, TNumero<TXiPays> ANumeroPays,
+                                               O AOption) = 0;
+    virtual void ModifierSexe(TNumero<TXiEleve> ANumeroEleve, bool ASexe) = 0;
     virtual Ref<IResultat> ModifierSexeTableau(const T& ATableauEleves, bool ASexe, O AOption) = 0;
-    virtual void ModifierCursus(uint32_t ANumeroEleve, const QString& ACursus) = 0;
-    virtual void ModifierRedoublant(uint32_t ANumeroEleve, bool ARedoublant) = 0;
+    virtual void ModifierCursus(TNumero<TXiEleve> ANumeroEleve, const QString& ACursus) = 0;
+    virtual void ModifierRedoublant(TNumero<TXiEleve> ANumeroEleve, bool ARedoublant) = 0;
     virtual Ref<IResultat> ModifierRedoublantTableau(const T& ATableauEleves, bool ARedoublant,
                                                      O AOption) = 0;
-    virtual void ModifierModaliteAdmission(uint32_t ANumeroEleve, uint32_t ANumeroModaliteAdmission) = 0;
-    virtual Ref<IResultat> ModifierModaliteAdmissionTableau(const T& ATableauEleves, uint32_t ANumeroModalite,
+    virtual void ModifierModaliteAdmission(TNumero<TXiEleve> ANumeroEleve,
+                                           TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission) = 0;
+    virtual Ref<IResultat> ModifierModaliteAdmissionTableau(const T& ATableauEleves,
+                                                            TNumero<TXiModaliteAdmission> ANumeroModalite,
                                                             O AOption) = 0;
-    virtual void ModifierEmail(uint32_t ANumeroEleve, const QString& AEmail) = 0;
-    virtual void ModifierAdresse1(uint32_t ANumeroEleve, const QString& AAdresse1) = 0;
-    virtual void ModifierAdresse2(uint32_t ANumeroEleve, const QString& AAdresse2) = 0;
-    virtual void ModifierAdresse3(uint32_t ANumeroEleve, const QString& AAdresse3) = 0;
-    virtual void ModifierAdresse4(uint32_t ANumeroEleve, const QString& AAdresse4) = 0;
-    virtual void ModifierCodePostal(uint32_t ANumeroEleve, const QString& ACodePostal) = 0;
-    virtual void ModifierVille(uint32_t ANumeroEleve, uint32_t ANumeroVille) = 0;
-    virtual Ref<IResultat> ModifierVilleTableau(const T& ATableauEleves, uint32_t ANumeroVille,
+    virtual void ModifierEmail(TNumero<TXiEleve> ANumeroEleve, const QString& AEmail) = 0;
+    virtual void ModifierAdresse1(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse1) = 0;
+    virtual void ModifierAdresse2(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse2) = 0;
+    virtual void ModifierAdresse3(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse3) = 0;
+    virtual void ModifierAdresse4(TNumero<TXiEleve> ANumeroEleve, const QString& AAdresse4) = 0;
+    virtual void ModifierCodePostal(TNumero<TXiEleve> ANumeroEleve, const QString& ACodePostal) = 0;
+    virtual void ModifierVille(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiLieu> ANumeroVille) = 0;
+    virtual Ref<IResultat> ModifierVilleTableau(const T& ATableauEleves, TNumero<TXiLieu> ANumeroVille,
                                                 O AOption) = 0;
-    virtual void ModifierPaysAdresse(uint32_t ANumeroEleve, uint32_t ANumeroPays) = 0;
-    virtual void ModifierProvinceAdresse(uint32_t ANumeroEleve, uint32_t ANumeroProvince) = 0;
-    virtual void ModifierTelephoneFixe(uint32_t ANumeroEleve, const QString& ATelephone) = 0;
-    virtual void ModifierTelephonePortable(uint32_t ANumeroEleve, const QString& ATelephone) = 0;
-    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroEleve, const QString& AIndicatif) = 0;
+    virtual void ModifierPaysAdresse(TNumero<TXiEleve> ANumeroEleve, TNumero<TXiPays> ANumeroPays) = 0;
+    virtual void ModifierProvinceAdresse(TNumero<TXiEleve> ANumeroEleve,
+                                         TNumero<TXiProvince> ANumeroProvince) = 0;
+    virtual void ModifierTelephoneFixe(TNumero<TXiEleve> ANumeroEleve, const QString& ATelephone) = 0;
+    virtual void ModifierTelephonePortable(TNumero<TXiEleve> ANumeroEleve, const QString& ATelephone) = 0;
+    virtual void ModifierTelephonePortableIndicatif(TNumero<TXiEleve> ANumeroEleve,
+                                                    const QString& AIndicatif) = 0;
     virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const T& ATableauEleves,
                                                                      const QString& AIndicatif,
                                                                      O AOption) = 0;
-    virtual void ModifierProprio(uint32_t ANumeroEleve, uint32_t ANumeroCopieUtilisateur) = 0;
-    virtual Ref<IResultat> ModifierProprioTableau(const T& ATableauEleves, uint32_t ANumeroCopieUtilisateur,
+    virtual void ModifierProprio(TNumero<TXiEleve> ANumeroEleve,
+                                 TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) = 0;
+    virtual Ref<IResultat> ModifierProprioTableau(const T& ATableauEleves,
+                                                  TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                                   O AOption) = 0;
     // Without a mobile number, accepting SMS comes back as an error result.
-    virtual Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroEleve, bool AAvecReceptionSMS) = 0;
+    virtual Ref<IResultat> ModifierReceptionSMS(TNumero<TXiEleve> ANumeroEleve, bool AAvecReceptionSMS) = 0;
     virtual Ref<IResultat> ModifierReceptionSMSTableau(const T& ATableauEleves, bool AAvecReceptionSMS,
                                                        O AOption) = 0;
-    virtual void ModifierDestinataireEnvoiInfo(uint32_t ANumeroEleve, bool ADestinataireEnvoiInfo) = 0;
+    virtual void ModifierDestinataireEnvoiInfo(TNumero<TXiEleve> ANumeroEleve,
+                                               bool ADestinataireEnvoiInfo) = 0;
     virtual Ref<IResultat> ModifierDestinataireEnvoiInfoEleveTabeauPourTableau(const T& ATableauEleves,
                                                                                bool ADestinataireEnvoiInfo,
                                                                                O AOption) = 0;
-    virtual void ModifierIdentifiant(uint32_t ANumeroEleve, const QString& AIdentifiant) = 0;
-    virtual void ModifierIdentifiantConnexion(uint32_t ANumeroEleve, const QString& AIdentifiant) = 0;
-    virtual void ModifierMotDePasse(uint32_t ANumeroEleve, const QString& AMotDePasse) = 0;
+    virtual void ModifierIdentifiant(TNumero<TXiEleve> ANumeroEleve, const QString& AIdentifiant) = 0;
+    virtual void ModifierIdentifiantConnexion(TNumero<TXiEleve> ANumeroEleve,
+                                              const QString& AIdentifiant) = 0;
+    virtual void ModifierMotDePasse(TNumero<TXiEleve> ANumeroEleve, const QString& AMotDePasse) = 0;
     virtual Ref<IResultat> ModifierMotDePasseDuTableau(const T& ATableauEleves, const QString& AMotDePasse,
                                                        O AOption) = 0;
-    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const T& ATableau, int32_t ANbCaracteres,
-                                                                   O AOption) = 0;
-    virtual void ModifierDateEntreeDansLaPromoEleve(uint32_t ANoRelationRessourceEleve, TDateTime ADate) = 0;
-    virtual Ref<IResultat> ModifierDateEntreeDansTableauPromoEleve(const T& ATableauRelRessourcesEleves,
-                                                                   TDateTime ADate, O AOption) = 0;
-    virtual void ModifierDateSortieDansLaPromoEleve(uint32_t ANoRelationRessourceEleve, TDateTime ADate) = 0;
-    virtual Ref<IResultat> ModifierDateSortieDansTableauPromoEleve(const T& ATableauRelRessourcesEleves,
-                                                                   TDateTime ADate, O AOption) = 0;
+    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const TTableauNumeros<TXiEleve>& ATableau,
+                                                                   int32_t ANbCaracteres, O AOption) = 0;
+    virtual void ModifierDateEntreeDansLaPromoEleve(
+        TNumero<TXiRelationRessourceEleve> ANoRelationRessourceEleve, TDateTime ADate) = 0;
+    virtual Ref<IResultat> ModifierDateEntreeDansTableauPromoEleve(
+        const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelRessourcesEleves, TDateTime ADate,
+        O AOption) = 0;
+    virtual void ModifierDateSortieDansLaPromoEleve(
+        TNumero<TXiRelationRessourceEleve> ANoRelationRessourceEleve, TDateTime ADate) = 0;
+    virtual Ref<IResultat> ModifierDateSortieDansTableauPromoEleve(
+        const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelRessourcesEleves, TDateTime ADate,
+        O AOption) = 0;
     virtual Ref<IResultat> EffacerIdentifiantTableau(const T& ATableauEleves, O AOption) = 0;
     // The memberships outside the year [ADateDebut, ADateFin] go or are opened to its ends.
     virtual void SupprimerPromotionsAffecteesHorsDate(TDateTime ADateDebut, TDateTime ADateFin) = 0;
-    virtual void ModifierIdentifiantCAS(uint32_t ANumeroEleve, const QString& AIdentifiantCAS) = 0;
+    virtual void ModifierIdentifiantCAS(TNumero<TXiEleve> ANumeroEleve, const QString& AIdentifiantCAS) = 0;
     virtual Ref<IResultat> EffacerIdentifiantCASTableau(const T& ATableauEleves, O AOption) = 0;
     virtual Ref<IResultat> EffacerIdentifiantConnexionTableau(const T& ATableauEleves, O AOption) = 0;
-    virtual void ModifierPublication(uint32_t ANumeroEleve, bool AEstPublie) = 0;
+    virtual void ModifierPublication(TNumero<TXiEleve> ANumeroEleve, bool AEstPublie) = 0;
     virtual Ref<IResultat> ModifierPublicationTableau(const T& ATableauEleves, bool AEstPublie,
                                                       O AOption) = 0;
-    virtual Ref<IResultat> ModifierPromotionsTableau(const T& ATableauEleves, TDateTime ADateChangement,
-                                                     const T& ATabPromosAAjouterSurAnnee,
-                                                     const T& ATabPromosASupprimerSurAnnee,
-                                                     const T& ATabPromosEntree, const T& ATabPromosSortie,
-                                                     O AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroEleve) = 0;
+    virtual Ref<IResultat> ModifierPromotionsTableau(
+        const T& ATableauEleves, TDateTime ADateChangement,
+        const TTableauNumeros<TXiRessource>& ATabPromosAAjouterSurAnnee,
+        const TTableauNumeros<TXiRessource>& ATabPromosASupprimerSurAnnee,
+        const TTableauNumeros<TXiRessource>& ATabPromosEntree,
+        const TTableauNumeros<TXiRessource>& ATabPromosSortie, O AOption) = 0;
+    virtual void Supprimer(TNumero<TXiEleve> ANumeroEleve) = 0;
     virtual Ref<IResultat> SupprimerTableau(const T& ATableauEleves, O AOption) = 0;
     virtual Ref<IResultat> SupprimerTous(O AOption) = 0;
-    virtual Ref<IResultat> RetirerDeLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
+    virtual Ref<IResultat> RetirerDeLaRessource(TNumero<TXiEleve> ANumeroEleve,
+                                                TNumero<TXiRessource> ANumeroRessource,
                                                 bool ASupprimerLiensAuto, O AOption) = 0;
-    virtual Ref<IResultat> RetirerTableauDeLaRessource(const T& ATableauEleves, uint32_t ANumeroRessource,
-                                                       O AOption) = 0;
-    virtual Ref<IResultat> RetirerTableauDuTableauRessources(const T& ATableauEleves,
-                                                             const T& ATableauRessources, O AOption) = 0;
-    virtual Ref<IResultat> SupprimerTableauRelationsRessourceEleve(const T& ATableauRelationsRessourceEleve,
-                                                                   O AOption) = 0;
+    virtual Ref<IResultat> RetirerTableauDeLaRessource(const T& ATableauEleves,
+                                                       TNumero<TXiRessource> ANumeroRessource, O AOption) = 0;
+    virtual Ref<IResultat> RetirerTableauDuTableauRessources(
+        const T& ATableauEleves, const TTableauNumeros<TXiRessource>& ATableauRessources, O AOption) = 0;
+    virtual Ref<IResultat> SupprimerTableauRelationsRessourceEleve(
+        const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelationsRessourceEleve, O AOption) = 0;
 };
 ORV_INTERFACE(
     IServiceEleve, nullptr, ORV_METHODE(Creer, "ANom", "APrenom", "ADate", "ASexe", "out ANumeroCree"),
@@ -371,24 +390,25 @@ struct IServiceRelationEleveResponsable : virtual IInterface {
     ORV_INTERFACE_ID("{E8167A32-316E-418D-ACCE-6EFABF63E716}");
     static constexpr int32_t NombreMethodes = 10;
     using O = TypeOptionOperationTableau;
-    using T = TCardinalDynArray;
+    using T = TTableauNumeros<TXiRelationEleveResponsable>;
     virtual void CreerSurModele(TypeRelationEleveResponsable& ARelationEleveResponsable,
-                                uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroRelationEleveResponsable,
+                                TNumero<TXiRelationEleveResponsable>& ANumeroCree) = 0;
+    virtual void Modifier(TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable,
                           TypeRelationEleveResponsable& ARelationEleveResponsable) = 0;
-    virtual void ModifierDestinataireBulletin(uint32_t ANumeroRelationEleveResponsable,
-                                              bool ADestinataireBulletin) = 0;
+    virtual void ModifierDestinataireBulletin(
+        TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable, bool ADestinataireBulletin) = 0;
     virtual Ref<IResultat> ModifierDestinataireBulletinTableau(const T& ATableauRelationsEleveResponsable,
                                                                bool ADestinataireBulletin, O AOption) = 0;
-    virtual void ModifierDestinataireCourrier(uint32_t ANumeroRelationEleveResponsable,
-                                              bool ADestinataireCourrier) = 0;
+    virtual void ModifierDestinataireCourrier(
+        TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable, bool ADestinataireCourrier) = 0;
     virtual Ref<IResultat> ModifierDestinataireCourrierTableau(const T& ATableauRelationsEleveResponsable,
                                                                bool ADestinataireCourrier, O AOption) = 0;
-    virtual void ModifierLienParente(uint32_t ANumeroRelationEleveResponsable,
-                                     uint32_t ANumeroLienParente) = 0;
+    virtual void ModifierLienParente(TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable,
+                                     TNumero<TXiLienParente> ANumeroLienParente) = 0;
     virtual Ref<IResultat> ModifierLienParenteTableau(const T& ATableauRelationsEleveResponsable,
-                                                      uint32_t ANumeroLienParente, O AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroRelationEleveResponsable) = 0;
+                                                      TNumero<TXiLienParente> ANumeroLienParente,
+                                                      O AOption) = 0;
+    virtual void Supprimer(TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable) = 0;
     virtual Ref<IResultat> SupprimerTableau(const T& ATableauRelationsEleveResponsable, O AOption) = 0;
 };
 ORV_INTERFACE(IServiceRelationEleveResponsable, nullptr,
