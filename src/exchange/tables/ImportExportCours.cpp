@@ -728,7 +728,7 @@ void TImportCours::AppliquerColonnes(uint32_t ACours, TypeDomaine ASemaines,
         if (cree) AjouterCreationEntite(u"Ponderation"_qs, false);
         if (p)
             AppelerServiceDeLaBase<IServiceCours>(FXiBase, [&](IServiceCours& s) {
-                TCardinalDynArray resultat;
+                TTableauNumeros<TXiCours> resultat;
                 s.ModifierPonderationT2Tableau({ACours}, p, ASemaines, resultat,
                                                TypeOptionOperationTableau::OOT_ContinuerSiErreur);
                 if (!resultat.isEmpty()) ACours = resultat.first();

@@ -606,7 +606,7 @@ uint32_t TImportEleve::TrouverOuCreerParNom(const TCorrespondanceImport& ACorres
     }
     if (trouve) return trouve;
     const bool sexe = Renseigne(FSexe, ACorresp) && FSexe->Val();
-    uint32_t cree = 0;
+    TNumero<TXiEleve> cree;
     if (!Appeler<IServiceEleve>([&](IServiceEleve& s) {
             s.Creer(nom, prenom, date, sexe, cree);
             return true;
@@ -615,7 +615,7 @@ uint32_t TImportEleve::TrouverOuCreerParNom(const TCorrespondanceImport& ACorres
     ACree = true;
     AHomonyme = homonyme;
     const uint32_t n = eleves.ChercherParNomPrenomDate(nom, prenom, date);
-    return n ? n : cree;
+    return n ? n : uint32_t(cree);
 }
 
 void TImportEleve::RetirerDesPromotions(uint32_t AEleve) {
@@ -721,8 +721,7 @@ bool TImportEleve::MettreAJour(uint32_t AEleve, const TCorrespondanceImport& ACo
             return false;
         AModifie = true;
     }
-    const auto booleen = [&](TChampImportBoolean* AChamp, bool AActuel,
-                             void (S::*AModifier)(uint32_t, bool)) {
+    const auto booleen = [&](TChampImportBoolean* AChamp, bool AActuel, auto AModifier) {
         if (!ACorresp.ConcerneChamp(AChamp) || AChamp->Val() == AActuel) return true;
         const bool v = AChamp->Val();
         if (!Appeler<S>([&](S& s) {
@@ -847,7 +846,7 @@ bool TImportEleve::Affecter(uint32_t AEleve, const TCorrespondanceImport& ACorre
             if (!dansLAnnee(entree)) entree = 0;
         }
         const std::vector<uint32_t> liens = relations.RelationsDEleveDansRessource(AEleve, ressource);
-        uint32_t lien = liens.empty() ? 0 : liens.front();
+        TNumero<TXiRelationRessourceEleve> lien{liens.empty() ? 0 : liens.front()};
         if (lien) {
             if (entree > 0 && entree != relations.GetPointeurArticleExistant(lien)->DateEntree)
                 Appeler<IServiceEleve>([&](IServiceEleve& s) {
@@ -992,7 +991,7 @@ void TImportEleve::ImporterResponsable(uint32_t AEleve, const TImportResponsable
         modele.Niveau = niveau;
         modele.NumeroLienParente = parente;
         Appeler<IServiceRelationEleveResponsable>([&](IServiceRelationEleveResponsable& s) {
-            uint32_t n = 0;
+            TNumero<TXiRelationEleveResponsable> n;
             s.CreerSurModele(modele, n);
             return true;
         });

@@ -76,7 +76,7 @@ protected:
         return {r.begin(), r.end()};
     }
     void Placer(uint32_t ACours, int32_t APlace) {
-        uint32_t dest = 0, hors = 0;
+        TNumero<TXiCours> dest, hors;
         B.Service<IServiceCours>()->ModifierPlaceSurDomaine(
             ACours, dest, hors, APlace, Pose, C(ACours).DomainePotentiel, true, true, true, false,
             C(ACours).DomainePotentiel, TypeDomaine(), false);

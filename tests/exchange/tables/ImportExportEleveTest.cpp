@@ -54,7 +54,7 @@ protected:
         return l.empty() ? 0 : l.front();
     }
     uint32_t Creer(const QString& ANom, const QString& APrenom, TDateTime ADate = 0) {
-        uint32_t n = 0;
+        TNumero<TXiEleve> n;
         B.Service<IServiceEleve>()->Creer(ANom, APrenom, ADate, false, n);
         return B.Table<TXiEleve>().ChercherParNomPrenomDate(ANom, APrenom, ADate);
     }
