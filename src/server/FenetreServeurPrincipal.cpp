@@ -482,10 +482,19 @@ bool TFormServeurPrincipalNouveau::ConstruireMenusInfos(bool ABaseChargee) {
     // The manager builds once per kind of window and again after a change of user.
     infos->ConstruireMenus(FAncreInfos, ABaseChargee, false);
     FAncreInfos->Visible = menu.Items.front().get() != FAncreInfos;
-    if (avant.size() != menu.Items.size()) return true;
-    for (size_t i = 0; i < avant.size(); ++i)
-        if (avant[i] != menu.Items[i].get()) return true;
-    return false;
+    bool change = avant.size() != menu.Items.size();
+    for (size_t i = 0; i < avant.size() && !change; ++i) change = avant[i] != menu.Items[i].get();
+    if (!change) return false;
+    QStringList libelles;
+    for (const auto& i : menu.Items) {
+        if (i.get() == FAncreInfos) break;
+        libelles << i->Caption;
+    }
+    // Traced once the loop turns: the first build runs in the constructor, before the trace is set.
+    QTimer::singleShot(0, this, [this, l = libelles.join(QStringLiteral(" ; "))] {
+        Tracer(QStringLiteral("Menu des informations : %1").arg(l));
+    });
+    return true;
 }
 
 void TFormServeurPrincipalNouveau::ConstruireBarre() {

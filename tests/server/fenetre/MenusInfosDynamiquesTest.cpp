@@ -38,7 +38,8 @@ QMenu* Deroulante(QMenuBar* ABarre, const QString& ATitre) {
 QStringList Libelles(QMenu* AMenu) {
     QStringList l;
     for (QAction* a : AMenu->actions())
-        if (a->isVisible()) l << (a->isSeparator() ? u"-"_s : a->text() + (a->isEnabled() ? u""_s : u" (off)"_s));
+        if (a->isVisible())
+            l << (a->isSeparator() ? u"-"_s : a->text() + (a->isEnabled() ? u""_s : u" (off)"_s));
     return l;
 }
 
