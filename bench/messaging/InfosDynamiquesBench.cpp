@@ -6,7 +6,6 @@
 #include <curl/curl.h>
 
 #include <QApplication>
-#include <QMenu>
 #include <QTemporaryDir>
 
 #include "bench/IterationsFigures.h"
@@ -116,14 +115,14 @@ void BM_InfosDynamiquesCacheMenus(benchmark::State& state) {
     QTemporaryDir dossier;
     TInfosDynamiques::DefinirDossierCache(dossier.path());
     const QString reponse = ReponseFlux();
-    QMenu menu;
+    TMenuItem menu;
     for (auto _ : state) {
         if (!TInfosDynamiques::MettreAJourCache(reponse)) return state.SkipWithError("cache not written");
         TAffichageInfosDynamiques::ConstruireMenusStd(
             Cible(CID_Professeur), &menu, [] {}, -1);
-        benchmark::DoNotOptimize(menu.actions().size());
+        benchmark::DoNotOptimize(menu.Nombre());
     }
-    if (menu.actions().size() != 1 + 40) state.SkipWithError("menus not built");
+    if (menu.Nombre() != 1 + 40) state.SkipWithError("menus not built");
     TInfosDynamiques::DefinirDossierCache({});
 }
 BENCHMARK(BM_InfosDynamiquesCacheMenus)

@@ -1,6 +1,6 @@
 #include "messaging/GestionInfosDynamiques.h"
 
-#include <QMenu>
+#include <algorithm>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Empreintes.h"
@@ -141,12 +141,8 @@ void TGestionInfosDynamiques::AfficherInformations(const std::vector<int32_t>& A
     FFiche = nullptr;
 }
 
-void TGestionInfosDynamiques::ConstruireMenus(QObject* AMenuAncre, bool ABaseChargee, bool ADetruire) {
-    auto* ancre = qobject_cast<QAction*>(AMenuAncre);
-    QMenu* menu = nullptr;
-    if (ancre)
-        for (QObject* o : ancre->associatedObjects())
-            if ((menu = qobject_cast<QMenu*>(o))) break;
+void TGestionInfosDynamiques::ConstruireMenus(TMenuItem* AMenuAncre, bool ABaseChargee, bool ADetruire) {
+    TMenuItem* menu = AMenuAncre ? AMenuAncre->Parent : nullptr;
     if (!menu) return;
     bool& fait = ABaseChargee ? FEtat->FMenusBaseChargee : FEtat->FMenusBaseNonChargee;
     if (ADetruire) {
@@ -155,7 +151,9 @@ void TGestionInfosDynamiques::ConstruireMenus(QObject* AMenuAncre, bool ABaseCha
         return;
     }
     if (FStatut == 0 || !FEtat->InformationsDisponibles() || fait) return;
-    const int position = int(menu->actions().indexOf(ancre));
+    int position = -1;
+    for (size_t i = 0; i < menu->Items.size(); ++i)
+        if (menu->Items[i].get() == AMenuAncre) position = int(i);
     Ref<IGestionInfosDynamiques> garde(this);
     TAffichageInfosDynamiques::ConstruireMenusStd(
         FEtat->FCibles, menu, [garde] { garde->AfficherInformations({}, true); }, position);
@@ -204,51 +202,51 @@ void TAffichageInfosDynamiques::AfficheNewsStd(TypeEnsCibleInfosDyn ACibles, IHT
     TInfosDynamiques::SauverCache(cache.get());
 }
 
-int TAffichageInfosDynamiques::DetruireMenusDyn(QMenu* AMenuPere) {
-    int n = 0;
-    const QList<QAction*> actions = AMenuPere->actions();
-    for (qsizetype i = actions.size() - 1; i >= 0; --i) {
-        if (auto* a = dynamic_cast<TMenuItemDynamique*>(actions[i])) {
-            AMenuPere->removeAction(a);
-            delete a;
-            ++n;
-        }
-    }
+int TAffichageInfosDynamiques::DetruireMenusDyn(TMenuItem* AMenuPere) {
+    auto& items = AMenuPere->Items;
+    const auto fin = std::remove_if(items.begin(), items.end(), [](const std::unique_ptr<TMenuItem>& AItem) {
+        return dynamic_cast<const TMenuItemDynamique*>(AItem.get()) != nullptr;
+    });
+    const int n = int(items.end() - fin);
+    items.erase(fin, items.end());
     return n;
 }
 
 namespace {
-void Inserer(QMenu* AMenu, QAction* AAction, int& APosition) {
-    const QList<QAction*> actions = AMenu->actions();
-    if (APosition < 0 || APosition >= actions.size()) {
-        AMenu->addAction(AAction);
+// Inserts at APosition, which moves on by one; -1 (or past the end) appends.
+template <class T>
+T* Inserer(TMenuItem* AMenu, std::unique_ptr<T> AItem, const QString& ACaption, int& APosition) {
+    T* item = AItem.get();
+    item->Caption = ACaption;
+    item->Parent = AMenu;
+    auto& items = AMenu->Items;
+    if (APosition < 0 || APosition >= int(items.size())) {
+        items.push_back(std::move(AItem));
     } else {
-        AMenu->insertAction(actions[APosition], AAction);
+        items.insert(items.begin() + APosition, std::move(AItem));
     }
     if (APosition >= 0) ++APosition;
+    return item;
 }
 }  // namespace
 
-void TAffichageInfosDynamiques::AjouterMenuDynamique(const TMenusRSS& AMenus, QMenu* AMenuPere,
+void TAffichageInfosDynamiques::AjouterMenuDynamique(const TMenusRSS& AMenus, TMenuItem* AMenuPere,
                                                      TypeEnsCibleInfosDyn ACibles, int APosition) {
     for (const auto& m : AMenus.Elements()) {
         if ((m->Cibles() & (ACibles | Cible(CID_Tous))) == 0) continue;
         if (!m->Menus()) {
-            auto* item = new TMenuItemDynamiqueURL(m->Caption(), m->URL(), AMenuPere);
-            QObject::connect(item, &QAction::triggered, item, [item] { OuvrirURLMenu(item->URL()); });
-            Inserer(AMenuPere, item, APosition);
+            auto* item = Inserer(AMenuPere, std::make_unique<TMenuItemDynamiqueURL>(m->URL()), m->Caption(),
+                                 APosition);
+            item->OnClick = [url = m->URL()] { OuvrirURLMenu(url); };
         } else if (m->Menus()->CompterMenusPourCible(ACibles) > 0) {
-            auto* item = new TMenuItemDynamiqueURL(m->Caption(), QString(), AMenuPere);
-            auto* sous = new QMenu(AMenuPere);
-            item->setMenu(sous);
-            QObject::connect(item, &QObject::destroyed, sous, &QObject::deleteLater);
-            AjouterMenuDynamique(*m->Menus(), sous, ACibles, -1);
-            Inserer(AMenuPere, item, APosition);
+            auto* item = Inserer(AMenuPere, std::make_unique<TMenuItemDynamiqueURL>(QString()), m->Caption(),
+                                 APosition);
+            AjouterMenuDynamique(*m->Menus(), item, ACibles, -1);
         }
     }
 }
 
-void TAffichageInfosDynamiques::ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles, QMenu* AMenuPere,
+void TAffichageInfosDynamiques::ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles, TMenuItem* AMenuPere,
                                                    std::function<void()> AOnClickNews, int APosition) {
     try {
         const int n = DetruireMenusDyn(AMenuPere);
@@ -258,10 +256,10 @@ void TAffichageInfosDynamiques::ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles,
         if (!cache) return;
         infos.ChargerDepuisXML(cache.get(), TInfosDynamiques::PartieMenus | TInfosDynamiques::PartieMessages);
         int position = APosition < 0 ? -1 : std::max(0, APosition - n);
-        auto* news = new TMenuItemDynamique(LoadResString(InfosDyn_RS_VoirInformations), AMenuPere);
-        QObject::connect(news, &QAction::triggered, news, [AOnClickNews] { AOnClickNews(); });
-        news->setEnabled(infos.Messages().CompterMessagesPourCible(ACibles) >= 1);
-        Inserer(AMenuPere, news, position);
+        auto* news = Inserer(AMenuPere, std::make_unique<TMenuItemDynamique>(),
+                             LoadResString(InfosDyn_RS_VoirInformations), position);
+        news->OnClick = std::move(AOnClickNews);
+        news->Enabled = infos.Messages().CompterMessagesPourCible(ACibles) >= 1;
         if (infos.Menus().CompterMenusPourCible(ACibles) > 0)
             AjouterMenuDynamique(infos.Menus(), AMenuPere, ACibles, position);
     } catch (const Exception&) {

@@ -6,15 +6,13 @@
 // command, which shows everything for the audience. Everything runs on the main thread.
 #pragma once
 
-#include <QAction>
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
 #include "messaging/FicheSkinneeBrowser.h"
 #include "messaging/InfosDynamiques.h"
-
-class QMenu;
+#include "ui/kit/skin/Menus.h"
 
 namespace orv {
 
@@ -22,14 +20,10 @@ ORV_RESOURCESTRING(InfosDyn_RS_VoirInformations, u"Voir les informations...");
 ORV_RESOURCESTRING(InfosDyn_RS_QuestionUrlTest, u"Voulez-vous récupérer les informations dynamiques sur ");
 
 // A menu item the feed added; the URL items carry the address they open.
-class TMenuItemDynamique : public QAction {
-public:
-    using QAction::QAction;
-};
+class TMenuItemDynamique : public TMenuItem {};
 class TMenuItemDynamiqueURL : public TMenuItemDynamique {
 public:
-    TMenuItemDynamiqueURL(const QString& ACaption, const QString& AURL, QObject* AParent)
-        : TMenuItemDynamique(ACaption, AParent), FURL(AURL) {}
+    explicit TMenuItemDynamiqueURL(const QString& AURL) : FURL(AURL) {}
     const QString& URL() const { return FURL; }
 
 private:
@@ -67,7 +61,7 @@ public:
     // A download already running is kept and the call does nothing.
     void LancerRecuperation(const TypeDemandeInfosDynamiques& ADemande) override;
     void AfficherInformations(const std::vector<int32_t>& APriorites, bool AForceAffichage) override;
-    void ConstruireMenus(QObject* AMenuAncre, bool ABaseChargee, bool ADetruire) override;
+    void ConstruireMenus(TMenuItem* AMenuAncre, bool ABaseChargee, bool ADetruire) override;
     void NotificationUtilisateurChange(TypeEnsCibleInfosDyn ATypeUsers,
                                        const TypeLoginCrypte& ALogin) override;
 
@@ -94,12 +88,12 @@ public:
                                bool AForceAffichage);
     // Rebuilds the feed's items in AMenuPere at APosition: "Voir les informations..."
     // (disabled without a message for the audience) then the feed's entries.
-    static void ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles, QMenu* AMenuPere,
+    static void ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles, TMenuItem* AMenuPere,
                                    std::function<void()> AOnClickNews, int APosition);
     // Removes the feed's items; answers how many went.
-    static int DetruireMenusDyn(QMenu* AMenuPere);
-    static void AjouterMenuDynamique(const TMenusRSS& AMenus, QMenu* AMenuPere, TypeEnsCibleInfosDyn ACibles,
-                                     int APosition);
+    static int DetruireMenusDyn(TMenuItem* AMenuPere);
+    static void AjouterMenuDynamique(const TMenusRSS& AMenus, TMenuItem* AMenuPere,
+                                     TypeEnsCibleInfosDyn ACibles, int APosition);
     // Opens an http or https address with the desktop; any other is refused (false).
     static bool OuvrirURLMenu(const QString& AURL);
 };

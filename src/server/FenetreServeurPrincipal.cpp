@@ -13,6 +13,7 @@
 #include "admin/ArchivageEtSauvegarde.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "model/interfaces/GestionInfosDynamiques.h"
 #include "server/EtiquetteNommee.h"
 #include "server/FicheParametresServeur.h"
 #include "server/FichesAdministration.h"
@@ -355,6 +356,8 @@ void TFormServeurPrincipalNouveau::ConstruireMenu() {
         ajouter(*internet, c);
 
     TMenuItem* assistance = racine.Ajouter(QStringLiteral("Assistance"));
+    // The information feed's items go before this separator, which shows only below them.
+    FAncreInfos = assistance->Ajouter(QStringLiteral("-"));
     for (C c : {C::PoserQuestion, C::JournalEvenements, C::APropos, C::AProposBase}) ajouter(*assistance, c);
 
     TMenuItem* interne = racine.Ajouter(QStringLiteral("Usage interne"));
@@ -426,6 +429,15 @@ void TFormServeurPrincipalNouveau::MettreAJourMenus() {
 void TFormServeurPrincipalNouveau::AppliquerMenus(const std::vector<TEtatCommande>& AEtats) {
     // The remembered bases change only when a base is opened: read again then alone.
     const QString base = FModele.CheminBase();
+    // The feed frees the items it replaces: with a bar over them, they change only where the
+    // bar is built anew at once, outside the command that may be running from it.
+    const bool baseChargee = !base.isEmpty();
+    if (!MenuServeur.Barre())
+        ConstruireMenusInfos(baseChargee);
+    else
+        QTimer::singleShot(0, this, [this, baseChargee] {
+            if (ConstruireMenusInfos(baseChargee)) ConstruireBarre();
+        });
     const bool bases = !MenuServeur.Barre() || base != FBaseVue;
     if (!bases && AEtats == FEtatsMenus) return;
     FEtatsMenus = AEtats;
@@ -459,6 +471,30 @@ void TFormServeurPrincipalNouveau::AppliquerMenus(const std::vector<TEtatCommand
     }
     FRouvrir->Enabled = AEtats[size_t(C::RouvrirBase)].Actif && !FRouvrir->Items.empty();
     MenuServeur.ActualiserBarre();
+}
+
+bool TFormServeurPrincipalNouveau::ConstruireMenusInfos(bool ABaseChargee) {
+    const Ref<IGestionInfosDynamiques> infos = GetGestionInfosDynamiques();
+    if (!infos) return false;
+    TMenuItem& menu = *FAncreInfos->Parent;
+    std::vector<TMenuItem*> avant;
+    for (const auto& i : menu.Items) avant.push_back(i.get());
+    // The manager builds once per kind of window and again after a change of user.
+    infos->ConstruireMenus(FAncreInfos, ABaseChargee, false);
+    FAncreInfos->Visible = menu.Items.front().get() != FAncreInfos;
+    bool change = avant.size() != menu.Items.size();
+    for (size_t i = 0; i < avant.size() && !change; ++i) change = avant[i] != menu.Items[i].get();
+    if (!change) return false;
+    QStringList libelles;
+    for (const auto& i : menu.Items) {
+        if (i.get() == FAncreInfos) break;
+        libelles << i->Caption;
+    }
+    // Traced once the loop turns: the first build runs in the constructor, before the trace is set.
+    QTimer::singleShot(0, this, [this, l = libelles.join(QStringLiteral(" ; "))] {
+        Tracer(QStringLiteral("Menu des informations : %1").arg(l));
+    });
+    return true;
 }
 
 void TFormServeurPrincipalNouveau::ConstruireBarre() {

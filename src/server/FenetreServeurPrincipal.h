@@ -95,6 +95,8 @@ private:
     void ConstruireOnglets();
     // The bar anew over the menu's items (the remembered bases changed).
     void ConstruireBarre();
+    // Lets the information feed add its items to the menu tree; true when they changed.
+    bool ConstruireMenusInfos(bool ABaseChargee);
     void AppliquerMenus(const std::vector<TEtatCommande>& AEtats);
     void AppliquerBouton(TKXbsSkinButton* ABouton, TypeCommandeServeur ACommande);
     void Tracer(const QString& ALigne);
@@ -111,6 +113,7 @@ private:
     std::map<TypeCommandeServeur, TMenuItem*> FItems;
     TMenuItem* FRouvrir = nullptr;
     TMenuItem* FMenuInterne = nullptr;
+    TMenuItem* FAncreInfos = nullptr;  // the feed's items go before it
     QStringList FBasesRouvrir;
     QString FBaseVue;  // the base whose opening the remembered bases were last read after
     std::unique_ptr<TGroupes> FGroupes;

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "e2e/LancementServeur.h"
+#include "messaging/InfosDynamiques.h"
 #include "support/BoucleEvenements.h"
 
 using namespace orv;
@@ -84,15 +85,17 @@ public:
 };
 
 // The program with the demo on an X display of its own, until its window shows the planning
-// served; skipped without the grabber or X.
-void LancerSurLeBureau(TAffichageX& AX, TLancementServeur& AL) {
+// served; skipped without the grabber or X. APreparer runs before the server starts.
+void LancerSurLeBureau(TAffichageX& AX, TLancementServeur& AL, const std::function<void()>& APreparer = {}) {
 #ifndef ORV_CAPTURE_ECRAN
     GTEST_SKIP() << "built without the screen grabber";
 #endif
     if (!AX.Demarrer())
         GTEST_SKIP() << "no X server here (Xvfb and openbox come with scripts/install-deps.sh)";
     AL.AffichageX = AX.Affichage;
-    ASSERT_NO_FATAL_FAILURE(AL.Demarrer());
+    ASSERT_NO_FATAL_FAILURE(AL.PreparerDemoEtControleur());
+    if (APreparer) ASSERT_NO_FATAL_FAILURE(APreparer());
+    ASSERT_NO_FATAL_FAILURE(AL.DemarrerServeur());
     ASSERT_TRUE(
         AttendreSortieLancement(AL.Serveur, AL.Erreurs, "planning \"Demo\" ; base \"Demo\"", true, 60000))
         << AL.Erreurs.toStdString();
@@ -222,5 +225,28 @@ TEST(FenetreAdministrationServie, TheConnectedUsersButtonListsTheClientItStarted
     ecran.save(captures.filePath(u"bureau_connectes.png"_qs));
     client.closeWriteChannel();
     EXPECT_TRUE(client.waitForFinished(30000));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+TEST(FenetreAdministrationServie, TheFeedCachedBeforeStartShowsItsItemsInTheMenu) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l, [&] {
+        ASSERT_NO_FATAL_FAILURE(l.EcrireSession({{u"Infos Dynamiques"_qs, u"1"_qs}}));
+        // The program's data folder, where it keeps the feed's cache.
+        const QString donnees =
+            l.Dossier.filePath(u"data/Kestrany/orvelane-serveur-10-TApplicationServeur"_qs);
+        ASSERT_TRUE(QDir().mkpath(donnees));
+        TInfosDynamiques::DefinirDossierCache(donnees);
+        const bool ecrit = TInfosDynamiques::MettreAJourCache(
+            u"<InfosDynamiques><channel><item><guid>a</guid><description>Nouvelle version</description>"
+            u"<target>tous</target></item></channel><menus><menu><title>Site</title>"
+            u"<link>https://exemple.fr/</link></menu></menus></InfosDynamiques>"_qs);
+        TInfosDynamiques::DefinirDossierCache({});
+        ASSERT_TRUE(ecrit);
+    }));
+    if (testing::Test::IsSkipped()) return;
+    EXPECT_TRUE(l.Erreurs.contains("Menu des informations : Voir les informations... ; Site"))
+        << l.Erreurs.toStdString();
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "e2e/LancementServeur.h"
-#include "platform/Registry.h"
 #include "support/PairsTls.h"
 
 using namespace orv;
@@ -13,18 +12,6 @@ using namespace orv::test;
 using namespace orv::platform;
 
 namespace {
-
-// The server's "Session" values, in its registry file, before it starts.
-void EcrireSession(TLancementServeur& ALancement,
-                   std::initializer_list<std::pair<QString, QString>> AValeurs) {
-    Registry::SetFolder(ALancement.Dossier.filePath(u"registre"_qs));
-    for (const auto& [nom, valeur] : AValeurs)
-        ASSERT_EQ(
-            Registry::WriteString(RegistryRoot::LocalMachine,
-                                  u"Software\\Kestrany\\Serveur Orvelane\\10.0\\Session"_qs, nom, valeur),
-            0);
-    Registry::SetFolder(QString());
-}
 
 QByteArray Offre(int ASousRelease) {
     return QStringLiteral(
@@ -45,7 +32,7 @@ TEST(InfosDynamiquesServies, StoredFeedStatusReachesTheManagerAndNothingIsDownlo
     TLancementServeur l(false);
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
     ASSERT_NO_FATAL_FAILURE(
-        EcrireSession(l, {{u"Infos Dynamiques"_qs, u"1"_qs}, {u"URL Infos Dynamiques"_qs, pair.Url()}}));
+        l.EcrireSession({{u"Infos Dynamiques"_qs, u"1"_qs}, {u"URL Infos Dynamiques"_qs, pair.Url()}}));
     ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
     EXPECT_TRUE(l.Erreurs.contains("Informations dynamiques : statut 1")) << l.Erreurs.toStdString();
     l.VerifierSortiePlacementDemo(l.PlacementDemo());
@@ -62,7 +49,7 @@ TEST(MiseAJourServie, ANewerControllerMakesTheServerCheckAndJournalTheNoticeWhil
         TLancementServeur l(false);
         l.OptionsControleur = {u"--version"_qs, plusRecent ? u"10.0.5.4"_qs : u"10.0.5.2"_qs};
         ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
-        ASSERT_NO_FATAL_FAILURE(EcrireSession(l, {{u"URL Mise A Jour"_qs, pair.Url()}}));
+        ASSERT_NO_FATAL_FAILURE(l.EcrireSession({{u"URL Mise A Jour"_qs, pair.Url()}}));
         ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
         if (plusRecent) {
             EXPECT_TRUE(AttendreSortieLancement(

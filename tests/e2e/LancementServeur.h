@@ -26,6 +26,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
 #include "persistance/NetBase.h"
+#include "platform/Registry.h"
 #include "server/IdentificationService.h"
 
 namespace orv::test {
@@ -371,6 +372,17 @@ public:
         }
         EXPECT_TRUE(trouve);
         EXPECT_TRUE(separe);
+    }
+
+    // The server's "Session" values, in its registry file, before it starts.
+    void EcrireSession(std::initializer_list<std::pair<QString, QString>> AValeurs) {
+        platform::Registry::SetFolder(Dossier.filePath(u"registre"_qs));
+        for (const auto& [nom, valeur] : AValeurs)
+            ASSERT_EQ(platform::Registry::WriteString(
+                          platform::RegistryRoot::LocalMachine,
+                          u"Software\\Kestrany\\Serveur Orvelane\\10.0\\Session"_qs, nom, valeur),
+                      0);
+        platform::Registry::SetFolder(QString());
     }
 
     QTemporaryDir Dossier;

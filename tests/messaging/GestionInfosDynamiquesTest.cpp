@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -80,13 +79,13 @@ protected:
 
 TEST_F(GestionInfosDynamiquesTest, StatusZeroStartsNoDownloadAndBuildsNoMenu) {
     Remplir();
-    QMenu menu;
-    QAction* ancre = menu.addAction(u"Aide"_s);
+    TMenuItem menu;
+    TMenuItem* ancre = menu.Ajouter(u"Aide"_s);
     m_gestion->SetStatut(0);
     m_gestion->LancerRecuperation({});
     EXPECT_FALSE(m_gestion->Etat().Thread);
     m_gestion->ConstruireMenus(ancre, false, false);
-    EXPECT_EQ(menu.actions().size(), 1);
+    EXPECT_EQ(menu.Nombre(), 1);
 
     // Status 1: the download runs against the service and its answer lands in the cache.
     test::PairWeb pair;
@@ -143,26 +142,26 @@ TEST_F(GestionInfosDynamiquesTest, ReadMessagesAreNotShownAgainSaveByTheMenuComm
 TEST_F(GestionInfosDynamiquesTest, MenusAreBuiltOncePerKindAndAgainAfterAUserChange) {
     Remplir();
     m_gestion->SetStatut(1);
-    QMenu menu;
-    menu.addAction(u"Avant"_s);
-    QAction* ancre = menu.addAction(u"Aide"_s);
+    TMenuItem menu;
+    menu.Ajouter(u"Avant"_s);
+    TMenuItem* ancre = menu.Ajouter(u"Aide"_s);
     auto libelles = [&] {
         QStringList l;
-        for (QAction* a : menu.actions()) l << a->text() + (a->isEnabled() ? u""_s : u" (off)"_s);
+        for (const auto& i : menu.Items) l << i->Caption + (i->Enabled ? u""_s : u" (off)"_s);
         return l;
     };
     m_gestion->ConstruireMenus(ancre, false, false);
     EXPECT_EQ(libelles(), (QStringList{u"Avant"_s, u"Voir les informations..."_s, u"Site"_s, u"Aide"_s}))
         << "the teachers' submenu has nothing for everyone";
     m_gestion->ConstruireMenus(ancre, false, false);
-    EXPECT_EQ(menu.actions().size(), 4) << "once per kind";
+    EXPECT_EQ(menu.Nombre(), 4) << "once per kind";
 
     m_gestion->NotificationUtilisateurChange(Cible(CID_Professeur), Login(u"jean"_s));
     m_gestion->ConstruireMenus(ancre, false, false);
     EXPECT_EQ(libelles(),
               (QStringList{u"Avant"_s, u"Voir les informations..."_s, u"Site"_s, u"Profs"_s, u"Aide"_s}));
-    ASSERT_TRUE(menu.actions()[3]->menu());
-    EXPECT_EQ(menu.actions()[3]->menu()->actions().size(), 1);
+    EXPECT_EQ(menu.Items[3]->Nombre(), 1);
+    EXPECT_EQ(menu.Items[3]->Items[0]->Parent, menu.Items[3].get());
 
     // Links open through the desktop, and only http and https ones.
     QStringList ouverts;
@@ -170,7 +169,7 @@ TEST_F(GestionInfosDynamiquesTest, MenusAreBuiltOncePerKindAndAgainAfterAUserCha
         ouverts << ACible;
         return true;
     });
-    menu.actions()[2]->trigger();
+    menu.Items[2]->OnClick();
     EXPECT_FALSE(TAffichageInfosDynamiques::OuvrirURLMenu(u"file:///etc/passwd"_s));
     EXPECT_FALSE(TAffichageInfosDynamiques::OuvrirURLMenu(u"javascript:alert(1)"_s));
     platform::Shell::SetOpener(ancien);

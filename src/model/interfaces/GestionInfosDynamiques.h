@@ -13,9 +13,10 @@
 #include "foundation/runtime/Version.h"
 #include "foundation/types/LoginCrypte.h"
 
-class QObject;
-
 namespace orv {
+
+// The kit's menu item: only its pointer is passed here.
+class TMenuItem;
 
 // The identifier the application registers the manager under.
 inline constexpr TGUID IID_GestionInfosDynamiques = TGUID::FromText("{EDC47E24-E551-47FE-AEDD-FD39FD8F4516}");
@@ -55,9 +56,9 @@ struct IGestionInfosDynamiques : virtual IInterface {
     // Shows the cached messages of these priorities (all with none) once as the rules
     // say; with AForceAffichage the window opens even when nothing is to be shown.
     virtual void AfficherInformations(const std::vector<int32_t>& APriorites, bool AForceAffichage) = 0;
-    // Adds the feed's items to the menu that holds AMenuAncre (a menu action), at its
-    // place; ADetruire removes them instead.
-    virtual void ConstruireMenus(QObject* AMenuAncre, bool ABaseChargee, bool ADetruire) = 0;
+    // Adds the feed's items to the menu that holds AMenuAncre (an item of the kit's menu
+    // tree), at its place; ADetruire removes them instead.
+    virtual void ConstruireMenus(TMenuItem* AMenuAncre, bool ABaseChargee, bool ADetruire) = 0;
     virtual void NotificationUtilisateurChange(TypeEnsCibleInfosDyn ATypeUsers,
                                                const TypeLoginCrypte& ALogin) = 0;
 };
@@ -71,7 +72,7 @@ public:
     int32_t GetStatut() override { return FStatut; }
     void LancerRecuperation(const TypeDemandeInfosDynamiques&) override {}
     void AfficherInformations(const std::vector<int32_t>&, bool) override {}
-    void ConstruireMenus(QObject*, bool, bool) override {}
+    void ConstruireMenus(TMenuItem*, bool, bool) override {}
     void NotificationUtilisateurChange(TypeEnsCibleInfosDyn, const TypeLoginCrypte&) override {}
 
 private:

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRegion>
@@ -19,7 +20,6 @@
 
 #include "ui/kit/skin/Couleurs.h"
 
-class QMenu;
 class QStyle;
 class QPainter;
 class QWidget;
@@ -30,9 +30,13 @@ class TKXbsSkinData;
 class TKXPopupMenu;
 
 // A menu item: "-" is a separator; an item with no click handler, another caption and no
-// sub-items is a title.
+// sub-items is a title. Items of a kind of their own (the information feed's) derive from it.
 class TMenuItem {
 public:
+    TMenuItem() = default;
+    virtual ~TMenuItem() = default;
+    TMenuItem(const TMenuItem&) = delete;
+    TMenuItem& operator=(const TMenuItem&) = delete;
     QString Caption;
     QString ShortCut;
     std::function<void()> OnClick;
