@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "foundation/runtime/FluxTexte.h"
-#include "foundation/runtime/Format.h"
 #include "foundation/runtime/FonctionsChaines.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "messaging/EnvoiCourriersHtml.h"
 #include "messaging/GestionnaireSMS.h"
@@ -33,8 +33,8 @@ namespace {
 constexpr int cLongueurLigneMax = 998;
 
 QString Ligne(const QString& ALibelle, const QString& AValeur) {
-    return u"   <TR>\r\n      <TD>"_s + ALibelle + u"</TD>\r\n      <TD><B>"_s + EchapperCaracteresXml(AValeur, false) +
-           u"</B></TD>\r\n   </TR>\r\n"_s;
+    return u"   <TR>\r\n      <TD>"_s + ALibelle + u"</TD>\r\n      <TD><B>"_s +
+           EchapperCaracteresXml(AValeur, false) + u"</B></TD>\r\n   </TR>\r\n"_s;
 }
 
 QString Table(const QString& ALignes) {
@@ -112,15 +112,16 @@ QString TCourrierAssistance::CorpsHtml() const {
     QString lignes = Ligne(u"Référence client :"_s, NumeroClient);
     if (!NomEtablissement.trimmed().isEmpty()) lignes += Ligne(u"Établissement :"_s, NomEtablissement);
     lignes += Ligne(u"Expéditeur :"_s, NomExpediteur);
-    lignes += Ligne(u"Ligne "_s + (TelephoneDirect ? u"directe"_s : u"standard"_s) + u" :"_s, TelephoneParPaires());
+    lignes +=
+        Ligne(u"Ligne "_s + (TelephoneDirect ? u"directe"_s : u"standard"_s) + u" :"_s, TelephoneParPaires());
     corps += Table(lignes) + u"<br><br>\r\n"_s;
     corps += u"<B>"_s + EchapperCaracteresXml(TitreApplication, false) + u"</B>\r\n"_s;
     corps += Table(Ligne(u"Version du logiciel :"_s, VersionLogiciel)) + u"<br><br>\r\n"_s;
     corps += u"Description du problème :\r\n<br>"_s;
     QString description;
     for (const QString& l : Description) description += l + u"\r\n"_s;
-    description = RemplacerCaracteresNonEncodables(EchapperCaracteresXml(description, false), TEncoding::ASCII(),
-                                                   EntitesHtml());
+    description = RemplacerCaracteresNonEncodables(EchapperCaracteresXml(description, false),
+                                                   TEncoding::ASCII(), EntitesHtml());
     description = u"<B>"_s + SautsDeLigneEnHtml(description) + u"</B>\r\n"_s;
     corps += u"<B>"_s + CouperLignesLongues(description) + u"</B>\r\n"_s;
     return corps + TCourrierHtml::FinHTML();
@@ -142,7 +143,8 @@ bool TCourrierAssistance::ZipperBase(TNetBase& ABase, bool ADocuments, QString& 
     return true;
 }
 
-bool TCourrierAssistance::EnvoyerMailAssistance(const TypeParametresSmtp& AParametres, Ref<IResultat>& AResultat) {
+bool TCourrierAssistance::EnvoyerMailAssistance(const TypeParametresSmtp& AParametres,
+                                                Ref<IResultat>& AResultat) {
     TypeParametresSmtp parametres = AParametres;
     // The base holds personal data: never over a clear link.
     if (!NomFichierZip.isEmpty()) parametres.ExigerTls = true;
@@ -213,7 +215,8 @@ bool TCourrierAssistance::Lancer() {
         return false;
     }
     if (resultat)
-        MessageSimple(true, resultat->GetMessage(), QString(), envoye ? MS_Information : MS_Erreur, MS_BoutonsOK);
+        MessageSimple(true, resultat->GetMessage(), QString(), envoye ? MS_Information : MS_Erreur,
+                      MS_BoutonsOK);
     return envoye;
 }
 
@@ -265,14 +268,16 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(QWidget* AOwner) : 
     CBAvecBase->SetCaption(LoadResString(CourrierAssistance_RS_AvecBase));
     EditNomFichier = ChampFiche<TKXbsSkinEdit>(c, "EditNomFichier", cX, 144, cL);
     EditNomFichier->setReadOnly(true);
-    LabelDonneesPersonnelles = Libelle(c, LoadResString(CourrierAssistance_RS_DonneesPersonnelles), 10, 168, 540);
+    LabelDonneesPersonnelles =
+        Libelle(c, LoadResString(CourrierAssistance_RS_DonneesPersonnelles), 10, 168, 540);
     LabelDonneesPersonnelles->setWordWrap(true);
     LabelDonneesPersonnelles->setFixedHeight(32);
     Libelle(c, LoadResString(CourrierAssistance_RS_Description) + u" *"_s, 10, 204, 300);
     MemoDescription = ChampFiche<TKXSkinMemo>(c, "MemoDescription", 10, 226, cLargeur - 20, 160);
     CBAvecCaptureEcran = ChampFiche<TKXSkinCheckBox>(c, "CBAvecCaptureEcran", 10, 392, 540);
-    CBAvecCaptureEcran->SetCaption(u"Insérer la capture écran (Vous pouvez faire une capture à tout moment avec "
-                                   u"[Ctrl + Impr. écran])"_s);
+    CBAvecCaptureEcran->SetCaption(
+        u"Insérer la capture écran (Vous pouvez faire une capture à tout moment avec "
+        u"[Ctrl + Impr. écran])"_s);
     Libelle(c, LoadResString(CourrierAssistance_RS_Obligatoire), 10, 440, 360);
     BtnAnnuler = ChampFiche<TKXbsSkinButton>(c, "BtnAnnuler", cLargeur - 172, 436, 78, 26);
     BtnAnnuler->SetCaption(LoadResString(CourrierAssistance_RS_Annuler));
@@ -307,7 +312,8 @@ void TFicheEnvoiCourrierAssistance::Initialiser(TCourrierAssistance* ACourrier) 
     CBAvecBase->setEnabled(base);
     LabelDonneesPersonnelles->setVisible(r.AvecBase && base);
     LabelNomExpediteur->setText(LoadResString(CourrierAssistance_RS_NomExpediteur) + u" ("_s +
-                                LoadResString(CourrierAssistance_RS_RefClient) + u' ' + r.NumeroClient + u") : *"_s);
+                                LoadResString(CourrierAssistance_RS_RefClient) + u' ' + r.NumeroClient +
+                                u") : *"_s);
     CBAvecCaptureEcran->SetCheckedSansClic(false);
     CBAvecCaptureEcran->setEnabled(!r.CaptureEcran.isNull());
 }

@@ -34,7 +34,8 @@ ORV_RESOURCESTRING(CourrierAssistance_RS_Direct, u"Direct");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Standard, u"Standard");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Contact, u"Nom de votre contact :");
 ORV_RESOURCESTRING(CourrierAssistance_RS_MailDest, u"E-Mail du destinataire :");
-ORV_RESOURCESTRING(CourrierAssistance_RS_Obligatoire, u"Les champs marqués d'un astérisque (*) sont obligatoires.");
+ORV_RESOURCESTRING(CourrierAssistance_RS_Obligatoire,
+                   u"Les champs marqués d'un astérisque (*) sont obligatoires.");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Annuler, u"Annuler");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Envoyer, u"Envoyer");
 ORV_RESOURCESTRING(CourrierAssistance_RS_NomExpediteur, u"Nom de l'expéditeur");
@@ -50,16 +51,24 @@ ORV_RESOURCESTRING(CourrierAssistance_RS_TlsExige,
                    u"La base ne peut être envoyée que sur une connexion chiffrée (TLS). Modifiez vos "
                    u"paramètres de connexion.");
 ORV_RESOURCESTRING(CourrierAssistance_RS_EchecTest, u"La connexion avec le serveur SMTP a échoué (%s).");
-ORV_RESOURCESTRING(CourrierAssistance_RS_CompleterParametres, u"Veuillez compléter vos paramètres de connexion.");
-ORV_RESOURCESTRING(CourrierAssistance_RS_FichiersAnnexes, u"Voulez-vous joindre les fichiers annexes à la base ?");
+ORV_RESOURCESTRING(CourrierAssistance_RS_CompleterParametres,
+                   u"Veuillez compléter vos paramètres de connexion.");
+ORV_RESOURCESTRING(CourrierAssistance_RS_FichiersAnnexes,
+                   u"Voulez-vous joindre les fichiers annexes à la base ?");
 ORV_RESOURCESTRING(CourrierAssistance_RS_EnvoiBase, u"Envoi de la base à l'assistance");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Client, u"Client");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Sav, u"SAV");
 
 class TCourrierAssistance {
 public:
-    enum class TypeErreurConformiteInfos { TECIAucun, TECIBase, TECIDescription, TECINomExpediteur,
-                                           TECITelephone, TECIEmail };
+    enum class TypeErreurConformiteInfos {
+        TECIAucun,
+        TECIBase,
+        TECIDescription,
+        TECINomExpediteur,
+        TECITelephone,
+        TECIEmail
+    };
 
     TCourrierAssistance();
     ~TCourrierAssistance();

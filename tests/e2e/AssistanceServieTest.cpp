@@ -12,10 +12,15 @@
 
 #include "messaging/ParametresSmtp.h"
 #include "peers/BancModeleServeur.h"
+#include "persistance/NetBase.h"
 #include "platform/Registry.h"
+#include "platform/Zip.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/CourrierAssistance.h"
+#include "server/GestionnaireFichier.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/FenetreServeurEssai.h"
+#include "support/FichierUniversite.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -32,11 +37,30 @@ TFicheEnvoiCourrierAssistance* FicheOuverte() {
     return nullptr;
 }
 
+// The attachment's bytes: the base64 body of the part named AFichier.
+QByteArray PieceJointe(const QByteArray& AMessage, const QByteArray& AFichier) {
+    const qsizetype nom = AMessage.indexOf("\"" + AFichier + "\"");
+    if (nom < 0) return {};
+    const qsizetype debut = AMessage.indexOf("\r\n\r\n", nom);
+    const qsizetype fin = AMessage.indexOf("\r\n--", debut);
+    if (debut < 0 || fin < 0) return {};
+    return QByteArray::fromBase64(AMessage.mid(debut + 4, fin - debut - 4));
+}
+
+// The form filled as a person would, then sent.
+void RemplirEtEnvoyer(TFicheEnvoiCourrierAssistance& AFiche) {
+    AFiche.EditNomExpediteur->setText(u"Jeanne Martin"_qs);
+    AFiche.EditTelephone->setText(u"0123456789"_qs);
+    AFiche.MemoDescription->setPlainText(u"La base ne s'ouvre plus."_qs);
+    AFiche.BtnValiderClick();
+}
+
 }  // namespace
 
 TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
     ASSERT_TRUE(AutoriteEssai::Instance().Valide());
-    PairSmtp pair(PairSmtp::AvecCertificat() + QStringList{u"--starttls"_qs, u"--auth"_qs, u"jean:secret"_qs});
+    PairSmtp pair(PairSmtp::AvecCertificat() +
+                  QStringList{u"--starttls"_qs, u"--auth"_qs, u"jean:secret"_qs});
     ASSERT_TRUE(pair.Pret()) << pair.Sortie().toStdString();
     QTemporaryDir registre;
     const QString avant = platform::Registry::Folder();
@@ -106,4 +130,97 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
     // The 1201-character line is broken at its blank, well before SMTP's limit.
     for (const QByteArray& ligne : m.split('\n')) EXPECT_LT(ligne.size(), 1000);
     EXPECT_TRUE(m.contains(QByteArray(700, 'a') + " \r\n" + QByteArray(500, 'b'))) << m.toStdString();
+}
+
+// The served base zipped beside the request: over STARTTLS the peer's copy unzips to the
+// base file; over a clear link nothing is sent.
+TEST(AssistanceServie, TheOpenBaseGoesZippedAndOnlyOverACipheredLink) {
+    ASSERT_TRUE(AutoriteEssai::Instance().Valide());
+    TFichierUniversite fichier(TDescriptionPlanning::Minuscule());
+    ASSERT_TRUE(fichier.Erreur.isEmpty()) << fichier.Erreur.toStdString();
+    QFile lu(fichier.Chemin);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    const QByteArray octetsBase = lu.readAll();
+    lu.close();
+    QTemporaryDir registre;
+    const QString avant = platform::Registry::Folder();
+    platform::Registry::SetFolder(registre.path());
+    TBancModeleServeur b;
+    b.Demarrer(false, QStringLiteral("Planning d'essai"));
+    ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+    TListeNetBases& liste = TSingletonListeNetBases::GetListeNetBases();
+    Ref<TInstanciateurBaseServeur> instanciateur(Creer<TInstanciateurBaseServeur>(nullptr));
+    liste.SetInstanciateurBase(instanciateur.get());
+    MessagesSimplesTemoin messages;
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), fichier.Chemin))
+        << messages->Messages.join(u'\n').toStdString();
+    TFenetreServeurEssai fenetre(*b.Modele);
+    TCommandesServeurPrincipal* commandes = CommandesServeurPrincipales();
+    ASSERT_NE(commandes, nullptr);
+
+    const struct {
+        bool Chiffre;
+        const char16_t* Message;
+    } cas[] = {
+        {true, u"Le courrier électronique a été envoyé avec succès."},
+        {false, u"Le serveur SMTP ne propose pas de connexion chiffrée (TLS)."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Chiffre ? "STARTTLS" : "clear");
+        PairSmtp pair(c.Chiffre ? PairSmtp::AvecCertificat() + QStringList{u"--starttls"_qs} : QStringList{});
+        ASSERT_TRUE(pair.Pret()) << pair.Sortie().toStdString();
+        EnregistrerParametresSmtp(ParametresPairSmtp(pair.Port()));
+        messages->Messages.clear();
+        bool vue = false, avertie = false;
+        QTimer attente;
+        int essais = 0;
+        QObject::connect(&attente, &QTimer::timeout, [&] {
+            TFicheEnvoiCourrierAssistance* fiche = FicheOuverte();
+            if (!fiche) {
+                if (++essais > 1000) attente.stop();
+                return;
+            }
+            attente.stop();
+            vue = true;
+            avertie = fiche->LabelDonneesPersonnelles->isVisibleTo(fiche);
+            EXPECT_EQ(fiche->EditNomFichier->text(), fichier.Chemin);
+            RemplirEtEnvoyer(*fiche);
+        });
+        attente.start(10);
+        commandes->Executer(TypeCommandeServeur::PoserQuestion);
+        ASSERT_TRUE(vue) << messages->Messages.join(u'\n').toStdString();
+        EXPECT_TRUE(avertie) << "the personal-data warning shows while the base is attached";
+        // The question on the companion files, then the outcome.
+        ASSERT_EQ(messages->Messages.size(), 2) << messages->Messages.join(u'\n').toStdString();
+        EXPECT_EQ(messages->Messages[0], u"Voulez-vous joindre les fichiers annexes à la base ?"_qs);
+        EXPECT_TRUE(messages->Messages[1].contains(QString::fromUtf16(c.Message)))
+            << messages->Messages[1].toStdString();
+        const QList<QByteArray> recus = pair.Messages();
+        if (!c.Chiffre) {
+            EXPECT_TRUE(recus.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(recus.size(), 1);
+        EXPECT_TRUE(recus[0].contains("multipart/mixed"));
+        const QByteArray zip = PieceJointe(recus[0], "Universite.zip");
+        ASSERT_FALSE(zip.isEmpty()) << recus[0].left(4000).toStdString();
+        QTemporaryDir dossier;
+        QFile ecrit(dossier.filePath(u"recu.zip"_qs));
+        ASSERT_TRUE(ecrit.open(QIODevice::WriteOnly));
+        ecrit.write(zip);
+        ecrit.close();
+        platform::TLectureZip lecture;
+        QString erreur;
+        ASSERT_TRUE(lecture.Ouvrir(ecrit.fileName(), erreur)) << erreur.toStdString();
+        int indice = -1;
+        for (size_t i = 0; i < lecture.Elements().size(); ++i)
+            if (lecture.Elements()[i].Nom == u"Universite.orv"_qs) indice = int(i);
+        ASSERT_GE(indice, 0);
+        QByteArray extrait;
+        ASSERT_TRUE(lecture.Extraire(indice, extrait, erreur)) << erreur.toStdString();
+        EXPECT_EQ(extrait, octetsBase);
+    }
+    liste.FreeNetBase(0);
+    liste.SetInstanciateurBase(nullptr);
+    platform::Registry::SetFolder(avant);
 }
