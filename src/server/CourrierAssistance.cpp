@@ -2,10 +2,11 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QFileInfo>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/FluxTexte.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
@@ -15,6 +16,7 @@
 #include "messaging/Mime.h"
 #include "messaging/ParametresInternet.h"
 #include "persistance/NetBase.h"
+#include "platform/Fichiers.h"
 #include "server/ApplicationServeur.h"
 #include "server/ArchivageZip.h"
 #include "server/GestionnaireFichier.h"
@@ -50,9 +52,12 @@ QString CouperLignesLongues(const QString& ATexte) {
 
 }  // namespace
 
-TCourrierAssistance::TCourrierAssistance() : FRepertoireTemp(std::make_unique<QTemporaryDir>()) {}
+TCourrierAssistance::TCourrierAssistance()
+    : FRepertoireTemp(platform::CreerDossierTemporairePrive(QStringLiteral("SAV-"))) {}
 
-TCourrierAssistance::~TCourrierAssistance() = default;
+TCourrierAssistance::~TCourrierAssistance() {
+    if (!FRepertoireTemp.isEmpty()) TDirectory::Delete(FRepertoireTemp, true);
+}
 
 void TCourrierAssistance::Init(TNetBase* ABaseOuverte) {
     AvecBase = true;
@@ -68,7 +73,7 @@ void TCourrierAssistance::Init(TNetBase* ABaseOuverte) {
     VersionLogiciel = version.EnChaine();
     TitreApplication = version.NomApplication.trimmed();
     EMailContact = QString::fromUtf16(TypeConfigurationPasserelleSMS::cAdresseAssistance);
-    if (ABaseOuverte && QFileInfo::exists(ABaseOuverte->GetChemin())) NomBase = ABaseOuverte->GetChemin();
+    if (ABaseOuverte && TFile::Exists(ABaseOuverte->GetChemin())) NomBase = ABaseOuverte->GetChemin();
 }
 
 void TCourrierAssistance::SetTelephone(const QString& ATelephone) {
@@ -93,7 +98,7 @@ QString TCourrierAssistance::FormatageTelephonePourAffichage(const QString& ATel
 
 TCourrierAssistance::TypeErreurConformiteInfos TCourrierAssistance::VerificationConformiteInfos() const {
     using E = TypeErreurConformiteInfos;
-    if (!NomBase.isEmpty() && !QFileInfo::exists(NomBase)) return E::TECIBase;
+    if (!NomBase.isEmpty() && !TFile::Exists(NomBase)) return E::TECIBase;
     if (Description.join(QString()).trimmed().isEmpty()) return E::TECIDescription;
     if (NomExpediteur.isEmpty()) return E::TECINomExpediteur;
     if (Telephone.isEmpty()) return E::TECITelephone;
@@ -129,13 +134,13 @@ QString TCourrierAssistance::CorpsHtml() const {
 
 bool TCourrierAssistance::ZipperBase(TNetBase& ABase, bool ADocuments, QString& AErreur) {
     NomFichierZip.clear();
-    if (!FRepertoireTemp->isValid()) {
-        AErreur = FRepertoireTemp->errorString();
+    if (FRepertoireTemp.isEmpty()) {
+        AErreur = LoadResString(CourrierAssistance_RS_DossierTemporaire);
         return false;
     }
-    const QString nom = QFileInfo(ABase.GetChemin()).completeBaseName() + u".zip"_s;
-    const QString zip = FRepertoireTemp->filePath(ChaineVersNomFichier(nom));
-    QFile::remove(zip);
+    const QString nom = TPath::NomSansDerniereExtension(TPath::NomFichier(ABase.GetChemin())) + u".zip"_s;
+    const QString zip = FRepertoireTemp + u'/' + ChaineVersNomFichier(nom);
+    TFile::Delete(zip);
     TOptionsZip options;
     if (!ADocuments) options = {false, false, false, false};
     if (!TModuleZip::Compacter(&ABase, ABase.GetChemin(), options, zip, AErreur)) return false;
@@ -153,10 +158,14 @@ bool TCourrierAssistance::EnvoyerMailAssistance(const TypeParametresSmtp& AParam
     courrier->AjouterDestinataire(u'<' + EMailContact + u'>', TCourrierHtml::TypeDestinataire::Direct);
     courrier->Titre = Objet();
     courrier->SetContenuHtml(CorpsHtml());
-    QFile zip(NomFichierZip);
+    QByteArray octetsZip;
+    QBuffer zip(&octetsZip);
     if (!NomFichierZip.isEmpty()) {
-        if (!zip.open(QIODevice::ReadOnly)) throw Exception(zip.errorString());
-        courrier->AjouterPieceJointe(&zip, QFileInfo(NomFichierZip).fileName());
+        int erreur = 0;
+        if (!platform::SystemeFichiers::Courant().LireTout(NomFichierZip, octetsZip, erreur))
+            throw Exception(Format(LoadResString(CourrierAssistance_RS_ZipIllisible), {NomFichierZip}));
+        zip.open(QIODevice::ReadOnly);
+        courrier->AjouterPieceJointe(&zip, TPath::NomFichier(NomFichierZip));
     }
     QBuffer capture;
     if (InclureCaptureEcran && !CaptureEcran.isNull()) {
@@ -191,6 +200,7 @@ bool TCourrierAssistance::Lancer() {
     if (base && !base->EstChargee()) base = nullptr;
     TCourrierAssistance courrier;
     courrier.Init(base);
+    courrier.CaptureEcran = QGuiApplication::clipboard()->image();
     TFicheEnvoiCourrierAssistance fiche(QApplication::activeWindow());
     fiche.Initialiser(&courrier);
     if (fiche.ShowModal() != mrOk) return false;

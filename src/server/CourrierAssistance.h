@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/Resultat.h"
@@ -13,7 +12,6 @@
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;
-class QTemporaryDir;
 
 namespace orv {
 
@@ -56,6 +54,9 @@ ORV_RESOURCESTRING(CourrierAssistance_RS_CompleterParametres,
 ORV_RESOURCESTRING(CourrierAssistance_RS_FichiersAnnexes,
                    u"Voulez-vous joindre les fichiers annexes à la base ?");
 ORV_RESOURCESTRING(CourrierAssistance_RS_EnvoiBase, u"Envoi de la base à l'assistance");
+ORV_RESOURCESTRING(CourrierAssistance_RS_DossierTemporaire,
+                   u"Impossible de créer le dossier temporaire de la demande.");
+ORV_RESOURCESTRING(CourrierAssistance_RS_ZipIllisible, u"Impossible de lire le fichier %s.");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Client, u"Client");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Sav, u"SAV");
 
@@ -110,7 +111,7 @@ public:
 
 private:
     // Made with mkdtemp, readable by this user only, removed with the request.
-    std::unique_ptr<QTemporaryDir> FRepertoireTemp;
+    QString FRepertoireTemp;
 };
 
 // The form: the request's texts edited in place; "Envoyer" closes only on complete ones.
