@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 #include "messaging/ParametresSmtp.h"
 #include "peers/BancModeleServeur.h"
@@ -35,6 +36,28 @@ TFicheEnvoiCourrierAssistance* FicheOuverte() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(w); f && f->isVisible()) return f;
     return nullptr;
+}
+
+// Runs the window's command; ARemplir gets the form once it shows (the settings are tested
+// over the network first, which turns the loop). False when the form never showed.
+bool PoserQuestion(TCommandesServeurPrincipal& ACommandes,
+                   const std::function<void(TFicheEnvoiCourrierAssistance&)>& ARemplir) {
+    bool vue = false;
+    QTimer attente;
+    int essais = 0;
+    QObject::connect(&attente, &QTimer::timeout, [&] {
+        TFicheEnvoiCourrierAssistance* fiche = FicheOuverte();
+        if (!fiche) {
+            if (++essais > 1000) attente.stop();
+            return;
+        }
+        attente.stop();
+        vue = true;
+        ARemplir(*fiche);
+    });
+    attente.start(10);
+    ACommandes.Executer(TypeCommandeServeur::PoserQuestion);
+    return vue;
 }
 
 // The attachment's bytes: the base64 body of the part named AFichier.
@@ -80,18 +103,9 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
     ASSERT_NE(commandes, nullptr);
     ASSERT_TRUE(commandes->Etat(TypeCommandeServeur::PoserQuestion).Actif);
 
-    int vues = 0;
     QStringList refus;
-    QTimer attente;
-    int essais = 0;
-    QObject::connect(&attente, &QTimer::timeout, [&] {
-        TFicheEnvoiCourrierAssistance* fiche = FicheOuverte();
-        if (!fiche) {
-            if (++essais > 1000) attente.stop();
-            return;
-        }
-        attente.stop();
-        ++vues;
+    const bool vue = PoserQuestion(*commandes, [&](TFicheEnvoiCourrierAssistance& AFiche) {
+        TFicheEnvoiCourrierAssistance* fiche = &AFiche;
         EXPECT_EQ(fiche->EditEmailDest->text(), u"assistance@kestrany.invalid"_qs);
         fiche->EditNomExpediteur->setText(u"Jeanne Martin"_qs);
         fiche->EditTelephone->setText(u"01 23 45 67 89"_qs);
@@ -109,10 +123,8 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
         fiche->EditEmailDest->setText(u"support@orvelane.test"_qs);
         fiche->BtnValiderClick();
     });
-    attente.start(10);
-    commandes->Executer(TypeCommandeServeur::PoserQuestion);
     platform::Registry::SetFolder(avant);
-    ASSERT_EQ(vues, 1) << messages->Messages.join(u'\n').toStdString();
+    ASSERT_TRUE(vue) << messages->Messages.join(u'\n').toStdString();
     EXPECT_EQ(refus, QStringList{u"Un des champs obligatoires n'est pas rempli."_qs});
     EXPECT_EQ(messages->Messages.value(1), u"Le courrier électronique a été envoyé avec succès."_qs)
         << messages->Messages.join(u'\n').toStdString();
@@ -171,23 +183,12 @@ TEST(AssistanceServie, TheOpenBaseGoesZippedAndOnlyOverACipheredLink) {
         ASSERT_TRUE(pair.Pret()) << pair.Sortie().toStdString();
         EnregistrerParametresSmtp(ParametresPairSmtp(pair.Port()));
         messages->Messages.clear();
-        bool vue = false, avertie = false;
-        QTimer attente;
-        int essais = 0;
-        QObject::connect(&attente, &QTimer::timeout, [&] {
-            TFicheEnvoiCourrierAssistance* fiche = FicheOuverte();
-            if (!fiche) {
-                if (++essais > 1000) attente.stop();
-                return;
-            }
-            attente.stop();
-            vue = true;
-            avertie = fiche->LabelDonneesPersonnelles->isVisibleTo(fiche);
-            EXPECT_EQ(fiche->EditNomFichier->text(), fichier.Chemin);
-            RemplirEtEnvoyer(*fiche);
+        bool avertie = false;
+        const bool vue = PoserQuestion(*commandes, [&](TFicheEnvoiCourrierAssistance& AFiche) {
+            avertie = AFiche.LabelDonneesPersonnelles->isVisibleTo(&AFiche);
+            EXPECT_EQ(AFiche.EditNomFichier->text(), fichier.Chemin);
+            RemplirEtEnvoyer(AFiche);
         });
-        attente.start(10);
-        commandes->Executer(TypeCommandeServeur::PoserQuestion);
         ASSERT_TRUE(vue) << messages->Messages.join(u'\n').toStdString();
         EXPECT_TRUE(avertie) << "the personal-data warning shows while the base is attached";
         // The question on the companion files, then the outcome.
