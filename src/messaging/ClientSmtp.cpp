@@ -390,6 +390,8 @@ void TClientSmtp::DebutSessionSmtp() {
             DebutTLS();
             texte = EnvoyerEhlo();
         }
+        if (FParametres.ExigerTls && FSessionTLS.Etat() != platform::EtatSessionTls::Initialisee)
+            throw Exception(LoadResString(ClientSmtp_RS_TlsExige));
         if (FParametres.AvecAuthentification) {
             EnvoyerAuthLogin();
             EnvoyerIdentifiantBase64();

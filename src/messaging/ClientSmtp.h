@@ -40,6 +40,7 @@ ORV_RESOURCESTRING(SessionTLS_RS_CertificatClient,
                    u"Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de "
                    u"certification : ");
 
+ORV_RESOURCESTRING(ClientSmtp_RS_TlsExige, u"Le serveur SMTP ne propose pas de connexion chiffrée (TLS).");
 ORV_RESOURCESTRING(ClientSmtp_RS_TitreMessageInterne,
                    u"Message interne : confirmation d'envoi d'un courrier électronique");
 ORV_RESOURCESTRING(ClientSmtp_RS_ConfirmerHorsDomaine,

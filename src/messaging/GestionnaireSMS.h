@@ -59,6 +59,7 @@ struct TypeConfigurationPasserelleSMS {
     static constexpr uint16_t cC2 = 0x5B17;
     static constexpr char16_t cServeurProduction[] = u"sms.kestrany.invalid";
     static constexpr char16_t cAdresseAssistance[] = u"assistance@kestrany.invalid";
+    static constexpr char16_t cNumeroClient[] = u"12345";
     static constexpr char16_t cTelephoneAssistance[] = u"01 00 00 00 00";
 };
 

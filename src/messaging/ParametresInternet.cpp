@@ -330,7 +330,7 @@ void TFicheParametresInternet::BtnTesterSMSClick() {
 
 QString TesterServeurSMS() {
     TypeEnteteSMS entete;
-    entete.NoClient = u"12345"_s;
+    entete.NoClient = QString::fromUtf16(TypeConfigurationPasserelleSMS::cNumeroClient);
     entete.NoEtablissement = u"1234567A"_s;
     entete.Produit = u"Tarquo"_s;
     try {

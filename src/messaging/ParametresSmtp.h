@@ -30,6 +30,8 @@ struct TypeParametresSmtp {
     QString FichierAutoriteTls;
     QString FichierCertificatClient;
     bool AuthentificationEnClairPermise = false;
+    // Not stored: set by a sender whose letter may go over a ciphered link only.
+    bool ExigerTls = false;
 
     bool SontIncomplets() const;
     bool operator==(const TypeParametresSmtp&) const = default;

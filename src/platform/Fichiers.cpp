@@ -192,6 +192,15 @@ QString DossierTemporaire() {
     return tmp.isEmpty() || tmp == u"." ? QStringLiteral("/tmp") : tmp;
 }
 
+QString CreerDossierTemporairePrive(const QString& prefixe, int* erreur) {
+    QByteArray modele = QFile::encodeName(DossierTemporaire() + u'/' + prefixe + QStringLiteral("XXXXXX"));
+    if (!mkdtemp(modele.data())) {
+        if (erreur) *erreur = errno;
+        return {};
+    }
+    return QFile::decodeName(modele);
+}
+
 QString CheminExecutable() {
     return CheminCanonique(QStringLiteral("/proc/self/exe"));
 }

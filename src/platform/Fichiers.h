@@ -89,6 +89,9 @@ QString DossierCourant();
 QString CheminAbsolu(const QString& chemin);
 // The folder for temporary files: $TMPDIR when set, else "/tmp"; without a final "/".
 QString DossierTemporaire();
+// A new folder of the temporary folder, named from `prefixe` and six random characters,
+// its user's alone (mkdtemp); empty, with the code, when it cannot be made.
+QString CreerDossierTemporairePrive(const QString& prefixe, int* erreur = nullptr);
 // The running program's file, links resolved; empty when the system does not tell it.
 QString CheminExecutable();
 

@@ -28,6 +28,7 @@
 #include "model/parameters/ParametresTaches.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Etablissement.h"
+#include "model/planning/Matiere.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
