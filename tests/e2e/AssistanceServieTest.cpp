@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "e2e/FenetreServie.h"
 #include "messaging/ParametresSmtp.h"
 #include "peers/BancModeleServeur.h"
 #include "persistance/NetBase.h"
@@ -94,13 +95,10 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
     parametres.MotDePasse = u"secret"_qs;
     EnregistrerParametresSmtp(parametres);
 
-    TBancModeleServeur b;
-    b.Demarrer(false, QStringLiteral("Planning d'essai"));
-    ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
-    MessagesSimplesTemoin messages;
-    TFenetreServeurEssai fenetre(*b.Modele);
-    TCommandesServeurPrincipal* commandes = CommandesServeurPrincipales();
-    ASSERT_NE(commandes, nullptr);
+    TFenetreServie servie;
+    ASSERT_NO_FATAL_FAILURE(servie.Demarrer());
+    MessagesSimplesTemoin& messages = *servie.Messages;
+    TCommandesServeurPrincipal* commandes = servie.Commandes;
     ASSERT_TRUE(commandes->Etat(TypeCommandeServeur::PoserQuestion).Actif);
 
     QStringList refus;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include "e2e/FenetreServie.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "messaging/MajLogiciel.h"
 #include "peers/BancModeleServeur.h"
@@ -18,13 +19,11 @@ using namespace orv;
 using namespace orv::test;
 
 TEST(CommandesMiseAJourServies, AnUnsavedBaseStopsTheUpdateAndTheSwitchFlipsBack) {
-    TBancModeleServeur b;
-    b.Demarrer(false, QStringLiteral("Planning d'essai"));
-    ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
-    MessagesSimplesTemoin messages;
-    TFenetreServeurEssai fenetre(*b.Modele);
-    TCommandesServeurPrincipal* commandes = CommandesServeurPrincipales();
-    ASSERT_NE(commandes, nullptr);
+    TFenetreServie servie;
+    ASSERT_NO_FATAL_FAILURE(servie.Demarrer());
+    TBancModeleServeur& b = servie.Banc;
+    MessagesSimplesTemoin& messages = *servie.Messages;
+    TCommandesServeurPrincipal* commandes = servie.Commandes;
     ASSERT_TRUE(commandes->Etat(TypeCommandeServeur::MettreAJour).Actif);
 
     b.Modele->OperationsBase.Modifiee = [] { return true; };

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "e2e/FenetreServie.h"
 #include "messaging/ProfilsMessagerie.h"
 #include "peers/BancModeleServeur.h"
 #include "peers/controller/ProfilsMessagerieEssai.h"
@@ -29,13 +30,11 @@ TFicheGestionProfilsMessagerie* FicheProfilsOuverte() {
 }  // namespace
 
 TEST(ProfilsMessagerieServis, TheWindowsCommandEditsTheControllersProfilesOverItsLink) {
-    TBancModeleServeur b;
-    b.Demarrer(false, QStringLiteral("Planning d'essai"));
-    ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
-    MessagesSimplesTemoin messages;
-    TFenetreServeurEssai fenetre(*b.Modele);
-    TCommandesServeurPrincipal* commandes = CommandesServeurPrincipales();
-    ASSERT_NE(commandes, nullptr);
+    TFenetreServie servie;
+    ASSERT_NO_FATAL_FAILURE(servie.Demarrer());
+    TBancModeleServeur& b = servie.Banc;
+    MessagesSimplesTemoin& messages = *servie.Messages;
+    TCommandesServeurPrincipal* commandes = servie.Commandes;
     const Ref<IServiceProfilsMessagerie> service = ServiceProfilsMessagerie();
     ASSERT_TRUE(service) << "the controller's link brings the profiles service";
     TypeProfilMessagerie ancien;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "admin/RechercheBase.h"
+#include "e2e/FenetreServie.h"
 #include "foundation/settings/KxRegistre.h"
 #include "model/planning/Cours.h"
 #include "peers/BancModeleServeur.h"
@@ -51,13 +52,10 @@ bool SelectionnerFichier(TFicheRechercherBase& AFiche, const QString& ANom) {
 }  // namespace
 
 TEST(RechercheBaseServie, TheDemoFoundByTheSearchOpensThroughTheWindowAndIsServed) {
-    TBancModeleServeur b;
-    b.Demarrer(false, QStringLiteral("Planning d'essai"));
-    ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
-    MessagesSimplesTemoin messages;
-    TFenetreServeurEssai fenetre(*b.Modele);
-    TCommandesServeurPrincipal* commandes = CommandesServeurPrincipales();
-    ASSERT_NE(commandes, nullptr);
+    TFenetreServie servie;
+    ASSERT_NO_FATAL_FAILURE(servie.Demarrer());
+    TBancModeleServeur& b = servie.Banc;
+    TCommandesServeurPrincipal* commandes = servie.Commandes;
 
     // The demo's base two levels down, a file named like a base that is none beside it.
     const QString arbre = b.Dossier.filePath(u"bases"_qs);
