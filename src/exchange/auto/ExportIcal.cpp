@@ -1,5 +1,6 @@
 #include "exchange/auto/ExportIcal.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "exchange/auto/FuseauHoraire.h"
@@ -58,7 +59,12 @@ QString ValeurHeureIcal(TDateTime ADate, const QString& ALibelle) {
     QString heure = ALibelle;
     heure.remove(u'h');
     if (heure.size() == 3) heure.prepend(u'0');
-    return DateIcal(ADate) + u'T' + heure + u"00"_qs;
+    QString valeur = TexteDateHeureIcal(ADate, false);
+    // Each event writes two of these: the date's text is reused in place.
+    valeur.truncate(9);
+    valeur += heure;
+    valeur += u"00";
+    return valeur;
 }
 
 bool EstHeureMinuit(const QString& ALibelle) {
@@ -272,6 +278,36 @@ QString TExportIcalOV::DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASema
 
 // --- texts
 
+const TExportIcalOV::TListesEvenement& TExportIcalOV::ListesEvenement(uint32_t ACours, TypeDomaine ASemaines,
+                                                                      bool AAnnulation) const {
+    // The title, the place and the detail of one event ask for the same lists: the course's
+    // resources are read once, for every genre, then split.
+    if (FListes.Lue && FListes.Cours == ACours && FListes.Semaines == ASemaines &&
+        FListes.Annulation == AAnnulation)
+        return FListes;
+    FListes = {true, ACours, ASemaines, AAnnulation, {}, {}};
+    auto* ressources = FBase.ObjetRequis<TXiRessource>();
+    const TypeListeGenreRessource tous{G::Professeur, G::Groupe, G::Classe, G::TD, G::Option, G::Salle};
+    TCardinalDynArray trouves;
+    std::array<std::vector<uint32_t>, 6> parGenre;
+    if (AAnnulation) {
+        FBase.ObjetRequis<TRequetesAnnulationCours>()->GetRessourcesSurDomaine(ACours, ASemaines, tous,
+                                                                               trouves);
+    } else {
+        FBase.ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(ACours, ASemaines, tous, trouves);
+    }
+    for (uint32_t n : trouves) {
+        const TypeRessource* r = nullptr;
+        if (ressources->TrouverPointeurArticle(n, r)) parGenre[size_t(r->Genre)].push_back(n);
+    }
+    // By number, as the rooms' query gives them.
+    FListes.Salles = parGenre[size_t(G::Salle)];
+    // The texts list them in the order of the resource table's sort: genre, name, code.
+    for (size_t g = 0; g < parGenre.size(); ++g)
+        ressources->TrierParGenreNomCode(parGenre[g], FListes.ParGenre[g]);
+    return FListes;
+}
+
 QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, bool ATitre,
                                   TypeDomaine ASemaines, bool AAnnulation) const {
     const TypeCours* c = nullptr;
@@ -281,18 +317,8 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
         return {};
     auto* ressources = FBase.ObjetRequis<TXiRessource>();
     const TImpChoixRendu choix(FBase);
-    const auto liste = [&](G AGenre) {
-        TCardinalDynArray trouves;
-        if (a)
-            FBase.ObjetRequis<TRequetesAnnulationCours>()->GetRessourcesSurDomaine(
-                ACours, ASemaines, TypeListeGenreRessource{AGenre}, trouves);
-        else
-            FBase.ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(
-                ACours, ASemaines, TypeListeGenreRessource{AGenre}, trouves);
-        // In the order of the resource table's sort: genre, name, code.
-        std::vector<uint32_t> numeros(trouves.begin(), trouves.end()), tries;
-        ressources->TrierParGenreNomCode(numeros, tries);
-        return tries;
+    const auto liste = [&](G AGenre) -> const std::vector<uint32_t>& {
+        return ListesEvenement(ACours, ASemaines, AAnnulation).ParGenre[size_t(AGenre)];
     };
     const uint32_t matiere = a ? a->NumeroMatiere : c->NumeroMatiere;
     const uint32_t site = a ? a->NumeroSite : c->NumeroSite;
@@ -305,15 +331,22 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
             texte += (ANombre >= 2 ? APluriel : ASingulier) + u" : "_qs + T + cBackslashN;
     };
     // The names of a list, number 0 skipped, joined by ", ".
-    const auto noms = [&](const std::vector<uint32_t>& AListe, auto&& ANom, int& ANombre) {
-        QStringList parties;
+    // A resource's rendered name is the same in every event of the run: it is made once.
+    const uint64_t rendu = &ARendu == &FRenduCours ? 1 : 0;
+    const auto noms = [&](const std::vector<uint32_t>& AListe, TypeContenu AContenu, auto&& ANom,
+                          int& ANombre) {
+        QString joints;
+        ANombre = 0;
         for (uint32_t n : AListe) {
             if (n == 0) continue;
-            const QString nom = Rogner(ANom(n));
-            if (!nom.isEmpty()) parties << nom;
+            const uint64_t cle = rendu << 40 | uint64_t(AContenu) << 32 | n;
+            auto it = FNomsRendus.find(cle);
+            if (it == FNomsRendus.end()) it = FNomsRendus.emplace(cle, Rogner(ANom(n))).first;
+            if (it->second.isEmpty()) continue;
+            if (ANombre++ > 0) joints += u", ";
+            joints += it->second;
         }
-        ANombre = int(parties.size());
-        return parties.join(u", "_qs);
+        return joints;
     };
     for (int32_t ordinal : ARendu.FOrdreContenu) {
         const auto contenu = TypeContenu(ordinal & 0x7F);
@@ -333,14 +366,14 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
                 // A teacher's own calendar does not repeat his name in its titles.
                 if (ATitre) std::erase(profs, FNumeroRessourcePrincipale);
                 const QString t = noms(
-                    profs, [&](uint32_t n) { return choix.StrEnseignantSelonRendu(n, ARendu.FRenduProf); },
-                    nombre);
+                    profs, contenu,
+                    [&](uint32_t n) { return choix.StrEnseignantSelonRendu(n, ARendu.FRenduProf); }, nombre);
                 if (nombre > 0) contribuer(t, u"Enseignant"_qs, u"Enseignants"_qs, nombre);
                 break;
             }
             case impContenuRegroupement: {
                 const QString t = noms(
-                    liste(G::Groupe),
+                    liste(G::Groupe), contenu,
                     [&](uint32_t n) { return choix.StrRegroupementSelonRendu(n, ARendu.FRenduGroupe); },
                     nombre);
                 if (nombre > 0) contribuer(t, u"Regroupement"_qs, u"Regroupements"_qs, nombre);
@@ -354,7 +387,7 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
                                                              : G::Option;
                 const TypeParametresAffichage params{P::PAI_NomTDOpt, P::PAI_NomDiplome};
                 const QString t = noms(
-                    liste(genre),
+                    liste(genre), contenu,
                     [&](uint32_t n) { return choix.StrDiplomeTDOptionSelonRenduEtParams(n, ARendu, params); },
                     nombre);
                 if (nombre == 0) break;
@@ -369,7 +402,7 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
             case impContenuSalle: {
                 if (ATitre) break;
                 const QString t = noms(
-                    liste(G::Salle),
+                    liste(G::Salle), contenu,
                     [&](uint32_t n) { return choix.StrSalleSelonRendu(n, ARendu.FRenduSalle); }, nombre);
                 if (nombre > 0) contribuer(t, u"Salle"_qs, u"Salles"_qs, nombre);
                 break;
@@ -409,7 +442,7 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
 
 // --- events
 
-void TExportIcalOV::AjouterEvenementCours(QStringList& ALignes, uint32_t ACours, uint32_t ASemaine,
+void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours, uint32_t ASemaine,
                                           uint32_t AUtile) {
     const TypeCours* c = nullptr;
     if (!FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c)) return;
@@ -445,27 +478,21 @@ void TExportIcalOV::AjouterEvenementCours(QStringList& ALignes, uint32_t ACours,
                                        : sien == FSemainesPrincipale.end() ? TypeDomaine()
                                                                            : sien->second * semaines;
 
-    const QString stamp = TexteDateHeureIcal(Horloge(), true);
-    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + stamp
+    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + FHorodatage
             << u"LAST-MODIFIED:"_qs + TexteDateHeureIcal(c->DateModif, true)
-            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) +
-                   u" - Cours - "_qs + QString::number(c->Ident) + u" - "_qs + QString::number(ASemaine)
+            << u"UID: "_qs + cMarqueEditeur + u' ' + FIdentifiantPrincipal + u" - Cours - "_qs +
+                   QString::number(c->Ident) + u" - "_qs + QString::number(ASemaine)
             << u"DTSTART:"_qs + DebutOuFin(c->Place, c->Duree, ASemaine, false)
             << u"DTEND:"_qs + DebutOuFin(c->Place, c->Duree, ASemaine, true);
     const QString resume = TexteCours(FRenduEvenement, ACours, true, semainesTextes);
     if (!Rogner(resume).isEmpty()) ALignes << u"SUMMARY"_qs + cLang + u':' + resume;
-    {
-        TCardinalDynArray salles;
-        FBase.ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(
-            ACours, semainesTextes, TypeListeGenreRessource{G::Salle}, salles);
-        AjouterLieu(ALignes, salles);
-    }
+    AjouterLieu(ALignes, ListesEvenement(ACours, semainesTextes, false).Salles);
     const QString detail = TexteCours(FRenduCours, ACours, false, semainesTextes);
     if (!Rogner(detail).isEmpty()) ALignes << u"DESCRIPTION"_qs + cLang + u':' + detail;
     ALignes << u"END:VEVENT"_qs;
 }
 
-void TExportIcalOV::AjouterLieu(QStringList& ALignes, const TCardinalDynArray& ASalles) {
+void TExportIcalOV::AjouterLieu(TLignesIcal& ALignes, const std::vector<uint32_t>& ASalles) {
     if (!FRenduEvenement.FSalle.Actif) return;
     const TImpChoixRendu choix(FBase);
     QStringList noms;
@@ -477,7 +504,7 @@ void TExportIcalOV::AjouterLieu(QStringList& ALignes, const TCardinalDynArray& A
     if (!Rogner(lieu).isEmpty()) ALignes << u"LOCATION"_qs + cLang + u':' + lieu;
 }
 
-void TExportIcalOV::AjouterEvenementAnnulation(QStringList& ALignes, uint32_t AAnnulation,
+void TExportIcalOV::AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AAnnulation,
                                                TypeDomaine ASemaines) {
     const TypeAnnulationCours* a = nullptr;
     const TypeMatiere* matiere = nullptr;
@@ -489,19 +516,15 @@ void TExportIcalOV::AjouterEvenementAnnulation(QStringList& ALignes, uint32_t AA
     const uint32_t w = ASemaines.PremiereSemaine();
     // Kept apart from the courses: a cancellation may bear a course's number.
     if (!FTableXiCours.insert({AAnnulation, w, FNumeroRessourcePrincipale, true}).second) return;
-    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs
-            << u"DTSTAMP:"_qs + TexteDateHeureIcal(Horloge(), true)
+    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + FHorodatage
             << u"LAST-MODIFIED:"_qs + TexteDateHeureIcal(a->DateAnnulation, true)
-            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) +
-                   u" - ANNULÉ - "_qs + QString::number(a->Ident) + u" - "_qs + QString::number(w)
+            << u"UID: "_qs + cMarqueEditeur + u' ' + FIdentifiantPrincipal + u" - ANNULÉ - "_qs +
+                   QString::number(a->Ident) + u" - "_qs + QString::number(w)
             << u"DTSTART:"_qs + DebutOuFin(a->Place, a->Duree, w, false)
             << u"DTEND:"_qs + DebutOuFin(a->Place, a->Duree, w, true)
             << u"SUMMARY"_qs + cLang + u":ANNULÉ : "_qs +
                    TexteCours(FRenduEvenement, AAnnulation, true, ASemaines, true);
-    TCardinalDynArray salles;
-    FBase.ObjetRequis<TRequetesAnnulationCours>()->GetRessourcesSurDomaine(
-        AAnnulation, ASemaines, TypeListeGenreRessource{G::Salle}, salles);
-    AjouterLieu(ALignes, salles);
+    AjouterLieu(ALignes, ListesEvenement(AAnnulation, ASemaines, true).Salles);
     QString motif;
     FBase.ObjetRequis<TRequetesVisuAnnulationCours>()->GetLibelleMotif(AAnnulation, motif);
     ALignes << u"DESCRIPTION"_qs + cLang + u":Motif d'annulation : "_qs + motif + cBackslashN +
@@ -509,7 +532,7 @@ void TExportIcalOV::AjouterEvenementAnnulation(QStringList& ALignes, uint32_t AA
             << u"END:VEVENT"_qs;
 }
 
-void TExportIcalOV::AjouterEvenementFerie(QStringList& ALignes, uint32_t AFerie) {
+void TExportIcalOV::AjouterEvenementFerie(TLignesIcal& ALignes, uint32_t AFerie) {
     const TypeJourFerie* f = nullptr;
     if (!FBase.ObjetRequis<TXiJourFerie>()->TrouverPointeurArticle(AFerie, f)) return;
     const TJoursOuvres* jours = FBase.ObjetRequis<TParametresTemps>()->JoursOuvres();
@@ -518,17 +541,16 @@ void TExportIcalOV::AjouterEvenementFerie(QStringList& ALignes, uint32_t AFerie)
     const TDateTime finFenetre = std::floor(DateSemaine(premier, FDomaine.DerniereSemaine()));
     const TDateTime debut = std::floor(f->DateDebut), fin = std::floor(f->DateFin);
     if ((debut < debutFenetre && fin < debutFenetre) || (debut > finFenetre && fin > finFenetre)) return;
-    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs
-            << u"DTSTAMP:"_qs + TexteDateHeureIcal(Horloge(), true)
-            << u"UID: "_qs + cMarqueEditeur + u' ' + Identifiant(FNumeroRessourcePrincipale) +
-                   u" - Férié - "_qs + QString::number(f->Ident)
+    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + FHorodatage
+            << u"UID: "_qs + cMarqueEditeur + u' ' + FIdentifiantPrincipal + u" - Férié - "_qs +
+                   QString::number(f->Ident)
             << u"DTSTART;VALUE=DATE:"_qs + DateIcal(std::max(debut, debutFenetre))
             << u"DTEND;VALUE=DATE:"_qs + DateIcal(std::min(fin, finFenetre) + 1)
             << u"SUMMARY"_qs + cLang + u':' + (debut != fin ? u"Vacances"_qs : u"Férié"_qs)
             << u"END:VEVENT"_qs;
 }
 
-void TExportIcalOV::AjouterEvenements(QStringList& ALignes, const std::vector<uint32_t>& AUtiles) {
+void TExportIcalOV::AjouterEvenements(TLignesIcal& ALignes, const std::vector<uint32_t>& AUtiles) {
     auto* requetes = FBase.ObjetRequis<TRequetesCours>();
     std::vector<TypeEnsembleCardinalDomaine> cours(AUtiles.size());
     for (size_t i = 0; i < AUtiles.size(); ++i) requetes->GetCoursEtDomainesDeRessource(AUtiles[i], cours[i]);
@@ -562,6 +584,11 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
                                             const std::vector<uint32_t>& AUtiles) {
     FNumeroRessourcePrincipale = ARessourcePrincipale;
     FTableXiCours.clear();  // each calendar starts with a fresh event table
+    // Names are kept for a whole run, when the base cannot change between calendars.
+    if (!FDansUneSerie) {
+        FListes = {};
+        FNomsRendus.clear();
+    }
     // The weeks in which the main resource takes part in each of its courses, read once.
     FSemainesPrincipale.clear();
     {
@@ -582,6 +609,9 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
         nomCalendrier += u" ("_qs + cles.join(u", "_qs) + u')';
     }
     const TDateTime maintenant = Horloge();
+    // Read once per calendar: the system's clock costs a time-zone lookup per call.
+    FHorodatage = TexteDateHeureIcal(maintenant, true);
+    FIdentifiantPrincipal = Identifiant(ARessourcePrincipale);
     int annee, mois, jour;
     DecodeDate(maintenant, annee, mois, jour);
     QString etablissement;
@@ -592,8 +622,8 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
             etablissement = e->Nom;
         if (etablissement.isEmpty()) etablissement = GetNomEtablissementParDefaut();
     }
-    QStringList lignes;
-    lignes << u"BEGIN:VCALENDAR"_qs
+    TLignesIcal lignes;
+    lignes << u"BEGIN:VCALENDAR"
            << u"PRODID"_qs + cLang + u':' + cMarqueEditeur + u" - ORV"_qs +
                   QString::number(annee).rightJustified(4, u'0')
            << u"VERSION:2.0"_qs << u"METHOD:PUBLISH"_qs
@@ -610,8 +640,8 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
                   u" - Semaines : "_qs +
                   TMethodesDomaine::ToStrSemaineDomaine(FDomaine, temps->PremiereDate(), false);
     AjouterEvenements(lignes, AUtiles);
-    lignes << u"END:VCALENDAR"_qs;
-    return lignes.join(u"\r\n"_qs) + u"\r\n"_qs;
+    lignes << u"END:VCALENDAR";
+    return std::move(lignes.Texte);
 }
 
 bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARessources,
@@ -621,6 +651,10 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
     FNomFichierAvecCleUnique = ANomFichierAvecCleUnique;
     FichiersEcrits.clear();
     if (FRepertoire.isEmpty() || !TDirectory::CreateDirectory(FRepertoire)) return false;
+    FListes = {};
+    FNomsRendus.clear();
+    FDansUneSerie = true;
+    const auto finSerie = qScopeGuard([this] { FDansUneSerie = false; });
     auto* ressources = FBase.ObjetRequis<TXiRessource>();
     auto* requetes = FBase.ObjetRequis<TRequetesRessources>();
     // Each calendar is written whole, replacing the former file; they go on the disk

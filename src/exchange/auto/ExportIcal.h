@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -64,6 +65,17 @@ QString ValeurHeureIcal(TDateTime ADate, const QString& ALibelle);
 // "00h00" or "0h00": an end at midnight falls on the next day.
 bool EstHeureMinuit(const QString& ALibelle);
 
+// A calendar's text, one line at a time, each ended by CRLF.
+class TLignesIcal {
+public:
+    TLignesIcal& operator<<(QStringView ALigne) {
+        Texte += ALigne;
+        Texte += u"\r\n";
+        return *this;
+    }
+    QString Texte;
+};
+
 class TExportIcalOV {
 public:
     // The renderings stay the caller's and must outlive the exporter.
@@ -111,14 +123,14 @@ public:
     QStringList FichiersEcrits;
 
 private:
-    void AjouterEvenements(QStringList& ALignes, const std::vector<uint32_t>& AUtiles);
-    void AjouterEvenementCours(QStringList& ALignes, uint32_t ACours, uint32_t ASemaine, uint32_t AUtile);
+    void AjouterEvenements(TLignesIcal& ALignes, const std::vector<uint32_t>& AUtiles);
+    void AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours, uint32_t ASemaine, uint32_t AUtile);
     // The main resource's key: the student's or the resource's.
     QString ClePrincipale(uint32_t ANumero) const;
-    void AjouterEvenementAnnulation(QStringList& ALignes, uint32_t AAnnulation, TypeDomaine ASemaines);
-    void AjouterEvenementFerie(QStringList& ALignes, uint32_t AFerie);
+    void AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AAnnulation, TypeDomaine ASemaines);
+    void AjouterEvenementFerie(TLignesIcal& ALignes, uint32_t AFerie);
     // The LOCATION line of the rooms, when the event rendering shows rooms.
-    void AjouterLieu(QStringList& ALignes, const TCardinalDynArray& ASalles);
+    void AjouterLieu(TLignesIcal& ALignes, const std::vector<uint32_t>& ASalles);
     QString Identifiant(uint32_t ARessource) const;
     QString DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
     TDateTime DateSemaine(int AJour, uint32_t ASemaine) const;
@@ -134,11 +146,29 @@ private:
     bool FNomFichierAvecUID = false;
     bool FNomFichierAvecCleUnique = true;
     uint32_t FNumeroRessourcePrincipale = 0;
+    // The current calendar's DTSTAMP and its main resource's identifier, for its UIDs.
+    QString FHorodatage;
+    QString FIdentifiantPrincipal;
     // (course or cancellation, week, main resource, is a cancellation) of the events
     // written for the current calendar.
     std::set<std::tuple<uint32_t, uint32_t, uint32_t, bool>> FTableXiCours;
     // Course → the weeks the main resource takes part in it, for the current calendar.
     std::unordered_map<uint32_t, TypeDomaine> FSemainesPrincipale;
+    // The resources of the last event asked for, by genre in the texts' order, and its rooms
+    // by number.
+    struct TListesEvenement {
+        bool Lue = false;
+        uint32_t Cours = 0;
+        TypeDomaine Semaines;
+        bool Annulation = false;
+        std::array<std::vector<uint32_t>, 6> ParGenre;
+        std::vector<uint32_t> Salles;
+    };
+    const TListesEvenement& ListesEvenement(uint32_t ACours, TypeDomaine ASemaines, bool AAnnulation) const;
+    mutable TListesEvenement FListes;
+    // Resource names as a rendering shows them, by (rendering, content, number).
+    mutable std::unordered_map<uint64_t, QString> FNomsRendus;
+    bool FDansUneSerie = false;
 };
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "exchange/auto/FuseauHoraire.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/runtime/Exception.h"
@@ -39,10 +40,21 @@ QString TexteDateHeureIcal(TDateTime ATemps, bool AAvecZ) {
     const long long reste = secondes - jours * 86400;
     int a, m, j;
     DecodeDate(TDateTime(jours), a, m, j);
-    QString texte = QString::asprintf("%04d%02d%02dT%02d%02d%02d", a, m, j, int(reste / 3600),
-                                      int(reste / 60 % 60), int(reste % 60));
-    if (AAvecZ) texte += u'Z';
-    return texte;
+    // Written digit by digit: a calendar writes several of these per event.
+    char16_t texte[16];
+    const auto chiffres = [&](int APosition, int ALongueur, int AValeur) {
+        for (int i = ALongueur - 1; i >= 0; --i, AValeur /= 10)
+            texte[APosition + i] = char16_t(u'0' + AValeur % 10);
+    };
+    chiffres(0, 4, std::clamp(a, 0, 9999));
+    chiffres(4, 2, m);
+    chiffres(6, 2, j);
+    texte[8] = u'T';
+    chiffres(9, 2, int(reste / 3600));
+    chiffres(11, 2, int(reste / 60 % 60));
+    chiffres(13, 2, int(reste % 60));
+    texte[15] = u'Z';
+    return QString(reinterpret_cast<const QChar*>(texte), AAvecZ ? 16 : 15);
 }
 
 bool TMethodesFuseauHoraire::TryTempsEnTempsUtc(TDateTime ATemps, const QTimeZone& AFuseau, TDateTime& AUtc) {

@@ -98,6 +98,11 @@ uint32_t TBaseXiOV::NouveauRangTable() {
     return s_Rangs++;
 }
 
+uint32_t TBaseXiOV::NouveauRangRequetes() {
+    static std::atomic<uint32_t> s_Rangs{0};
+    return s_Rangs++;
+}
+
 void TBaseXiOV::ObjetAbsent(const QString& ANom) {
     throw ESchemaBaseXiOV(SchemaBaseXiOV_RS_ObjetAbsent, {ANom});
 }

@@ -73,6 +73,7 @@ public:
         Q* requetes = ARequetes.get();
         AjouterRequetes(Possede<TRequetesXi>(ARequetes.release()));
         FRequetesParClasse[&requetes->GetClass()] = requetes;
+        FRequetesParRang.clear();
         return requetes;
     }
     // Keeps an object that the queries use but that is not a query; the base frees its
@@ -112,6 +113,11 @@ private:
     template <class E>
     E* TableDeClasse() const;
     static uint32_t NouveauRangTable();
+    // The queries of exactly class E, remembered the same way: exports and rules ask for
+    // them for every course they look at. Dropped whenever queries join the base.
+    template <class E>
+    E* RequetesRangees() const;
+    static uint32_t NouveauRangRequetes();
 
     Ref<IGestionUtilisateurConnecte> FUtilisateurConnecte;
     TSchemaBaseXiOV FSchema;
@@ -121,6 +127,7 @@ private:
     std::vector<TAnnexe> FAnnexes;
     mutable std::vector<TXiClientServeur_*> FTablesParRang;  // by table class rank; nil unknown
     mutable int32_t FNombreTablesRangees = 0;                // NombreTables() when FTablesParRang filled
+    mutable std::vector<TRequetesXi*> FRequetesParRang;      // by query class rank; nil unknown
 };
 
 // The name an input takes in the order: its class name, or the connected-user manager's.
@@ -145,7 +152,7 @@ E* TBaseXiOV::Objet() const {
     } else if constexpr (std::is_base_of_v<TXiClientServeur_, E>)
         return TableDeClasse<E>();
     else if constexpr (std::is_base_of_v<TRequetesXi, E>)
-        return static_cast<E*>(RequetesDeClasse(&ClasseDe<E>()));
+        return RequetesRangees<E>();
     else
         return static_cast<E*>(AnnexeDeClasse(&ClasseDe<E>()));
 }
@@ -165,6 +172,19 @@ E* TBaseXiOV::TableDeClasse() const {
         FTablesParRang[rang] = table;
     }
     return table;
+}
+
+template <class E>
+E* TBaseXiOV::RequetesRangees() const {
+    static const uint32_t rang = NouveauRangRequetes();
+    if (rang < FRequetesParRang.size())
+        if (TRequetesXi* q = FRequetesParRang[rang]) return static_cast<E*>(q);
+    TRequetesXi* requetes = RequetesDeClasse(&ClasseDe<E>());
+    if (requetes) {
+        if (rang >= FRequetesParRang.size()) FRequetesParRang.resize(size_t(rang) + 1, nullptr);
+        FRequetesParRang[rang] = requetes;
+    }
+    return static_cast<E*>(requetes);
 }
 
 template <class E>
