@@ -25,8 +25,8 @@ TEST(CommandeFichierProfils, TheAnswerCarriesTheNameAndARewoundContentAndThisEnd
     const QByteArray contenu("profils\0et utilisateurs", 23);
     chezControleur->Contenu().Write(contenu.constData(), contenu.size());
     const QByteArray reponse = EcrireReponseOrdre(*chezControleur);
-    ASSERT_TRUE(
-        LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()), uint32_t(reponse.size()), envoyee));
+    ASSERT_TRUE(LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()),
+                                 uint32_t(reponse.size()), envoyee));
     EXPECT_EQ(envoyee.NomFichier, u"controleur.uti"_qs);
     ASSERT_EQ(envoyee.Contenu().Size(), contenu.size());
     EXPECT_EQ(envoyee.Contenu().Position(), 0);
