@@ -259,6 +259,7 @@ TEST(AssistanceServie, TheChosenBaseGoesZippedWithTheJournalsAndOnlyOverACiphere
         const qsizetype recusAvant = pair.Messages().size();
         EnregistrerParametresSmtp(ParametresPairSmtp(pair.Port()));
         messages->Messages.clear();
+        messages->Titres.clear();
         int tenue = -1;
         if (c.AutreTenue) {
             int erreur = 0;
@@ -277,6 +278,16 @@ TEST(AssistanceServie, TheChosenBaseGoesZippedWithTheJournalsAndOnlyOverACiphere
                 AFiche.grab().save(captures.filePath(u"FicheEnvoiCourrierAssistanceBase.png"_qs));
             }
             if (c.Autre) {
+                // A name that leads nowhere is refused where it is typed.
+                AFiche.EditNomFichier->setText(ailleurs.filePath(u"Absente.orv"_qs));
+                AFiche.EditNomFichierExit();
+                EXPECT_EQ(messages->Messages,
+                          QStringList{u"Vérifier le nom et le chemin d'accès de la base."_qs});
+                EXPECT_EQ(messages->Titres, QStringList{u"Base de données inexistante !"_qs});
+                EXPECT_FALSE(AFiche.CBAvecBase->isEnabled());
+                EXPECT_TRUE(AFiche.EditNomFichier->text().isEmpty());
+                messages->Messages.clear();
+                messages->Titres.clear();
                 AFiche.EditNomFichier->setText(autre);
                 AFiche.EditNomFichierExit();
                 EXPECT_TRUE(AFiche.CBAvecBase->Checked());
