@@ -72,7 +72,13 @@ TFicheSkinMAJAuto::TFicheSkinMAJAuto(TMAJAuto& AMaj, QWidget* AOwner)
     btnAnnuler->ModalResult = mrCancel;
     btnAnnuler->Cancel = true;
     if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
+    // The gauge moves while the package arrives.
+    FMaj.SurProgression = [this] { Afficher(); };
     Afficher();
+}
+
+TFicheSkinMAJAuto::~TFicheSkinMAJAuto() {
+    FMaj.SurProgression = nullptr;
 }
 
 void TFicheSkinMAJAuto::Afficher() {

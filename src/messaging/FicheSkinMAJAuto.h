@@ -17,6 +17,7 @@ class TFicheSkinMAJAuto : public TKXSkinFormArrondie {
 public:
     // The check must outlive the window.
     explicit TFicheSkinMAJAuto(TMAJAuto& AMaj, QWidget* AOwner = nullptr);
+    ~TFicheSkinMAJAuto() override;
     // Shows the model's state again.
     void Afficher();
     // "Télécharger la mise à jour": asks for a folder, then saves the package there.

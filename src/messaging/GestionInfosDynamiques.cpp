@@ -251,10 +251,9 @@ void TAffichageInfosDynamiques::ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles,
     try {
         const int n = DetruireMenusDyn(AMenuPere);
         TInfosDynamiques infos;
-        TDocXml cache;
-        infos.GetXMLCache(cache, true);
+        xmlDocPtr cache = TInfosDynamiques::CacheLu();
         if (!cache) return;
-        infos.ChargerDepuisXML(cache.get(), TInfosDynamiques::PartieMenus | TInfosDynamiques::PartieMessages);
+        infos.ChargerDepuisXML(cache, TInfosDynamiques::PartieMenus | TInfosDynamiques::PartieMessages);
         int position = APosition < 0 ? -1 : std::max(0, APosition - n);
         auto* news = Inserer(AMenuPere, std::make_unique<TMenuItemDynamique>(),
                              LoadResString(InfosDyn_RS_VoirInformations), position);

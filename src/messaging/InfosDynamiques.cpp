@@ -72,6 +72,38 @@ QString& DossierCache() {
     return dossier;
 }
 
+// The cache document last written or read by this process, with the file's state then:
+// the menus built right after an answer, and the next answer, read it without parsing the
+// file again.
+struct TCacheMemoire {
+    TDocXml Doc;
+    QString Nom;
+    int64_t Taille = -1;
+    int64_t Modification = -1;
+};
+
+TCacheMemoire& CacheMemoire() {
+    static TCacheMemoire cache;
+    return cache;
+}
+
+bool EtatFichierCache(const QString& ANom, int64_t& ATaille, int64_t& AModification) {
+    platform::EtatChemin etat;
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().Etat(ANom, etat, erreur) || etat.EstDossier) return false;
+    ATaille = etat.Taille;
+    AModification = etat.Modification;
+    return true;
+}
+
+// Keeps ADoc as the file ANom's document, as the file is now.
+void RetenirCache(TDocXml ADoc, const QString& ANom) {
+    TCacheMemoire& m = CacheMemoire();
+    m.Doc = std::move(ADoc);
+    m.Nom = ANom;
+    if (!m.Doc || !EtatFichierCache(ANom, m.Taille, m.Modification)) m.Doc.reset();
+}
+
 }  // namespace
 
 // ---- Content -------------------------------------------------------------------------
@@ -310,9 +342,10 @@ void TInfosDynamiques::ChargerMessagesLus(xmlDocPtr ADoc, const QStringList* AFi
 
 void TInfosDynamiques::ListerIdentifiantsReponse(xmlDocPtr AReponse, QStringList& AListe) {
     xmlNodePtr racine = Racine(AReponse);
-    if (!racine) return;
-    for (xmlNodePtr n : SelectionnerNoeuds(racine, QStringLiteral("/InfosDynamiques/channel/item/guid")))
-        AListe.append(LireTexteNoeud(n));
+    if (!racine || !xmlStrEqual(racine->name, BAD_CAST "InfosDynamiques")) return;
+    for (xmlNodePtr channel : Enfants(racine, "channel"))
+        for (xmlNodePtr item : Enfants(channel, "item"))
+            for (xmlNodePtr guid : Enfants(item, "guid")) AListe.append(TexteDe(guid));
 }
 
 void TInfosDynamiques::CompleterFeuilleDeStyle(xmlDocPtr AReponse, xmlNodePtr AStyle) {
@@ -323,10 +356,9 @@ void TInfosDynamiques::CompleterFeuilleDeStyle(xmlDocPtr AReponse, xmlNodePtr AS
 
 bool TInfosDynamiques::ConvertStrToEnsCibleInfosDyn(const QString& AStrValue, TypeEnsCibleInfosDyn& ACible) {
     ACible = 0;
-    for (const QString& morceau : AStrValue.split(u',')) {
+    for (const QStringView morceau : QStringView(AStrValue).split(u',')) {
         for (const MotCible& m : cMotsCibles)
-            if (morceau.compare(QString::fromUtf16(m.mot), Qt::CaseInsensitive) == 0)
-                ACible |= Cible(m.cible);
+            if (morceau.compare(QStringView(m.mot), Qt::CaseInsensitive) == 0) ACible |= Cible(m.cible);
     }
     return ACible != 0;
 }
@@ -361,8 +393,35 @@ QByteArray OctetsDocumentXml(xmlDocPtr ADoc) {
 
 bool TInfosDynamiques::SauverCache(xmlDocPtr ADoc) {
     int erreur = 0;
-    return platform::SystemeFichiers::Courant().EcrirePrive(GetNomFichierCache(), OctetsDocumentXml(ADoc),
-                                                            erreur);
+    const QString nom = GetNomFichierCache();
+    // The service gives the cache again: it replaces the former file in one step, private,
+    // without being forced to the disk.
+    platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+    const QByteArray octets = OctetsDocumentXml(ADoc);
+    const QString temporaire = fs.CreerDossiers(TPath::Dossier(nom), platform::cDroitsDossierPrive, erreur)
+                                   ? fs.EcrireTemporaire(nom, octets.constData(), octets.size(),
+                                                         platform::cDroitsFichierPrive, true, false, erreur)
+                                   : QString();
+    const bool ecrit = !temporaire.isEmpty() && fs.Renommer(temporaire, nom, erreur);
+    if (!ecrit && !temporaire.isEmpty()) fs.Supprimer(temporaire, erreur);
+    // A document kept in memory no longer tells what the file holds, unless it is the one written.
+    TCacheMemoire& m = CacheMemoire();
+    if (m.Doc.get() == ADoc && ecrit)
+        RetenirCache(std::move(m.Doc), nom);
+    else if (m.Doc.get() != ADoc)
+        m.Doc.reset();
+    return ecrit;
+}
+
+xmlDocPtr TInfosDynamiques::CacheLu() {
+    const QString nom = GetNomFichierCache();
+    TCacheMemoire& m = CacheMemoire();
+    int64_t taille = 0, modification = 0;
+    if (m.Doc && m.Nom == nom && EtatFichierCache(nom, taille, modification) && taille == m.Taille &&
+        modification == m.Modification)
+        return m.Doc.get();
+    RetenirCache(LireCache(nom), nom);
+    return m.Doc.get();
 }
 
 bool TInfosDynamiques::MettreAJourCache(const QString& AReponse) {
@@ -370,19 +429,22 @@ bool TInfosDynamiques::MettreAJourCache(const QString& AReponse) {
     xmlNodePtr racineReponse = Racine(reponse.get());
     if (!racineReponse) throw Exception(LoadResString(InfosDyn_RS_XmlRecuInvalide));
     TInfosDynamiques infos;
-    TDocXml cache;
-    infos.GetXMLCache(cache, true);
-    if (cache) {
+    if (xmlDocPtr ancien = CacheLu()) {
         QString version;
-        if (xmlNodePtr style = LireFeuilleDeStyleCache(cache.get(), version))
+        if (xmlNodePtr style = LireFeuilleDeStyleCache(ancien, version))
             CompleterFeuilleDeStyle(reponse.get(), style);
+        QStringList identifiants;
+        ListerIdentifiantsReponse(reponse.get(), identifiants);
+        infos.ChargerMessagesLus(ancien, &identifiants);
     }
-    QStringList identifiants;
-    ListerIdentifiantsReponse(reponse.get(), identifiants);
-    if (cache) infos.ChargerMessagesLus(cache.get(), &identifiants);
-    infos.GetXMLCache(cache, false);
-    infos.EcrireXML(cache.get(), racineReponse);
-    return SauverCache(cache.get());
+    // The answer's own document becomes the cache, its root under the cache's: no copy.
+    xmlNodePtr racine = xmlNewDocNode(reponse.get(), nullptr, BAD_CAST "cache_infosdyn", nullptr);
+    xmlDocSetRootElement(reponse.get(), racine);
+    xmlAddChild(racine, racineReponse);
+    EcrireUtilisateursMessagesLus(infos.MessagesLus(), racine);
+    if (!SauverCache(reponse.get())) return false;
+    RetenirCache(std::move(reponse), GetNomFichierCache());
+    return true;
 }
 
 // ---- The download --------------------------------------------------------------------

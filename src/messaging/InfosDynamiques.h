@@ -209,6 +209,11 @@ public:
     static bool MettreAJourCache(const QString& AReponse);
     // Saves a cache document to the cache file (UTF-8, with its XML declaration).
     static bool SauverCache(xmlDocPtr ADoc);
+    // The cache file's document, read-only and borrowed until the cache changes: the one
+    // this process last wrote or read, while the file keeps the size and time it had then,
+    // else the file read again (as LireCache). None without a readable cache. Main thread
+    // only: the download's thread reads the file itself.
+    static xmlDocPtr CacheLu();
 
 private:
     std::unique_ptr<TUsersMessagesLus> FMessagesLus;

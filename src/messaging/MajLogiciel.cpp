@@ -280,14 +280,19 @@ bool TMAJAuto::TelechargeLaVersion(const QString& ADossier) {
         platform::OptionsHttp options;
         options.TailleMaxCorps = int64_t(2) * 1024 * 1024 * 1024 - 1;
         options.DelaiTotalMs = 30 * 60 * 1000;
+        options.FichierAutorites = TServicesWeb::AutoritesEditeur();
         TClientHttp client(FAttente, url.NomServeur, url.PortIp, options);
         TRequeteHttp requete(client, u"GET"_s, url.ParamUrl, true);
+        requete.Progression = [this](int64_t AFait, int64_t AAttendu) {
+            const int avant = FModele.Jauge;
+            FModele.Progression(AFait, AAttendu);
+            if (FModele.Jauge != avant && SurProgression) SurProgression();
+        };
         requete.Executer();
         if (requete.StatutReponse() != u"200" || requete.Reponse().isEmpty()) {
             FModele.EchecTelechargement();
             return false;
         }
-        FModele.Progression(requete.Reponse().size(), requete.Reponse().size());
         QString nom = TPath::NomFichier(url.ParamUrl.section(u'?', 0, 0));
         if (nom.isEmpty()) nom = u"mise-a-jour.pkg"_s;
         const QString fichier = TPath::MakeConfine(ADossier, nom);
@@ -300,6 +305,7 @@ bool TMAJAuto::TelechargeLaVersion(const QString& ADossier) {
         }
         FTelechargementOK = true;
         FModele.TelechargementTermine(fichier);
+        if (SurProgression) SurProgression();
         FAvis = FModele.LabelProgression;
         return true;
     } catch (const EAbort&) {
@@ -317,12 +323,34 @@ QString TMAJAuto::DiagnostiquerConnexion(const QString& ADetails) {
         texte = QHostInfo::fromName(hote).error() == QHostInfo::HostNotFound
                     ? Format(LoadResString(MajAuto_RS_Dns), {hote})
                     : LoadResString(MajAuto_RS_PasInternet);
+    } else if (VerifierConnexionSite()) {
+        texte = Generique();
     } else {
         texte = LoadResString(MajAuto_RS_Indisponible);
     }
     if (!ADetails.isEmpty())
         texte += cFinLigneMaj + cFinLigneMaj + LoadResString(MajAuto_RS_Details) + cFinLigneMaj + ADetails;
     return texte;
+}
+
+bool TMAJAuto::VerifierConnexionSite() {
+    TypeUrlDecomposee url;
+    if (!url.TrySetUrlComplete(TServicesWeb::SiteEditeur())) return false;
+    platform::OptionsHttp options;
+    options.DelaiConnexionMs = 5000;
+    options.DelaiTotalMs = 10000;
+    options.FichierAutorites = TServicesWeb::AutoritesEditeur();
+    try {
+        TClientHttp client(CreerAttenteRetourAsynchrone(), url.NomServeur, url.PortIp, options);
+        TRequeteHttp requete(client, u"HEAD"_s, url.ParamUrl, url.Https);
+        requete.Executer();
+        return true;
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception&) {
+        // No answer from the site: the diagnosis says the service is down.
+        return false;
+    }
 }
 
 // ---- Entry points --------------------------------------------------------------------

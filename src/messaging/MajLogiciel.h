@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "foundation/application/AttenteRetourAsynchrone.h"
 #include "foundation/runtime/Exception.h"
@@ -141,8 +142,13 @@ public:
     // Saves the offered package into ADossier over https (verified); false without
     // exception when nothing came. The window's model follows.
     bool TelechargeLaVersion(const QString& ADossier);
-    // The text for a connection failure.
+    // The text for a connection failure: no connection, the maker's host unknown, the
+    // generic text when the maker's site answers a forced check, else the service is down.
     static QString DiagnostiquerConnexion(const QString& ADetails);
+    // The maker's site answers a request, whatever its status.
+    static bool VerifierConnexionSite();
+    // Told after each move of the download's gauge, so the window shows it.
+    std::function<void()> SurProgression;
 
     // What the administrator is told (journaled by the caller when nobody sees the window).
     const QString& Avis() const { return FAvis; }

@@ -66,6 +66,15 @@ QString TServicesWeb::HoteEditeur() {
     return Reglage("Hote Editeur", "www.kestrany.fr");
 }
 
+QString TServicesWeb::SiteEditeur() {
+    const QString v = LireValeurSession(QStringLiteral("Site Editeur")).trimmed();
+    return v.isEmpty() ? QStringLiteral("https://") + HoteEditeur() + u'/' : v;
+}
+
+QString TServicesWeb::AutoritesEditeur() {
+    return LireValeurSession(QStringLiteral("Autorites Editeur")).trimmed();
+}
+
 QByteArray TServicesWeb::Enveloppe(const QString& AOperation, const QString& ADemande) {
     return (QStringLiteral(
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope xmlns:SOAP-ENV=\"%1\">"

@@ -29,6 +29,11 @@ public:
     static QString JetonMiseAJour();
     // The maker's web host, named in the texts and resolved by the connection check.
     static QString HoteEditeur();
+    // The maker's site the connection diagnosis reaches ("Site Editeur"), and the PEM
+    // bundle of authorities its https answers are verified with ("Autorites Editeur";
+    // empty: the system's store).
+    static QString SiteEditeur();
+    static QString AutoritesEditeur();
 
     // Posts the operation with ADemande as its request text to AUrl and answers the
     // answer's Reponse text (empty when it holds none). With a wait object the request

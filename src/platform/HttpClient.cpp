@@ -59,6 +59,22 @@ size_t RecevoirEnTete(char* donnees, size_t taille, size_t nombre, void* context
     return taille * nombre;
 }
 
+// The progress of one transfer, told only when it moved.
+struct Avancement {
+    std::function<void(int64_t, int64_t)> rapporter;
+    int64_t fait = -1, attendu = -1;
+};
+
+int Avancer(void* contexte, curl_off_t attendu, curl_off_t fait, curl_off_t, curl_off_t) {
+    auto* a = static_cast<Avancement*>(contexte);
+    if (a->rapporter && (fait != a->fait || attendu != a->attendu)) {
+        a->fait = fait;
+        a->attendu = attendu;
+        a->rapporter(fait, attendu);
+    }
+    return 0;
+}
+
 bool EstEnTeteAutorisation(QStringView ligne) {
     return ligne.trimmed().startsWith(u"authorization:", Qt::CaseInsensitive);
 }
@@ -159,6 +175,7 @@ struct Preparation {
     char erreur[CURL_ERROR_SIZE] = {};
     ReponseHttp reponse;
     Reception reception{nullptr, 0};
+    Avancement avancement;
     Preparation() = default;
     Preparation(const Preparation&) = delete;
     Preparation& operator=(const Preparation&) = delete;
@@ -212,6 +229,12 @@ bool Preparer(CURL* c, const RequeteHttp& requete, const QString& serveur, uint1
         }
     }
     if (p.enTetes) curl_easy_setopt(c, CURLOPT_HTTPHEADER, p.enTetes);
+    if (requete.Progression) {
+        p.avancement.rapporter = requete.Progression;
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Avancer);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &p.avancement);
+    }
     if (p.verbe == "HEAD") {
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     } else if (p.verbe != "GET" || !p.corps.isEmpty()) {
@@ -265,6 +288,19 @@ public:
         Arreter();
         m_preparation = std::move(p);
         m_fin = std::move(fin);
+        // libcurl tells the progress from inside its calls: the caller hears it from the queue.
+        if (auto rapporter = std::move(m_preparation->avancement.rapporter)) {
+            const uint64_t generation = m_generation;
+            m_preparation->avancement.rapporter = [this, rapporter, generation](int64_t AFait,
+                                                                                int64_t AAttendu) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, rapporter, generation, AFait, AAttendu] {
+                        if (generation == m_generation) rapporter(AFait, AAttendu);
+                    },
+                    Qt::QueuedConnection);
+            };
+        }
         const CURLMcode code = curl_multi_add_handle(m_multi, m_easy);
         if (code != CURLM_OK) {
             m_preparation->reponse.CodeErreur = CURLE_FAILED_INIT;

@@ -46,6 +46,10 @@ struct RequeteHttp {
     QByteArray Corps;             // none when empty
     QString EnTetes;              // additional lines "Name: value", CR LF or LF separated; none when empty
     CertificatClient Certificat;  // none when FichierCertificat is empty
+    // Told the bytes received and those announced (0 when unknown) as they change; on the
+    // calling thread, from inside Executer, or from a posted event for Demarrer (never
+    // after the end, Annuler or the client's destruction). None when empty.
+    std::function<void(int64_t AFait, int64_t AAttendu)> Progression;
 };
 
 struct ReponseHttp {

@@ -69,25 +69,32 @@ QString TModuleZip::ExtensionBaseArchivee(const QString& AArchive) {
     return {};
 }
 
-bool TModuleZip::Compacter(TNetBase* ABaseCourante, const QString& ABase, const TOptionsZip& AOptions,
-                           const QString& AArchive, QString& AErreur) {
+bool TModuleZip::AjouterBase(TNetBase* ABaseCourante, const QString& ABase,
+                             TCompresseurZipServeur& ACompresseur, QString& AErreur) {
     const QString base = ABaseCourante ? ABaseCourante->GetChemin() : ABase;
     if (!ABaseCourante && !BaseLibrePourZip(base)) {
         AErreur = LoadResString(ArchivageZip_RS_BaseEnCoursUtilisation);
         return false;
     }
-    platform::TEcritureZip zip;
-    TCompresseurZipServeur compresseur(zip);
-    compresseur.SetNomFichierZip(AArchive);
-    compresseur.BaseDirectory = TPath::Dossier(base);
+    ACompresseur.BaseDirectory = TPath::Dossier(base);
     // The base's own files at the top of the archive, its working files left out.
     if (ABaseCourante)
-        TFichiersAnnexesNetBase::ZipperFichiersBase(*ABaseCourante, compresseur,
+        TFichiersAnnexesNetBase::ZipperFichiersBase(*ABaseCourante, ACompresseur,
                                                     TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(),
                                                     false, true);
     else
         TFichiersAnnexesNetBase::ZipperFichiersAnnexesDe(
-            base, compresseur, true, false, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase());
+            base, ACompresseur, true, false, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase());
+    return true;
+}
+
+bool TModuleZip::Compacter(TNetBase* ABaseCourante, const QString& ABase, const TOptionsZip& AOptions,
+                           const QString& AArchive, QString& AErreur) {
+    const QString base = ABaseCourante ? ABaseCourante->GetChemin() : ABase;
+    platform::TEcritureZip zip;
+    TCompresseurZipServeur compresseur(zip);
+    compresseur.SetNomFichierZip(AArchive);
+    if (!AjouterBase(ABaseCourante, base, compresseur, AErreur)) return false;
     const QString documents = DossierDocuments(base);
     platform::EtatChemin etat;
     int code = 0;

@@ -10,6 +10,7 @@
 
 namespace orv {
 
+class TCompresseurZipServeur;
 class TNetBase;
 struct TypeAppelant;
 
@@ -60,6 +61,11 @@ public:
     // there is none, or when the archive cannot be read: then it cannot be restored.
     static QString ExtensionBaseArchivee(const QString& AArchive);
 
+    // The base's own files into ACompresseur, whose base folder becomes the base's: the open
+    // base ABaseCourante when given, read from its open file, else the files beside ABase,
+    // which no other program may hold. False, with the message, when it is held.
+    static bool AjouterBase(TNetBase* ABaseCourante, const QString& ABase,
+                            TCompresseurZipServeur& ACompresseur, QString& AErreur);
     // Writes the archive (".zip" appended unless present): the base's files at its top (the
     // open base ABaseCourante when given, read from its open file, else the files beside
     // ABase, which no other program may hold), then, when the document folder exists, the

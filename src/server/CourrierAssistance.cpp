@@ -6,25 +6,34 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/FluxTexte.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "messaging/CommandeFichierProfils.h"
 #include "messaging/EnvoiCourriersHtml.h"
 #include "messaging/GestionnaireSMS.h"
 #include "messaging/Mime.h"
 #include "messaging/ParametresInternet.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
+#include "placement/model/JournalOperationsCours.h"
 #include "platform/Fichiers.h"
+#include "platform/Zip.h"
 #include "server/ApplicationServeur.h"
 #include "server/ArchivageZip.h"
+#include "server/CompresseurZip.h"
 #include "server/GestionnaireFichier.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/SkinMemo.h"
+#include "ui/kit/forms/Patience.h"
 #include "ui/kit/skin/GestionSkin.h"
+#include "ui/kit/workspace/DialoguesFichiers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +57,54 @@ QString CouperLignesLongues(const QString& ATexte) {
     QStringList lignes = ATexte.split(u"\r\n"_s);
     for (QString& l : lignes) l = CouperLignes(l, u"\r\n"_s, cLongueurLigneMax);
     return lignes.join(u"\r\n"_s);
+}
+
+// The controller's users and profiles file, asked over its link; nothing without the link
+// or when the answer is an error or empty. Only the file name of the answer is kept: the
+// name comes from the peer.
+void AjouterFichierProfils(IInterlocuteur* AControleur, TCompresseurZipServeur& ACompresseur) {
+    if (!AControleur) return;
+    TCommandeFichierProfils commande(AControleur);
+    if (commande.Executer(TComportementSynchrone::Classe(), 0)) return;
+    const QString nom = TPath::NomFichier(commande.NomFichier);
+    if (nom.isEmpty() || nom == u".."_s || commande.Contenu().Size() == 0) return;
+    ACompresseur.AjouterFichierDepuisStream(nom, commande.Contenu(), false);
+}
+
+// The open base's course-operation journal, when the base keeps one, each file under its
+// own name.
+void AjouterJournalOperationsCours(TCompresseurZipServeur& ACompresseur) {
+    if (!TCourrierAssistanceClientServeurOV::BaseChargee()) return;
+    auto* base = dynamic_cast<TBaseXiOV*>(NetBaseCouranteFichier()->BaseXi());
+    const TParametresConfiguration* parametres = base ? base->Objet<TParametresConfiguration>() : nullptr;
+    const Ref<IJournalisationOperationCours> journal = GetJournalisationOperationCours();
+    if (!parametres || !parametres->ConserverTrace() || !journal) return;
+    const std::unique_ptr<TListeFichiers> fichiers = journal->ListerFichiersJournaux();
+    for (int i = 0; i < fichiers->Count(); ++i) {
+        const TypeItemListeFichier& f = (*fichiers)[i];
+        if (!f.Stream) continue;
+        f.Stream->seek(0);
+        const QByteArray octets = f.Stream->readAll();
+        TMemoryStream flux;
+        flux.Write(octets.constData(), octets.size());
+        ACompresseur.AjouterFichierDepuisStream(f.NomFichierComplet, flux, true);
+    }
+}
+
+// A copy of the server's journal, "ServerJournal.log" in the request's private folder.
+void AjouterJournalServeur(const QString& ADossier, TCompresseurZipServeur& ACompresseur) {
+    const Ref<IJournauxEvenements> journaux = GetJournauxEvenements();
+    const QString journal = journaux ? journaux->GetNomFichierJournal(GJE_HTML) : QString();
+    if (journal.isEmpty() || !TFile::Exists(journal)) return;
+    platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+    QByteArray octets;
+    int erreur = 0;
+    const QString copie = ADossier + u"/ServerJournal.log"_s;
+    if (!fs.LireTout(TPath::VersDisque(journal), octets, erreur) ||
+        !fs.EcrireEnRemplacant(copie, octets.constData(), octets.size(), platform::cDroitsFichierPrive,
+                               erreur))
+        return;
+    ACompresseur.AjouterFichier(copie, true, QString());
 }
 
 }  // namespace
@@ -132,22 +189,6 @@ QString TCourrierAssistance::CorpsHtml() const {
     return corps + TCourrierHtml::FinHTML();
 }
 
-bool TCourrierAssistance::ZipperBase(TNetBase& ABase, bool ADocuments, QString& AErreur) {
-    NomFichierZip.clear();
-    if (FRepertoireTemp.isEmpty()) {
-        AErreur = LoadResString(CourrierAssistance_RS_DossierTemporaire);
-        return false;
-    }
-    const QString nom = TPath::NomSansDerniereExtension(TPath::NomFichier(ABase.GetChemin())) + u".zip"_s;
-    const QString zip = FRepertoireTemp + u'/' + ChaineVersNomFichier(nom);
-    TFile::Delete(zip);
-    TOptionsZip options;
-    if (!ADocuments) options = {false, false, false, false};
-    if (!TModuleZip::Compacter(&ABase, ABase.GetChemin(), options, zip, AErreur)) return false;
-    NomFichierZip = zip;
-    return true;
-}
-
 bool TCourrierAssistance::EnvoyerMailAssistance(const TypeParametresSmtp& AParametres,
                                                 Ref<IResultat>& AResultat) {
     TypeParametresSmtp parametres = AParametres;
@@ -178,47 +219,40 @@ bool TCourrierAssistance::EnvoyerMailAssistance(const TypeParametresSmtp& AParam
     return AResultat && !AResultat->EstErreur();
 }
 
-bool TCourrierAssistance::Lancer() {
-    TypeParametresSmtp parametres;
+bool TCourrierAssistance::VerificationConnectionInternet(TypeParametresSmtp& AParametres) {
     for (;;) {
         try {
-            ObtenirParametresSmtp(parametres);
+            ObtenirParametresSmtp(AParametres);
         } catch (const EAbort&) {
             // The settings dialog cancelled: the request is abandoned silently.
             return false;
         }
-        const QString erreur = TesterParametresSmtp(parametres, nullptr);
-        if (erreur.isEmpty()) break;
+        QString erreur;
+        Patienter(LoadResString(CourrierAssistance_RS_VerificationConnexion),
+                  [&] { erreur = TesterParametresSmtp(AParametres, nullptr); });
+        if (erreur.isEmpty()) return true;
         MessageSimple(true,
                       Format(LoadResString(CourrierAssistance_RS_EchecTest), {erreur}) + u" \r\n"_s +
                           LoadResString(CourrierAssistance_RS_CompleterParametres),
                       QString(), MS_Erreur, MS_BoutonsOK);
-        if (!TDemandeParametresInternet::EditerParametres(parametres, nullptr)) return false;
-        EnregistrerParametresSmtp(parametres);
+        if (!TDemandeParametresInternet::EditerParametres(AParametres, nullptr)) return false;
+        EnregistrerParametresSmtp(AParametres);
     }
-    TNetBase* base = NetBaseCouranteFichier();
-    if (base && !base->EstChargee()) base = nullptr;
-    TCourrierAssistance courrier;
-    courrier.Init(base);
-    courrier.CaptureEcran = QGuiApplication::clipboard()->image();
+}
+
+bool TCourrierAssistance::Questionner(bool AChoixFichier) {
+    CaptureEcran = QGuiApplication::clipboard()->image();
     TFicheEnvoiCourrierAssistance fiche(QApplication::activeWindow());
-    fiche.Initialiser(&courrier);
-    if (fiche.ShowModal() != mrOk) return false;
-    if (courrier.AvecBase && base && !courrier.NomBase.isEmpty()) {
-        const bool documents = MessageSimple(true, LoadResString(CourrierAssistance_RS_FichiersAnnexes),
-                                             LoadResString(CourrierAssistance_RS_EnvoiBase), MS_Question,
-                                             MS_BoutonsOuiNon) == MS_ReponseOui;
-        QString erreur;
-        if (!courrier.ZipperBase(*base, documents, erreur)) {
-            MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_ArchivageImpossible), MS_Erreur,
-                          MS_BoutonsOK);
-            return false;
-        }
-    }
+    fiche.Initialiser(this);
+    fiche.AfficherChoixFichier(AChoixFichier);
+    return fiche.ShowModal() == mrOk;
+}
+
+bool TCourrierAssistance::EnvoyerEtInformer(const TypeParametresSmtp& AParametres) {
     Ref<IResultat> resultat;
     bool envoye = false;
     try {
-        envoye = courrier.EnvoyerMailAssistance(parametres, resultat);
+        envoye = EnvoyerMailAssistance(AParametres, resultat);
     } catch (const Exception& e) {
         // The attachment could not be read: said like a failed sending.
         MessageSimple(true, e.Message(), QString(), MS_Erreur, MS_BoutonsOK);
@@ -230,6 +264,90 @@ bool TCourrierAssistance::Lancer() {
     return envoye;
 }
 
+bool TCourrierAssistanceOV::Lancer() {
+    TypeParametresSmtp parametres;
+    if (!VerificationConnectionInternet(parametres)) return false;
+    TCourrierAssistanceOV courrier;
+    courrier.Init(nullptr);
+    courrier.AvecBase = false;
+    if (!courrier.Questionner(false)) return false;
+    return courrier.EnvoyerEtInformer(parametres);
+}
+
+bool TCourrierAssistanceClientServeurOV::BaseChargee() {
+    TNetBase* base = NetBaseCouranteFichier();
+    return base && base->EstChargee() && !base->GetChemin().isEmpty() && TFile::Exists(base->GetChemin());
+}
+
+bool TCourrierAssistanceClientServeurOV::Lancer(const TypeAppelant& AAppelant, IInterlocuteur* AControleur) {
+    TypeParametresSmtp parametres;
+    if (!VerificationConnectionInternet(parametres)) return false;
+    TNetBase* ouverte = BaseChargee() ? NetBaseCouranteFichier() : nullptr;
+    TCourrierAssistanceClientServeurOV courrier;
+    courrier.Init(ouverte);
+    if (!courrier.Questionner(true)) return false;
+    if (courrier.AvecBase && !courrier.NomBase.isEmpty() && TFile::Exists(courrier.NomBase)) {
+        TNetBase* choisie =
+            ouverte && TPath::Canonique(ouverte->GetChemin()) == TPath::Canonique(courrier.NomBase) ? ouverte
+                                                                                                    : nullptr;
+        // The zip is read from the file: the open base's changes go there first. An
+        // unchanged base is not written again, its file already holds it.
+        if (choisie && choisie->EstBaseModifiee())
+            CreerGestionnaireFichier(QString(), choisie, AAppelant)->Enregistrer();
+        courrier.AvecDocumentsJoints =
+            MessageSimple(true, LoadResString(CourrierAssistance_RS_FichiersAnnexes),
+                          LoadResString(CourrierAssistance_RS_EnvoiBase), MS_Question,
+                          MS_BoutonsOuiNon) == MS_ReponseOui;
+        QString erreur;
+        bool zippe = false;
+        Patienter(LoadResString(ArchivageZip_RS_CompactageEnCours),
+                  [&] { zippe = courrier.ZipperBase(choisie, AControleur, erreur); });
+        if (!zippe) {
+            MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_ArchivageImpossible), MS_Erreur,
+                          MS_BoutonsOK);
+            return false;
+        }
+    }
+    return courrier.EnvoyerEtInformer(parametres);
+}
+
+bool TCourrierAssistanceClientServeurOV::ZipperBase(TNetBase* ABaseOuverte, IInterlocuteur* AControleur,
+                                                    QString& AErreur) {
+    NomFichierZip.clear();
+    if (FRepertoireTemp.isEmpty()) {
+        AErreur = LoadResString(CourrierAssistance_RS_DossierTemporaire);
+        return false;
+    }
+    const QString base = ABaseOuverte ? ABaseOuverte->GetChemin() : NomBase;
+    const QString nom = TPath::NomSansDerniereExtension(TPath::NomFichier(base)) + u".zip"_s;
+    const QString zip = FRepertoireTemp + u'/' + ChaineVersNomFichier(nom);
+    TFile::Delete(zip);
+    try {
+        platform::TEcritureZip ecriture;
+        TCompresseurZipServeur compresseur(ecriture);
+        compresseur.SetNomFichierZip(zip);
+        if (!TModuleZip::AjouterBase(ABaseOuverte, base, compresseur, AErreur)) return false;
+        AjouterFichierProfils(AControleur, compresseur);
+        AjouterJournalOperationsCours(compresseur);
+        AjouterJournalServeur(FRepertoireTemp, compresseur);
+        if (AvecDocumentsJoints) {
+            compresseur.BaseDirectory = TPath::Dossier(base);
+            int nombre = 0;
+            compresseur.AjouterFichiersAvecFiltre(TModuleZip::DossierDocuments(base), u"*.*"_s, true,
+                                                  {u"Journaux"_s}, nombre);
+        }
+        if (!ecriture.Enregistrer(TPath::VersDisque(compresseur.NomFichierZip()), AErreur)) return false;
+        NomFichierZip = compresseur.NomFichierZip();
+        return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The archive is dropped with its writer: the request goes without it, said.
+        AErreur = MessageDe(e);
+        return false;
+    }
+}
+
 // --- the form
 
 namespace {
@@ -239,6 +357,8 @@ QLabel* Libelle(QWidget* AParent, const QString& ATexte, int AX, int AY, int ALa
     l->setGeometry(AX, AY + 2, ALargeur, 17);
     return l;
 }
+
+constexpr int cHauteurChoixFichier = 64;
 
 template <class T>
 T* ChampFiche(QWidget* AParent, const char* ANom, int AX, int AY, int ALargeur, int AHauteur = 21) {
@@ -274,26 +394,33 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(QWidget* AOwner) : 
     EditContact = ChampFiche<TKXbsSkinEdit>(c, "EditContact", cX, 88, cL);
     Libelle(c, LoadResString(CourrierAssistance_RS_MailDest) + u" *"_s, 10, 114, 270);
     EditEmailDest = ChampFiche<TKXbsSkinEdit>(c, "EditEmailDest", cX, 114, cL);
-    CBAvecBase = ChampFiche<TKXSkinCheckBox>(c, "CBAvecBase", 10, 144, 240);
+    // The file choice, which the form loses without a base.
+    PanelChoixFichier = ChampFiche<QWidget>(c, "PanelChoixFichier", 0, 140, cLargeur, cHauteurChoixFichier);
+    CBAvecBase = ChampFiche<TKXSkinCheckBox>(PanelChoixFichier, "CBAvecBase", 10, 4, 240);
     CBAvecBase->SetCaption(LoadResString(CourrierAssistance_RS_AvecBase));
-    EditNomFichier = ChampFiche<TKXbsSkinEdit>(c, "EditNomFichier", cX, 144, cL);
-    EditNomFichier->setReadOnly(true);
+    EditNomFichier = ChampFiche<TKXbsSkinEdit>(PanelChoixFichier, "EditNomFichier", cX, 4, cL - 86);
+    BtnParcourir = ChampFiche<TKXbsSkinButton>(PanelChoixFichier, "BtnParcourir", cX + cL - 80, 2, 80, 25);
+    BtnParcourir->SetCaption(LoadResString(CourrierAssistance_RS_Parcourir));
+    BtnParcourir->OnClick = [this] { BtnParcourirClick(); };
     LabelDonneesPersonnelles =
-        Libelle(c, LoadResString(CourrierAssistance_RS_DonneesPersonnelles), 10, 168, 540);
+        Libelle(PanelChoixFichier, LoadResString(CourrierAssistance_RS_DonneesPersonnelles), 10, 28, 540);
     LabelDonneesPersonnelles->setWordWrap(true);
     LabelDonneesPersonnelles->setFixedHeight(32);
-    Libelle(c, LoadResString(CourrierAssistance_RS_Description) + u" *"_s, 10, 204, 300);
-    MemoDescription = ChampFiche<TKXSkinMemo>(c, "MemoDescription", 10, 226, cLargeur - 20, 160);
-    CBAvecCaptureEcran = ChampFiche<TKXSkinCheckBox>(c, "CBAvecCaptureEcran", 10, 392, 540);
+    PanelBas = ChampFiche<QWidget>(c, "PanelBas", 0, 140 + cHauteurChoixFichier, cLargeur,
+                                   470 - 140 - cHauteurChoixFichier);
+    Libelle(PanelBas, LoadResString(CourrierAssistance_RS_Description) + u" *"_s, 10, 0, 300);
+    MemoDescription = ChampFiche<TKXSkinMemo>(PanelBas, "MemoDescription", 10, 22, cLargeur - 20, 160);
+    PanelCaptureDEcran = ChampFiche<QWidget>(PanelBas, "PanelCaptureDEcran", 0, 186, cLargeur, 26);
+    CBAvecCaptureEcran = ChampFiche<TKXSkinCheckBox>(PanelCaptureDEcran, "CBAvecCaptureEcran", 10, 2, 540);
     CBAvecCaptureEcran->SetCaption(
         u"Insérer la capture écran (Vous pouvez faire une capture à tout moment avec "
         u"[Ctrl + Impr. écran])"_s);
-    Libelle(c, LoadResString(CourrierAssistance_RS_Obligatoire), 10, 440, 360);
-    BtnAnnuler = ChampFiche<TKXbsSkinButton>(c, "BtnAnnuler", cLargeur - 172, 436, 78, 26);
+    Libelle(PanelBas, LoadResString(CourrierAssistance_RS_Obligatoire), 10, 236, 360);
+    BtnAnnuler = ChampFiche<TKXbsSkinButton>(PanelBas, "BtnAnnuler", cLargeur - 172, 232, 78, 26);
     BtnAnnuler->SetCaption(LoadResString(CourrierAssistance_RS_Annuler));
     BtnAnnuler->ModalResult = mrCancel;
     BtnAnnuler->Cancel = true;
-    BtnValider = ChampFiche<TKXbsSkinButton>(c, "BtnValider", cLargeur - 88, 436, 78, 26);
+    BtnValider = ChampFiche<TKXbsSkinButton>(PanelBas, "BtnValider", cLargeur - 88, 232, 78, 26);
     BtnValider->SetCaption(LoadResString(CourrierAssistance_RS_Envoyer));
     BtnValider->OnClick = [this] { BtnValiderClick(); };
     QObject::connect(EditTelephone, &QLineEdit::editingFinished, this, [this] {
@@ -301,31 +428,86 @@ TFicheEnvoiCourrierAssistance::TFicheEnvoiCourrierAssistance(QWidget* AOwner) : 
         FCourrier->SetTelephone(EditTelephone->text());
         EditTelephone->setText(TCourrierAssistance::FormatageTelephonePourAffichage(FCourrier->Telephone));
     });
+    QObject::connect(EditNomFichier, &QLineEdit::editingFinished, this, [this] { EditNomFichierExit(); });
     CBAvecBase->OnClick = [this](QObject*) { LabelDonneesPersonnelles->setVisible(CBAvecBase->Checked()); };
     if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
 }
 
-void TFicheEnvoiCourrierAssistance::Initialiser(TCourrierAssistance* ACourrier) {
+void TFicheEnvoiCourrierAssistance::Initialiser(TCourrierAssistance* ACourrier, int AOptions) {
     FCourrier = ACourrier;
+    FOptions = AOptions;
     const TCourrierAssistance& r = *ACourrier;
     EditNomEtablissement->setText(r.NomEtablissement);
     EditNomExpediteur->setText(r.NomExpediteur);
     EditTelephone->setText(TCourrierAssistance::FormatageTelephonePourAffichage(r.Telephone));
     EditContact->setText(r.NomContact);
     EditEmailDest->setText(r.EMailContact);
-    EditNomFichier->setText(r.NomBase);
+    const bool imposee = (AOptions & cBaseImposee) != 0;
+    EditNomFichier->setReadOnly(imposee);
+    BtnParcourir->setEnabled(!imposee);
+    BtnParcourir->setVisible(!imposee);
+    PanelCaptureDEcran->setVisible((AOptions & cAvecCaptureEcran) != 0);
+    EditNomFichier->setText(imposee ? TPath::NomFichier(r.NomBase) : r.NomBase);
     MemoDescription->setPlainText(r.Description.join(u'\n'));
     RBDirect->SetCheckedSansClic(r.TelephoneDirect);
     RBStandard->SetCheckedSansClic(!r.TelephoneDirect);
-    const bool base = !r.NomBase.isEmpty();
-    CBAvecBase->SetCheckedSansClic(r.AvecBase && base);
-    CBAvecBase->setEnabled(base);
-    LabelDonneesPersonnelles->setVisible(r.AvecBase && base);
+    CBAvecBase->SetCheckedSansClic(r.AvecBase && !r.NomBase.isEmpty());
+    AfficherBase();
     LabelNomExpediteur->setText(LoadResString(CourrierAssistance_RS_NomExpediteur) + u" ("_s +
                                 LoadResString(CourrierAssistance_RS_RefClient) + u' ' + r.NumeroClient +
                                 u") : *"_s);
     CBAvecCaptureEcran->SetCheckedSansClic(false);
     CBAvecCaptureEcran->setEnabled(!r.CaptureEcran.isNull());
+}
+
+void TFicheEnvoiCourrierAssistance::AfficherChoixFichier(bool AVisible) {
+    PanelChoixFichier->setVisible(AVisible);
+    if (AVisible == FChoixFichier) return;
+    FChoixFichier = AVisible;
+    const int delta = AVisible ? cHauteurChoixFichier : -cHauteurChoixFichier;
+    PanelBas->move(PanelBas->x(), PanelBas->y() + delta);
+    SetClientHeight(ClientHeight() + delta);
+}
+
+// The box shows the base, the check box enabled when its file exists.
+void TFicheEnvoiCourrierAssistance::AfficherBase() {
+    const bool existe = !FCourrier->NomBase.isEmpty() && TFile::Exists(FCourrier->NomBase);
+    CBAvecBase->setEnabled(existe);
+    if (!existe) CBAvecBase->SetCheckedSansClic(false);
+    LabelDonneesPersonnelles->setVisible(CBAvecBase->Checked());
+}
+
+void TFicheEnvoiCourrierAssistance::EditNomFichierExit() {
+    if (!FCourrier || (FOptions & cBaseImposee)) return;
+    const QString nom = EditNomFichier->text().trimmed();
+    if (nom == FCourrier->NomBase) return;
+    if (nom.isEmpty() || TFile::Exists(nom)) {
+        FCourrier->NomBase = nom;
+        if (!nom.isEmpty()) CBAvecBase->SetCheckedSansClic(true);
+    } else {
+        MessageSimple(true, LoadResString(CourrierAssistance_RS_VerifierBase),
+                      LoadResString(CourrierAssistance_RS_BaseInexistanteTitre), MS_Erreur, MS_BoutonsOK);
+        EditNomFichier->setFocus();
+        FCourrier->NomBase.clear();
+    }
+    EditNomFichier->setText(FCourrier->NomBase);
+    AfficherBase();
+}
+
+void TFicheEnvoiCourrierAssistance::BtnParcourirClick() {
+    if (!FCourrier) return;
+    const QString extension = u".orv"_s;
+    const QString libelle = LoadResString(CourrierAssistance_RS_BasesOrvelane);
+    QString nom = EditNomFichier->text().trimmed();
+    const QString dossier = nom.isEmpty() ? QString() : TPath::Dossier(nom);
+    if (!TKXDialogueFichiers::ChoisirFichier(
+            nom, Format(u"%s (*%s)|*%s|%s"_s, {libelle, extension, extension, libelle}), extension, dossier,
+            LoadResString(CourrierAssistance_RS_Parcourir), QString(), QFileDialog::ReadOnly, this))
+        return;
+    FCourrier->NomBase = nom;
+    EditNomFichier->setText(nom);
+    CBAvecBase->SetCheckedSansClic(TFile::Exists(nom));
+    AfficherBase();
 }
 
 void TFicheEnvoiCourrierAssistance::LireChamps() {
@@ -338,7 +520,9 @@ void TFicheEnvoiCourrierAssistance::LireChamps() {
     const QString description = MemoDescription->toPlainText();
     r.Description = description.isEmpty() ? QStringList() : description.split(u'\n');
     r.TelephoneDirect = RBDirect->Checked();
-    r.AvecBase = CBAvecBase->Checked();
+    r.AvecBase = FChoixFichier && CBAvecBase->Checked();
+    // A name typed and sent at once is checked like one left.
+    if (FChoixFichier && !(FOptions & cBaseImposee)) r.NomBase = EditNomFichier->text().trimmed();
     r.InclureCaptureEcran = CBAvecCaptureEcran->Checked();
 }
 
@@ -356,6 +540,11 @@ void TFicheEnvoiCourrierAssistance::BtnValiderClick() {
                      : erreur == E::TECINomExpediteur ? EditNomExpediteur
                      : erreur == E::TECITelephone     ? EditTelephone
                                                       : EditEmailDest;
+    // With the base imposed, its file is not the person's to fix: the form closes.
+    if (erreur == E::TECIBase && (FOptions & cBaseImposee)) {
+        done(mrOk);
+        return;
+    }
     focus->setFocus();
     MessageSimple(true,
                   LoadResString(erreur == E::TECIBase ? CourrierAssistance_RS_BaseInexistante

@@ -12,9 +12,12 @@
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;
+class QWidget;
 
 namespace orv {
 
+struct IInterlocuteur;
+struct TypeAppelant;
 class TNetBase;
 class TKXbsSkinButton;
 class TKXbsSkinEdit;
@@ -57,6 +60,11 @@ ORV_RESOURCESTRING(CourrierAssistance_RS_EnvoiBase, u"Envoi de la base à l'assi
 ORV_RESOURCESTRING(CourrierAssistance_RS_DossierTemporaire,
                    u"Impossible de créer le dossier temporaire de la demande.");
 ORV_RESOURCESTRING(CourrierAssistance_RS_ZipIllisible, u"Impossible de lire le fichier %s.");
+ORV_RESOURCESTRING(CourrierAssistance_RS_VerifierBase, u"Vérifier le nom et le chemin d'accès de la base.");
+ORV_RESOURCESTRING(CourrierAssistance_RS_BaseInexistanteTitre, u"Base de données inexistante !");
+ORV_RESOURCESTRING(CourrierAssistance_RS_BasesOrvelane, u"Bases Orvelane");
+ORV_RESOURCESTRING(CourrierAssistance_RS_VerificationConnexion,
+                   u"Vérification de la connexion au serveur de messagerie");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Client, u"Client");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Sav, u"SAV");
 
@@ -88,15 +96,9 @@ public:
     QString Objet() const;
     QString CorpsHtml() const;
 
-    // The open base and its companions zipped in the request's private folder; with
-    // ADocuments, the documents kept beside it too. False, with the message, on failure.
-    bool ZipperBase(TNetBase& ABase, bool ADocuments, QString& AErreur);
     // The letter, with the zip when there is one, through one batch; the zip requires a
     // ciphered link.
     bool EnvoyerMailAssistance(const TypeParametresSmtp& AParametres, Ref<IResultat>& AResultat);
-
-    // The window's command: the settings tested, the form, the zip, the sending.
-    static bool Lancer();
 
     QString NumeroClient;
     QString NomApplication, VersionLogiciel, TitreApplication;
@@ -109,17 +111,60 @@ public:
     QImage CaptureEcran;
     bool InclureCaptureEcran = false;
 
-private:
+protected:
+    // The SMTP settings tested until they work, the settings dialog after each failure;
+    // false when the person gave up.
+    static bool VerificationConnectionInternet(TypeParametresSmtp& AParametres);
+    // The form over the request, modal; true when it closed with "Envoyer".
+    bool Questionner(bool AChoixFichier);
+    // The sending, its outcome shown; true when sent.
+    bool EnvoyerEtInformer(const TypeParametresSmtp& AParametres);
+
     // Made with mkdtemp, readable by this user only, removed with the request.
     QString FRepertoireTemp;
+};
+
+// The request without a base: the form has no file choice and the letter goes alone.
+class TCourrierAssistanceOV : public TCourrierAssistance {
+public:
+    static bool Lancer();
+};
+
+// The data server's request: a base chosen in the form (the open one by default) goes
+// zipped with the controller's profiles file, the course-operation journal, a copy of the
+// server's journal and, on request, the documents kept beside it.
+class TCourrierAssistanceClientServeurOV : public TCourrierAssistanceOV {
+public:
+    // The open base has a file that exists.
+    static bool BaseChargee();
+    // AAppelant saves the open base before it is zipped; AControleur is the controller
+    // link's interlocutor 8, nil without the link (no profiles file then).
+    static bool Lancer(const TypeAppelant& AAppelant, IInterlocuteur* AControleur);
+
+    // NomBase zipped in the request's private folder: the open base ABaseOuverte when it is
+    // the one chosen, else the file, which no other program may hold. False, with the
+    // message and no zip, on failure.
+    bool ZipperBase(TNetBase* ABaseOuverte, IInterlocuteur* AControleur, QString& AErreur);
+
+    bool AvecDocumentsJoints = false;
 };
 
 // The form: the request's texts edited in place; "Envoyer" closes only on complete ones.
 class TFicheEnvoiCourrierAssistance : public TKXSkinFormArrondie {
 public:
+    // Options of Initialiser.
+    static constexpr int cBaseImposee = 1;       // the file box read-only, no "Parcourir..."
+    static constexpr int cAvecCaptureEcran = 2;  // the capture's panel shows
+
     explicit TFicheEnvoiCourrierAssistance(QWidget* AOwner = nullptr);
-    void Initialiser(TCourrierAssistance* ACourrier);
+    void Initialiser(TCourrierAssistance* ACourrier, int AOptions = cAvecCaptureEcran);
+    // Shows or hides the file choice, the form growing or shrinking by its height.
+    void AfficherChoixFichier(bool AVisible);
     void BtnValiderClick();
+    void BtnParcourirClick();
+    // The file box's text checked once it is left: an existing file (or none) becomes the
+    // request's base, anything else is refused with its message.
+    void EditNomFichierExit();
 
     TKXbsSkinEdit* EditNomEtablissement = nullptr;
     TKXbsSkinEdit* EditNomExpediteur = nullptr;
@@ -134,12 +179,19 @@ public:
     TKXSkinCheckBox* CBAvecCaptureEcran = nullptr;
     QLabel* LabelNomExpediteur = nullptr;
     QLabel* LabelDonneesPersonnelles = nullptr;
+    TKXbsSkinButton* BtnParcourir = nullptr;
     TKXbsSkinButton* BtnValider = nullptr;
     TKXbsSkinButton* BtnAnnuler = nullptr;
+    QWidget* PanelChoixFichier = nullptr;
+    QWidget* PanelBas = nullptr;
+    QWidget* PanelCaptureDEcran = nullptr;
 
 private:
     void LireChamps();
+    void AfficherBase();
     TCourrierAssistance* FCourrier = nullptr;
+    int FOptions = 0;
+    bool FChoixFichier = true;
 };
 
 }  // namespace orv

@@ -26,7 +26,6 @@
 #include "server/ApplicationServeur.h"
 #include "server/ArchivageZip.h"
 #include "server/CommandesServeurPrincipal.h"
-#include "server/CourrierAssistance.h"
 #include "server/DemarrageServeur.h"
 #include "server/EcransSecuriteClientServeur.h"
 #include "server/FenetreServeurPrincipal.h"
@@ -149,8 +148,6 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     // The controller's messaging profiles; nothing without its link.
     ACommandes.EnregistrerEcran(TypeCommandeServeur::GererProfilsMessagerie,
                                 [] { GererProfilsMessagerie(); });
-    // The question to the support service, with the served base zipped beside it.
-    ACommandes.EnregistrerEcran(TypeCommandeServeur::PoserQuestion, [] { TCourrierAssistance::Lancer(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravel,
                                 [] { AfficherExportationAutoSemravel(false); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravelHeberge,

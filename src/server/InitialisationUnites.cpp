@@ -3,6 +3,7 @@
 #include "basefiles/FluxNetBase.h"
 #include "basefiles/TransfertFlux.h"
 #include "foundation/application/DictionnaireTraductions.h"
+#include "messaging/CommandeFichierProfils.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/invocation/OrdresAutoTest.h"
 #include "network/invocation/OrdresComparaisonBases.h"
@@ -103,7 +104,8 @@ const std::vector<const TClasse*>& ClassesDeclareesServeur() {
                                       &TTroisiemeOrdre::ClassType(),
                                       &TOrdreMiseContexteTestsUnitaires::ClassType(),
                                       &TCommandeModificationArticle::ClassType(),
-                                      &TCommandeModificationParametreBase::ClassType()};
+                                      &TCommandeModificationParametreBase::ClassType(),
+                                      &TCommandeFichierProfils::ClassType()};
         for (const TClasse* c : ClassesResultatBaseDeclarees()) r.push_back(c);
         for (const TClasse* c : ClassesRefusPlanningDeclarees()) r.push_back(c);
         return r;

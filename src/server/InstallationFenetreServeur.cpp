@@ -25,10 +25,12 @@
 #include "model/interfaces/ContexteAppel.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
+#include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/tcp/TraceSimple.h"
 #include "persistance/Verification.h"
 #include "server/ApplicationServeur.h"
 #include "server/CommandesServeurPrincipal.h"
+#include "server/CourrierAssistance.h"
 #include "server/DuplicationPlanning.h"
 #include "server/FenetreServeurPrincipal.h"
 #include "server/FichesAdministration.h"
@@ -177,6 +179,17 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
     };
 
     EnregistrerEcransAdministration(*g_commandes);
+    // The question to the support service: with a base open, a base goes zipped beside it
+    // with the controller's profiles file; without one, the question alone.
+    g_commandes->EnregistrerEcran(TypeCommandeServeur::PoserQuestion, [&AModele] {
+        if (!TCourrierAssistanceClientServeurOV::BaseChargee()) {
+            TCourrierAssistanceOV::Lancer();
+            return;
+        }
+        TCourrierAssistanceClientServeurOV::Lancer(
+            g_commandes->AppelantAdministrateur(),
+            AModele.LienControleur().InterlocuteurTenu(cInterlocuteurBaseUtilisateurs).get());
+    });
     // The program's own update: the check on demand (refused over an unsaved base), and
     // the switch of the check at start.
     g_commandes->EnregistrerEcran(TypeCommandeServeur::MettreAJour, [&AModele] {

@@ -10,11 +10,20 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 #include "e2e/FenetreServie.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Extensions.h"
 #include "messaging/ParametresSmtp.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/schema/BaseXiOV.h"
 #include "peers/BancModeleServeur.h"
 #include "persistance/NetBase.h"
+#include "persistance/SessionDeTravail.h"
+#include "placement/model/JournalOperationsCours.h"
+#include "platform/FichierPartage.h"
+#include "platform/Fichiers.h"
 #include "platform/Registry.h"
 #include "platform/Zip.h"
 #include "server/CommandesServeurPrincipal.h"
@@ -23,8 +32,11 @@
 #include "services/registry/InstanciateurBaseServeur.h"
 #include "support/FenetreServeurEssai.h"
 #include "support/FichierUniversite.h"
+#include "support/JournauxTemoin.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
+#include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/SkinMemo.h"
 
@@ -104,6 +116,8 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
     QStringList refus;
     const bool vue = PoserQuestion(*commandes, [&](TFicheEnvoiCourrierAssistance& AFiche) {
         TFicheEnvoiCourrierAssistance* fiche = &AFiche;
+        // No base open: the form offers no file to attach.
+        EXPECT_FALSE(fiche->PanelChoixFichier->isVisibleTo(fiche));
         EXPECT_EQ(fiche->EditEmailDest->text(), u"assistance@kestrany.invalid"_qs);
         fiche->EditNomExpediteur->setText(u"Jeanne Martin"_qs);
         fiche->EditTelephone->setText(u"01 23 45 67 89"_qs);
@@ -142,19 +156,61 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
     EXPECT_TRUE(m.contains(QByteArray(700, 'a') + " \r\n" + QByteArray(500, 'b'))) << m.toStdString();
 }
 
-// The served base zipped beside the request: over STARTTLS the peer's copy unzips to the
-// base file; over a clear link nothing is sent.
-TEST(AssistanceServie, TheOpenBaseGoesZippedAndOnlyOverACipheredLink) {
+namespace {
+
+// The archive's items by name.
+std::map<QString, QByteArray> ElementsZip(const QByteArray& AZip) {
+    std::map<QString, QByteArray> r;
+    QTemporaryDir dossier;
+    QFile ecrit(dossier.filePath(u"recu.zip"_qs));
+    if (!ecrit.open(QIODevice::WriteOnly)) return r;
+    ecrit.write(AZip);
+    ecrit.close();
+    platform::TLectureZip lecture;
+    QString erreur;
+    if (!lecture.Ouvrir(ecrit.fileName(), erreur)) return r;
+    for (size_t i = 0; i < lecture.Elements().size(); ++i) {
+        QByteArray extrait;
+        if (lecture.Extraire(int(i), extrait, erreur)) r[lecture.Elements()[i].Nom] = extrait;
+    }
+    return r;
+}
+
+QByteArray ContenuFichier(const QString& AChemin) {
+    QFile f(AChemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The served base zipped beside the request, saved first since it changed: over STARTTLS
+// the peer's copy holds the base as saved, the controller's profiles file, the day's
+// course-operation journal and the server's journal; over a clear link nothing is sent.
+// Another base typed in the form goes in its place, unless another program holds it.
+TEST(AssistanceServie, TheChosenBaseGoesZippedWithTheJournalsAndOnlyOverACipheredLink) {
     ASSERT_TRUE(AutoriteEssai::Instance().Valide());
     TFichierUniversite fichier(TDescriptionPlanning::Minuscule());
     ASSERT_TRUE(fichier.Erreur.isEmpty()) << fichier.Erreur.toStdString();
-    QFile lu(fichier.Chemin);
-    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
-    const QByteArray octetsBase = lu.readAll();
-    lu.close();
+    const QByteArray octetsBase = ContenuFichier(fichier.Chemin);
+    QTemporaryDir ailleurs;
+    const QString autre = ailleurs.filePath(u"Autre.orv"_qs);
+    ASSERT_TRUE(QFile::copy(fichier.Chemin, autre));
     QTemporaryDir registre;
     const QString avant = platform::Registry::Folder();
     platform::Registry::SetFolder(registre.path());
+    // The server's journal and the course-operation journal, as the program registers them.
+    Ref<TJournauxTemoin> journaux(Creer<TJournauxTemoin>());
+    journaux->NomFichierJournal = ailleurs.filePath(u"Journal.log"_qs);
+    {
+        QFile j(journaux->NomFichierJournal);
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+        j.write("Lancement de l'application\n");
+    }
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    Ref<TJournalisationOperationCours> journalCours(Creer<TJournalisationOperationCours>());
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IJournalisationOperationCours::IID, static_cast<IJournalisationOperationCours*>(journalCours.get()));
     TBancModeleServeur b;
     b.Demarrer(false, QStringLiteral("Planning d'essai"));
     ASSERT_TRUE(b.AttendreEtat(TEtatModele::ServeurActif)) << b.Traces.join(u'\n').toStdString();
@@ -164,62 +220,128 @@ TEST(AssistanceServie, TheOpenBaseGoesZippedAndOnlyOverACipheredLink) {
     MessagesSimplesTemoin messages;
     ASSERT_TRUE(OuvrirBase(AppelantServeur(), fichier.Chemin))
         << messages->Messages.join(u'\n').toStdString();
+    TNetBase* ouverte = NetBaseCouranteFichier();
+    ASSERT_NE(ouverte, nullptr);
+    // The base keeps its journal from now on: a change in memory only, not yet saved.
+    auto* baseOV = dynamic_cast<TBaseXiOV*>(ouverte->BaseXi());
+    ASSERT_NE(baseOV, nullptr);
+    baseOV->ObjetRequis<TParametresConfiguration>()->SetConserverTrace(true);
+    dynamic_cast<ISignalModificationNetXi*>(ouverte->Session())->ArticleModifie(nullptr);
+    journalCours->DefinirBase(baseOV, fichier.Chemin);
+    journalCours->OuvrirJournalDuJour();
+    journalCours->JournaliserIntitule(u"Question à l'assistance"_qs, 0, 0);
+    const QString journalDuJour = journalCours->Chemin();
+    ASSERT_FALSE(journalDuJour.isEmpty());
     TFenetreServeurEssai fenetre(*b.Modele);
     TCommandesServeurPrincipal* commandes = CommandesServeurPrincipales();
     ASSERT_NE(commandes, nullptr);
+    PairSmtp chiffre(PairSmtp::AvecCertificat() + QStringList{u"--starttls"_qs});
+    ASSERT_TRUE(chiffre.Pret()) << chiffre.Sortie().toStdString();
+    PairSmtp clair{QStringList{}};
+    ASSERT_TRUE(clair.Pret()) << clair.Sortie().toStdString();
 
     const struct {
+        const char* Nom;
         bool Chiffre;
+        bool Autre;       // the other base typed in the form
+        bool AutreTenue;  // another program holds it
         const char16_t* Message;
     } cas[] = {
-        {true, u"Le courrier électronique a été envoyé avec succès."},
-        {false, u"Le serveur SMTP ne propose pas de connexion chiffrée (TLS)."},
+        {"open base, STARTTLS", true, false, false, u"Le courrier électronique a été envoyé avec succès."},
+        {"open base, clear", false, false, false,
+         u"Le serveur SMTP ne propose pas de connexion chiffrée (TLS)."},
+        {"another base", true, true, false, u"Le courrier électronique a été envoyé avec succès."},
+        {"another base held", true, true, true, u"La base choisie est en cours d'utilisation."},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(c.Chiffre ? "STARTTLS" : "clear");
-        PairSmtp pair(c.Chiffre ? PairSmtp::AvecCertificat() + QStringList{u"--starttls"_qs} : QStringList{});
-        ASSERT_TRUE(pair.Pret()) << pair.Sortie().toStdString();
+        SCOPED_TRACE(c.Nom);
+        PairSmtp& pair = c.Chiffre ? chiffre : clair;
+        const qsizetype recusAvant = pair.Messages().size();
         EnregistrerParametresSmtp(ParametresPairSmtp(pair.Port()));
         messages->Messages.clear();
-        bool avertie = false;
+        messages->Titres.clear();
+        int tenue = -1;
+        if (c.AutreTenue) {
+            int erreur = 0;
+            tenue = platform::OuvrirFichierPartage(autre, platform::PartageFichier::LectureEcritureExclusive,
+                                                   erreur);
+            ASSERT_GE(tenue, 0);
+        }
+        bool avertie = false, choix = false;
         const bool vue = PoserQuestion(*commandes, [&](TFicheEnvoiCourrierAssistance& AFiche) {
             avertie = AFiche.LabelDonneesPersonnelles->isVisibleTo(&AFiche);
+            choix = AFiche.BtnParcourir->isVisibleTo(&AFiche);
             EXPECT_EQ(AFiche.EditNomFichier->text(), fichier.Chemin);
+            if (c.Chiffre && !c.Autre) {
+                const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+                QDir().mkpath(captures.path());
+                AFiche.grab().save(captures.filePath(u"FicheEnvoiCourrierAssistanceBase.png"_qs));
+            }
+            if (c.Autre) {
+                // A name that leads nowhere is refused where it is typed.
+                AFiche.EditNomFichier->setText(ailleurs.filePath(u"Absente.orv"_qs));
+                AFiche.EditNomFichierExit();
+                EXPECT_EQ(messages->Messages,
+                          QStringList{u"Vérifier le nom et le chemin d'accès de la base."_qs});
+                EXPECT_EQ(messages->Titres, QStringList{u"Base de données inexistante !"_qs});
+                EXPECT_FALSE(AFiche.CBAvecBase->isEnabled());
+                EXPECT_TRUE(AFiche.EditNomFichier->text().isEmpty());
+                messages->Messages.clear();
+                messages->Titres.clear();
+                AFiche.EditNomFichier->setText(autre);
+                AFiche.EditNomFichierExit();
+                EXPECT_TRUE(AFiche.CBAvecBase->Checked());
+            }
             RemplirEtEnvoyer(AFiche);
         });
+        if (tenue >= 0) platform::SystemeFichiers::Courant().Fermer(tenue);
         ASSERT_TRUE(vue) << messages->Messages.join(u'\n').toStdString();
         EXPECT_TRUE(avertie) << "the personal-data warning shows while the base is attached";
+        EXPECT_TRUE(choix) << "another base can be chosen";
         // The question on the companion files, then the outcome.
         ASSERT_EQ(messages->Messages.size(), 2) << messages->Messages.join(u'\n').toStdString();
         EXPECT_EQ(messages->Messages[0], u"Voulez-vous joindre les fichiers annexes à la base ?"_qs);
         EXPECT_TRUE(messages->Messages[1].contains(QString::fromUtf16(c.Message)))
             << messages->Messages[1].toStdString();
-        const QList<QByteArray> recus = pair.Messages();
-        if (!c.Chiffre) {
+        const QList<QByteArray> recus = pair.Messages().mid(recusAvant);
+        if (!c.Chiffre || c.AutreTenue) {
             EXPECT_TRUE(recus.isEmpty());
             continue;
         }
         ASSERT_EQ(recus.size(), 1);
         EXPECT_TRUE(recus[0].contains("multipart/mixed"));
-        const QByteArray zip = PieceJointe(recus[0], "Universite.zip");
+        const QByteArray zip = PieceJointe(recus[0], c.Autre ? "Autre.zip" : "Universite.zip");
         ASSERT_FALSE(zip.isEmpty()) << recus[0].left(4000).toStdString();
-        QTemporaryDir dossier;
-        QFile ecrit(dossier.filePath(u"recu.zip"_qs));
-        ASSERT_TRUE(ecrit.open(QIODevice::WriteOnly));
-        ecrit.write(zip);
-        ecrit.close();
-        platform::TLectureZip lecture;
-        QString erreur;
-        ASSERT_TRUE(lecture.Ouvrir(ecrit.fileName(), erreur)) << erreur.toStdString();
-        int indice = -1;
-        for (size_t i = 0; i < lecture.Elements().size(); ++i)
-            if (lecture.Elements()[i].Nom == u"Universite.orv"_qs) indice = int(i);
-        ASSERT_GE(indice, 0);
-        QByteArray extrait;
-        ASSERT_TRUE(lecture.Extraire(indice, extrait, erreur)) << erreur.toStdString();
-        EXPECT_EQ(extrait, octetsBase);
+        const std::map<QString, QByteArray> elements = ElementsZip(zip);
+        QStringList noms;
+        for (const auto& [nom, octets] : elements) noms << nom;
+        SCOPED_TRACE(noms.join(u", "_qs).toStdString());
+        // The controller's users and profiles file, as its stand-in keeps it.
+        ASSERT_TRUE(elements.count(u"controleur.uti"_qs));
+        EXPECT_EQ(elements.at(u"controleur.uti"_qs),
+                  ContenuFichier(b.Dossier.filePath(u"controleur.uti"_qs)));
+        ASSERT_TRUE(elements.count(u"ServerJournal.log"_qs));
+        EXPECT_EQ(elements.at(u"ServerJournal.log"_qs), "Lancement de l'application\n");
+        const QString nomJournal = u"Universite/Journaux/"_qs + TPath::NomFichier(journalDuJour);
+        if (c.Autre) {
+            ASSERT_TRUE(elements.count(u"Autre.orv"_qs));
+            EXPECT_EQ(elements.at(u"Autre.orv"_qs), octetsBase);
+            EXPECT_FALSE(elements.count(u"Universite.orv"_qs));
+            continue;
+        }
+        // Saved before it was zipped: the peer's copy is the file as it is now.
+        EXPECT_FALSE(ouverte->EstBaseModifiee());
+        const QByteArray enregistree = ContenuFichier(fichier.Chemin);
+        EXPECT_NE(enregistree, octetsBase);
+        ASSERT_TRUE(elements.count(u"Universite.orv"_qs));
+        EXPECT_EQ(elements.at(u"Universite.orv"_qs), enregistree);
+        ASSERT_TRUE(elements.count(nomJournal));
+        EXPECT_TRUE(QString::fromUtf8(elements.at(nomJournal)).contains(u"Question à l'assistance"_qs));
     }
+    journalCours->FermerJournal();
     liste.FreeNetBase(0);
     liste.SetInstanciateurBase(nullptr);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournalisationOperationCours::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
     platform::Registry::SetFolder(avant);
 }

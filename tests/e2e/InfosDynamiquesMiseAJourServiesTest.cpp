@@ -69,3 +69,23 @@ TEST(MiseAJourServie, ANewerControllerMakesTheServerCheckAndJournalTheNoticeWhil
         ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
     }
 }
+
+// The update service failing while the maker's site answers its forced check: the notice
+// the server journals is the generic text with the failure's details.
+TEST(MiseAJourServie, AFailingUpdateServiceIsDiagnosedThroughTheMakersSite) {
+    PairWeb pair;
+    ASSERT_TRUE(pair.Pret());
+    TLancementServeur l(false);
+    l.OptionsControleur = {u"--version"_qs, u"10.0.5.4"_qs};
+    ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
+    ASSERT_NO_FATAL_FAILURE(l.EcrireSession({{u"URL Mise A Jour"_qs, pair.Url(u"/statut/500"_qs)},
+                                             {u"Hote Editeur"_qs, u"localhost"_qs},
+                                             {u"Site Editeur"_qs, pair.Url(u"/statut/200"_qs)}}));
+    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
+    EXPECT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, "Détails : ", true)) << l.Erreurs.toStdString();
+    EXPECT_TRUE(l.Erreurs.contains("Une erreur est survenue pendant la mise à jour du logiciel."))
+        << l.Erreurs.toStdString();
+    EXPECT_FALSE(l.Erreurs.contains("Ce service est momentanément indisponible.")) << l.Erreurs.toStdString();
+    l.VerifierSortiePlacementDemo(l.PlacementDemo());
+    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}

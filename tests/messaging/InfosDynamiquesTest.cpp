@@ -187,3 +187,29 @@ TEST_F(InfosDynamiquesTest, MessagesWithoutAudienceAreDroppedAndMenuLeavesWithou
     lus.Identifiants() = {u"A"_s};
     EXPECT_EQ(infos.Messages().GetHTML(tous, {}, &lus, nullptr), u"<p>c</p>") << "read marks ignore case";
 }
+
+// The cache document kept after an answer serves the menus and the next answer only while
+// the file is the one written: a file changed behind it is read again.
+TEST_F(InfosDynamiquesTest, TheCacheKeptInMemoryGivesWayToTheFileWhenItChanges) {
+    ASSERT_TRUE(TInfosDynamiques::MettreAJourCache(Reponse("3", {{"a", "prof", 0}})));
+    xmlDocPtr lu = TInfosDynamiques::CacheLu();
+    ASSERT_NE(lu, nullptr);
+    EXPECT_EQ(TInfosDynamiques::CacheLu(), lu) << "the document just written is not read again";
+    TInfosDynamiques avant;
+    avant.ChargerDepuisXML(lu, TInfosDynamiques::PartieMessages);
+    ASSERT_EQ(avant.Messages().Elements().size(), 1u);
+
+    // Another writer puts a cache of its own, with another style and two messages.
+    QString autre = Reponse("7", {{"b", "prof", 0}, {"c", "admin", 0}});
+    autre = u"<cache_infosdyn>"_s + autre + u"<users/></cache_infosdyn>"_s;
+    int erreur = 0;
+    ASSERT_TRUE(platform::SystemeFichiers::Courant().EcrirePrive(TInfosDynamiques::GetNomFichierCache(),
+                                                                 autre.toUtf8(), erreur));
+    TInfosDynamiques apres;
+    apres.ChargerDepuisXML(TInfosDynamiques::CacheLu(), TInfosDynamiques::PartieMessages);
+    EXPECT_EQ(apres.Messages().Elements().size(), 2u);
+    // An answer without a style takes the file's, not the one kept before.
+    ASSERT_TRUE(TInfosDynamiques::MettreAJourCache(Reponse(nullptr, {{"d", "prof", 0}})));
+    EXPECT_EQ(Valeur(u"/cache_infosdyn/InfosDynamiques/channel/style/@version"_s), u"7");
+    EXPECT_EQ(Valeur(u"/cache_infosdyn/InfosDynamiques/channel/item/guid/text()"_s), u"d");
+}

@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
@@ -14,6 +19,7 @@
 #include "support/BoucleEvenements.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/ControlesPack.h"
 
 using namespace orv;
 using namespace Qt::StringLiterals;
@@ -41,14 +47,16 @@ protected:
     }
 };
 
-QByteArray Offre(const char* ARacine, int ARelease, const char* ADetail = "http://exemple.fr/notes") {
+QByteArray Offre(const char* ARacine, int ARelease, const char* ADetail = "http://exemple.fr/notes",
+                 const QString& APaquet = u"https://exemple.fr/paquet.deb"_s) {
     return QStringLiteral(
-               "<%1><URLDetailMAJ>%2</URLDetailMAJ><URL>https://exemple.fr/paquet.deb</URL>"
+               "<%1><URLDetailMAJ>%2</URLDetailMAJ><URL>%4</URL>"
                "<VersionCommerciale>Orvelane 2027</VersionCommerciale><Version>9</Version>"
                "<SousVersion>1</SousVersion><Release>2</Release><SousRelease>%3</SousRelease>"
                "<DateMAJ>01/12/2026</DateMAJ></%1>")
         .arg(QString::fromLatin1(ARacine), QString::fromLatin1(ADetail))
         .arg(ARelease)
+        .arg(APaquet)
         .toUtf8();
 }
 
@@ -167,6 +175,77 @@ TEST_F(MajLogicielTest, UpdateCommandsRefuseAnUnsavedBaseAndTheSwitchFlips) {
     BasculerMiseAJourAutomatique();
     EXPECT_EQ(MiseAJourAutomatiqueActive(), avant);
     EXPECT_EQ(LireValeurSession(u"MAJ Automatique"_s), avant ? u"1" : u"0");
+}
+
+// The package comes from the https peer, verified against the test authority: the gauge
+// moves through intermediate values while it arrives and ends full.
+TEST_F(MajLogicielTest, TheDownloadGaugeAdvancesAndEndsFull) {
+    const test::AutoriteEssai& autorite = test::AutoriteEssai::Instance();
+    ASSERT_TRUE(autorite.Valide());
+    test::PairWeb tls({u"--cert"_s, autorite.CertificatServeur(), u"--cle"_s, autorite.CleServeur()});
+    ASSERT_TRUE(tls.Pret());
+    EcrireValeurSession(u"Autorites Editeur"_s, autorite.Ca());
+    constexpr int cTaille = 8 * 1024 * 1024;
+    const QString paquet = QStringLiteral("https://localhost:%1/octets/%2").arg(tls.Port()).arg(cTaille);
+    m_pair.Repondre(u"DemanderURLMiseAJour"_s, Offre("MiseAJour", 4, "http://exemple.fr/notes", paquet));
+    MajTemoin maj(false, TypeVersion({9, 1, 2, 3}), 0);
+    maj.DemanderUrlMaj();
+    maj.Modele().Proposer(u"Orvelane 2027"_s, maj.VersionOfferte(), u"01/12/2026"_s, {}, u"localhost"_s);
+    // The window's kit gauge, as the person sees it after each move.
+    TFicheSkinMAJAuto fiche(maj);
+    fiche.show();
+    std::vector<int> jauges;
+    const std::function<void()> vue = maj.SurProgression;
+    ASSERT_TRUE(vue);
+    bool capturee = false;
+    maj.SurProgression = [&] {
+        vue();
+        jauges.push_back(fiche.KXbsSkinGauge->value());
+        if (!capturee && jauges.back() >= 30 && jauges.back() <= 70) {
+            const QString captures = QCoreApplication::applicationDirPath() + u"/captures/"_s;
+            QDir().mkpath(captures);
+            capturee = fiche.grab().toImage().save(captures + u"FicheMAJAutoTelechargement.png"_s);
+        }
+    };
+    QTemporaryDir dossier;
+    ASSERT_TRUE(maj.TelechargeLaVersion(dossier.path()));
+    EXPECT_TRUE(fiche.KXbsSkinGauge->isVisible());
+    EXPECT_EQ(QFileInfo(dossier.filePath(QString::number(cTaille))).size(), cTaille);
+    ASSERT_FALSE(jauges.empty());
+    EXPECT_EQ(jauges.back(), 100);
+    EXPECT_TRUE(std::is_sorted(jauges.begin(), jauges.end()));
+    EXPECT_TRUE(std::any_of(jauges.begin(), jauges.end(), [](int j) { return j > 0 && j < 100; }))
+        << "the gauge shows the download under way";
+    EXPECT_TRUE(maj.Modele().ProgressionReussie);
+
+    // Without the test authority the package is refused, and the gauge goes no further.
+    EcrireValeurSession(u"Autorites Editeur"_s, {});
+    MajTemoin refuse(false, TypeVersion({9, 1, 2, 3}), 0);
+    refuse.DemanderUrlMaj();
+    EXPECT_THROW(refuse.TelechargeLaVersion(dossier.path()), EExceptionEchecTelech);
+    EXPECT_EQ(refuse.Modele().Jauge, 0);
+}
+
+// A failed connection is told by what still answers: the maker's site reached by a forced
+// check means the service itself failed; silence from the site, that it is unavailable.
+TEST_F(MajLogicielTest, TheConnectionDiagnosisAsksTheMakersSite) {
+    const QString generique = u"Une erreur est survenue pendant la mise à jour du logiciel."_s;
+    const QString details = u"\r\n\r\nDétails : \r\nDélai dépassé"_s;
+    const struct {
+        const char* Nom;
+        QString Site;
+        QString Texte;
+    } cas[] = {
+        {"the site answers", m_pair.Url(u"/statut/200"_s), generique + details},
+        {"an error status is an answer too", m_pair.Url(u"/statut/503"_s), generique + details},
+        {"the site is silent", QStringLiteral("http://127.0.0.1:%1/").arg(test::PortLibre()),
+         LoadResString(MajAuto_RS_Indisponible) + details},
+    };
+    for (const auto& c : cas) {
+        EcrireValeurSession(u"Site Editeur"_s, c.Site);
+        EXPECT_EQ(TMAJAuto::DiagnostiquerConnexion(u"Délai dépassé"_s), c.Texte) << c.Nom;
+    }
+    EcrireValeurSession(u"Site Editeur"_s, {});
 }
 
 TEST(ModeleMAJAuto, GaugeFollowsProgressAndStaysAtZeroWithoutATotal) {

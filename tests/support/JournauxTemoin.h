@@ -24,11 +24,12 @@ public:
     void ModifierNiveauActivation(const QString&, Cardinal) override {}
     void SetJournalActif(TypeGenreJournalEvenement, bool) override {}
     Ref<IJournalEvenements> GetJournal(TypeGenreJournalEvenement) override { return {}; }
-    QString GetNomFichierJournal(TypeGenreJournalEvenement) override { return {}; }
+    QString GetNomFichierJournal(TypeGenreJournalEvenement) override { return NomFichierJournal; }
     TStream* GetFluxJournal(TypeGenreJournalEvenement) override { return nullptr; }
     void AfficherJournal(TypeGenreJournalEvenement) override {}
 
     QStringList Evenements;
+    QString NomFichierJournal;  // the journal file it names, empty for none
 };
 
 }  // namespace orv::test

@@ -106,6 +106,7 @@ void TRequeteHttp::Executer(const QByteArray& ACorps, const QString& AEnTetesSup
     FStatut = 0;
     FRequete.Corps = ACorps;
     FRequete.EnTetes = AEnTetesSupplementaires;
+    FRequete.Progression = Progression;
     platform::ReponseHttp r;
     if (!FAttente) {
         r = FClient.Client().Executer(FRequete);

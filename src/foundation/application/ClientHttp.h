@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/application/AttenteRetourAsynchrone.h"
@@ -119,6 +120,9 @@ public:
     QString TypeMimeReponse() const { return LireEnteteReponse(WINHTTP_QUERY_CONTENT_TYPE); }
     const QByteArray& Reponse() const { return FReponse; }
 
+    // Told the bytes received and those announced (0 when unknown) while Executer runs;
+    // in asynchronous mode from the wait's loop. None when empty.
+    std::function<void(int64_t AFait, int64_t AAttendu)> Progression;
     QByteArray FReponse;
 
 private:

@@ -1,12 +1,14 @@
 #include "peers/controller/ControleurEssai.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <array>
 #include <cstring>
 
 #include "foundation/runtime/Extensions.h"
+#include "messaging/CommandeFichierProfils.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/frames/ChainesReseau.h"
 #include "network/frames/ChiffreurClientServeur.h"
@@ -88,6 +90,10 @@ protected:
             FournirBase(client, ADonnees, ATaille);
             return true;
         }
+        if (AClasse == TCommandeFichierProfils::ClassType().NomClasse()) {
+            FournirFichierProfils(client, ADonnees, ATaille);
+            return true;
+        }
         if (!TrouverClasseOrdre(AClasse)) {
             const QByteArray requete(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille));
             const QByteArray reponse =
@@ -147,6 +153,26 @@ private:
             return;
         }
         FControleur.Gestion().EcrireFlux(commande->Flux(), commande->SansUtilisateurs);
+        RepondreOrdreReseau(cModeEnvoiTcp, *commande, AClient.IdentConnexion);
+    }
+
+    // The users and profiles file as it lies on disk, to the data servers linked directly.
+    void FournirFichierProfils(const TypeClientIP& AClient, const uint8_t* ADonnees, uint32_t ATaille) {
+        Possede<TOrdreReseau> lu = LireRequeteOrdre(ADonnees, ATaille);
+        auto* commande = dynamic_cast<TCommandeFichierProfils*>(lu.get());
+        if (!commande) return;
+        if (!AClient.EstDirect()) {
+            TOrdreDeclencherException refus(Exception(QStringLiteral("Fichier des profils refusé")));
+            RepondreOrdreReseau(cModeEnvoiTcp, refus, AClient.IdentConnexion);
+            return;
+        }
+        const QString chemin = FControleur.Gestion().GetNomFichier();
+        commande->NomFichier = QFileInfo(chemin).fileName();
+        QFile fichier(chemin);
+        if (fichier.open(QIODevice::ReadOnly)) {
+            const QByteArray octets = fichier.readAll();
+            commande->Contenu().Write(octets.constData(), octets.size());
+        }
         RepondreOrdreReseau(cModeEnvoiTcp, *commande, AClient.IdentConnexion);
     }
 
@@ -326,6 +352,7 @@ TControleurEssai::TControleurEssai(const QString& ADossier)
 TControleurEssai::TControleurEssai(const QString& ACheminUtilisateurs, const QString& AApplication,
                                    bool AFixture) {
     TCommandeRecupererBaseUtilisateurs::Declarer();
+    TCommandeFichierProfils::Declarer();
     TOrdreDeclencherException::Declarer();
     FGestion = std::make_unique<TGestionBaseUtilisateurs>(
         InstanciateurBaseUtilisateursStandard(AApplication, nullptr),
