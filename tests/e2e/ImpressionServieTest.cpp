@@ -14,6 +14,8 @@
 #include "foundation/runtime/MessageSimple.h"
 #include "server/ApplicationServeur.h"
 #include "support/OutilsPdf.h"
+#include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/forms/Patience.h"
 
 namespace orv {
 namespace {
@@ -25,6 +27,7 @@ class TFicheImpressionEssai : public TKXSkinFormImpression {
 public:
     using TKXSkinFormImpression::TKXSkinFormImpression;
     static inline bool Imprime = false;
+    static inline bool Interrompu = false;
 
 protected:
     void showEvent(QShowEvent* AEvent) override {
@@ -68,6 +71,23 @@ private:
             rapport.SetRangePage(2, Parametre());
             ok = rapport.Lancer() && ok;
         }
+        {
+            TRapport rapport;
+            rapport.Options().FNomDuJob = QStringLiteral("interrompu");
+            TImprimableEssai imp(&rapport, TImprimableEssai::Blocs(5, QSize(5000, 5000)));
+            auto pdf = CreerCible<TCibleRapportPDF>(&rapport, 72);
+            pdf->OptionsPDF().FRepertoire = dossier;
+            rapport.SetCibleRapport(pdf.get(), impCiblePDF);
+            auto* jauge = TKXSkinPatience::CreateAvecOptions(this, QString(), optBoutonInterrompre, nullptr);
+            rapport.SetProgression(Ref<IProgression>(jauge));
+            // Served by the events the run lets through after its first page.
+            QTimer::singleShot(0, jauge, [jauge] { jauge->BoutonInterrompre()->DeclencherClic(); });
+            try {
+                rapport.Lancer();
+            } catch (const EExceptionImpressionInterruption&) {
+                Interrompu = true;
+            }
+        }
         return ok;
     }
 };
@@ -99,6 +119,8 @@ TEST(ImpressionServie, AFormOpenedByItsIdentifierPrintsToPdfAndToAPrinterWithout
     ASSERT_TRUE(DefinitionImpression()->ImprimerDefinition(
         {QStringLiteral(" Essai "), QStringLiteral("Impression")}, 3));
     EXPECT_TRUE(TFicheImpressionEssai::Imprime);
+    EXPECT_TRUE(TFicheImpressionEssai::Interrompu);
+    EXPECT_FALSE(QFile::exists(dossier.filePath(QStringLiteral("interrompu.pdf"))));
 
     const QString pdf = dossier.filePath(QStringLiteral("essai.pdf"));
     EXPECT_TRUE(test::SortieOutilPdf(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), pdf})

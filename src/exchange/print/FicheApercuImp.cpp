@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "exchange/print/CiblesRapport.h"
@@ -13,6 +14,7 @@
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/PanneauBiseaute.h"
+#include "ui/kit/forms/Patience.h"
 
 namespace orv {
 
@@ -301,10 +303,26 @@ void TFicheApercuImp::keyPressEvent(QKeyEvent* AEvent) {
     }
 }
 
+Ref<IProgression> CreerProgressionImpression(QWidget* AOwner) {
+    if (!PersonnePourRepondre()) return Ref<IProgression>(Creer<TProgressionNulle>());
+    return Ref<IProgression>(
+        TKXSkinPatience::CreateAvecOptions(AOwner, LoadResString(Impression_RS_GenerationEnCours),
+                                           optBoutonInterrompre | optPourcentage, nullptr));
+}
+
 void TFicheApercuImp::Imprimer() {
     if (!FRapport) return;
+    // A gauge of our own lasts for this run only: it is a child of this window, which the
+    // report may outlive.
+    const bool propre = !FRapport->Progression();
+    if (propre) FRapport->SetProgression(CreerProgressionImpression(this));
+    const auto masquer = qScopeGuard([this, propre] {
+        FRapport->MasquerProgression();
+        if (propre) FRapport->SetProgression(nullptr);
+    });
     try {
         FRapport->ConfigurerCible();
+        FRapport->AfficherProgression();
         const TypeCibleRapport t = FRapport->GetTypeCibleRapport();
         if (t == impCibleMail || t == impCiblePublication)
             FRapport->LibererApercu();

@@ -17,6 +17,10 @@
 
 namespace orv {
 
+// The gauge of a print run: the kit's wait form with its interrupt button when a person is
+// there to press it, the null gauge otherwise (service mode).
+Ref<IProgression> CreerProgressionImpression(QWidget* AOwner);
+
 class TKXbsSkinButton;
 class TKXbsSkinEdit;
 class TKXbsSkinScrollBox;

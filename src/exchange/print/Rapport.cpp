@@ -1,5 +1,6 @@
 #include "exchange/print/Rapport.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
@@ -29,6 +30,11 @@ TImprimable::TImprimable(TRapport* ARapport) : FRapport(ARapport) {
 
 TImprimable::~TImprimable() {
     if (FRapport) FRapport->RetirerImprimable(this);
+}
+
+void TImprimable::Initialiser() {
+    if (FRapport) FRapport->InitProgression(0);
+    LibererDonnees();
 }
 
 void TImprimable::TailleBlocSouhaitee(bool, bool, QSize& ATaille, TypeOptionsBloc& AOptions) {
@@ -191,6 +197,37 @@ void TRapport::ConfigurerCible() {
     const int grand = std::max(FTaillePapier.width(), FTaillePapier.height());
     const int petit = std::min(FTaillePapier.width(), FTaillePapier.height());
     FTaillePapier = FOptions->FOrientation == poLandscape ? QSize(grand, petit) : QSize(petit, grand);
+}
+
+void TRapport::InitProgression(uint32_t AMax) {
+    if (!FProgression) return;
+    FProgression->SetValeurMin(0);
+    FProgression->SetValeur(0);
+    FProgression->SetValeurMax(AMax);
+}
+
+void TRapport::Progresser(uint32_t AVariation) {
+    if (!FProgression) return;
+    if (FProgression->EstInterrompu())
+        throw EExceptionImpressionInterruption(LoadResString(Impression_RS_Interruption));
+    FProgression->Avancer(AVariation);
+    QCoreApplication::processEvents();
+}
+
+void TRapport::TextInfoProgression(const QString& ATexte) {
+    if (FProgression) FProgression->SetTexteInfoProgression(ATexte);
+}
+
+void TRapport::TitreInfoProgression(const QString& ATexte) {
+    if (FProgression) FProgression->ChangerTexte(ATexte);
+}
+
+void TRapport::MasquerProgression() {
+    if (FProgression) FProgression->Masquer();
+}
+
+void TRapport::AfficherProgression() {
+    if (FProgression) FProgression->Afficher();
 }
 
 bool TRapport::EstFormatA4() const {

@@ -25,6 +25,7 @@
 #include "exchange/print/Documents.h"
 #include "exchange/print/OptionsImpression.h"
 #include "exchange/screens/UtilitairesImpression.h"
+#include "foundation/runtime/Progression.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/settings/Proprietes.h"
 
@@ -32,6 +33,7 @@ namespace orv {
 
 ORV_RESOURCESTRING(Impression_RS_BlocVerrouille, u"Bloc verrouillé demandé pour impression");
 ORV_RESOURCESTRING(Impression_RS_Interruption, u"Interruption impression utilisateur");
+ORV_RESOURCESTRING(Impression_RS_GenerationEnCours, u"Génération en cours...");
 
 // Raised by a printable to abandon the current source without a word.
 ORV_DECLARE_EXCEPTION(EAbortImpressionSource, EAbortImpression);
@@ -75,7 +77,8 @@ public:
     // By default the whole page and [obHauteurFixe].
     virtual void TailleBlocSouhaitee(bool ADebutPage, bool AModeRenvois, QSize& ATaille,
                                      TypeOptionsBloc& AOptions);
-    virtual void Initialiser() { LibererDonnees(); }
+    // Resets the gauge to a maximum of 0, then frees the data of an earlier run.
+    virtual void Initialiser();
     virtual void LibererDonnees() {}
     virtual void Terminer() { FSourceImprimable = nullptr; }
     virtual void PasserALaSuite() = 0;
@@ -181,6 +184,18 @@ public:
     // The report's orientation when the generation started.
     TPrinterOrientation OrientationGeneration() const { return FSauvegardeOrientation; }
 
+    // --- progress: each does nothing without a gauge
+    IProgression* Progression() const { return FProgression.get(); }
+    void SetProgression(Ref<IProgression> AProgression) { FProgression = std::move(AProgression); }
+    void InitProgression(uint32_t AMax);
+    // Raises EExceptionImpressionInterruption when the user asked to stop; otherwise
+    // advances the gauge and lets pending events through (the gauge's button among them).
+    void Progresser(uint32_t AVariation = 1);
+    void TextInfoProgression(const QString& ATexte);
+    void TitreInfoProgression(const QString& ATexte);
+    void MasquerProgression();
+    void AfficherProgression();
+
     // --- runs
     virtual void GenererPages();
     void LancerApercu();
@@ -269,6 +284,7 @@ private:
     std::unique_ptr<QPainter> FCanvasTampon;
     TReservationRectsNumeroPage FReservations;
     bool FGenerationEnCours = false;
+    Ref<IProgression> FProgression;          // none: nothing shown, never interrupted
     std::vector<TImprimable*> FImprimables;  // not owned
     std::vector<std::unique_ptr<TSourceImprimable>> FSourcesImprimable;
     std::unique_ptr<TRepartiteurBloc> FRepartiteurBloc;
