@@ -49,6 +49,10 @@ public:
     std::unique_ptr<TConvertisseurUnitesImp> CreerConvertisseur() override;
     void ConfigurerCible() override;
     void OrienterCible(TPrinterOrientation) override { ConfigurerCible(); }
+    void CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
+                               std::unique_ptr<QPainter>& ACanvas) override {
+        EnregistrerPage(AMetafile, ACanvas);
+    }
     bool Lancer() override { return false; }
     TOptionsCibleImage& OptionsImage() { return dynamic_cast<TOptionsCibleImage&>(*FOptions); }
     int Resolution() const { return FResolution; }  // dots per inch of the laid-out pages
@@ -96,6 +100,10 @@ public:
     void ConfigurerCible() override;
     void RestaurerConfigurationCible() override;
     void OrienterCible(TPrinterOrientation AOrientation) override;
+    void CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
+                               std::unique_ptr<QPainter>& ACanvas) override {
+        EnregistrerPage(AMetafile, ACanvas);
+    }
     // Reads the printer's papers into the options; true when the stored paper changed.
     bool LireConfigurationCible();
     bool Lancer() override;

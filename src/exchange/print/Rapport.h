@@ -43,6 +43,8 @@ class TBlocImpression;
 
 // Draws a page recorded in device pixels at that origin of a canvas on any device.
 void DessinerPage(QPainter& ACanvas, const QPicture& APage, const QPoint& AOrigine = {});
+// A new page recorded through a new canvas: what the targets that output pages make.
+void EnregistrerPage(std::unique_ptr<QPicture>& AMetafile, std::unique_ptr<QPainter>& ACanvas);
 
 // Block options a printable returns with the size it wants; bits as stored.
 enum TypeOptionBloc : uint8_t {
@@ -127,6 +129,8 @@ public:
     virtual void LireOptions(TProprietes& AProprietes) { FOptions->LireProps(AProprietes); }
     virtual void EcrireOptions(TProprietes& AProprietes) { FOptions->EcrireProps(AProprietes); }
     virtual std::unique_ptr<TConvertisseurUnitesImp> CreerConvertisseur();
+    // A new page and the canvas that records it. By default none: a target that outputs no
+    // pages has them laid out (blocks, page numbers, documents) without recording them.
     virtual void CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
                                        std::unique_ptr<QPainter>& ACanvas);
     virtual void ConfigurerCible() {}
@@ -270,6 +274,9 @@ private:
     void EcrireEnteteEtPied(QPainter& ACanvas);
     void LibererPagesEtCanevas(bool AGarderPages);
     void SupprimerDernierePage();
+    // The horizontal (x) and vertical (y) gutters in pixels of the current converter; 0 × 0
+    // without gutters or converter.
+    QPoint GouttieresEnPixels(const TGouttieres* AGouttieres) const;
     bool PageBlanche(const TEtatGeneration& AEtat) const { return AEtat.DebutPage; }
 
     struct TPageRapport {
@@ -295,6 +302,14 @@ private:
     std::vector<TPageRapport> FListePages;
     std::vector<std::unique_ptr<QPainter>> FListeCanevasPages;
     std::unique_ptr<TConvertisseurUnitesImp> FConvertisseur;
+    // Every block asks for its gutters, mostly the same: the last conversion is kept, since
+    // converting a length costs far more than placing the block.
+    struct TGouttieresConverties {
+        const TConvertisseurUnitesImp* Convertisseur = nullptr;
+        TGouttieres Valeurs;
+        QPoint Pixels;
+    };
+    mutable TGouttieresConverties FGouttieresConverties;
     QPoint FOriginePage;
     QSize FTaillePage;
     QPoint FOriginePourNouvellePage;

@@ -248,6 +248,42 @@ TEST(Rapport, NotesAreDueAsTheirModeSays) {
     }
 }
 
+TEST(Rapport, ATargetThatAsksForNoPagesGetsTheSameLayoutUnrecorded) {
+    // The screen target's A4 portrait page at 96 dpi, without recording.
+    struct TCibleSansPages : TCibleRapport {
+        using TCibleRapport::TCibleRapport;
+        std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCible>(); }
+        QSize TaillePagePixels() override { return {794, 1123}; }
+        bool Lancer() override { return false; }
+    };
+    RapportEssai avec;
+    TImprimableEssai enregistre(&avec.Rapport, TImprimableEssai::Blocs(20, QSize(330, 220)),
+                                QStringLiteral("A"));
+    enregistre.FNumeroterPages = true;
+    avec.Rapport.LancerApercu();
+
+    RapportEssai sans;
+    auto cible = CreerCible<TCibleSansPages>(&sans.Rapport);
+    sans.Rapport.SetCibleRapport(cible.get(), impCibleAucune);
+    TImprimableEssai nonEnregistre(&sans.Rapport, TImprimableEssai::Blocs(20, QSize(330, 220)),
+                                   QStringLiteral("A"));
+    nonEnregistre.FNumeroterPages = true;
+    sans.Rapport.LancerApercu();
+
+    ASSERT_EQ(sans.Rapport.NumeroDernierePage(), avec.Rapport.NumeroDernierePage());
+    EXPECT_EQ(sans.Rapport.NumeroDernierePage(), 3);
+    EXPECT_EQ(sans.Rapport.GetPageApercu(1), nullptr);
+    EXPECT_NE(avec.Rapport.GetPageApercu(1), nullptr);
+    ASSERT_EQ(nonEnregistre.FBlocsRecus.size(), enregistre.FBlocsRecus.size());
+    for (size_t i = 0; i < enregistre.FBlocsRecus.size(); ++i) {
+        EXPECT_EQ(nonEnregistre.FBlocsRecus[i].Page, enregistre.FBlocsRecus[i].Page) << i;
+        EXPECT_EQ(nonEnregistre.FBlocsRecus[i].Rect, enregistre.FBlocsRecus[i].Rect) << i;
+    }
+    EXPECT_EQ(cible->ListeDocuments().DocumentParNom(QStringLiteral("A"))->Pages().Count(), 3);
+    sans.Rapport.LibererApercu();
+    sans.Rapport.SetCibleRapport(sans.Cible.get(), impCibleAucune);  // the fixture's, which outlives it
+}
+
 TEST(PageFurniture, TheContentAreaFollowsMarginsHeaderAndFooter) {
     RapportEssai r(600);  // 1 cm is 236 pixels
     TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(100, 100)));
