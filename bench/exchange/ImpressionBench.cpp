@@ -97,6 +97,9 @@ void BM_Impression_Mise(benchmark::State& state) {
                          QStringLiteral("Essai"));
     auto cible = CreerCible<TCibleMiseEnPage>(&rapport);
     rapport.SetCibleRapport(cible.get(), impCibleAucune);
+    // The first run loads the fonts the footer is measured in: once per process, not layout.
+    rapport.LancerApercu();
+    rapport.LibererApercu();
     for (auto _ : state) {
         imp.FBlocsRecus.clear();
         rapport.LancerApercu();
