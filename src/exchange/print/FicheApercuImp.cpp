@@ -32,14 +32,9 @@ const QStringList cCheminPlacement = {QStringLiteral("Print")};
 // A picture of the program, its fuchsia background made transparent; empty when absent.
 QImage ImageOutil(const QString& ANom) {
     if (!ExisteRessourceImage(ANom)) return {};
-    QImage image =
-        ChargerGraphiqueRessource(TClasseGraphique::Png, ANom)->Image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((ligne[x] & 0xFFFFFF) == 0xFF00FF) ligne[x] = 0;
-    }
-    return image;
+    const std::unique_ptr<TGraphique> g = ChargerGraphiqueRessource(TClasseGraphique::Png, ANom);
+    g->Transparent = true;  // the program's pictures are drawn on fuchsia
+    return g->ImageAffichable();
 }
 
 // A tool button showing its picture; the caption only stands in when the picture is missing.
