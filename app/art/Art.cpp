@@ -312,6 +312,17 @@ std::vector<Image> Table() {
         {"TexteFerDroite", 16, 16, Dessin::Lignes, light, moyen},
         {"Rotation+90", 16, 16, Dessin::Rotation, light, sombre},
         {"Rotation-90", 16, 16, Dessin::Rotation, light, fonce},
+        // The print preview's tool buttons.
+        {"ImpZoom+", 16, 16, Dessin::Plus, light, sombre},
+        {"ImpZoom-", 16, 16, Dessin::Moins, light, sombre},
+        {"ImpAjuster", 16, 16, Dessin::Fiche, light, sombre},
+        {"ImpZoomLargeur", 16, 16, Dessin::Lignes, light, sombre},
+        {"Imp100%", 16, 16, Dessin::CarreCadre, light, sombre},
+        {"ImpPagePremiere", 16, 16, Dessin::FlecheHaut, moyen, sombre},
+        {"ImpPagePrecedente", 16, 16, Dessin::FlecheGauche, moyen, sombre},
+        {"ImpPageSuivante", 16, 16, Dessin::FlecheDroite, moyen, sombre},
+        {"ImpPageDerniere", 16, 16, Dessin::FlecheBas, moyen, sombre},
+        {"ImpParametres", 16, 16, Dessin::Outils, light, sombre},
         // The server's pictures, in colours of their own.
         {"AbsProfMotifAdministratif", 16, 16, Dessin::Disque, QColor(0, 112, 192), Qt::black},
         {"AbsProfMotifPersonnel", 16, 16, Dessin::Disque, QColor(192, 0, 0), Qt::black},

@@ -1,7 +1,7 @@
 // The print engine on a report of the test printable: eight blocks on each A4 page, 500
 // pages. Written as a protected PDF, beside drawing the same pages into images without the
-// layout; laid out without output, beside placing the same number of blocks in a plain loop
-// of rectangles. Pages per second are the items processed.
+// layout; laid out for a target that records no pages, beside placing the same number of
+// blocks in a plain loop of rectangles. Pages per second are the items processed.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -78,17 +78,30 @@ void BM_Impression_Pdf_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_Impression_Pdf_Baseline)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(3));
 
+// A target that outputs nothing: the pages are laid out (blocks, page numbers, documents)
+// without being recorded, on A4 portrait at 96 dpi.
+class TCibleMiseEnPage : public TCibleRapport {
+public:
+    using TCibleRapport::TCibleRapport;
+    std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCible>(); }
+    QSize TaillePagePixels() override { return {794, 1123}; }
+    bool Lancer() override { return false; }
+};
+
 void BM_Impression_Mise(benchmark::State& state) {
     test::ApplicationKitBanc();
     const int pages = PagesImpression();
+    TRapport rapport;
+    Preparer(rapport);
+    TImprimableEssai imp(&rapport, TImprimableEssai::Blocs(pages * cBlocsParPage, cBloc),
+                         QStringLiteral("Essai"));
+    auto cible = CreerCible<TCibleMiseEnPage>(&rapport);
+    rapport.SetCibleRapport(cible.get(), impCibleAucune);
+    // The first run loads the fonts the footer is measured in: once per process, not layout.
+    rapport.LancerApercu();
+    rapport.LibererApercu();
     for (auto _ : state) {
-        TRapport rapport;
-        Preparer(rapport);
-        TImprimableEssai imp(&rapport, TImprimableEssai::Blocs(pages * cBlocsParPage, cBloc),
-                             QStringLiteral("Essai"));
-        auto cible = CreerCible<TCibleRapportEcran>(&rapport, 96);
-        cible->OptionsImage().FRenduImage.FFormatDocument = impA4;
-        rapport.SetCibleRapport(cible.get(), impCibleAucune);
+        imp.FBlocsRecus.clear();
         rapport.LancerApercu();
         if (rapport.NumeroDernierePage() != pages) state.SkipWithError("unexpected page count");
         rapport.LibererApercu();

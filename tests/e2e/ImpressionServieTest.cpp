@@ -10,10 +10,15 @@
 
 #include "exchange/print/CiblesRapport.h"
 #include "exchange/print/DefinitionImpression.h"
+#include "exchange/print/FicheApercuImp.h"
 #include "exchange/print/ImprimableEssai.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "foundation/settings/RegistreParametres.h"
+#include "platform/Registry.h"
 #include "server/ApplicationServeur.h"
 #include "support/OutilsPdf.h"
+#include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/forms/Patience.h"
 
 namespace orv {
 namespace {
@@ -25,6 +30,8 @@ class TFicheImpressionEssai : public TKXSkinFormImpression {
 public:
     using TKXSkinFormImpression::TKXSkinFormImpression;
     static inline bool Imprime = false;
+    static inline bool Interrompu = false;
+    static inline bool ImagesOutils = false;  // the preview's tool buttons showed pictures
 
 protected:
     void showEvent(QShowEvent* AEvent) override {
@@ -68,6 +75,41 @@ private:
             rapport.SetRangePage(2, Parametre());
             ok = rapport.Lancer() && ok;
         }
+        {
+            TRapport rapport;
+            rapport.Options().FNomDuJob = QStringLiteral("interrompu");
+            TImprimableEssai imp(&rapport, TImprimableEssai::Blocs(5, QSize(5000, 5000)));
+            auto pdf = CreerCible<TCibleRapportPDF>(&rapport, 72);
+            pdf->OptionsPDF().FRepertoire = dossier;
+            rapport.SetCibleRapport(pdf.get(), impCiblePDF);
+            auto* jauge = TKXSkinPatience::CreateAvecOptions(this, QString(), optBoutonInterrompre, nullptr);
+            rapport.SetProgression(Ref<IProgression>(jauge));
+            // Served by the events the run lets through after its first page.
+            QTimer::singleShot(0, jauge, [jauge] { jauge->BoutonInterrompre()->DeclencherClic(); });
+            try {
+                rapport.Lancer();
+            } catch (const EExceptionImpressionInterruption&) {
+                Interrompu = true;
+            }
+        }
+        {
+            TRapport rapport;
+            rapport.Options().FOrientation = poPortrait;
+            TImprimableEssai imp(&rapport, TImprimableEssai::Blocs(5, QSize(5000, 5000)));
+            auto ecran = CreerCible<TCibleRapportEcran>(&rapport, 96);
+            ecran->OptionsImage().FRenduImage.FFormatDocument = impA4;
+            rapport.SetCibleRapport(ecran.get(), impCibleImprimante);
+            rapport.LancerApercu();
+            TFicheApercuImp apercu(this);
+            apercu.SetRapport(&rapport, impCibleImprimante);
+            QTimer::singleShot(0, &apercu, [&apercu] {
+                ImagesOutils =
+                    !apercu.BoutonZoomPlus->Glyph().isNull() && !apercu.BoutonPageSuiv->Glyph().isNull();
+                apercu.reject();
+            });
+            apercu.exec();
+            rapport.LibererApercu();
+        }
         return ok;
     }
 };
@@ -83,6 +125,7 @@ struct ApplicationLiberee {
 
 TEST(ImpressionServie, AFormOpenedByItsIdentifierPrintsToPdfAndToAPrinterWithoutAsking) {
     QTemporaryDir dossier;
+    platform::Registry::SetFolder(dossier.filePath(QStringLiteral("registre")));
     ApplicationLiberee liberee;
     TApplicationServeur* app = liberee.App = CreerApplicationServeur();
     app->Initialiser();
@@ -99,6 +142,14 @@ TEST(ImpressionServie, AFormOpenedByItsIdentifierPrintsToPdfAndToAPrinterWithout
     ASSERT_TRUE(DefinitionImpression()->ImprimerDefinition(
         {QStringLiteral(" Essai "), QStringLiteral("Impression")}, 3));
     EXPECT_TRUE(TFicheImpressionEssai::Imprime);
+    EXPECT_TRUE(TFicheImpressionEssai::Interrompu);
+    EXPECT_FALSE(QFile::exists(dossier.filePath(QStringLiteral("interrompu.pdf"))));
+    EXPECT_TRUE(TFicheImpressionEssai::ImagesOutils);
+    // The preview's placement is kept in the server's settings for the portrait pages.
+    EXPECT_FALSE(RegistreParametres()
+                     ->LireUserClef(RacineRegistre() + QStringLiteral("Windows\\Print"),
+                                    QStringLiteral("TFicheApercuImppoPortrait"))
+                     .isEmpty());
 
     const QString pdf = dossier.filePath(QStringLiteral("essai.pdf"));
     EXPECT_TRUE(test::SortieOutilPdf(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"), pdf})

@@ -102,17 +102,22 @@ bool TCibleRapportPDF::Lancer() {
     QString dossier = o.FRepertoire;
     QString nom = FRapport->Options().FNomDuJob;
     // Without a person to answer (service mode) nothing is asked: the folder as it stands.
+    FRapport->MasquerProgression();
     if (o.FConfirmationRepertoire && PersonnePourRepondre()) {
         if (!DemanderFichier(dossier, nom, !o.FUnDocumentParRessource)) return false;
     }
+    FRapport->AfficherProgression();
     if (dossier.isEmpty())
         dossier = TKXDialogueFichiers::RepertoireFichierLocalParDefaut(QStringLiteral("pdf"));
     o.FRepertoire = dossier;
     const auto liberer = qScopeGuard([this] { FRapport->LibererPages(); });
     if (FRapport->NumeroDernierePage() == 0) {
+        FRapport->TitreInfoProgression(LoadResString(Impression_RS_GenerationEnCours));
         FRapport->GenererPages();
         FRapport->ValiderGenerationPage();
     }
+    FRapport->InitProgression(uint32_t(FListeDocuments.NombrePagesTotal()));
+    FRapport->TitreInfoProgression(LoadResString(Impression_RS_CreationFichiersPdf) + QStringLiteral(" ..."));
     TDirectory::CreateDirectory(dossier);
     if (!o.FUnDocumentParRessource) {
         GenererUnDocumentPDF(FListeDocuments.DocumentUnique(), dossier, nom);
@@ -164,6 +169,7 @@ void TCibleRapportPDF::GenererUnDocumentPDF(const TDocument& ADocument, const QS
                 }
                 premiere = false;
                 DessinerPage(p, *image);
+                FRapport->Progresser(1);
             }
             p.end();
         }
@@ -176,6 +182,10 @@ void TCibleRapportPDF::GenererUnDocumentPDF(const TDocument& ADocument, const QS
         }
         FFichiersEcrits << chemin;
     } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const EExceptionImpressionInterruption&) {
+        // The user stopped the run: the file being written is incomplete and goes.
+        TFile::Delete(chemin);
         throw;
     } catch (const std::exception&) {
         // Told to the user per file, as the other documents may still be written.
@@ -288,6 +298,7 @@ bool TCibleRapportImprimante::Lancer() {
     const QPageLayout::Orientation feuille = FOrientationFeuille;
     const auto liberer = qScopeGuard([this] { FRapport->LibererPages(); });
     if (FRapport->NumeroDernierePage() == 0) {
+        FRapport->TitreInfoProgression(LoadResString(Impression_RS_GenerationEnCours));
         FRapport->GenererPages();
         FRapport->ValiderGenerationPage();
     }
@@ -301,6 +312,7 @@ bool TCibleRapportImprimante::Lancer() {
         MessageSimple(true, Format(LoadResString(Impression_RS_AlerteNbPages), {nb}),
                       LoadResString(Impression_RS_Attention), MS_Question, MS_BoutonsOuiNon) != MS_ReponseOui)
         throw EExceptionImpressionInterruption(LoadResString(Impression_RS_Interruption));
+    FRapport->InitProgression(uint32_t(std::max(0, nb)));
     // The sheets keep the orientation the run was configured with; pages of the other turn.
     FPrinter->setPageOrientation(feuille);
     const QString job = FRapport->Options().FNomDuJob;
@@ -332,6 +344,8 @@ bool TCibleRapportImprimante::ImprimerDocument(const TDocument& ADocument, int A
             if (!image) continue;
             if (!premiere) FPrinter->newPage();
             premiere = false;
+            FRapport->TitreInfoProgression(LoadResString(Impression_RS_Impression) + u' ' +
+                                           LoadResString(Impression_RS_EnCours));
             if ((page.FOrientation == poPortrait) != feuillePortrait) {
                 // A quarter turn back, shifted down by the sheet's height, lays the page on the sheet.
                 p.save();
@@ -342,10 +356,15 @@ bool TCibleRapportImprimante::ImprimerDocument(const TDocument& ADocument, int A
             } else {
                 DessinerPage(p, *image);
             }
+            FRapport->Progresser(1);
         }
         p.end();
     } catch (...) {
         FPrinter->abort();
+        if (p.isActive()) p.end();
+        // A printer writing a file keeps no half-written job.
+        if (FPrinter->outputFormat() == QPrinter::PdfFormat && !FPrinter->outputFileName().isEmpty())
+            TFile::Delete(FPrinter->outputFileName());
         throw;
     }
     return true;

@@ -25,6 +25,9 @@ ORV_RESOURCESTRING(Impression_RS_PdfDejaOuvert,
 ORV_RESOURCESTRING(Impression_RS_CreationDe, u"Création de");
 ORV_RESOURCESTRING(Impression_RS_Impossible, u"impossible");
 ORV_RESOURCESTRING(Impression_RS_ImpressionImpossible, u"Impression impossible !");
+ORV_RESOURCESTRING(Impression_RS_Impression, u"Impression");
+ORV_RESOURCESTRING(Impression_RS_EnCours, u"en cours...");
+ORV_RESOURCESTRING(Impression_RS_CreationFichiersPdf, u"Création des fichiers PDF");
 
 // The platform's paper codes and the page sizes they name.
 struct TFormatPapier {
@@ -46,6 +49,10 @@ public:
     std::unique_ptr<TConvertisseurUnitesImp> CreerConvertisseur() override;
     void ConfigurerCible() override;
     void OrienterCible(TPrinterOrientation) override { ConfigurerCible(); }
+    void CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
+                               std::unique_ptr<QPainter>& ACanvas) override {
+        EnregistrerPage(AMetafile, ACanvas);
+    }
     bool Lancer() override { return false; }
     TOptionsCibleImage& OptionsImage() { return dynamic_cast<TOptionsCibleImage&>(*FOptions); }
     int Resolution() const { return FResolution; }  // dots per inch of the laid-out pages
@@ -61,7 +68,8 @@ public:
     std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCiblePDF>(); }
     // Asks for the folder and the name (without a person: the folder as it is); writes one
     // file per document, or one for the whole report. False when the save-as was cancelled:
-    // nothing is written then.
+    // nothing is written then. The user's interruption through the gauge stops the run after
+    // a whole page, removes the file being written and passes on.
     bool Lancer() override;
     TOptionsCiblePDF& OptionsPDF() { return dynamic_cast<TOptionsCiblePDF&>(*FOptions); }
     // The files written by the last run, in order.
@@ -92,6 +100,10 @@ public:
     void ConfigurerCible() override;
     void RestaurerConfigurationCible() override;
     void OrienterCible(TPrinterOrientation AOrientation) override;
+    void CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
+                               std::unique_ptr<QPainter>& ACanvas) override {
+        EnregistrerPage(AMetafile, ACanvas);
+    }
     // Reads the printer's papers into the options; true when the stored paper changed.
     bool LireConfigurationCible();
     bool Lancer() override;

@@ -24,7 +24,9 @@ Ref<IDefinitionImpression> DefinitionImpression() {
 }
 
 TDefinitionImpression::TDefinitionImpression(std::unique_ptr<IExportICALAutomatique> AExportICAL)
-    : TObjetInterfacable(true), FExportICAL(std::move(AExportICAL)) {
+    : TObjetInterfacable(true),
+      FOptionsCommunes(CreerOptionsCommunes()),
+      FExportICAL(std::move(AExportICAL)) {
     Imprimantes = [] { return QPrinterInfo::availablePrinterNames(); };
 }
 
@@ -76,6 +78,7 @@ std::unique_ptr<TProprietes> TDefinitionImpression::CopierProprietes() {
 }
 
 void TDefinitionImpression::Reinitialiser() {
+    FOptionsCommunes = CreerOptionsCommunes();
     for (TCle& c : FCles) c.Proprietes.reset();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "exchange/print/OptionsImpression.h"
 #include "exchange/print/SkinFormImpression.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
@@ -44,8 +45,10 @@ struct IDefinitionImpression : virtual IInterface {
     virtual TProprietes* GetProprietes(const QString& ACle) = 0;
     // A new tree, the caller's, with a copy of each listed key's tree under its key.
     virtual std::unique_ptr<TProprietes> CopierProprietes() = 0;
-    // Every key's tree freed; the keys stay listed.
+    // New common options; every key's tree freed, the keys stay listed.
     virtual void Reinitialiser() = 0;
+    // The settings all definitions share; owned by the definitions.
+    virtual TOptionsImpressionCommun* GetOptionsCommunes() = 0;
     virtual void DeclarerCle(const QStringList& AValeurs) = 0;
     // True when the system lists a printer; otherwise the message "Aucune imprimante
     // n'est disponible" and false.
@@ -118,6 +121,10 @@ public:
     void Reinitialiser() override;
     void DeclarerCle(const QStringList& AValeurs) override;
     bool ImprimanteDisponible() override;
+    TOptionsImpressionCommun* GetOptionsCommunes() override { return FOptionsCommunes.get(); }
+    virtual std::unique_ptr<TOptionsImpressionCommun> CreerOptionsCommunes() {
+        return std::make_unique<TOptionsImpressionCommun>();
+    }
     bool ImprimerDefinition(const QStringList& AValeurs, int AParametre) override;
     void DeclarerFiche(TClasseFicheImpression AInstanceClass, const QStringList& AIDs,
                        const QString& AClePropriete) override {
@@ -163,6 +170,7 @@ private:
     void JournaliserNonDisponible(const QString& AQuoi);
 
     std::vector<TCle> FCles;
+    std::unique_ptr<TOptionsImpressionCommun> FOptionsCommunes;
     std::vector<std::pair<QString, std::unique_ptr<TDefFormImpression>>> FDefinitions;
     QStringList FClesDeclarees;
     std::unique_ptr<IExportICALAutomatique> FExportICAL;

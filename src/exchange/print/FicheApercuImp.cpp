@@ -5,7 +5,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "exchange/print/CiblesRapport.h"
 #include "foundation/runtime/MessageSimple.h"
@@ -13,6 +16,9 @@
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/PanneauBiseaute.h"
+#include "ui/kit/forms/Patience.h"
+#include "ui/kit/forms/PlacementFenetresQt.h"
+#include "ui/kit/skin/Graphiques.h"
 
 namespace orv {
 
@@ -20,14 +26,33 @@ namespace {
 
 constexpr QRgb cFond = qRgb(0xE4, 0xE8, 0xEE);  // behind the paper
 
-TKXbsSkinButton* Outil(QWidget* AParent, QLayout* ALigne, const QString& ALibelle, const QString& AAide,
-                       std::function<void()> AClic) {
+const QString cClassePlacement = QStringLiteral("TFicheApercuImp");
+const QStringList cCheminPlacement = {QStringLiteral("Print")};
+
+// A picture of the program, its fuchsia background made transparent; empty when absent.
+QImage ImageOutil(const QString& ANom) {
+    if (!ExisteRessourceImage(ANom)) return {};
+    const std::unique_ptr<TGraphique> g = ChargerGraphiqueRessource(TClasseGraphique::Png, ANom);
+    g->Transparent = true;  // the program's pictures are drawn on fuchsia
+    return g->ImageAffichable();
+}
+
+// A tool button showing its picture; the caption only stands in when the picture is missing.
+TKXbsSkinButton* Outil(QWidget* AParent, QLayout* ALigne, const QString& AImage, const QString& ALibelle,
+                       const QString& AAide, std::function<void()> AClic) {
     auto* b = new TKXbsSkinButton(AParent);
-    b->SetCaption(ALibelle);
+    const QImage image = ImageOutil(AImage);
+    if (image.isNull()) {
+        b->SetCaption(ALibelle);
+        b->setFixedSize(std::max(26, 10 + b->fontMetrics().horizontalAdvance(ALibelle)), 24);
+    } else {
+        b->SetGlyph(image);
+        b->SetNumGlyphs(1);
+        b->setFixedSize(26, 24);
+    }
     b->setToolTip(AAide);
-    b->setFixedSize(std::max(26, 10 + b->fontMetrics().horizontalAdvance(ALibelle)), 24);
     b->OnClick = std::move(AClic);
-    ALigne->addWidget(b);
+    if (ALigne) ALigne->addWidget(b);
     return b;
 }
 
@@ -78,6 +103,11 @@ void TListeMiniatures::paintEvent(QPaintEvent*) {
     }
 }
 
+void TListeMiniatures::wheelEvent(QWheelEvent* AEvent) {
+    if (OnMolette && AEvent->angleDelta().y() != 0) OnMolette(AEvent->angleDelta().y() > 0);
+    AEvent->accept();
+}
+
 void TListeMiniatures::mouseReleaseEvent(QMouseEvent* AEvent) {
     const int n = int(AEvent->position().y()) / std::max(1, width()) + 1;
     if (FRapport && n >= 1 && n <= FRapport->NumeroDernierePage() && OnSelection) OnSelection(n);
@@ -90,61 +120,67 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AOwner) : TKXSkinFormArrondie(AOwner) 
     auto* outils = new QHBoxLayout;
     v->addLayout(outils);
     QWidget* c = Client();
-    BoutonZoomAjuste = Outil(c, outils, QStringLiteral("[ ]"), QStringLiteral("Ajuster"), [this] {
-        FAjustePage = true;
-        FAjusteLargeur = false;
-        ZoomAjuste();
-    });
-    BoutonZoomLargeur =
-        Outil(c, outils, QStringLiteral("<->"), QStringLiteral("Ajuster sur la largeur"), [this] {
-            FAjustePage = false;
-            FAjusteLargeur = true;
-            ZoomAjuste();
+    BoutonZoomAjuste = Outil(c, outils, QStringLiteral("ImpAjuster"), QStringLiteral("[ ]"),
+                             QStringLiteral("Ajuster"), [this] {
+                                 FAjustePage = true;
+                                 FAjusteLargeur = false;
+                                 ZoomAjuste();
+                             });
+    BoutonZoomLargeur = Outil(c, outils, QStringLiteral("ImpZoomLargeur"), QStringLiteral("<->"),
+                              QStringLiteral("Ajuster sur la largeur"), [this] {
+                                  FAjustePage = false;
+                                  FAjusteLargeur = true;
+                                  ZoomAjuste();
+                              });
+    BoutonZoom100 = Outil(c, outils, QStringLiteral("Imp100%"), QStringLiteral("100%"),
+                          QStringLiteral("Taille réelle"), [this] {
+                              FAjustePage = FAjusteLargeur = false;
+                              FModele.SetZoom(100);
+                              DessinerPage(false);
+                          });
+    BoutonZoomMoins =
+        Outil(c, outils, QStringLiteral("ImpZoom-"), QStringLiteral("-"), QStringLiteral("Zoom -"), [this] {
+            FAjustePage = FAjusteLargeur = false;
+            FModele.ZoomMoins();
+            DessinerPage(false);
         });
-    BoutonZoom100 = Outil(c, outils, QStringLiteral("100%"), QStringLiteral("Taille réelle"), [this] {
-        FAjustePage = FAjusteLargeur = false;
-        FModele.SetZoom(100);
-        DessinerPage(false);
-    });
-    BoutonZoomMoins = Outil(c, outils, QStringLiteral("-"), QStringLiteral("Zoom -"), [this] {
-        FAjustePage = FAjusteLargeur = false;
-        FModele.ZoomMoins();
-        DessinerPage(false);
-    });
     EditZoom = new TKXbsSkinEdit(c);
     EditZoom->setFixedWidth(60);
     outils->addWidget(EditZoom);
-    BoutonZoomPlus = Outil(c, outils, QStringLiteral("+"), QStringLiteral("Zoom +"), [this] {
-        FAjustePage = FAjusteLargeur = false;
-        FModele.ZoomPlus();
-        DessinerPage(false);
-    });
+    BoutonZoomPlus =
+        Outil(c, outils, QStringLiteral("ImpZoom+"), QStringLiteral("+"), QStringLiteral("Zoom +"), [this] {
+            FAjustePage = FAjusteLargeur = false;
+            FModele.ZoomPlus();
+            DessinerPage(false);
+        });
     outils->addSpacing(12);
-    BoutonPremierePage = Outil(c, outils, QStringLiteral("|<"), QStringLiteral("Première page"), [this] {
-        FModele.AllerPage(1);
-        DessinerPage(true);
-    });
-    BoutonPagePrec = Outil(c, outils, QStringLiteral("<"), QStringLiteral("Page précédente"), [this] {
-        FModele.AllerPage(FModele.PageCourante() - 1);
-        DessinerPage(true);
-    });
+    BoutonPremierePage = Outil(c, outils, QStringLiteral("ImpPagePremiere"), QStringLiteral("|<"),
+                               QStringLiteral("Première page"), [this] {
+                                   FModele.AllerPage(1);
+                                   DessinerPage(true);
+                               });
+    BoutonPagePrec = Outil(c, outils, QStringLiteral("ImpPagePrecedente"), QStringLiteral("<"),
+                           QStringLiteral("Page précédente"), [this] {
+                               FModele.AllerPage(FModele.PageCourante() - 1);
+                               DessinerPage(true);
+                           });
     EditPage = new TKXbsSkinEdit(c);
     EditPage->setFixedWidth(80);
     outils->addWidget(EditPage);
-    BoutonPageSuiv = Outil(c, outils, QStringLiteral(">"), QStringLiteral("Page suivante"), [this] {
-        FModele.AllerPage(FModele.PageCourante() + 1);
-        DessinerPage(true);
-    });
-    BoutonDernierePage = Outil(c, outils, QStringLiteral(">|"), QStringLiteral("Dernière page"), [this] {
-        FModele.AllerPage(FModele.NombrePages());
-        DessinerPage(true);
-    });
+    BoutonPageSuiv = Outil(c, outils, QStringLiteral("ImpPageSuivante"), QStringLiteral(">"),
+                           QStringLiteral("Page suivante"), [this] {
+                               FModele.AllerPage(FModele.PageCourante() + 1);
+                               DessinerPage(true);
+                           });
+    BoutonDernierePage = Outil(c, outils, QStringLiteral("ImpPageDerniere"), QStringLiteral(">|"),
+                               QStringLiteral("Dernière page"), [this] {
+                                   FModele.AllerPage(FModele.NombrePages());
+                                   DessinerPage(true);
+                               });
     outils->addStretch();
-    BoutonOutilImpression = new TKXbsSkinButton(c);
-    BoutonOutilImpression->SetCaption(QStringLiteral("..."));
-    BoutonOutilImpression->setToolTip(QStringLiteral("Configurer"));
+    BoutonOutilImpression = Outil(c, nullptr, QStringLiteral("ImpParametres"), QStringLiteral("..."),
+                                  QStringLiteral("Configurer"), [this] { OutilImpression(); });
     BoutonOutilImpression->setFixedSize(32, 26);
-    BoutonOutilImpression->OnClick = [this] { OutilImpression(); };
     BoutonImprimer = new TKXbsSkinButton(c);
     BoutonImprimer->setFixedSize(110, 26);
     BoutonImprimer->OnClick = [this] { Imprimer(); };
@@ -163,6 +199,10 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AOwner) : TKXSkinFormArrondie(AOwner) 
         FModele.AllerPage(APage);
         DessinerPage(true);
     };
+    ListeMiniatures->OnMolette = [this](bool AVersLeHaut) {
+        FModele.MoletteMiniatures(AVersLeHaut);
+        DessinerPage(true);
+    };
     centre->addWidget(ListeMiniatures);
     ScrollBox1 = new TKXbsSkinScrollBox(c);
     Image1 = new QLabel;
@@ -170,6 +210,9 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AOwner) : TKXSkinFormArrondie(AOwner) 
     ScrollBox1->setWidget(Image1);
     ScrollBox1->setAlignment(Qt::AlignCenter);
     centre->addWidget(ScrollBox1, 1);
+    // The page is dragged and its zoom wheeled wherever the pointer is over the area.
+    ScrollBox1->viewport()->installEventFilter(this);
+    Image1->installEventFilter(this);
 
     auto* etat = new QHBoxLayout;
     v->addLayout(etat);
@@ -202,6 +245,12 @@ void TFicheApercuImp::Preparer(const QSize& AFenetrePrincipale) {
     BoutonImprimer->setToolTip(FModele.TexteBoutonImprimer());
     const TPrinterOrientation o = FRapport ? FRapport->OrientationPage(1) : poPortrait;
     resize(TModeleApercuImp::TailleFenetre(AFenetrePrincipale, o));
+    if (!isVisible()) {
+        InstallerEnvironnementFenetresQt();
+        TFenetrePlacableQt placable(this, cClassePlacement);
+        RestaurerPositionFenetre(placable, poMainFormCenter, cCheminPlacement,
+                                 TModeleApercuImp::SuffixePlacement(o));
+    }
     BoutonFermer->setFocus();
     FAjustePage = true;
     FAjusteLargeur = false;
@@ -246,6 +295,9 @@ void TFicheApercuImp::DessinerPage(bool ARafraichirMiniatures) {
         Image1->resize(image.size());
     }
     if (ARafraichirMiniatures) ListeMiniatures->Afficher(FRapport, FModele.PageCourante());
+    const bool defile =
+        ScrollBox1->horizontalScrollBar()->maximum() > 0 || ScrollBox1->verticalScrollBar()->maximum() > 0;
+    Image1->setCursor(defile ? Qt::SizeAllCursor : Qt::ArrowCursor);
     BoutonPremierePage->setEnabled(FModele.PremiereActive());
     BoutonPagePrec->setEnabled(FModele.PremiereActive());
     BoutonPageSuiv->setEnabled(FModele.DerniereActive());
@@ -301,10 +353,77 @@ void TFicheApercuImp::keyPressEvent(QKeyEvent* AEvent) {
     }
 }
 
+Ref<IProgression> CreerProgressionImpression(QWidget* AOwner) {
+    if (!PersonnePourRepondre()) return Ref<IProgression>(Creer<TProgressionNulle>());
+    return Ref<IProgression>(
+        TKXSkinPatience::CreateAvecOptions(AOwner, LoadResString(Impression_RS_GenerationEnCours),
+                                           optBoutonInterrompre | optPourcentage, nullptr));
+}
+
+bool TFicheApercuImp::eventFilter(QObject* AObjet, QEvent* AEvent) {
+    // Filters may see events before the area exists.
+    if (!ScrollBox1 || (AObjet != Image1 && AObjet != ScrollBox1->viewport()))
+        return TKXSkinFormArrondie::eventFilter(AObjet, AEvent);
+    QScrollBar* h = ScrollBox1->horizontalScrollBar();
+    QScrollBar* v = ScrollBox1->verticalScrollBar();
+    switch (AEvent->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(AEvent)->button() != Qt::LeftButton) break;
+            FGlisser = static_cast<QMouseEvent*>(AEvent)->globalPosition().toPoint();
+            return true;
+        case QEvent::MouseMove:
+            if (FGlisser) {
+                const QPoint ici = static_cast<QMouseEvent*>(AEvent)->globalPosition().toPoint();
+                const QPoint p = TModeleApercuImp::DefilementGlisser(
+                    QPoint(h->value(), v->value()), ici - *FGlisser, QPoint(h->maximum(), v->maximum()));
+                h->setValue(p.x());
+                v->setValue(p.y());
+                FGlisser = ici;
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (FGlisser) {
+                FGlisser.reset();
+                return true;
+            }
+            break;
+        case QEvent::Wheel: {
+            const int d = static_cast<QWheelEvent*>(AEvent)->angleDelta().y();
+            if (d != 0) {
+                FAjustePage = FAjusteLargeur = false;
+                FModele.MolettePage(d > 0);
+                DessinerPage(false);
+            }
+            return true;  // always handled: the area does not scroll by itself
+        }
+        default:
+            break;
+    }
+    return TKXSkinFormArrondie::eventFilter(AObjet, AEvent);
+}
+
+void TFicheApercuImp::done(int AResultat) {
+    TFenetrePlacableQt placable(this, cClassePlacement);
+    SauverPositionFenetre(
+        placable, cCheminPlacement,
+        TModeleApercuImp::SuffixePlacement(FRapport ? FRapport->OrientationPage(1) : poPortrait));
+    TKXSkinFormArrondie::done(AResultat);
+}
+
 void TFicheApercuImp::Imprimer() {
     if (!FRapport) return;
+    // A gauge of our own lasts for this run only: it is a child of this window, which the
+    // report may outlive.
+    const bool propre = !FRapport->Progression();
+    if (propre) FRapport->SetProgression(CreerProgressionImpression(this));
+    const auto masquer = qScopeGuard([this, propre] {
+        FRapport->MasquerProgression();
+        if (propre) FRapport->SetProgression(nullptr);
+    });
     try {
         FRapport->ConfigurerCible();
+        FRapport->AfficherProgression();
         const TypeCibleRapport t = FRapport->GetTypeCibleRapport();
         if (t == impCibleMail || t == impCiblePublication)
             FRapport->LibererApercu();

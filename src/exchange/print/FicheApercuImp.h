@@ -10,12 +10,17 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <optional>
 
 #include "exchange/print/ModeleApercuImp.h"
 #include "exchange/print/Rapport.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 namespace orv {
+
+// The gauge of a print run: the kit's wait form with its interrupt button when a person is
+// there to press it, the null gauge otherwise (service mode).
+Ref<IProgression> CreerProgressionImpression(QWidget* AOwner);
 
 class TKXbsSkinButton;
 class TKXbsSkinEdit;
@@ -28,10 +33,13 @@ public:
     explicit TListeMiniatures(QWidget* AParent = nullptr);
     void Afficher(TRapport* ARapport, int APageCourante);
     std::function<void(int APage)> OnSelection;
+    // The wheel, away from the user (true) or towards.
+    std::function<void(bool AVersLeHaut)> OnMolette;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
 
 private:
     TRapport* FRapport = nullptr;  // not owned
@@ -55,14 +63,19 @@ public:
         *BoutonPagePrec, *BoutonPageSuiv, *BoutonDernierePage, *BoutonZoomLargeur;
     TKXbsSkinEdit *EditZoom, *EditPage;
     TKXbsSkinButton *BoutonFermer, *BoutonImprimer, *BoutonOutilImpression;
-    TKXbsSkinScrollBox* ScrollBox1;
-    QLabel* Image1;
+    TKXbsSkinScrollBox* ScrollBox1 = nullptr;
+    QLabel* Image1 = nullptr;
     TListeMiniatures* ListeMiniatures;
     TTarquoCustomPanel *PanelZoom, *PanelPage;
+
+    // Where the page was grabbed, in screen coordinates; none outside a drag.
+    std::optional<QPoint> PositionGlisser() const { return FGlisser; }
 
 protected:
     void showEvent(QShowEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
+    void done(int AResultat) override;
 
 private:
     void SaisieZoom();
@@ -73,6 +86,7 @@ private:
     TModeleApercuImp FModele;
     bool FAjusteLargeur = false, FAjustePage = true;
     bool FPrepare = false;
+    std::optional<QPoint> FGlisser;  // the pointer's last screen position during a drag
 };
 
 // The page-range dialog, "Pages à imprimer".

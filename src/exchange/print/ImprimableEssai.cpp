@@ -17,7 +17,7 @@ std::vector<TBlocEssai> TImprimableEssai::Blocs(int ANb, const QSize& ATaille) {
 void TImprimableEssai::Initialiser() {
     TImprimable::Initialiser();
     const auto* source = dynamic_cast<const TSourceEssai*>(FSourceImprimable);
-    FCourants = source ? source->FBlocs : FBlocs;
+    FCourants = source ? &source->FBlocs : &FBlocs;
     // Kept past Terminer: the last page of a run is finished after the source is forgotten.
     FNomCourant = source ? source->FNom : FDocument;
     FIndex = 0;
@@ -29,15 +29,26 @@ void TImprimableEssai::TailleBlocSouhaitee(bool, bool, QSize& ATaille, TypeOptio
         AOptions = obHauteurFixe;
         return;
     }
-    ATaille = FCourants[FIndex].Taille;
-    AOptions = FCourants[FIndex].Options;
+    ATaille = (*FCourants)[FIndex].Taille;
+    AOptions = (*FCourants)[FIndex].Options;
 }
 
 bool TImprimableEssai::ImprimerBloc(TBlocImpression& ABloc, bool) {
     FBlocsRecus.push_back({FRapport->NumeroDernierePage(), ABloc.Rect()});
-    const TBlocEssai& b = FCourants[FIndex];
+    const TBlocEssai& b = (*FCourants)[FIndex];
     if (!b.Imprime) return false;
-    if (!FDessiner) return true;
+    const QRect r = ABloc.Rect();
+    if (FDessiner && ABloc.Canvas()) Dessiner(ABloc, b);
+    if (FNumeroterPages &&
+        FRapport->ReservationRectsNumeroPage().AjouterPage(FRapport->NumeroDernierePage())) {
+        const int h = std::max(1, r.height() / 8);
+        FRapport->ReservationRectsNumeroPage().SetDernierRect(QRect(r.x(), Bas(r) - h, r.width(), h));
+    }
+    return true;
+}
+
+void TImprimableEssai::Dessiner(TBlocImpression& ABloc, const TBlocEssai& ABlocEssai) {
+    const TBlocEssai& b = ABlocEssai;
     const QRect r = ABloc.Rect();
     ABloc.PeindreRect(r, TDessinImp::GetCouleurPalette(int(FIndex)));
     ABloc.EncadrerRect(r, Trait(impTraitCadre));
@@ -45,12 +56,6 @@ bool TImprimableEssai::ImprimerBloc(TBlocImpression& ABloc, bool) {
     c.setPen(QColor(QRgb(TDessinImp::CouleurTexteSurFond(TDessinImp::GetCouleurPalette(int(FIndex))))));
     TDessinImp::EcrireTexteAjuste(c, TDessinImp::ReduireRect(r, 0.8), b.Texte, 1, taCenter, taCenter, true,
                                   QStringLiteral("."));
-    if (FNumeroterPages &&
-        FRapport->ReservationRectsNumeroPage().AjouterPage(FRapport->NumeroDernierePage())) {
-        const int h = std::max(1, r.height() / 8);
-        FRapport->ReservationRectsNumeroPage().SetDernierRect(QRect(r.x(), Bas(r) - h, r.width(), h));
-    }
-    return true;
 }
 
 bool TImprimableEssai::NouveauDocument(int, QString& ANomDocument) {

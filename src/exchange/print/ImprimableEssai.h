@@ -44,7 +44,7 @@ public:
                              TypeOptionsBloc& AOptions) override;
     void Initialiser() override;
     void PasserALaSuite() override { ++FIndex; }
-    bool EstEpuise() override { return FIndex >= FCourants.size(); }
+    bool EstEpuise() override { return FIndex >= FCourants->size(); }
     bool NouveauDocument(int ANumeroPage, QString& ANomDocument) override;
     TPrinterOrientation GetOrientationCourante() override {
         return FOrientation ? *FOrientation : TImprimable::GetOrientationCourante();
@@ -52,7 +52,7 @@ public:
 
     std::optional<TPrinterOrientation> FOrientation;  // none: the report's
     bool FNumeroterPages = false;                     // reserves a place for the page number
-    bool FDessiner = true;                            // false: blocks are taken, nothing drawn
+    bool FDessiner = true;  // false: blocks are taken, nothing drawn (nor without a canvas)
     // Each block handed out, with the page it was on, in order.
     struct TBlocRecu {
         int Page;
@@ -64,10 +64,12 @@ public:
     static std::vector<TBlocEssai> Blocs(int ANb, const QSize& ATaille);
 
 private:
+    void Dessiner(TBlocImpression& ABloc, const TBlocEssai& ABlocEssai);
+
     std::vector<TBlocEssai> FBlocs;
     QString FDocument;
     QString FNomCourant;
-    std::vector<TBlocEssai> FCourants;  // the blocks of the current run
+    const std::vector<TBlocEssai>* FCourants = &FBlocs;  // the blocks of the current run, not owned
     size_t FIndex = 0;
 };
 

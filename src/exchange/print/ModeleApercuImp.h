@@ -3,6 +3,7 @@
 // the window's size, and the page range and copies chosen.
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -65,6 +66,21 @@ public:
 
     // At most 1098 × 739 (85 % of the main window) in landscape, 839 × 889 (95 %) in portrait.
     static QSize TailleFenetre(const QSize& AFenetrePrincipale, TPrinterOrientation AOrientation);
+    // The window's placement is kept per orientation, under "Print" with this suffix.
+    static QString SuffixePlacement(TPrinterOrientation AOrientation) {
+        return AOrientation == poLandscape ? QStringLiteral("poLandscape") : QStringLiteral("poPortrait");
+    }
+
+    // The wheel turned away from the user (AVersLeHaut) or towards: over the thumbnails the
+    // previous or next page, over the page a smaller or larger zoom.
+    void MoletteMiniatures(bool AVersLeHaut) { AllerPage(FPageCourante + (AVersLeHaut ? -1 : 1)); }
+    void MolettePage(bool AVersLeHaut) { AVersLeHaut ? ZoomMoins() : ZoomPlus(); }
+    // A drag moves the scroll bars by the pointer's movement the other way, each within its range.
+    static QPoint DefilementGlisser(const QPoint& AValeurs, const QPoint& ADeplacement,
+                                    const QPoint& AMaximum) {
+        return {std::clamp(AValeurs.x() - ADeplacement.x(), 0, std::max(0, AMaximum.x())),
+                std::clamp(AValeurs.y() - ADeplacement.y(), 0, std::max(0, AMaximum.y()))};
+    }
 
     int PremierePageImp = 1, DernierePageImp = 1;
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/kit/workspace/DialoguesFichiers.h"
+
 namespace orv {
 
 namespace {
@@ -145,6 +147,46 @@ void TOptionsCiblePDF::EcrireProps(TProprietes& AProps) const {
     AProps.Ajouter(u"OuvertureDossier", FOuvertureDossier);
     AProps.Ajouter(u"PDFModifiable", FPDFModifiable);
     AProps.Ajouter(u"PDFImprimable", FPDFImprimable);
+}
+
+void TOptionsCibleICAL::LireProps(TProprietes& AProps) {
+    TOptionsCibleImage::LireProps(AProps);
+    const S l = TProprietes::sLire;
+    AProps.Lier(u"AjoutDateNomFichier", FAjoutDateNomFichier, l);
+    AProps.Lier(u"GestionFuseauHoraire", FGestionFuseauHoraire, l);
+    AProps.Lier(u"OuvertureDossier", FOuvertureDossier, l);
+    AProps.Lier(u"IgnorerCalendrierVide", FIgnorerCalendrierVide, l);
+    AProps.Lier(u"NomFichierAvecUID", FNomFichierAvecUID, l);
+    AProps.Lier(u"NomFichierAvecCleUnique", FNomFichierAvecCleUnique, l);
+}
+void TOptionsCibleICAL::EcrireProps(TProprietes& AProps) const {
+    TOptionsCibleImage::EcrireProps(AProps);
+    AProps.Ajouter(u"AjoutDateNomFichier", FAjoutDateNomFichier);
+    AProps.Ajouter(u"GestionFuseauHoraire", FGestionFuseauHoraire);
+    AProps.Ajouter(u"OuvertureDossier", FOuvertureDossier);
+    AProps.Ajouter(u"IgnorerCalendrierVide", FIgnorerCalendrierVide);
+    AProps.Ajouter(u"NomFichierAvecUID", FNomFichierAvecUID);
+    AProps.Ajouter(u"NomFichierAvecCleUnique", FNomFichierAvecCleUnique);
+}
+
+TOptionsImpressionCommun::TOptionsImpressionCommun()
+    : FRepertoirePDF(TKXDialogueFichiers::RepertoireFichierLocalParDefaut(QStringLiteral("pdf"))),
+      FRepertoireICAL(TKXDialogueFichiers::RepertoireFichierLocalParDefaut(QStringLiteral("ical"))) {}
+
+void TOptionsImpressionCommun::LireOptions(TProprietes& AProps) {
+    const S l = TProprietes::sLire;
+    AProps.Lier(u"RepertoirePDF", FRepertoirePDF, l);
+    AProps.Lier(u"RepertoireICAL", FRepertoireICAL, l);
+    AProps.Lier(u"PublipostageAvecEtiquettes", FPublipostageAvecEtiquettes, l);
+    AProps.Lier(u"NumeroEnteteRemplace", FNumeroEnteteRemplace, l);
+    AProps.Lier(u"ObjetMailPublipostage", FObjetMailPublipostage, l);
+}
+void TOptionsImpressionCommun::EcrireOptions(TProprietes& AProps) const {
+    AProps.Ajouter(u"RepertoirePDF", FRepertoirePDF);
+    AProps.Ajouter(u"RepertoireICAL", FRepertoireICAL);
+    AProps.Ajouter(u"PublipostageAvecEtiquettes", FPublipostageAvecEtiquettes);
+    AProps.Ajouter(u"NumeroEnteteRemplace", FNumeroEnteteRemplace);
+    AProps.Ajouter(u"ObjetMailPublipostage", FObjetMailPublipostage);
 }
 
 TOptionsRapport::TOptionsRapport() = default;

@@ -140,6 +140,38 @@ public:
     bool FPDFImprimable = true;
 };
 
+// The iCal target's options; the iCal export gives them their meaning.
+class TOptionsCibleICAL : public TOptionsCibleImage {
+public:
+    void LireProps(TProprietes& AProps) override;
+    void EcrireProps(TProprietes& AProps) const override;
+
+    bool FAjoutDateNomFichier = false;
+    QString FRepertoire;  // never persisted
+    bool FGestionFuseauHoraire = false;
+    bool FOuvertureDossier = false;
+    bool FIgnorerCalendrierVide = false;
+    bool FConfirmationRepertoire = true;  // never persisted
+    bool FNomFichierAvecUID = false;
+    bool FNomFichierAvecCleUnique = true;
+};
+
+// The settings every print definition shares.
+class TOptionsImpressionCommun {
+public:
+    // The folders start as the default local folders for "pdf" and "ical" files.
+    TOptionsImpressionCommun();
+    virtual ~TOptionsImpressionCommun() = default;
+    virtual void LireOptions(TProprietes& AProps);
+    virtual void EcrireOptions(TProprietes& AProps) const;
+
+    QString FRepertoirePDF;
+    QString FRepertoireICAL;
+    bool FPublipostageAvecEtiquettes = false;
+    uint32_t FNumeroEnteteRemplace = 0;  // the header replaced in mail merge
+    QString FObjetMailPublipostage;
+};
+
 class TOptionsRapport {
 public:
     TOptionsRapport();

@@ -1,5 +1,6 @@
 #include "exchange/print/Rapport.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
@@ -29,6 +30,11 @@ TImprimable::TImprimable(TRapport* ARapport) : FRapport(ARapport) {
 
 TImprimable::~TImprimable() {
     if (FRapport) FRapport->RetirerImprimable(this);
+}
+
+void TImprimable::Initialiser() {
+    if (FRapport) FRapport->InitProgression(0);
+    LibererDonnees();
 }
 
 void TImprimable::TailleBlocSouhaitee(bool, bool, QSize& ATaille, TypeOptionsBloc& AOptions) {
@@ -81,6 +87,11 @@ std::unique_ptr<TConvertisseurUnitesImp> TCibleRapport::CreerConvertisseur() {
 
 void TCibleRapport::CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
                                           std::unique_ptr<QPainter>& ACanvas) {
+    AMetafile.reset();
+    ACanvas.reset();
+}
+
+void EnregistrerPage(std::unique_ptr<QPicture>& AMetafile, std::unique_ptr<QPainter>& ACanvas) {
     AMetafile = std::make_unique<QPicture>();
     ACanvas = std::make_unique<QPainter>(AMetafile.get());
 }
@@ -130,6 +141,7 @@ void TRapport::GenererPages() {
     if (!FCibleCourante) throw EExceptionImpression(QStringLiteral("Aucune cible d'impression"));
     FCibleCourante->ConfigurerCible();
     FConvertisseur = FCibleCourante->CreerConvertisseur();
+    FGouttieresConverties = {};  // a new converter may take the place of the old one
     FGenerationEnCours = true;
     try {
         Generer(false);
@@ -191,6 +203,37 @@ void TRapport::ConfigurerCible() {
     const int grand = std::max(FTaillePapier.width(), FTaillePapier.height());
     const int petit = std::min(FTaillePapier.width(), FTaillePapier.height());
     FTaillePapier = FOptions->FOrientation == poLandscape ? QSize(grand, petit) : QSize(petit, grand);
+}
+
+void TRapport::InitProgression(uint32_t AMax) {
+    if (!FProgression) return;
+    FProgression->SetValeurMin(0);
+    FProgression->SetValeur(0);
+    FProgression->SetValeurMax(AMax);
+}
+
+void TRapport::Progresser(uint32_t AVariation) {
+    if (!FProgression) return;
+    if (FProgression->EstInterrompu())
+        throw EExceptionImpressionInterruption(LoadResString(Impression_RS_Interruption));
+    FProgression->Avancer(AVariation);
+    QCoreApplication::processEvents();
+}
+
+void TRapport::TextInfoProgression(const QString& ATexte) {
+    if (FProgression) FProgression->SetTexteInfoProgression(ATexte);
+}
+
+void TRapport::TitreInfoProgression(const QString& ATexte) {
+    if (FProgression) FProgression->ChangerTexte(ATexte);
+}
+
+void TRapport::MasquerProgression() {
+    if (FProgression) FProgression->Masquer();
+}
+
+void TRapport::AfficherProgression() {
+    if (FProgression) FProgression->Afficher();
 }
 
 bool TRapport::EstFormatA4() const {
@@ -374,7 +417,8 @@ bool TRapport::ImprimerImprimables(TSourceImprimable* ASource, TEtatGeneration& 
             // Not even the whole page: what the printable's own page top left is too small.
             if (!e.Bloc) throw EExceptionImpressionAnnoncee(LoadResString(Impression_RS_ZoneTropPetite));
             // Setting a font on a recording canvas costs a font match: only on a change.
-            if (imp.Options() && e.Bloc->Canvas()->font().family() != imp.Options()->FPolice.FNom) {
+            if (imp.Options() && e.Bloc->Canvas() &&
+                e.Bloc->Canvas()->font().family() != imp.Options()->FPolice.FNom) {
                 QFont f = e.Bloc->Canvas()->font();
                 f.setFamily(imp.Options()->FPolice.FNom);
                 e.Bloc->Canvas()->setFont(f);
@@ -427,8 +471,8 @@ TBlocImpression* TRapport::GetBloc(const TGouttieres* AGouttieres, const QSize& 
     if (FBlocEstReserve) throw EExceptionImpression(LoadResString(Impression_RS_BlocVerrouille));
     FAnciennePosBlocLibre = FPosBlocLibre;
     FAnciennePosLigneLibreY = FPosLigneLibreY;
-    const int gh = AGouttieres && FConvertisseur ? AGouttieres->EnPixels(0, *FConvertisseur) : 0;
-    const int gv = AGouttieres && FConvertisseur ? AGouttieres->EnPixels(1, *FConvertisseur) : 0;
+    const QPoint g = GouttieresEnPixels(AGouttieres);
+    const int gh = g.x(), gv = g.y();
     const int maxDroite = FOriginePage.x() + FTaillePage.width();
     const int maxBas = FOriginePage.y() + FTaillePage.height();
     const auto deborde = [&](const QRect& r) { return Droite(r) > maxDroite || Bas(r) > maxBas; };
@@ -469,14 +513,27 @@ void TRapport::ReleaseBloc(TBlocImpression*& ABloc, bool AEstResteVierge) {
     ABloc = nullptr;
 }
 
+QPoint TRapport::GouttieresEnPixels(const TGouttieres* AGouttieres) const {
+    if (!AGouttieres || !FConvertisseur) return {};
+    TGouttieresConverties& c = FGouttieresConverties;
+    if (c.Convertisseur != FConvertisseur.get() || c.Valeurs.FUnite != AGouttieres->FUnite ||
+        c.Valeurs.FVals[0] != AGouttieres->FVals[0] || c.Valeurs.FVals[1] != AGouttieres->FVals[1]) {
+        c.Convertisseur = FConvertisseur.get();
+        c.Valeurs = *AGouttieres;
+        c.Pixels =
+            QPoint(AGouttieres->EnPixels(0, *FConvertisseur), AGouttieres->EnPixels(1, *FConvertisseur));
+    }
+    return c.Pixels;
+}
+
 QSize TRapport::TailleLibrePage() const {
     return {FTaillePage.width(), FOriginePage.y() + FTaillePage.height() - FPosLigneLibreY};
 }
 
 QSize TRapport::DecoupageRegulier(int ANbBlocsX, int ANbBlocsY, const TGouttieres* AGouttieres,
                                   const QSize& ATaille) const {
-    const int gh = AGouttieres && FConvertisseur ? AGouttieres->EnPixels(0, *FConvertisseur) : 0;
-    const int gv = AGouttieres && FConvertisseur ? AGouttieres->EnPixels(1, *FConvertisseur) : 0;
+    const QPoint g = GouttieresEnPixels(AGouttieres);
+    const int gh = g.x(), gv = g.y();
     return {(ATaille.width() - gh * (ANbBlocsX - 1)) / ANbBlocsX,
             (ATaille.height() - gv * (ANbBlocsY - 1)) / ANbBlocsY};
 }

@@ -25,6 +25,7 @@
 #include "exchange/print/Documents.h"
 #include "exchange/print/OptionsImpression.h"
 #include "exchange/screens/UtilitairesImpression.h"
+#include "foundation/runtime/Progression.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/settings/Proprietes.h"
 
@@ -32,6 +33,7 @@ namespace orv {
 
 ORV_RESOURCESTRING(Impression_RS_BlocVerrouille, u"Bloc verrouillé demandé pour impression");
 ORV_RESOURCESTRING(Impression_RS_Interruption, u"Interruption impression utilisateur");
+ORV_RESOURCESTRING(Impression_RS_GenerationEnCours, u"Génération en cours...");
 
 // Raised by a printable to abandon the current source without a word.
 ORV_DECLARE_EXCEPTION(EAbortImpressionSource, EAbortImpression);
@@ -41,6 +43,8 @@ class TBlocImpression;
 
 // Draws a page recorded in device pixels at that origin of a canvas on any device.
 void DessinerPage(QPainter& ACanvas, const QPicture& APage, const QPoint& AOrigine = {});
+// A new page recorded through a new canvas: what the targets that output pages make.
+void EnregistrerPage(std::unique_ptr<QPicture>& AMetafile, std::unique_ptr<QPainter>& ACanvas);
 
 // Block options a printable returns with the size it wants; bits as stored.
 enum TypeOptionBloc : uint8_t {
@@ -75,7 +79,8 @@ public:
     // By default the whole page and [obHauteurFixe].
     virtual void TailleBlocSouhaitee(bool ADebutPage, bool AModeRenvois, QSize& ATaille,
                                      TypeOptionsBloc& AOptions);
-    virtual void Initialiser() { LibererDonnees(); }
+    // Resets the gauge to a maximum of 0, then frees the data of an earlier run.
+    virtual void Initialiser();
     virtual void LibererDonnees() {}
     virtual void Terminer() { FSourceImprimable = nullptr; }
     virtual void PasserALaSuite() = 0;
@@ -124,6 +129,8 @@ public:
     virtual void LireOptions(TProprietes& AProprietes) { FOptions->LireProps(AProprietes); }
     virtual void EcrireOptions(TProprietes& AProprietes) { FOptions->EcrireProps(AProprietes); }
     virtual std::unique_ptr<TConvertisseurUnitesImp> CreerConvertisseur();
+    // A new page and the canvas that records it. By default none: a target that outputs no
+    // pages has them laid out (blocks, page numbers, documents) without recording them.
     virtual void CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
                                        std::unique_ptr<QPainter>& ACanvas);
     virtual void ConfigurerCible() {}
@@ -180,6 +187,18 @@ public:
     const TConvertisseurUnitesImp* Convertisseur() const { return FConvertisseur.get(); }
     // The report's orientation when the generation started.
     TPrinterOrientation OrientationGeneration() const { return FSauvegardeOrientation; }
+
+    // --- progress: each does nothing without a gauge
+    IProgression* Progression() const { return FProgression.get(); }
+    void SetProgression(Ref<IProgression> AProgression) { FProgression = std::move(AProgression); }
+    void InitProgression(uint32_t AMax);
+    // Raises EExceptionImpressionInterruption when the user asked to stop; otherwise
+    // advances the gauge and lets pending events through (the gauge's button among them).
+    void Progresser(uint32_t AVariation = 1);
+    void TextInfoProgression(const QString& ATexte);
+    void TitreInfoProgression(const QString& ATexte);
+    void MasquerProgression();
+    void AfficherProgression();
 
     // --- runs
     virtual void GenererPages();
@@ -255,6 +274,9 @@ private:
     void EcrireEnteteEtPied(QPainter& ACanvas);
     void LibererPagesEtCanevas(bool AGarderPages);
     void SupprimerDernierePage();
+    // The horizontal (x) and vertical (y) gutters in pixels of the current converter; 0 × 0
+    // without gutters or converter.
+    QPoint GouttieresEnPixels(const TGouttieres* AGouttieres) const;
     bool PageBlanche(const TEtatGeneration& AEtat) const { return AEtat.DebutPage; }
 
     struct TPageRapport {
@@ -269,6 +291,7 @@ private:
     std::unique_ptr<QPainter> FCanvasTampon;
     TReservationRectsNumeroPage FReservations;
     bool FGenerationEnCours = false;
+    Ref<IProgression> FProgression;          // none: nothing shown, never interrupted
     std::vector<TImprimable*> FImprimables;  // not owned
     std::vector<std::unique_ptr<TSourceImprimable>> FSourcesImprimable;
     std::unique_ptr<TRepartiteurBloc> FRepartiteurBloc;
@@ -279,6 +302,14 @@ private:
     std::vector<TPageRapport> FListePages;
     std::vector<std::unique_ptr<QPainter>> FListeCanevasPages;
     std::unique_ptr<TConvertisseurUnitesImp> FConvertisseur;
+    // Every block asks for its gutters, mostly the same: the last conversion is kept, since
+    // converting a length costs far more than placing the block.
+    struct TGouttieresConverties {
+        const TConvertisseurUnitesImp* Convertisseur = nullptr;
+        TGouttieres Valeurs;
+        QPoint Pixels;
+    };
+    mutable TGouttieresConverties FGouttieresConverties;
     QPoint FOriginePage;
     QSize FTaillePage;
     QPoint FOriginePourNouvellePage;

@@ -2,11 +2,18 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include "exchange/print/CiblesRapport.h"
 #include "exchange/print/FicheApercuImp.h"
 #include "exchange/print/ImprimableEssai.h"
 #include "exchange/print/ModeleApercuImp.h"
+#include "foundation/settings/RegistreParametres.h"
+#include "platform/Registry.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -91,6 +98,33 @@ TEST(ModeleApercuImp, CaptionsAndButtonsFollowTheTargetKind) {
     EXPECT_EQ(m.DernierePageImp, 3);
 }
 
+TEST(ModeleApercuImp, TheWheelTurnsPagesOverThumbnailsAndZoomsOverThePage) {
+    TModeleApercuImp m;
+    m.Ouvrir(3, impCibleImprimante, false, false);
+    m.MoletteMiniatures(false);
+    EXPECT_EQ(m.PageCourante(), 2);
+    m.MoletteMiniatures(true);
+    m.MoletteMiniatures(true);  // no page before the first
+    EXPECT_EQ(m.PageCourante(), 1);
+    m.MolettePage(true);
+    EXPECT_EQ(m.Zoom(), 80);
+    m.MolettePage(false);
+    m.MolettePage(false);
+    EXPECT_EQ(m.Zoom(), 120);
+
+    const struct {
+        QPoint Valeurs, Deplacement, Maximum, Attendu;
+    } cas[] = {
+        {{100, 100}, {-30, -20}, {500, 500}, {130, 120}},  // dragged up-left: the page follows
+        {{10, 10}, {50, 50}, {500, 500}, {0, 0}},          // not before the start
+        {{490, 10}, {-50, 0}, {500, 0}, {500, 0}},         // nor past the end, nor without a bar
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TModeleApercuImp::DefilementGlisser(c.Valeurs, c.Deplacement, c.Maximum), c.Attendu);
+    EXPECT_EQ(TModeleApercuImp::SuffixePlacement(poLandscape), u"poLandscape");
+    EXPECT_EQ(TModeleApercuImp::SuffixePlacement(poPortrait), u"poPortrait");
+}
+
 TEST(DocumentImprime, TheLastPageMayBeLoweredThenRaisedAgain) {
     TDocumentImprime d(5, 2, 0);
     EXPECT_EQ(d.PremierePage, 1);
@@ -153,6 +187,113 @@ TEST(FicheApercuImp, ShowsTheFirstPageAtFitPageWithThumbnails) {
 
     fiche.close();
     rapport.LibererApercu();
+}
+
+// A report of twenty blocks on three A4 pages, on the screen target.
+struct RapportApercu {
+    RapportApercu() {
+        Cible = CreerCible<TCibleRapportEcran>(&Rapport, 96);
+        Cible->OptionsImage().FRenduImage.FFormatDocument = impA4;
+        Rapport.SetCibleRapport(Cible.get(), impCibleImprimante);
+        Rapport.Options().FOrientation = poPortrait;
+        Imp = std::make_unique<TImprimableEssai>(&Rapport, TImprimableEssai::Blocs(20, QSize(330, 220)));
+        Rapport.LancerApercu();
+    }
+    ~RapportApercu() { Rapport.LibererApercu(); }
+    TRapport Rapport;
+    std::unique_ptr<TCibleRapportEcran> Cible;
+    std::unique_ptr<TImprimableEssai> Imp;
+};
+
+void Souris(QWidget* AQui, QEvent::Type AType, QPoint APos) {
+    QMouseEvent e(AType, APos, AQui->mapToGlobal(APos),
+                  AType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(AQui, &e);
+}
+
+void Molette(QWidget* AQui, int ADelta) {
+    QWheelEvent e(QPointF(10, 10), QPointF(AQui->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, ADelta),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(AQui, &e);
+}
+
+TEST(FicheApercuImp, ToolButtonsShowTheirPicturesAndThePageIsDraggedAndWheeled) {
+    test::MessagesSimplesTemoin messages;
+    RapportApercu r;
+    TFicheApercuImp fiche;
+    fiche.SetRapport(&r.Rapport, impCibleImprimante);
+    fiche.Preparer(QSize(1280, 900));
+    fiche.show();
+    for (TKXbsSkinButton* b :
+         {fiche.BoutonZoomPlus, fiche.BoutonZoomMoins, fiche.BoutonZoomAjuste, fiche.BoutonZoomLargeur,
+          fiche.BoutonZoom100, fiche.BoutonPremierePage, fiche.BoutonPagePrec, fiche.BoutonPageSuiv,
+          fiche.BoutonDernierePage, fiche.BoutonOutilImpression}) {
+        EXPECT_FALSE(b->Glyph().isNull()) << b->toolTip().toStdString();
+        EXPECT_TRUE(b->Caption().isEmpty()) << b->toolTip().toStdString();
+    }
+    EXPECT_EQ(fiche.BoutonZoomPlus->toolTip(), u"Zoom +");
+
+    // At the largest zoom the page overflows: a drag moves it with the pointer.
+    fiche.EditZoom->setText(QStringLiteral("240%"));
+    Q_EMIT fiche.EditZoom->editingFinished();
+    QScrollBar* h = fiche.ScrollBox1->horizontalScrollBar();
+    QScrollBar* v = fiche.ScrollBox1->verticalScrollBar();
+    ASSERT_GT(h->maximum(), 100);
+    ASSERT_GT(v->maximum(), 100);
+    EXPECT_EQ(fiche.Image1->cursor().shape(), Qt::SizeAllCursor);
+    h->setValue(0);
+    v->setValue(0);
+    Souris(fiche.Image1, QEvent::MouseButtonPress, QPoint(200, 200));
+    ASSERT_TRUE(fiche.PositionGlisser());
+    Souris(fiche.Image1, QEvent::MouseMove, QPoint(150, 160));
+    EXPECT_EQ(h->value(), 50);
+    EXPECT_EQ(v->value(), 40);
+    Souris(fiche.Image1, QEvent::MouseButtonRelease, QPoint(150, 160));
+    EXPECT_FALSE(fiche.PositionGlisser());
+    Souris(fiche.Image1, QEvent::MouseMove, QPoint(100, 100));  // no button: nothing moves
+    EXPECT_EQ(h->value(), 50);
+
+    // The wheel zooms over the page and turns pages over the thumbnails.
+    Molette(fiche.ScrollBox1->viewport(), 120);
+    EXPECT_EQ(fiche.Modele().Zoom(), 220);
+    EXPECT_EQ(fiche.EditZoom->text(), u"220%");
+    Molette(fiche.ListeMiniatures, -120);
+    EXPECT_EQ(fiche.Modele().PageCourante(), 2);
+    EXPECT_EQ(fiche.EditPage->text(), u"Page 2");
+    fiche.close();
+}
+
+TEST(FicheApercuImp, TheWindowComesBackWhereItWasClosedForItsOrientation) {
+    test::MessagesSimplesTemoin messages;
+    QTemporaryDir dossier;
+    platform::Registry::SetFolder(dossier.filePath(QStringLiteral("config")));
+    InitialiserRegistre(TypeVersion({1, 0}, QStringLiteral("Serveur")), 10);
+    RapportApercu r;
+    // Small enough for the offscreen screen, wholly on it.
+    const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+    const QSize principale(ecran.width() / 2, ecran.height() / 2);
+    const QPoint ici(ecran.x() + 30, ecran.y() + 20);
+    {
+        TFicheApercuImp fiche;
+        fiche.SetRapport(&r.Rapport, impCibleImprimante);
+        fiche.Preparer(principale);
+        fiche.show();
+        fiche.move(ici);
+        fiche.close();
+    }
+    // Kept under "Print", the orientation after the class name.
+    EXPECT_FALSE(RegistreParametres()
+                     ->LireUserClef(RacineRegistre() + QStringLiteral("Windows\\Print"),
+                                    QStringLiteral("TFicheApercuImppoPortrait"))
+                     .isEmpty());
+    TFicheApercuImp encore;
+    encore.SetRapport(&r.Rapport, impCibleImprimante);
+    encore.Preparer(principale);
+    EXPECT_EQ(encore.pos(), ici);
+    EXPECT_EQ(encore.size(), TModeleApercuImp::TailleFenetre(principale, poPortrait));
+    LibererRegistre();
+    platform::Registry::SetFolder({});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "exchange/print/CiblesRapport.h"
 #include "exchange/print/ImprimableEssai.h"
+#include "foundation/runtime/Progression.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/OutilsPdf.h"
 
@@ -261,6 +262,95 @@ TEST_F(CiblesRapport, ABigJobAsksFirstAndARefusalStopsIt) {
     EXPECT_EQ(r.Messages->Messages[0],
               u"Vous avez lancé une impression de 5 pages. Confirmez-vous cette impression ?");
     EXPECT_EQ(r.Messages->Titres[0], u"Attention !");
+    EXPECT_FALSE(QFile::exists(f));
+    EXPECT_EQ(r.Rapport.NumeroDernierePage(), 0);
+}
+
+// A gauge whose user presses "interrupt" once it has advanced a given number of steps.
+class ProgressionEssai : public TObjetInterfacable, public virtual IProgression {
+    ORV_INTERFACES(TObjetInterfacable, IProgression)
+public:
+    ProgressionEssai() : TObjetInterfacable(true) {}
+    int InterrompreApres = -1;  // steps; -1 = never
+    uint32_t Max = 0, Valeur = 0;
+    QStringList Titres;
+    int Affichages = 0, Masquages = 0;
+
+    bool EstInterrompu() override { return InterrompreApres >= 0 && int(Valeur) >= InterrompreApres; }
+    void ChangerTexte(const QString& ATexte) override {
+        if (Titres.value(Titres.size() - 1) != ATexte) Titres << ATexte;
+    }
+    void SetTexteInfoProgression(const QString&) override {}
+    void SetValeur(uint32_t AValeur) override { Valeur = AValeur; }
+    void SetValeurMin(uint32_t) override {}
+    void SetValeurMax(uint32_t AValeur) override { Max = AValeur; }
+    void Avancer(uint32_t APas) override { Valeur += APas; }
+    void SetOptions(TypeOptionsProgression) override {}
+    TypeOptionsProgression GetOptions() override { return 0; }
+    void Afficher() override { ++Affichages; }
+    void Masquer() override { ++Masquages; }
+};
+
+TEST_F(CiblesRapport, TheGaugeCountsThePagesWrittenAndAnInterruptionLeavesNoFile) {
+    const struct {
+        const char* Nom;
+        int InterrompreApres;
+        QStringList Fichiers;  // left in the folder
+    } cas[] = {
+        {"not interrupted", -1, {QStringLiteral("EDT_Dupont.pdf"), QStringLiteral("EDT_Martin.pdf")}},
+        // The first file is whole when the user stops inside the second.
+        {"inside the second file", 4, {QStringLiteral("EDT_Dupont.pdf")}},
+        {"after the first page", 1, {}},
+    };
+    for (const auto& c : cas) {
+        QTemporaryDir dossier;
+        RapportPdf r(dossier.path());
+        Ref<ProgressionEssai> jauge(Creer<ProgressionEssai>());
+        jauge->InterrompreApres = c.InterrompreApres;
+        r.Rapport.SetProgression(jauge);
+        r.Rapport.Options().FNomDuJob = QStringLiteral("EDT");
+        r.Cible->OptionsPDF().FUnDocumentParRessource = true;
+        r.Cible->OptionsPDF().FPDFModifiable = true;
+        TImprimableEssai imp(&r.Rapport);
+        for (const char* nom : {"Dupont", "Martin"})
+            r.Rapport.AjouterSourceImprimable(std::make_unique<TSourceEssai>(
+                QString::fromLatin1(nom), TImprimableEssai::Blocs(3, QSize(2000, 2000))));
+        if (c.InterrompreApres < 0) {
+            ASSERT_TRUE(r.Rapport.Lancer()) << c.Nom;
+            EXPECT_EQ(jauge->Valeur, 6u) << c.Nom;
+        } else {
+            try {
+                r.Rapport.Lancer();
+                ADD_FAILURE() << c.Nom << ": not interrupted";
+            } catch (const EExceptionImpressionInterruption& e) {
+                EXPECT_EQ(e.Message(), u"Interruption impression utilisateur") << c.Nom;
+            }
+            // Stopped right after a whole page.
+            EXPECT_EQ(int(jauge->Valeur), c.InterrompreApres) << c.Nom;
+        }
+        EXPECT_EQ(jauge->Max, 6u) << c.Nom;
+        EXPECT_EQ(jauge->Titres, (QStringList{QStringLiteral("Génération en cours..."),
+                                              QStringLiteral("Création des fichiers PDF ...")}))
+            << c.Nom;
+        EXPECT_GE(jauge->Masquages, 1) << c.Nom;  // hidden around the save-as
+        EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), c.Fichiers) << c.Nom;
+        for (const QString& f : c.Fichiers) EXPECT_EQ(NombrePages(dossier.filePath(f)), 3) << c.Nom;
+        EXPECT_EQ(r.Rapport.NumeroDernierePage(), 0) << c.Nom;  // pages freed either way
+        EXPECT_TRUE(r.Messages->Messages.isEmpty()) << c.Nom;   // no "cannot write" message
+    }
+}
+
+TEST_F(CiblesRapport, APrinterWritingAFileLeavesNoneWhenInterrupted) {
+    const QString f = Dossier.filePath(QStringLiteral("interrompu.pdf"));
+    RapportImprimante r(f);
+    Ref<ProgressionEssai> jauge(Creer<ProgressionEssai>());
+    jauge->InterrompreApres = 2;
+    r.Rapport.SetProgression(jauge);
+    TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(5, QSize(2000, 2000)));
+    EXPECT_THROW(r.Rapport.Lancer(), EExceptionImpressionInterruption);
+    EXPECT_EQ(jauge->Max, 5u);
+    EXPECT_EQ(jauge->Valeur, 2u);
+    EXPECT_TRUE(jauge->Titres.contains(u"Impression en cours..."));
     EXPECT_FALSE(QFile::exists(f));
     EXPECT_EQ(r.Rapport.NumeroDernierePage(), 0);
 }

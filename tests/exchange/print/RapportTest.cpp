@@ -164,6 +164,126 @@ TEST(Rapport, OptionsGoUnderTheReportAndOneSubTreePerPrintable) {
     EXPECT_ANY_THROW(relu.LireOptions(arbre));  // no sub-tree for the fourth
 }
 
+// Blocks of 300 × 100 that each leave a note; the notes go into a block of 300 × 40, asked
+// for on a new page once the blocks are done.
+class TImprimableRenvois : public TImprimable {
+public:
+    TImprimableRenvois(TRapport* ARapport, int ANbBlocs) : TImprimable(ARapport), FNbBlocs(ANbBlocs) {
+        FOptions = std::make_unique<TOptionsImprimable>();
+    }
+    bool ImprimerBloc(TBlocImpression&, bool) override {
+        FEnAttente << QStringLiteral("R%1").arg(FIndex + 1);
+        return true;
+    }
+    void ImprimerRenvois(TBlocImpression& ABloc, bool AEffacer) override {
+        Imprimes.push_back({FRapport->NumeroDernierePage(), ABloc.Rect(), FEnAttente});
+        if (AEffacer) FEnAttente.clear();
+    }
+    void TailleBlocSouhaitee(bool, bool AModeRenvois, QSize& ATaille, TypeOptionsBloc& AOptions) override {
+        ATaille = AModeRenvois || EstEpuise() ? QSize(300, 40) : QSize(300, 100);
+        AOptions = !AModeRenvois && EstEpuise() ? (obHauteurFixe | obNouvellePage) : obHauteurFixe;
+    }
+    void PasserALaSuite() override { ++FIndex; }
+    bool EstEpuise() override { return FIndex >= FNbBlocs; }
+    bool RenvoisEnAttente() override { return !FEnAttente.isEmpty(); }
+
+    struct TRenvoisImprimes {
+        int Page;
+        QRect Rect;
+        QStringList Notes;
+    };
+    std::vector<TRenvoisImprimes> Imprimes;
+
+private:
+    int FNbBlocs;
+    int FIndex = 0;
+    QStringList FEnAttente;
+};
+
+TEST(Rapport, NotesGatheredToTheEndArePrintedOnceAfterEverythingElse) {
+    const struct {
+        const char* Nom;
+        bool Delegues;
+        int Pages;
+        int Impressions;
+    } cas[] = {
+        {"printed by the printable", false, 2, 1},
+        {"delegated elsewhere", true, 1, 0},
+    };
+    for (const auto& c : cas) {
+        RapportEssai r;
+        TImprimableRenvois imp(&r.Rapport, 3);
+        imp.Options()->FGestionRenvois = impRenvoisCumulesALaFin;
+        imp.Options()->FRenvoisSontDelegues = c.Delegues;
+        r.Rapport.LancerApercu();
+        EXPECT_EQ(r.Rapport.NumeroDernierePage(), c.Pages) << c.Nom;
+        ASSERT_EQ(int(imp.Imprimes.size()), c.Impressions) << c.Nom;
+        if (c.Impressions == 0) continue;
+        // The notes block opens the new page, at the content area's corner.
+        EXPECT_EQ(imp.Imprimes[0].Page, 2) << c.Nom;
+        EXPECT_EQ(imp.Imprimes[0].Rect, QRect(38, 38, 300, 40)) << c.Nom;
+        EXPECT_EQ(imp.Imprimes[0].Notes,
+                  (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}))
+            << c.Nom;
+    }
+}
+
+TEST(Rapport, NotesAreDueAsTheirModeSays) {
+    const struct {
+        TypeGestionRenvoisImp Gestion;
+        bool Epuise, Attendu;
+    } cas[] = {
+        {impRenvoisAucun, true, false},        {impRenvoisSousBloc, false, true},
+        {impRenvoisApresPage, false, true},    {impRenvoisCumulesALaFin, false, false},
+        {impRenvoisCumulesALaFin, true, true},
+    };
+    for (const auto& c : cas) {
+        TRapport rapport;
+        TImprimableRenvois imp(&rapport, c.Epuise ? 0 : 1);
+        imp.Options()->FGestionRenvois = c.Gestion;
+        TBlocImpression bloc;
+        EXPECT_FALSE(imp.DoitImprimerRenvois()) << int(c.Gestion);  // nothing pending
+        imp.ImprimerBloc(bloc, true);
+        EXPECT_EQ(imp.DoitImprimerRenvois(), c.Attendu) << int(c.Gestion) << " " << c.Epuise;
+    }
+}
+
+TEST(Rapport, ATargetThatAsksForNoPagesGetsTheSameLayoutUnrecorded) {
+    // The screen target's A4 portrait page at 96 dpi, without recording.
+    struct TCibleSansPages : TCibleRapport {
+        using TCibleRapport::TCibleRapport;
+        std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCible>(); }
+        QSize TaillePagePixels() override { return {794, 1123}; }
+        bool Lancer() override { return false; }
+    };
+    RapportEssai avec;
+    TImprimableEssai enregistre(&avec.Rapport, TImprimableEssai::Blocs(20, QSize(330, 220)),
+                                QStringLiteral("A"));
+    enregistre.FNumeroterPages = true;
+    avec.Rapport.LancerApercu();
+
+    RapportEssai sans;
+    auto cible = CreerCible<TCibleSansPages>(&sans.Rapport);
+    sans.Rapport.SetCibleRapport(cible.get(), impCibleAucune);
+    TImprimableEssai nonEnregistre(&sans.Rapport, TImprimableEssai::Blocs(20, QSize(330, 220)),
+                                   QStringLiteral("A"));
+    nonEnregistre.FNumeroterPages = true;
+    sans.Rapport.LancerApercu();
+
+    ASSERT_EQ(sans.Rapport.NumeroDernierePage(), avec.Rapport.NumeroDernierePage());
+    EXPECT_EQ(sans.Rapport.NumeroDernierePage(), 3);
+    EXPECT_EQ(sans.Rapport.GetPageApercu(1), nullptr);
+    EXPECT_NE(avec.Rapport.GetPageApercu(1), nullptr);
+    ASSERT_EQ(nonEnregistre.FBlocsRecus.size(), enregistre.FBlocsRecus.size());
+    for (size_t i = 0; i < enregistre.FBlocsRecus.size(); ++i) {
+        EXPECT_EQ(nonEnregistre.FBlocsRecus[i].Page, enregistre.FBlocsRecus[i].Page) << i;
+        EXPECT_EQ(nonEnregistre.FBlocsRecus[i].Rect, enregistre.FBlocsRecus[i].Rect) << i;
+    }
+    EXPECT_EQ(cible->ListeDocuments().DocumentParNom(QStringLiteral("A"))->Pages().Count(), 3);
+    sans.Rapport.LibererApercu();
+    sans.Rapport.SetCibleRapport(sans.Cible.get(), impCibleAucune);  // the fixture's, which outlives it
+}
+
 TEST(PageFurniture, TheContentAreaFollowsMarginsHeaderAndFooter) {
     RapportEssai r(600);  // 1 cm is 236 pixels
     TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(100, 100)));
