@@ -6,12 +6,10 @@
 // reported refused; a modifier's goes in.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
-#include "exchange/FormatsTexte.h"
-#include "exchange/OptionsFormatOV.h"
+#include "e2e/ImportPourAppelant.h"
 #include "exchange/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportAutomatique.h"
@@ -19,7 +17,6 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"
-#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Famille.h"
@@ -30,7 +27,6 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "persistance/ListeBases.h"
 #include "persistance/NetBase.h"
-#include "platform/CodePage.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
@@ -62,33 +58,9 @@ protected:
     // The families' lines imported for AAppelant, as one of his orders runs on the served
     // base; the codes the engine reported go to Codes.
     int ImporterFamillesPour(const TypeAppelant& AAppelant, const QByteArray& ALignes) {
-        QByteArray octets = ALignes;
-        QBuffer tampon(&octets);
-        tampon.open(QIODevice::ReadOnly);
-        TOptionsFormatImportOV options;
-        TSourceImportTxt source(&tampon, u';', 0, &options, TEncoding::UTF8());
         auto import = TImportExport::Creer<TImportFamille>(&Servie());
-        std::unique_ptr<TCorrespondanceImport> corresp;
-        source.InitialiserCorrespondance(corresp);
-        EXPECT_TRUE(corresp);
-        if (!corresp) return -1;
-        int k = 1;
-        for (const char16_t* champ : {u"FAMILLES", u"genres", u"Rub"})
-            corresp->Associer(
-                QString::number(k++),
-                import->GetChampParPath(import->GetPathChampParNomRef(QString::fromUtf16(champ))));
-        Codes.clear();
-        int acceptees = -1;
-        Banc.Pipeline->ExecuterOrdre({nullptr, nullptr, AAppelant, 1}, [&](const TContexteAppel&) {
-            Ref<ITransactionBase> transaction;
-            Servie().DebuterTransaction(false, transaction);
-            acceptees = import->LancerImport(
-                source, *corresp,
-                [&](TypeCodeValidationImportExport ACode, const void*, const EExceptionImportExport*, int,
-                    const QStringList&) { Codes.push_back(ACode); });
-            transaction->Valider();
-        });
-        return acceptees;
+        return test::ImporterPourAppelant(Banc, *import, AAppelant, ALignes, 0,
+                                          {u"FAMILLES"_qs, u"genres"_qs, u"Rub"_qs}, Codes);
     }
 
     test::TBancServeurDonnees Banc;

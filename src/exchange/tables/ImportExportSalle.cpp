@@ -133,20 +133,11 @@ void TExportSalle::InitialiserExport(TCibleExport&) {
 
 bool TExportSalle::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp) {
     const bool uneParLigne = ACible.GetOptionsFormat()->FOptionListe == tfelUneParLigne;
-    if (FCptData < 1) {
-        FCptData = 1;
-    } else if (uneParLigne && ACorresp.ConcerneChamp(FFamilles)) {
-        if (++FCptSsLigne > FFamilles->GetNombreLignes()) {
-            FCptSsLigne = 1;
-            ++FCptData;
-        }
-    } else {
-        ++FCptData;
-    }
-    if (FCptData > int(FListeSalles.size())) return false;
+    if (!AvancerLigneParFamilles(FCptData, FCptSsLigne, int(FListeSalles.size()), uneParLigne,
+                                 ACorresp.ConcerneChamp(FFamilles) ? FFamilles : nullptr))
+        return false;
     if (FCptSsLigne == 1) RemplirLigne(ACible);
-    FNumero->FVal = QString::number(FCptData);
-    if (uneParLigne) FNumero->FVal += u'.' + QString::number(FCptSsLigne).rightJustified(3, u'0');
+    FNumero->FVal = NumeroLigneParFamilles(FCptData, FCptSsLigne, uneParLigne);
     return true;
 }
 
@@ -232,55 +223,52 @@ bool TImportSalle::MettreAJour(uint32_t ASalle, bool ACree, const TCorrespondanc
         return AppelerServiceDeLaBase<IServiceRessource>(
             FXiBase, [&](IServiceRessource& s) { s.Modifier(ANumero, ARessource); });
     };
-    TypeRessource r = *ressources.GetPointeurArticleExistant(ASalle);
+    // Read in place: the record is copied only when something is to be written.
+    const TypeRessource* actuel = ressources.GetPointeurArticleExistant(ASalle);
     // A new identifier renames; the line's own one only fills a room that has none.
     const QString newId = Valeur(FNewId, ACorresp), id = Valeur(FIdent, ACorresp);
     QString identifiant;
-    if (!newId.isEmpty() && newId != r.Identifiant)
+    if (!newId.isEmpty() && newId != actuel->Identifiant)
         identifiant = newId;
-    else if (!id.isEmpty() && r.Identifiant.isEmpty())
+    else if (!id.isEmpty() && actuel->Identifiant.isEmpty())
         identifiant = id;
     if (!identifiant.isEmpty()) {
         if (!AppelerServiceDeLaBase<IServiceRessource>(
                 FXiBase, [&](IServiceRessource& s) { s.ModifierIdentifiant(ASalle, identifiant); }))
             return false;
         AModifie = true;
-        r = *ressources.GetPointeurArticleExistant(ASalle);
+        actuel = ressources.GetPointeurArticleExistant(ASalle);
     }
 
-    bool aEcrire = false;
     const bool avecNom = Renseigne(FNomSalle, ACorresp), avecCode = Renseigne(FCode, ACorresp);
     const bool avecCapacite = Renseigne(FCapacite, ACorresp), avecNombre = Renseigne(FNombre, ACorresp);
     const bool avecResa = ACorresp.ConcerneChamp(FResa);
-    if ((avecCode && FCode->Salle() != r.Code) || (avecNom && FNomSalle->Salle() != r.Nom) ||
-        (avecCapacite && FCapacite->Val() != r.EffectifSaisi) ||
-        (avecNombre && FNombre->Val() != r.NombreSalles) ||
-        (avecResa && FResa->Val() != r.AccessibleALAReservation)) {
-        if (avecCode) r.Code = FCode->Salle();
-        if (avecNom) r.Nom = FNomSalle->Salle();
-        if (avecCapacite) r.EffectifSaisi = FCapacite->Val();
-        if (avecNombre) r.NombreSalles = FNombre->Val();
-        if (avecResa) r.AccessibleALAReservation = FResa->Val();
-        aEcrire = true;
-    }
+    const bool valeurs = (avecCode && FCode->Salle() != actuel->Code) ||
+                         (avecNom && FNomSalle->Salle() != actuel->Nom) ||
+                         (avecCapacite && FCapacite->Val() != actuel->EffectifSaisi) ||
+                         (avecNombre && FNombre->Val() != actuel->NombreSalles) ||
+                         (avecResa && FResa->Val() != actuel->AccessibleALAReservation);
     const uint32_t proprio = Renseigne(FProprio, ACorresp) ? FProprio->RefUser() : 0;
-    if (proprio && proprio != r.Proprietaire) {
-        r.Proprietaire = proprio;
-        aEcrire = true;
-    }
     uint32_t site = 0;
     if (Renseigne(FSite, ACorresp)) {
         bool cree = false;
         site = FRecherche->TrouverOuCreerSite(FSite->Val(), cree);
         if (cree) AjouterCreationEntite(u"Site"_qs, false);
-        // The rooms of a group keep the group's site.
-        if (site && site != r.NumeroSite &&
-            FXiBase->ObjetRequis<TRequetesSalles>()->GroupeDeSalle(ASalle) == 0) {
-            r.NumeroSite = site;
-            aEcrire = true;
-        }
     }
-    if (aEcrire) {
+    // The rooms of a group keep the group's site.
+    const bool avecSite = site && site != actuel->NumeroSite &&
+                          FXiBase->ObjetRequis<TRequetesSalles>()->GroupeDeSalle(ASalle) == 0;
+    if (valeurs || (proprio && proprio != actuel->Proprietaire) || avecSite) {
+        TypeRessource r = *actuel;
+        if (valeurs) {
+            if (avecCode) r.Code = FCode->Salle();
+            if (avecNom) r.Nom = FNomSalle->Salle();
+            if (avecCapacite) r.EffectifSaisi = FCapacite->Val();
+            if (avecNombre) r.NombreSalles = FNombre->Val();
+            if (avecResa) r.AccessibleALAReservation = FResa->Val();
+        }
+        if (proprio) r.Proprietaire = proprio;
+        if (avecSite) r.NumeroSite = site;
         if (!ecrire(ASalle, r)) return false;
         AModifie = true;
     }

@@ -32,6 +32,32 @@ inline TListeViewImportExportChamps ListeViewDeLignes(const std::vector<TypeView
     return l;
 }
 
+// The walk of an export that writes each record on one line per line of its families when
+// they go one per line (AUneParLigne and AFamilles, the families' field, exported): moves
+// ACptData (from 0 before the first) and ACptSsLigne (from 1) to the next line; false past
+// the last of ANombre records.
+inline bool AvancerLigneParFamilles(int& ACptData, int& ACptSsLigne, int ANombre, bool AUneParLigne,
+                                    const TChampExportFamille* AFamilles) {
+    if (ACptData < 1) {
+        ACptData = 1;
+    } else if (AUneParLigne && AFamilles) {
+        if (++ACptSsLigne > AFamilles->GetNombreLignes()) {
+            ACptSsLigne = 1;
+            ++ACptData;
+        }
+    } else {
+        ++ACptData;
+    }
+    return ACptData <= ANombre;
+}
+
+// The line's number: the record's position, then ".%3.3d" of its line with one value per line.
+inline QString NumeroLigneParFamilles(int ACptData, int ACptSsLigne, bool AUneParLigne) {
+    QString n = QString::number(ACptData);
+    if (AUneParLigne) n += u'.' + QString::number(ACptSsLigne).rightJustified(3, u'0');
+    return n;
+}
+
 // AAppel(service) on the base's service I in the call under way; false when refused.
 template <class I, class F>
 bool AppelerServiceDeLaBase(TBaseXiOV* ABase, F&& AAppel) {
