@@ -1,5 +1,6 @@
 // Small helpers the tables' imports and exports share: whether a field holds a value on
-// the current line, and the dialogs' rows made from a table's fixed list.
+// the current line, the dialogs' rows made from a table's fixed list, and the walk of an
+// export whose records go over one line per family line.
 #pragma once
 
 #include <QString>
