@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "e2e/ImportPourAppelant.h"
 #include "exchange/FormatsTexte.h"
 #include "exchange/OptionsFormatOV.h"
 #include "exchange/SauvegardeFormat.h"
@@ -66,36 +67,12 @@ protected:
     }
     TBaseXiOV& Servie() const { return *Banc.BaseServie(); }
 
-    // AFichier's lines imported by the students' table for ACaller, as one of its orders
-    // runs on the served base; the codes the engine reported go to Codes.
+    // The lines imported by the students' table for AAppelant, as one of his orders runs on
+    // the served base; the codes the engine reported go to Codes.
     int ImporterPour(const TypeAppelant& AAppelant, const QByteArray& ALignes) {
-        QByteArray octets = ALignes;
-        QBuffer tampon(&octets);
-        tampon.open(QIODevice::ReadOnly);
-        TOptionsFormatImportOV options;
-        TSourceImportTxt source(&tampon, u';', 1, &options, TEncoding::UTF8());
         auto import = TImportExport::Creer<TImportEleve>(&Servie());
-        std::unique_ptr<TCorrespondanceImport> corresp;
-        source.InitialiserCorrespondance(corresp);
-        EXPECT_TRUE(corresp);
-        if (!corresp) return -1;
-        int k = 1;
-        for (const char16_t* champ : {u"NOM", u"PRENOM", u"PROMOTION"})
-            corresp->Associer(
-                QString::number(k++),
-                import->GetChampParPath(import->GetPathChampParNomRef(QString::fromUtf16(champ))));
-        Codes.clear();
-        int acceptees = -1;
-        Banc.Pipeline->ExecuterOrdre({nullptr, nullptr, AAppelant, 1}, [&](const TContexteAppel&) {
-            Ref<ITransactionBase> transaction;
-            Servie().DebuterTransaction(false, transaction);
-            acceptees = import->LancerImport(
-                source, *corresp,
-                [&](TypeCodeValidationImportExport ACode, const void*, const EExceptionImportExport*, int,
-                    const QStringList&) { Codes.push_back(ACode); });
-            transaction->Valider();
-        });
-        return acceptees;
+        return test::ImporterPourAppelant(Banc, *import, AAppelant, ALignes, 1,
+                                          {u"NOM"_qs, u"PRENOM"_qs, u"PROMOTION"_qs}, Codes);
     }
 
     test::TBancServeurDonnees Banc;

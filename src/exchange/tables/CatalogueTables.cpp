@@ -9,7 +9,10 @@
 #include "exchange/tables/ImportExportCalendrier.h"
 #include "exchange/tables/ImportExportCours.h"
 #include "exchange/tables/ImportExportEleve.h"
+#include "exchange/tables/ImportExportFamille.h"
+#include "exchange/tables/ImportExportLogisticien.h"
 #include "exchange/tables/ImportExportProfesseur.h"
+#include "exchange/tables/ImportExportSalle.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -96,6 +99,15 @@ const std::vector<TypeViewImportExportPRS>* LignesImportCours() {
 const std::vector<TypeViewImportExportChampCategorie>* CategoriesCours() {
     return &TImportCours::Categories();
 }
+const std::vector<TypeViewImportExportPRS>* LignesImportSalle() {
+    return &TImportSalle::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportFamille() {
+    return &TImportFamille::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportLogisticien() {
+    return &TImportLogisticien::ListeViewChamps();
+}
 
 using E = TypeOptionsExport;
 using I = TypeOptionsImport;
@@ -121,6 +133,16 @@ const TClasses* ClassesDe(QStringView ACle) {
     static const TClasses cours{&TExportCours::ConstruireListeViewChamps, &Creer<TExportCours>,
                                 &Creer<TImportCours>, &LignesImportCours, &CategoriesCours};
     if (ACle == u"Cours") return &cours;
+    static const TClasses salles{&TExportSalle::ConstruireListeViewChamps, &Creer<TExportSalle>,
+                                 &Creer<TImportSalle>, &LignesImportSalle, nullptr};
+    if (ACle == u"Salles") return &salles;
+    static const TClasses familles{&TExportFamille::ConstruireListeViewChamps, &Creer<TExportFamille>,
+                                   &Creer<TImportFamille>, &LignesImportFamille, nullptr};
+    if (ACle == u"Familles") return &familles;
+    static const TClasses logisticiens{&TExportLogisticien::ConstruireListeViewChamps,
+                                       &Creer<TExportLogisticien>, &Creer<TImportLogisticien>,
+                                       &LignesImportLogisticien, nullptr};
+    if (ACle == u"Logisticiens") return &logisticiens;
     return nullptr;
 }
 

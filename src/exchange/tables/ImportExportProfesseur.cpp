@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/settings/FonctionnaliteOV.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
@@ -225,20 +226,11 @@ void TExportProfesseur::InitialiserExport(TCibleExport&) {
 bool TExportProfesseur::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp) {
     TOptionsFormatImportExport& format = *ACible.GetOptionsFormat();
     const bool uneParLigne = format.FOptionListe == tfelUneParLigne;
-    if (FCptData < 1) {
-        FCptData = 1;
-    } else if (uneParLigne && ACorresp.ConcerneChamp(FFamilles)) {
-        if (++FCptSsLigne > FFamilles->GetNombreLignes()) {
-            FCptSsLigne = 1;
-            ++FCptData;
-        }
-    } else {
-        ++FCptData;
-    }
-    if (FCptData > int(FListeProfs.size())) return false;
+    if (!AvancerLigneParFamilles(FCptData, FCptSsLigne, int(FListeProfs.size()), uneParLigne,
+                                 ACorresp.ConcerneChamp(FFamilles) ? FFamilles : nullptr))
+        return false;
     if (FCptSsLigne == 1) RemplirLigne(ACible);
-    FNumero->FVal = QString::number(FCptData);
-    if (uneParLigne) FNumero->FVal += u'.' + QString::number(FCptSsLigne).rightJustified(3, u'0');
+    FNumero->FVal = NumeroLigneParFamilles(FCptData, FCptSsLigne, uneParLigne);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Small helpers the tables' imports and exports share: whether a field holds a value on
-// the current line, and the dialogs' rows made from a table's fixed list.
+// the current line, the dialogs' rows made from a table's fixed list, and the walk of an
+// export whose records go over one line per family line.
 #pragma once
 
 #include <QString>
@@ -30,6 +31,32 @@ inline TListeViewImportExportChamps ListeViewDeLignes(const std::vector<TypeView
     for (const TypeViewImportExportPRS& r : ALignes)
         l.push_back({r.NomRef, r.NomAffichage ? LoadResString(*r.NomAffichage) : QString(), r.TailleFixe});
     return l;
+}
+
+// The walk of an export that writes each record on one line per line of its families when
+// they go one per line (AUneParLigne and AFamilles, the families' field, exported): moves
+// ACptData (from 0 before the first) and ACptSsLigne (from 1) to the next line; false past
+// the last of ANombre records.
+inline bool AvancerLigneParFamilles(int& ACptData, int& ACptSsLigne, int ANombre, bool AUneParLigne,
+                                    const TChampExportFamille* AFamilles) {
+    if (ACptData < 1) {
+        ACptData = 1;
+    } else if (AUneParLigne && AFamilles) {
+        if (++ACptSsLigne > AFamilles->GetNombreLignes()) {
+            ACptSsLigne = 1;
+            ++ACptData;
+        }
+    } else {
+        ++ACptData;
+    }
+    return ACptData <= ANombre;
+}
+
+// The line's number: the record's position, then ".%3.3d" of its line with one value per line.
+inline QString NumeroLigneParFamilles(int ACptData, int ACptSsLigne, bool AUneParLigne) {
+    QString n = QString::number(ACptData);
+    if (AUneParLigne) n += u'.' + QString::number(ACptSsLigne).rightJustified(3, u'0');
+    return n;
 }
 
 // AAppel(service) on the base's service I in the call under way; false when refused.

@@ -1,0 +1,181 @@
+#include "exchange/tables/ImportExportFamille.h"
+
+#include "exchange/RechercheCreationOV.h"
+#include "exchange/TexteDelimite.h"
+#include "exchange/tables/ValeursLigneImport.h"
+#include "foundation/runtime/Format.h"
+#include "model/schema/BaseXiOV.h"
+#include "platform/Locale.h"
+#include "xi/IndexComparaison.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(ExportFamille_RS_Numero, u"N° d'enregistrement");
+ORV_RESOURCESTRING(ExportFamille_RS_Famille, u"Famille");
+ORV_RESOURCESTRING(ExportFamille_RS_Genres, u"Utilisée par");
+ORV_RESOURCESTRING(ExportFamille_RS_Rubrique, u"Rubrique");
+ORV_RESOURCESTRING(GenreFamille_RS_Matieres, u"Matières");
+ORV_RESOURCESTRING(GenreFamille_RS_Professeurs, u"Enseignants");
+ORV_RESOURCESTRING(GenreFamille_RS_Classes, u"Promotions");
+ORV_RESOURCESTRING(GenreFamille_RS_Eleves, u"Étudiants");
+ORV_RESOURCESTRING(GenreFamille_RS_Salles, u"Salles");
+ORV_RESOURCESTRING(GenreFamille_RS_Cursus, u"Cursus");
+ORV_RESOURCESTRING(GenreFamille_RS_Modules, u"Modules");
+ORV_RESOURCESTRING(GenreFamille_RS_Cours, u"Cours");
+
+namespace {
+
+using TGF = TypeGenreFamilles;
+
+constexpr TGF cGenres[] = {TGF::GF_Matieres, TGF::GF_Professeurs, TGF::GF_Classes, TGF::GF_Eleves,
+                           TGF::GF_Salles,   TGF::GF_Cursus,      TGF::GF_Modules, TGF::GF_Cours};
+
+const std::vector<TypeViewImportExportPRS>& LignesFamille() {
+    static const std::vector<TypeViewImportExportPRS> l = {
+        {u"NUMERO"_qs, &ExportFamille_RS_Numero, 10},
+        {u"FAMILLES"_qs, &ExportFamille_RS_Famille, 30},
+        {u"genres"_qs, &ExportFamille_RS_Genres, 255},
+        {u"Rub"_qs, &ExportFamille_RS_Rubrique, 30},
+    };
+    return l;
+}
+
+}  // namespace
+
+QString NomGenreFamille(TypeGenreFamilles AGenre) {
+    static const TResourceString* const noms[] = {&GenreFamille_RS_Matieres, &GenreFamille_RS_Professeurs,
+                                                  &GenreFamille_RS_Classes,  &GenreFamille_RS_Eleves,
+                                                  &GenreFamille_RS_Salles,   &GenreFamille_RS_Cursus,
+                                                  &GenreFamille_RS_Modules,  &GenreFamille_RS_Cours};
+    const size_t i = size_t(AGenre);
+    return i < std::size(noms) ? LoadResString(*noms[i]) : QString();
+}
+
+// --- Kinds of object ---
+
+bool TChampImportListeGenre::GenreDeNom(const QString& ANom, TypeGenreFamilles& AGenre) {
+    const QString nom = ANom.trimmed();
+    for (const TGF g : cGenres)
+        if (ComparerSansCasseNiAccentsLocale(nom, NomGenreFamille(g)) == 0) {
+            AGenre = g;
+            return true;
+        }
+    return false;
+}
+
+void TChampImportListeGenre::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                     bool AAutoCorrection) {
+    TChampImportListe::SetFrom(AVal, AFormat, AAutoCorrection);
+    QStringList messages;
+    for (const QString& v : FVal) {
+        TGF g;
+        if (!GenreDeNom(v, g))
+            messages.append(Format(LoadResString(ImportFamille_RS_GenreInconnu), {v.trimmed()}));
+    }
+    if (!messages.isEmpty())
+        throw EExceptionImportStatut(SEI_PasDeSolution, messages.join(FinLigneCRLF()), AVal);
+}
+
+TypeGenreFamilles TChampImportListeGenre::GetGenreFamille(int AIndex) const {
+    TGF g = TGF::GF_Professeurs;
+    if (AIndex >= 0 && AIndex < FVal.size() && GenreDeNom(FVal[AIndex], g)) return g;
+    return TGF::GF_Professeurs;
+}
+
+// --- Export ---
+
+TListeViewImportExportChamps TExportFamille::ConstruireListeViewChamps(bool) {
+    return ListeViewDeLignes(LignesFamille());
+}
+
+void TExportFamille::DeclarerChamps() {
+    TExportOV::DeclarerChamps();
+    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
+        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
+                                                                 QString::fromUtf16(AColonne), false));
+    };
+    FNumero = chaine(u"NUMERO", u"NUMERO");
+    FFamille = chaine(u"FAMILLES", u"FAMILLE");
+    FGenres = AjouterChamp(std::make_unique<TChampExportListeSimple>(u"genres"_qs, u"Genre"_qs, false));
+    FRubrique = chaine(u"Rub", u"Rubrique");
+}
+
+void TExportFamille::InitialiserExport(TCibleExport&) {
+    TChampImportExport::SetLocaleMode(LCID_FRANCAIS);
+    FCptData = 0;
+    FListeFamille.clear();
+    auto* sousFamilles = FXiBase->ObjetRequis<TXiSousFamille>();
+    const auto* infos = sousFamilles->GetInfosChamps();
+    TIndexComparaison_* index = ChercherIndexSurChamps(
+        sousFamilles, {infos->GetInfoChamp(u"NumeroFamille"), infos->GetInfoChamp(u"Nom")});
+    if (index)
+        index->TrierNumeros(sousFamilles->ListeNumeros(), FListeFamille, true);
+    else
+        FListeFamille = sousFamilles->ListeNumeros();
+    if (FProgression) {
+        FProgression->SetValeurMax(uint32_t(FListeFamille.size()));
+        FProgression->SetValeur(0);
+    }
+}
+
+bool TExportFamille::ProchainTupleExport(TCibleExport&, TCorrespondanceExport&) {
+    if (++FCptData > int(FListeFamille.size())) return false;
+    const TypeSousFamille& sf = *FXiBase->ObjetRequis<TXiSousFamille>()->GetPointeurArticleExistant(
+        FListeFamille[size_t(FCptData - 1)]);
+    const TypeFamille* f =
+        FXiBase->ObjetRequis<TXiFamille>()->GetPointeurArticle(sf.NumeroFamille, TModeArticleAbsent::Nul);
+    FNumero->FVal = QString::number(FCptData);
+    FFamille->FVal = f ? f->Nom : QString();
+    FGenres->FVal.clear();
+    if (f)
+        for (const TGF g : cGenres)
+            if (f->Genres.Contient(g)) FGenres->FVal.append(NomGenreFamille(g));
+    FRubrique->FVal = sf.Nom;
+    return true;
+}
+
+TypeListeString TExportFamille::GetNomRefChampsParNomColonneAffichage(const QString&) {
+    return {};
+}
+
+// --- Import ---
+
+TImportFamille::TImportFamille(TBaseXiOV* ABase) : TImportOV(ABase) {}
+TImportFamille::~TImportFamille() = default;
+
+const std::vector<TypeViewImportExportPRS>& TImportFamille::ListeViewChamps() {
+    return LignesFamille();
+}
+
+void TImportFamille::DeclarerChamps() {
+    TImportOV::DeclarerChamps();
+    FFamille = AjouterChamp(std::make_unique<TChampImportString>(u"FAMILLES"_qs, true, 30));
+    FGenres = AjouterChamp(std::make_unique<TChampImportListeGenre>(u"genres"_qs, true));
+    FRubrique = AjouterChamp(std::make_unique<TChampImportString>(u"Rub"_qs, false, 30));
+}
+
+void TImportFamille::InitialiserImport(TCorrespondanceImport& ACorresp) {
+    TImportOV::InitialiserImport(ACorresp);
+    FNbLigneIgnoree = 0;
+    if (!FRecherche && FXiBase) FRecherche = std::make_unique<TRechercheCreationOV>(*FXiBase);
+}
+
+bool TImportFamille::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
+    if (FEnSimulation) return true;
+    const QString nom = ValeurRenseignee(FFamille, ACorresp);
+    const QString rubrique = ValeurRenseignee(FRubrique, ACorresp);
+    for (int i = 0; i < FGenres->NbValeurs(); ++i) {
+        const TGF genre = FGenres->GetGenreFamille(i);
+        bool cree = false;
+        // A family found without the kind receives it; a refusal refuses the line.
+        const uint32_t famille = FRecherche->TrouverOuCreerFamille(nom, genre, cree);
+        if (famille == 0) return false;
+        if (cree) AjouterCreationEntite(u"Famille"_qs, true);
+        if (rubrique.isEmpty()) continue;
+        FRecherche->TrouverOuCreerSousFamille(rubrique, famille, genre, cree);
+        if (cree) AjouterCreationEntite(u"SousFamille"_qs, true);
+    }
+    return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,300 @@
+#include "exchange/tables/ImportExportLogisticien.h"
+
+#include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ValeursLigneImport.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/queries/RequetesRessources.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/reference/Personnel.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/visu/RequetesVisu.h"
+#include "platform/Locale.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(ExportLogisticien_RS_Numero, u"N° d'appariteur");
+ORV_RESOURCESTRING(ExportLogisticien_RS_Civilite, u"Civilité");
+ORV_RESOURCESTRING(ExportLogisticien_RS_Nom, u"Nom");
+ORV_RESOURCESTRING(ExportLogisticien_RS_Prenom, u"Prénom");
+ORV_RESOURCESTRING(ExportLogisticien_RS_CAS, u"Identifiant CAS");
+ORV_RESOURCESTRING(ExportLogisticien_RS_NewCAS, u"Nouvel identifiant CAS");
+ORV_RESOURCESTRING(ExportLogisticien_RS_Email, u"Adresse e-mail");
+ORV_RESOURCESTRING(ExportLogisticien_RS_Fixe, u"Téléphone fixe");
+ORV_RESOURCESTRING(ExportLogisticien_RS_Mobile, u"Téléphone portable");
+ORV_RESOURCESTRING(ExportLogisticien_RS_Salles, u"Salles attitrées");
+
+namespace {
+
+using TGP = TypeGenrePersonnel;
+
+const std::vector<TypeViewImportExportPRS>& LignesLogisticien() {
+    static const std::vector<TypeViewImportExportPRS> l = {
+        {u"NUMERO"_qs, &ExportLogisticien_RS_Numero, 10},
+        {u"CIVILITE"_qs, &ExportLogisticien_RS_Civilite, 25},
+        {u"NOM"_qs, &ExportLogisticien_RS_Nom, 255},
+        {u"PRENOM"_qs, &ExportLogisticien_RS_Prenom, 255},
+        {u"CAS"_qs, &ExportLogisticien_RS_CAS, 80},
+        {u"NewCAS"_qs, &ExportLogisticien_RS_NewCAS, 80},
+        {u"EMAIL"_qs, &ExportLogisticien_RS_Email, 60},
+        {u"FIXE"_qs, &ExportLogisticien_RS_Fixe, 20},
+        {u"MOBILE"_qs, &ExportLogisticien_RS_Mobile, 20},
+        {u"Salles"_qs, &ExportLogisticien_RS_Salles, 255},
+    };
+    return l;
+}
+
+QString NomCivilite(TBaseXiOV& ABase, uint32_t ACivilite) {
+    const TypeCivilite* c =
+        ACivilite ? ABase.ObjetRequis<TXiCivilite>()->GetPointeurArticle(ACivilite, TModeArticleAbsent::Nul)
+                  : nullptr;
+    return c ? c->Nom : QString();
+}
+
+// A staff call on the service of the base in the call under way; false when refused.
+template <class F>
+bool AppelPersonnel(TBaseXiOV* ABase, F&& AAppel) {
+    return AppelerServiceDeLaBase<IServicePersonnel>(ABase, std::forward<F>(AAppel));
+}
+
+}  // namespace
+
+// --- Export ---
+
+TListeViewImportExportChamps TExportLogisticien::ConstruireListeViewChamps(bool) {
+    return ListeViewDeLignes(LignesLogisticien());
+}
+
+void TExportLogisticien::DeclarerChamps() {
+    TExportOV::DeclarerChamps();
+    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
+        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
+                                                                 QString::fromUtf16(AColonne), false));
+    };
+    FNumero = chaine(u"NUMERO", u"NUMERO");
+    FCivilite = chaine(u"CIVILITE", u"CIVILITE");
+    FNom = chaine(u"NOM", u"NOM");
+    FPrenom = chaine(u"PRENOM", u"PRENOM");
+    FCAS = chaine(u"CAS", u"ID_CAS");
+    FEmail = chaine(u"EMAIL", u"EMAIL");
+    FFixe = chaine(u"FIXE", u"FIXE");
+    FMobile = chaine(u"MOBILE", u"PORTABLE");
+    FSalles = AjouterChamp(std::make_unique<TChampExportListeSimple>(u"Salles"_qs, u"SALLES"_qs, false));
+}
+
+void TExportLogisticien::InitialiserExport(TCibleExport&) {
+    TChampImportExport::SetLocaleMode(LCID_FRANCAIS);
+    FCptData = 0;
+    FListePersonnes.clear();
+    FXiBase->ObjetRequis<TXiPersonnel>()->ListeAppariteurs(FListePersonnes);
+    if (FProgression) {
+        FProgression->SetValeurMax(uint32_t(FListePersonnes.size()));
+        FProgression->SetValeur(0);
+    }
+}
+
+bool TExportLogisticien::ProchainTupleExport(TCibleExport&, TCorrespondanceExport&) {
+    if (++FCptData > int(FListePersonnes.size())) return false;
+    for (TChampExportString* c : {FCivilite, FNom, FPrenom, FCAS, FEmail, FFixe, FMobile})
+        c->InitialiserValeur();
+    FSalles->FVal.clear();
+    FNumero->FVal = QString::number(FCptData);
+    const uint32_t n = FListePersonnes[size_t(FCptData - 1)];
+    const TypePersonnel* p =
+        FXiBase->ObjetRequis<TXiPersonnel>()->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+    if (!p) return true;
+    FCivilite->FVal = NomCivilite(*FXiBase, p->NumeroCivilite);
+    FNom->FVal = p->Nom;
+    FPrenom->FVal = p->Prenoms;
+    FCAS->FVal = p->IdentifiantCAS;
+    FEmail->FVal = p->Email;
+    FFixe->FVal = p->TelephoneFixe;
+    // The number only: the prefix goes neither out nor in.
+    FMobile->FVal = p->TelephonePortable.Numero;
+    auto* visu = FXiBase->ObjetRequis<TRequetesVisuSalle>();
+    const TypeParametresAffichage affichage{TypeParametreAffichage::PAI_Nom,
+                                            TypeParametreAffichage::PAI_GroupeSalle};
+    for (const uint32_t salle :
+         FXiBase->ObjetRequis<TXiRelationLogisticienSalle>()->ListerSallesDeLogisticien(n)) {
+        QString texte;
+        visu->GetLibelle(salle, affichage, QString(), texte);
+        FSalles->FVal.append(texte);
+    }
+    return true;
+}
+
+TypeListeString TExportLogisticien::GetNomRefChampsParNomColonneAffichage(const QString&) {
+    return {};
+}
+
+// --- Import ---
+
+TImportLogisticien::TImportLogisticien(TBaseXiOV* ABase) : TImportOV(ABase) {}
+TImportLogisticien::~TImportLogisticien() = default;
+
+const std::vector<TypeViewImportExportPRS>& TImportLogisticien::ListeViewChamps() {
+    return LignesLogisticien();
+}
+
+void TImportLogisticien::DeclarerChamps() {
+    TImportOV::DeclarerChamps();
+    const auto chaine = [](const char16_t* ANom, bool AObligatoire, int ALgMax) {
+        return std::make_unique<TChampImportString>(QString::fromUtf16(ANom), AObligatoire, ALgMax);
+    };
+    auto cas = chaine(u"CAS", false, 80);
+    auto nom = chaine(u"NOM", true, 255);
+    auto prenom = chaine(u"PRENOM", true, 255);
+    FCAS = cas.get();
+    FNom = nom.get();
+    FPrenom = prenom.get();
+    std::vector<std::unique_ptr<TChampImportExport>> nomEtPrenom;
+    nomEtPrenom.push_back(std::move(nom));
+    nomEtPrenom.push_back(std::move(prenom));
+    std::vector<std::unique_ptr<TChampImportExport>> idOuNom;
+    idOuNom.push_back(std::move(cas));
+    idOuNom.push_back(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(nomEtPrenom),
+                                                                                 u"NomEtPrenom"_qs, false));
+    AjouterChamp(
+        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(idOuNom), u"IdOuNom"_qs, true));
+    FCivil = AjouterChamp(chaine(u"CIVILITE", false, 25));
+    FNewCAS = AjouterChamp(chaine(u"NewCAS", false, 80));
+    FEmail = AjouterChamp(chaine(u"EMAIL", false, 60));
+    FFixe = AjouterChamp(std::make_unique<TChampImportTelephone>(u"FIXE"_qs, false, 20));
+    FMobile = AjouterChamp(std::make_unique<TChampImportTelephone>(u"MOBILE"_qs, false, 20));
+    FSalles = AjouterChamp(std::make_unique<TChampImportSalles>(u"Salles"_qs, false, 255));
+}
+
+void TImportLogisticien::InitialiserImport(TCorrespondanceImport& ACorresp) {
+    TImportOV::InitialiserImport(ACorresp);
+    FNbLigneIgnoree = 0;
+    if (!FRecherche && FXiBase) FRecherche = std::make_unique<TRechercheCreationOV>(*FXiBase);
+}
+
+bool TImportLogisticien::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
+    if (FEnSimulation) return true;
+    bool cree = false;
+    const uint32_t personnel = TrouverOuCreer(ACorresp, cree);
+    if (personnel == 0) return false;
+    if (cree) AjouterCreationEntite(u"Logisticien"_qs, true);
+    bool modifie = false, erreurCAS = false;
+    MettreAJour(personnel, ACorresp, modifie, erreurCAS);
+    if (!cree && modifie) AjouterModificationEntite(u"Logisticien"_qs, true);
+    if (erreurCAS) {
+        if (cree)
+            AjouterCreationEntite(u"ErrIdCAS"_qs, false);
+        else
+            AjouterModificationEntite(u"ErrIdCAS"_qs, false);
+    }
+    if (ChampRenseigne(FSalles, ACorresp)) AssocierSalles(personnel, ACorresp);
+    return true;
+}
+
+uint32_t TImportLogisticien::TrouverOuCreer(const TCorrespondanceImport& ACorresp, bool& ACree) {
+    ACree = false;
+    auto& personnels = *FXiBase->ObjetRequis<TXiPersonnel>();
+    const QString cas = ValeurRenseignee(FCAS, ACorresp), nom = ValeurRenseignee(FNom, ACorresp),
+                  prenom = ValeurRenseignee(FPrenom, ACorresp);
+    if (!cas.isEmpty()) {
+        // Only an attendant of that name: the users' staff rows are not this table's.
+        const uint32_t n = personnels.ChercherParIdentifiantCAS(cas);
+        const TypePersonnel* p = n ? personnels.GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
+        if (p && p->Genre == TGP::GP_Appariteur && (nom.isEmpty() || AnsiSameText(nom, p->Nom)) &&
+            (prenom.isEmpty() || AnsiSameText(prenom, p->Prenoms)))
+            return n;
+    }
+    if (nom.isEmpty() || prenom.isEmpty()) return 0;
+    // The staff's key on name and first names is unique (case ignored): one at most bears them.
+    if (const uint32_t n = personnels.ChercherParNomPrenoms(nom, prenom);
+        n && personnels.EstDuGenre(n, TGP::GP_Appariteur))
+        return n;
+    // None of that name: a new one.
+    uint32_t cree = 0;
+    if (!AppelPersonnel(FXiBase, [&](IServicePersonnel& s) { s.Creer(nom, prenom, cree); })) return 0;
+    ACree = cree != 0;
+    return cree;
+}
+
+void TImportLogisticien::MettreAJour(uint32_t APersonnel, const TCorrespondanceImport& ACorresp,
+                                     bool& AModifie, bool& AErreurCAS) {
+    auto& personnels = *FXiBase->ObjetRequis<TXiPersonnel>();
+    const auto lire = [&]() -> const TypePersonnel* {
+        return personnels.GetPointeurArticle(APersonnel, TModeArticleAbsent::Nul);
+    };
+    const TypePersonnel* p = lire();
+    if (!p) return;
+    const auto changer = [&](auto&& AAppel) {
+        if (AppelPersonnel(FXiBase, AAppel)) AModifie = true;
+    };
+    if (ChampRenseigne(FCivil, ACorresp)) {
+        bool cree = false;
+        const uint32_t civilite = FRecherche->TrouverOuCreerCivilite(FCivil->Val(), cree);
+        if (cree) AjouterCreationEntite(u"Civilite"_qs, false);
+        if (civilite && civilite != p->NumeroCivilite)
+            changer([&](IServicePersonnel& s) { s.ModifierCivilite(APersonnel, civilite); });
+        p = lire();
+    }
+
+    // The CAS identifier: one another staff member holds is counted, never written.
+    const QString ancien = p->IdentifiantCAS;
+    const QString newCAS = ValeurRenseignee(FNewCAS, ACorresp), cas = ValeurRenseignee(FCAS, ACorresp);
+    const auto autreTitulaire = [&](const QString& AIdentifiant) {
+        const uint32_t t = personnels.ChercherParIdentifiantCAS(AIdentifiant);
+        return t != 0 && t != APersonnel;
+    };
+    if (!newCAS.isEmpty() && newCAS != ancien) {
+        if (autreTitulaire(newCAS)) {
+            AErreurCAS = true;
+        } else {
+            // The service sets an identifier once: the old one is cleared first, and put back
+            // when the new one is refused, so that he is never left without one.
+            const auto poser = [&](const QString& AIdentifiant) {
+                return AppelPersonnel(FXiBase, [&](IServicePersonnel& s) {
+                    s.ModifierIdentifiantCAS(APersonnel, AIdentifiant);
+                });
+            };
+            if (ancien.isEmpty() || poser(QString())) {
+                if (poser(newCAS))
+                    AModifie = true;
+                else if (!ancien.isEmpty())
+                    poser(ancien);
+            }
+        }
+    } else if (!cas.isEmpty() && ancien.isEmpty()) {
+        if (autreTitulaire(cas))
+            AErreurCAS = true;
+        else
+            changer([&](IServicePersonnel& s) { s.ModifierIdentifiantCAS(APersonnel, cas); });
+    }
+
+    p = lire();
+    if (!p) return;
+    if (ChampRenseigne(FEmail, ACorresp) && FEmail->Val() != p->Email)
+        changer([&](IServicePersonnel& s) { s.ModifierEmail(APersonnel, FEmail->Val()); });
+    if (ChampRenseigne(FFixe, ACorresp) && FFixe->Val() != p->TelephoneFixe)
+        changer([&](IServicePersonnel& s) { s.ModifierTelephoneFixe(APersonnel, FFixe->Val()); });
+    if (ChampRenseigne(FMobile, ACorresp) && FMobile->Val() != p->TelephonePortable.Numero)
+        changer([&](IServicePersonnel& s) { s.ModifierTelephonePortableNumero(APersonnel, FMobile->Val()); });
+}
+
+void TImportLogisticien::AssocierSalles(uint32_t APersonnel, const TCorrespondanceImport&) {
+    TCardinalDynArray salles;
+    for (int i = 0; i < FSalles->NbValeurs(); ++i) {
+        const QString nom = FSalles->GetSalle(i).trimmed();
+        if (nom.isEmpty()) continue;
+        bool cree = false;
+        const uint32_t salle = FRecherche->TrouverOuCreerSalle(nom, QString(), cree);
+        if (cree) AjouterCreationEntite(u"Salle"_qs, false);
+        if (salle == 0) continue;
+        if (const QString groupe = FSalles->GetGroupe(i).trimmed(); !groupe.isEmpty()) {
+            const uint32_t g = FRecherche->TrouverOuCreerGroupeDeSalles(groupe, QString(), cree);
+            if (cree) AjouterCreationEntite(u"GroupeSalle"_qs, false);
+            if (g && FXiBase->ObjetRequis<TRequetesSalles>()->GroupeDeSalle(salle) != g)
+                FRecherche->RattacherSalleAuGroupe(g, salle);
+        }
+        salles.append(salle);
+    }
+    if (!salles.isEmpty())
+        AppelPersonnel(FXiBase, [&](IServicePersonnel& s) { s.AssocierLesSalles(APersonnel, salles); });
+}
+
+}  // namespace orv
