@@ -5,8 +5,6 @@
 #include "exchange/tables/ValeursLigneImport.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresConfiguration.h"
-#include "model/planning/Eleve.h"
-#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
@@ -50,25 +48,33 @@ using TGenre = TypeGenreRessource;
 
 const std::vector<TypeViewImportExportPRS>& LignesGroupes() {
     static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportGroupe_RS_Numero, 10},      {u"CODE"_qs, &ExportGroupe_RS_Code, 16},
-        {u"ID_EXT"_qs, &ExportGroupe_RS_UID, 80},         {u"NEW_ID"_qs, &ExportGroupe_RS_NewUID, 80},
-        {u"NOM"_qs, &ExportGroupe_RS_Nom, 30},            {u"CODE_COMPOS"_qs, &ExportGroupe_RS_CodeCompos, 255},
-        {u"NOM_COMPOS"_qs, &ExportGroupe_RS_NomCompos, 255}, {u"EFF_SAISI"_qs, &ExportGroupe_RS_EffSaisi, 8},
-        {u"EFF_CALC"_qs, &ExportGroupe_RS_EffCalc, 8},    {u"AN_TAUX"_qs, &ExportGroupe_RS_AnTaux, 8},
-        {u"AN_DUREE"_qs, &ExportGroupe_RS_AnDuree, 8},    {u"AN_VOL"_qs, &ExportGroupe_RS_AnVol, 16},
-        {u"PER_TAUX"_qs, &ExportGroupe_RS_PerTaux, 8},    {u"PER_DUREE"_qs, &ExportGroupe_RS_PerDuree, 8},
-        {u"PER_VOL"_qs, &ExportGroupe_RS_PerVol, 16},     {u"ID_ELEVE"_qs, &ExportGroupe_RS_IdEleve, 80},
+        {u"NUMERO"_qs, &ExportGroupe_RS_Numero, 10},
+        {u"CODE"_qs, &ExportGroupe_RS_Code, 16},
+        {u"ID_EXT"_qs, &ExportGroupe_RS_UID, 80},
+        {u"NEW_ID"_qs, &ExportGroupe_RS_NewUID, 80},
+        {u"NOM"_qs, &ExportGroupe_RS_Nom, 30},
+        {u"CODE_COMPOS"_qs, &ExportGroupe_RS_CodeCompos, 255},
+        {u"NOM_COMPOS"_qs, &ExportGroupe_RS_NomCompos, 255},
+        {u"EFF_SAISI"_qs, &ExportGroupe_RS_EffSaisi, 8},
+        {u"EFF_CALC"_qs, &ExportGroupe_RS_EffCalc, 8},
+        {u"AN_TAUX"_qs, &ExportGroupe_RS_AnTaux, 8},
+        {u"AN_DUREE"_qs, &ExportGroupe_RS_AnDuree, 8},
+        {u"AN_VOL"_qs, &ExportGroupe_RS_AnVol, 16},
+        {u"PER_TAUX"_qs, &ExportGroupe_RS_PerTaux, 8},
+        {u"PER_DUREE"_qs, &ExportGroupe_RS_PerDuree, 8},
+        {u"PER_VOL"_qs, &ExportGroupe_RS_PerVol, 16},
+        {u"ID_ELEVE"_qs, &ExportGroupe_RS_IdEleve, 80},
     };
     return l;
 }
 
 const std::vector<TypeViewImportExportPRS>& LignesLiens() {
     static const std::vector<TypeViewImportExportPRS> l = {
-        {u"PROMO_CODE"_qs, &ImportLiens_RS_PromoCode, 16},  {u"PROMO_NOM"_qs, &ImportLiens_RS_PromoNom, 30},
-        {u"PROMO_ID"_qs, &ImportLiens_RS_PromoId, 80},      {u"PARTITION1"_qs, &ImportLiens_RS_Partition1, 30},
-        {u"PART1_CODE"_qs, &ImportLiens_RS_Part1Code, 16},  {u"PART1_NOM"_qs, &ImportLiens_RS_Part1Nom, 30},
-        {u"PART1_ID"_qs, &ImportLiens_RS_Part1Id, 80},      {u"PARTITION2"_qs, &ImportLiens_RS_Partition2, 30},
-        {u"PART2_CODE"_qs, &ImportLiens_RS_Part2Code, 16},  {u"PART2_NOM"_qs, &ImportLiens_RS_Part2Nom, 30},
+        {u"PROMO_CODE"_qs, &ImportLiens_RS_PromoCode, 16}, {u"PROMO_NOM"_qs, &ImportLiens_RS_PromoNom, 30},
+        {u"PROMO_ID"_qs, &ImportLiens_RS_PromoId, 80},     {u"PARTITION1"_qs, &ImportLiens_RS_Partition1, 30},
+        {u"PART1_CODE"_qs, &ImportLiens_RS_Part1Code, 16}, {u"PART1_NOM"_qs, &ImportLiens_RS_Part1Nom, 30},
+        {u"PART1_ID"_qs, &ImportLiens_RS_Part1Id, 80},     {u"PARTITION2"_qs, &ImportLiens_RS_Partition2, 30},
+        {u"PART2_CODE"_qs, &ImportLiens_RS_Part2Code, 16}, {u"PART2_NOM"_qs, &ImportLiens_RS_Part2Nom, 30},
         {u"PART2_ID"_qs, &ImportLiens_RS_Part2Id, 80},
     };
     return l;
@@ -79,21 +85,12 @@ bool GestionParEleves(TBaseXiOV* ABase) {
     return !config || config->GestionParEleves();
 }
 
-
 }  // namespace
 
 // --- Group export ---
 
 TListeViewImportExportChamps TExportGroupe::ConstruireListeViewChamps(bool ASurModeAutomatique) {
-    TListeViewImportExportChamps l;
-    for (const TypeViewImportExportPRS& r : LignesGroupes()) {
-        if (ASurModeAutomatique && EstColonneOccupation(r.NomRef)) {
-            l.push_back({});
-            continue;
-        }
-        l.push_back({r.NomRef, r.NomAffichage ? LoadResString(*r.NomAffichage) : QString(), r.TailleFixe});
-    }
-    return l;
+    return ListeViewSansOccupations(LignesGroupes(), ASurModeAutomatique);
 }
 
 void TExportGroupe::DeclarerChamps() {
@@ -125,7 +122,8 @@ void TExportGroupe::DeclarerChamps() {
         AjouterChamp(std::make_unique<TChampExportOccPeriodeOV>(QString::fromUtf16(nom),
                                                                 QString::fromUtf16(colonne), false));
     if (eleves)
-        FIdEleve = AjouterChamp(std::make_unique<TChampExportListeSimple>(u"ID_ELEVE"_qs, u"UID_ETU"_qs, false));
+        FIdEleve =
+            AjouterChamp(std::make_unique<TChampExportListeSimple>(u"ID_ELEVE"_qs, u"UID_ETU"_qs, false));
 }
 
 void TExportGroupe::InitialiserExport(TCibleExport&) {
@@ -147,15 +145,8 @@ void TExportGroupe::RemplirEffectifs(uint32_t ARessource, TCorrespondanceExport&
     FEffSaisi->FVal = r.EffectifSaisi;
     if (FEffCalc && ACorresp.ConcerneChamp(FEffCalc))
         FEffCalc->FVal = int(TCacheEffectifCalcule::Get(ARessource, cDomainePlein));
-    if (FIdEleve && ACorresp.ConcerneChamp(FIdEleve)) {
-        FIdEleve->FVal.clear();
-        auto& eleves = *FXiBase->ObjetRequis<TXiEleve>();
-        const TypeEnsembleCardinal membres =
-            FXiBase->ObjetRequis<TXiRelationRessourceEleve>()->ElevesDeRessource(ARessource);
-        for (int32_t i = 0; i < membres.Count(); ++i)
-            if (const TypeEleve* e = eleves.GetPointeurArticle(membres[i], TModeArticleAbsent::Nul))
-                FIdEleve->FVal.append(e->Identifiant);
-    }
+    if (FIdEleve && ACorresp.ConcerneChamp(FIdEleve))
+        FIdEleve->FVal = IdentifiantsElevesDeRessource(*FXiBase, ARessource);
 }
 
 bool TExportGroupe::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp) {
@@ -230,8 +221,9 @@ bool TImportGroupe::ValiderTuple(int, TCorrespondanceImport& ACorresp, const Typ
     uint32_t composante = 0;
     if (Renseigne(FComposNom, ACorresp)) {
         TypeCreationsPromotion crees;
-        composante = TrouverOuCreerPromotionOuPartie(*FXiBase, *FRecherche, *FComposNom,
-                                                     Renseigne(FComposCode, ACorresp) ? FComposCode : nullptr, crees);
+        composante =
+            TrouverOuCreerPromotionOuPartie(*FXiBase, *FRecherche, *FComposNom,
+                                            Renseigne(FComposCode, ACorresp) ? FComposCode : nullptr, crees);
         if (!composante) return false;
         const QString entite = EntiteCreee(crees, FComposNom->Genre());
         if (!entite.isEmpty()) AjouterCreationEntite(entite, false);
@@ -300,11 +292,14 @@ void TImportLienTdOptions::DeclarerChamps() {
                                CompositeImport(QString::fromUtf16(ACle), true, chaine(AIdNom, 80, AId),
                                                chaine(ANomNom, 30, ANomChamp)));
     };
-    AjouterChamp(cle(u"PROMOTION", u"PROMO_CLE", FPromoId, FPromoNom, FPromoCode, u"PROMO_ID", u"PROMO_NOM", u"PROMO_CODE"));
+    AjouterChamp(cle(u"PROMOTION", u"PROMO_CLE", FPromoId, FPromoNom, FPromoCode, u"PROMO_ID", u"PROMO_NOM",
+                     u"PROMO_CODE"));
     FPartition1 = AjouterChamp(std::make_unique<TChampImportString>(u"PARTITION1"_qs, false, 30));
-    AjouterChamp(cle(u"PARTIE1", u"PART1_CLE", FPart1Id, FPart1Nom, FPart1Code, u"PART1_ID", u"PART1_NOM", u"PART1_CODE"));
+    AjouterChamp(cle(u"PARTIE1", u"PART1_CLE", FPart1Id, FPart1Nom, FPart1Code, u"PART1_ID", u"PART1_NOM",
+                     u"PART1_CODE"));
     FPartition2 = AjouterChamp(std::make_unique<TChampImportString>(u"PARTITION2"_qs, false, 30));
-    AjouterChamp(cle(u"PARTIE2", u"PART2_CLE", FPart2Id, FPart2Nom, FPart2Code, u"PART2_ID", u"PART2_NOM", u"PART2_CODE"));
+    AjouterChamp(cle(u"PARTIE2", u"PART2_CLE", FPart2Id, FPart2Nom, FPart2Code, u"PART2_ID", u"PART2_NOM",
+                     u"PART2_CODE"));
 }
 
 void TImportLienTdOptions::PreparerImport(TOptionsFormatImportExport& AOptions) {
@@ -326,8 +321,8 @@ void TImportLienTdOptions::InitialiserImport(TCorrespondanceImport& ACorresp) {
     // A dry run removes nothing: it only checks the lines.
     if (FModeCreationLiensImports != mciRemplacementTotal || FEnSimulation || !FXiBase) return;
     std::vector<uint32_t> ressources;
-    FXiBase->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenres({TGenre::Classe, TGenre::TD, TGenre::Option},
-                                                                  ressources);
+    FXiBase->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenres(
+        {TGenre::Classe, TGenre::TD, TGenre::Option}, ressources);
     for (const uint32_t n : ressources) SupprimerLiens(n);
 }
 
@@ -361,7 +356,8 @@ uint32_t TImportLienTdOptions::PartieParIdentifiant(TChampImportString* AId, TCh
 uint32_t TImportLienTdOptions::PartieDansClasse(uint32_t AClasse, const QString& ANomClasse,
                                                 const QString& ACodeClasse, TChampImportString* APartition,
                                                 TChampImportString* AId, TChampImportString* ANom,
-                                                TChampImportString* ACode, const TCorrespondanceImport& ACorresp) {
+                                                TChampImportString* ACode,
+                                                const TCorrespondanceImport& ACorresp) {
     const QString partition = Valeur(APartition, ACorresp);
     const TGenre genre = partition.isEmpty() ? TGenre::Option : TGenre::TD;
     bool partitionCreee = false;
@@ -375,20 +371,23 @@ uint32_t TImportLienTdOptions::PartieDansClasse(uint32_t AClasse, const QString&
         partitionCreee = true;
     }
     TypeCreationsPromotion crees;
-    const uint32_t n = FRecherche->TrouverOuCreerPromotion(genre, ANomClasse, ACodeClasse, partition,
-                                                           Valeur(ANom, ACorresp), Valeur(ACode, ACorresp), crees);
+    const uint32_t n = FRecherche->TrouverOuCreerPromotion(
+        genre, ANomClasse, ACodeClasse, partition, Valeur(ANom, ACorresp), Valeur(ACode, ACorresp), crees);
     if (!n || FXiBase->ObjetRequis<TRequetesRessources>()->RessourceDeReference(n) != AClasse) return 0;
     const QString entite = EntiteCreee({false, crees.Partition || partitionCreee, crees.Partie}, genre);
     if (!entite.isEmpty()) AjouterCreationEntite(entite, false);
     const QString id = Valeur(AId, ACorresp);
-    if (!id.isEmpty() && (crees.Partie || FXiBase->ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(n)->Identifiant != id))
-        if (!AppelerServiceDeLaBase<IServiceRessource>(FXiBase,
-                                                       [&](IServiceRessource& s) { s.ModifierIdentifiant(n, id); }))
+    if (!id.isEmpty() &&
+        (crees.Partie ||
+         FXiBase->ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(n)->Identifiant != id))
+        if (!AppelerServiceDeLaBase<IServiceRessource>(
+                FXiBase, [&](IServiceRessource& s) { s.ModifierIdentifiant(n, id); }))
             return 0;
     return n;
 }
 
-bool TImportLienTdOptions::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
+bool TImportLienTdOptions::ValiderTuple(int, TCorrespondanceImport& ACorresp,
+                                        const TypeHandlerImportExport&) {
     if (FEnSimulation) return true;
     bool refus = false;
     uint32_t partie1 = PartieParIdentifiant(FPart1Id, FPart1Nom, FPart1Code, ACorresp, refus);
@@ -411,10 +410,12 @@ bool TImportLienTdOptions::ValiderTuple(int, TCorrespondanceImport& ACorresp, co
         if (crees.Classe) AjouterCreationEntite(u"Diplome"_qs, false);
         MarquerClasseTraitee(classe);
         if (!partie1)
-            partie1 = PartieDansClasse(classe, r.Nom, r.Code, FPartition1, FPart1Id, FPart1Nom, FPart1Code, ACorresp);
+            partie1 = PartieDansClasse(classe, r.Nom, r.Code, FPartition1, FPart1Id, FPart1Nom, FPart1Code,
+                                       ACorresp);
         if (!partie1) return false;
         if (!partie2)
-            partie2 = PartieDansClasse(classe, r.Nom, r.Code, FPartition2, FPart2Id, FPart2Nom, FPart2Code, ACorresp);
+            partie2 = PartieDansClasse(classe, r.Nom, r.Code, FPartition2, FPart2Id, FPart2Nom, FPart2Code,
+                                       ACorresp);
         if (!partie2) return false;
     }
     // Parts of two degree groups are never linked: the line is refused rather than counted

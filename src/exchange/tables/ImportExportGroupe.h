@@ -37,8 +37,8 @@ private:
 
     std::vector<uint32_t> FRelations;  // the group entries, in the order of all entries
     size_t FRang = 0;
-    uint32_t FGroupe = 0;        // the group of the current lines
-    bool FGroupePasse = false;   // the current group and its components are passed over
+    uint32_t FGroupe = 0;       // the group of the current lines
+    bool FGroupePasse = false;  // the current group and its components are passed over
     int FNumSsLigne = 0;
     TChampExportString *FNumero = nullptr, *FId = nullptr, *FCode = nullptr, *FNom = nullptr;
     TChampExportDiplomeOV *FCodeCompos = nullptr, *FNomCompos = nullptr;
@@ -94,15 +94,19 @@ private:
     void SupprimerLiens(uint32_t ARessource);
     // The part of the identifier of AId, checked against its name and code; 0 and
     // ARefus when it has both another name and another code.
-    uint32_t PartieParIdentifiant(TChampImportString* AId, TChampImportString* ANom, TChampImportString* ACode,
-                                  const TCorrespondanceImport& ACorresp, bool& ARefus);
+    uint32_t PartieParIdentifiant(TChampImportString* AId, TChampImportString* ANom,
+                                  TChampImportString* ACode, const TCorrespondanceImport& ACorresp,
+                                  bool& ARefus);
     uint32_t PartieDansClasse(uint32_t AClasse, const QString& ANomClasse, const QString& ACodeClasse,
-                              TChampImportString* APartition, TChampImportString* AId, TChampImportString* ANom,
-                              TChampImportString* ACode, const TCorrespondanceImport& ACorresp);
+                              TChampImportString* APartition, TChampImportString* AId,
+                              TChampImportString* ANom, TChampImportString* ACode,
+                              const TCorrespondanceImport& ACorresp);
 
     TChampImportString *FPromoId = nullptr, *FPromoNom = nullptr, *FPromoCode = nullptr;
-    TChampImportString *FPartition1 = nullptr, *FPart1Id = nullptr, *FPart1Nom = nullptr, *FPart1Code = nullptr;
-    TChampImportString *FPartition2 = nullptr, *FPart2Id = nullptr, *FPart2Nom = nullptr, *FPart2Code = nullptr;
+    TChampImportString *FPartition1 = nullptr, *FPart1Id = nullptr, *FPart1Nom = nullptr,
+                       *FPart1Code = nullptr;
+    TChampImportString *FPartition2 = nullptr, *FPart2Id = nullptr, *FPart2Nom = nullptr,
+                       *FPart2Code = nullptr;
     TypeModeCreationImport FModeCreationLiensImports = mciAjout;
     std::set<uint32_t> FTableClassesTraitees;
 };

@@ -19,6 +19,7 @@
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/ops/Parcours.h"
+#include "platform/Locale.h"
 
 namespace orv {
 
@@ -49,11 +50,11 @@ using TGenre = TypeGenreRessource;
 
 const std::vector<TypeViewImportExportPRS>& LignesMatieres() {
     static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportMatiere_RS_Numero, 10},   {u"MATIERE"_qs, nullptr, 0},
-        {u"CODE"_qs, &ExportMatiere_RS_Code, 16},       {u"ID_EXT"_qs, &ExportMatiere_RS_UID, 80},
+        {u"NUMERO"_qs, &ExportMatiere_RS_Numero, 10},    {u"MATIERE"_qs, nullptr, 0},
+        {u"CODE"_qs, &ExportMatiere_RS_Code, 16},        {u"ID_EXT"_qs, &ExportMatiere_RS_UID, 80},
         {u"NOUVEL_ID"_qs, &ExportMatiere_RS_NewUID, 80}, {u"LIBELLE"_qs, &ExportMatiere_RS_Libelle, 30},
-        {u"LIBLONG"_qs, &ExportMatiere_RS_LibLong, 80}, {u"FAMILLES"_qs, &ExportMatiere_RS_Famille, 62},
-        {u"MHJ"_qs, &ExportMatiere_RS_MHJ, 8},          {u"MHH"_qs, &ExportMatiere_RS_MHH, 8},
+        {u"LIBLONG"_qs, &ExportMatiere_RS_LibLong, 80},  {u"FAMILLES"_qs, &ExportMatiere_RS_Famille, 62},
+        {u"MHJ"_qs, &ExportMatiere_RS_MHJ, 8},           {u"MHH"_qs, &ExportMatiere_RS_MHH, 8},
         {u"COEFF"_qs, &ExportMatiere_RS_Coeff, 8},
     };
     return l;
@@ -76,19 +77,18 @@ const std::vector<TypeViewImportExportPRS>& LignesPerso() {
     return l;
 }
 
-// Every subject, by label then code.
+// Every subject, by label then code, as the lists sort them: case and accents aside.
 std::vector<uint32_t> MatieresTriees(TBaseXiOV& ABase) {
     auto& matieres = *ABase.ObjetRequis<TXiMatiere>();
     std::vector<uint32_t> l = matieres.ListeNumeros();
     std::stable_sort(l.begin(), l.end(), [&](uint32_t a, uint32_t b) {
         const TypeMatiere& x = *matieres.GetPointeurArticleExistant(a);
         const TypeMatiere& y = *matieres.GetPointeurArticleExistant(b);
-        if (const int c = x.Libelle.compare(y.Libelle)) return c < 0;
-        return x.CodeMatiere < y.CodeMatiere;
+        if (const int c = ComparerSansCasseNiAccentsLocale(x.Libelle, y.Libelle)) return c < 0;
+        return ComparerSansCasseNiAccentsLocale(x.CodeMatiere, y.CodeMatiere) < 0;
     });
     return l;
 }
-
 
 }  // namespace
 
@@ -153,13 +153,7 @@ bool TExportMatiere::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceEx
     FMHH->SetEnNombreDePlaces(uint32_t(std::max(m.MaxHeuresHebdo, 0)));
     if (FCoeff) FCoeff->FVal = m.CoeffCCCA / 100.0;
     // Whether or not the families are exported, each of them gives its line.
-    FNbLignes = 1;
-    if (uneParLigne) {
-        int lignes = 0;
-        const int familles = FFamilles->InitialiserNombreFamille();
-        for (int rang = 1; rang <= familles; ++rang) lignes += FFamilles->GetValeurParRang(n, rang).Count() > 0;
-        FNbLignes = std::max(lignes, 1);
-    }
+    FNbLignes = uneParLigne ? NombreLignesFamilles(*FFamilles, n) : 1;
     FNumero->FVal = uneParLigne ? u"%1.001"_qs.arg(FCptData) : QString::number(FCptData);
     return true;
 }
@@ -184,8 +178,8 @@ void TImportMatiere::DeclarerChamps() {
     FNewIdent = AjouterChamp(std::make_unique<TChampImportString>(u"NOUVEL_ID"_qs, false, 80));
     FCode = AjouterChamp(std::make_unique<TChampImportString>(u"CODE"_qs, false, 16));
     FLibLong = AjouterChamp(std::make_unique<TChampImportString>(u"LIBLONG"_qs, false, 80));
-    FFamille = AjouterChamp(
-        std::make_unique<TChampImportFamillesOV>(u"FAMILLES"_qs, false, TypeGenreFamilles::GF_Matieres, FXiBase));
+    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(
+        u"FAMILLES"_qs, false, TypeGenreFamilles::GF_Matieres, FXiBase));
     FMHJ = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHJ"_qs, false, FXiBase));
     FMHH = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHH"_qs, false, FXiBase));
     if (FXiBase)
@@ -228,7 +222,8 @@ bool TImportMatiere::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& ACorr
         changer([&](IServiceMatiere& s) { s.ModifierLibelle(n, libelle); });
     if (Renseigne(FLibLong, ACorresp) && FLibLong->Val() != m.NomComplet)
         changer([&](IServiceMatiere& s) { s.ModifierNomComplet(n, FLibLong->Val()); });
-    if (!code.isEmpty() && code != m.CodeMatiere) changer([&](IServiceMatiere& s) { s.ModifierCode(n, code); });
+    if (!code.isEmpty() && code != m.CodeMatiere)
+        changer([&](IServiceMatiere& s) { s.ModifierCode(n, code); });
     if (Renseigne(FMHJ, ACorresp) && FMHJ->GetEnNombreDePlaces() != m.MaxHeuresJour)
         changer([&](IServiceMatiere& s) { s.ModifierMaxHeuresJour(n, FMHJ->GetEnNombreDePlaces()); });
     if (Renseigne(FMHH, ACorresp) && FMHH->GetEnNombreDePlaces() != m.MaxHeuresHebdo)
@@ -322,7 +317,8 @@ bool TExportMatierePerso::ProchainTupleExport(TCibleExport&, TCorrespondanceExpo
     FMatiere->SetValeurs(FXiBase, {e.NumeroMatiere});
     const TypeRelationRessourceMatiere* relation = nullptr;
     if (e.NumeroRelResMat &&
-        FXiBase->ObjetRequis<TXiRelationRessourceMatiere>()->TrouverPointeurArticle(e.NumeroRelResMat, relation) &&
+        FXiBase->ObjetRequis<TXiRelationRessourceMatiere>()->TrouverPointeurArticle(e.NumeroRelResMat,
+                                                                                    relation) &&
         relation->NumeroMatierePerso)
         FMatPerso->SetValeurs(FXiBase, {relation->NumeroMatierePerso});
     else
@@ -347,16 +343,17 @@ void TImportMatierePerso::DeclarerChamps() {
         AChamp = c.get();
         return c;
     };
-    AjouterChamp(CompositeImport(
-        u"MAT"_qs, true,
-        CompositeImport(u"MATIDNOM"_qs, true, chaine(u"MATID_EXT", 80, FIdMat), chaine(u"MATLIBELLE", 30, FNomMat)),
-        chaine(u"MATCODE", 16, FCodeMat)));
+    AjouterChamp(CompositeImport(u"MAT"_qs, true,
+                                 CompositeImport(u"MATIDNOM"_qs, true, chaine(u"MATID_EXT", 80, FIdMat),
+                                                 chaine(u"MATLIBELLE", 30, FNomMat)),
+                                 chaine(u"MATCODE", 16, FCodeMat)));
     auto nom = std::make_unique<TChampImportDiplomeOV>(u"CLANOM"_qs, false, 30);
     auto code = std::make_unique<TChampImportDiplomeOV>(u"CLACODE"_qs, false, 16);
     FNomClasse = nom.get();
     FCodeClasse = code.get();
     AjouterChamp(CompositeImport(
-        u"CLA"_qs, true, CompositeImport(u"CLAIDNOM"_qs, true, chaine(u"CLAID_EXT", 80, FIdClasse), std::move(nom)),
+        u"CLA"_qs, true,
+        CompositeImport(u"CLAIDNOM"_qs, true, chaine(u"CLAID_EXT", 80, FIdClasse), std::move(nom)),
         std::move(code)));
     FMatPerso = AjouterChamp(std::make_unique<TChampImportString>(u"LIBELLE"_qs, false, 30));
 }
@@ -385,14 +382,16 @@ bool TImportMatierePerso::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& 
             if (nom != r.Nom && code != r.Code) ressource = 0;
         } else if (!ressource && avecNom) {
             TypeCreationsPromotion crees;
-            ressource = TrouverOuCreerPromotionOuPartie(*FXiBase, *FRecherche, *FNomClasse, codeClasse, crees);
+            ressource =
+                TrouverOuCreerPromotionOuPartie(*FXiBase, *FRecherche, *FNomClasse, codeClasse, crees);
             if (const QString e = EntiteCreee(crees, FNomClasse->Genre()); !e.isEmpty())
                 AjouterCreationEntite(e, false);
         }
     } else if (avecNom) {
         TypeCreationsPromotion crees;
         ressource = TrouverOuCreerPromotionOuPartie(*FXiBase, *FRecherche, *FNomClasse, codeClasse, crees);
-        if (const QString e = EntiteCreee(crees, FNomClasse->Genre()); !e.isEmpty()) AjouterCreationEntite(e, false);
+        if (const QString e = EntiteCreee(crees, FNomClasse->Genre()); !e.isEmpty())
+            AjouterCreationEntite(e, false);
     }
     if (!ressource) return Refuser(cCodePromotionIntrouvable, ANumeroLigne, AHandlerErreur);
     // The subject.

@@ -22,7 +22,8 @@ namespace orv {
 inline constexpr TypeCodeValidationImportExport cCodeMatiereIntrouvable = 150;  // no subject found nor made
 inline constexpr TypeCodeValidationImportExport cCodeMatiereRefusee = 151;      // a change refused
 inline constexpr TypeCodeValidationImportExport cCodeCoefficientRefuse = 152;
-inline constexpr TypeCodeValidationImportExport cCodePromotionIntrouvable = 190;  // no degree group, TD or Option
+inline constexpr TypeCodeValidationImportExport cCodePromotionIntrouvable =
+    190;  // no degree group, TD or Option
 
 // A coefficient as the subject keeps it: hundredths, to the nearest (a half to the even one).
 uint32_t CoefficientEnCentiemes(double ACoefficient);
@@ -62,7 +63,8 @@ public:
     static const std::vector<TypeViewImportExportPRS>& ListeViewChamps();
 
 private:
-    bool Refuser(TypeCodeValidationImportExport ACode, int ANumeroLigne, const TypeHandlerImportExport& AHandler);
+    bool Refuser(TypeCodeValidationImportExport ACode, int ANumeroLigne,
+                 const TypeHandlerImportExport& AHandler);
 
     // The identifier is the inherited FIdent ("ID_EXT").
     TChampImportString *FLibelle = nullptr, *FNewIdent = nullptr, *FCode = nullptr, *FLibLong = nullptr;
@@ -110,7 +112,8 @@ public:
     static const std::vector<TypeViewImportExportPRS>& ListeViewChamps();
 
 private:
-    bool Refuser(TypeCodeValidationImportExport ACode, int ANumeroLigne, const TypeHandlerImportExport& AHandler);
+    bool Refuser(TypeCodeValidationImportExport ACode, int ANumeroLigne,
+                 const TypeHandlerImportExport& AHandler);
 
     TChampImportString *FIdMat = nullptr, *FNomMat = nullptr, *FCodeMat = nullptr, *FIdClasse = nullptr,
                        *FMatPerso = nullptr;

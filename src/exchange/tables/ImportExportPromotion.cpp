@@ -118,13 +118,13 @@ void Vider(const TListeChampsImportExport& AChamps) {
 
 }  // namespace
 
-std::unique_ptr<TChampImportComposite> CompositeImport(std::vector<std::unique_ptr<TChampImportExport>> AChamps,
-                                                       const QString& ANom, bool AObligatoire) {
+std::unique_ptr<TChampImportComposite> CompositeImport(
+    std::vector<std::unique_ptr<TChampImportExport>> AChamps, const QString& ANom, bool AObligatoire) {
     return TChampImportExport::CreateComposite<TChampImportComposite>(std::move(AChamps), ANom, AObligatoire);
 }
 
 bool EstColonneOccupation(const QString& ANom) {
-    static const QStringList l = {u"AN_TAUX"_qs, u"AN_DUREE"_qs, u"AN_VOL"_qs,
+    static const QStringList l = {u"AN_TAUX"_qs,  u"AN_DUREE"_qs,  u"AN_VOL"_qs,
                                   u"PER_TAUX"_qs, u"PER_DUREE"_qs, u"PER_VOL"_qs};
     return l.contains(ANom);
 }
@@ -135,7 +135,8 @@ std::vector<uint32_t> RelationsPourExport(TBaseXiOV& ABase, TypeGenreRessource A
     cle.GenreRessource1 = AGenre;
     cle.EstVisualisable = true;
     cle.EstExtrait = true;
-    return ATous ? relations.CleTri()->ListeNumerosCle(cle, 1) : relations.CleVisuExtraitTri()->ListeNumerosCle(cle, 3);
+    return ATous ? relations.CleTri()->ListeNumerosCle(cle, 1)
+                 : relations.CleVisuExtraitTri()->ListeNumerosCle(cle, 3);
 }
 
 void NomCodePourGenre(TChampImportDiplomeOV& ANom, TChampImportDiplomeOV* ACode, TypeGenreRessource AGenre,
@@ -195,16 +196,33 @@ QString EntiteCreee(const TypeCreationsPromotion& ACrees, TypeGenreRessource AGe
 
 // --- Export ---
 
-TListeViewImportExportChamps TExportPromotion::ConstruireListeViewChamps(bool ASurModeAutomatique) {
+TListeViewImportExportChamps ListeViewSansOccupations(const std::vector<TypeViewImportExportPRS>& ALignes,
+                                                      bool ASurModeAutomatique) {
     TListeViewImportExportChamps l;
-    for (const TypeViewImportExportPRS& r : LignesPromotions()) {
+    for (const TypeViewImportExportPRS& r : ALignes) {
         if (ASurModeAutomatique && EstColonneOccupation(r.NomRef)) {
             l.push_back({});
             continue;
         }
         l.push_back({r.NomRef, r.NomAffichage ? LoadResString(*r.NomAffichage) : QString(), r.TailleFixe});
     }
-    return TChampExportPromotions::RemplacerRacineListeViewChamps(u"Promotion"_qs, l);
+    return l;
+}
+
+QStringList IdentifiantsElevesDeRessource(TBaseXiOV& ABase, uint32_t ARessource) {
+    QStringList l;
+    auto& eleves = *ABase.ObjetRequis<TXiEleve>();
+    const TypeEnsembleCardinal membres =
+        ABase.ObjetRequis<TXiRelationRessourceEleve>()->ElevesDeRessource(ARessource);
+    for (int32_t i = 0; i < membres.Count(); ++i)
+        if (const TypeEleve* e = eleves.GetPointeurArticle(membres[i], TModeArticleAbsent::Nul))
+            l.append(e->Identifiant);
+    return l;
+}
+
+TListeViewImportExportChamps TExportPromotion::ConstruireListeViewChamps(bool ASurModeAutomatique) {
+    return TChampExportPromotions::RemplacerRacineListeViewChamps(
+        u"Promotion"_qs, ListeViewSansOccupations(LignesPromotions(), ASurModeAutomatique));
 }
 
 QString TExportPromotion::Numero(int ADiplome, int APartition, int APartie, int ASousLigne) {
@@ -243,10 +261,12 @@ void TExportPromotion::DeclarerChamps() {
         AjouterChamp(std::make_unique<TChampExportOccPeriodeOV>(QString::fromUtf16(nom),
                                                                 QString::fromUtf16(colonne), false));
     if (eleves)
-        FIdEleve = AjouterChamp(std::make_unique<TChampExportListeSimple>(u"ID_ELEVE"_qs, u"UID_ETU"_qs, false));
+        FIdEleve =
+            AjouterChamp(std::make_unique<TChampExportListeSimple>(u"ID_ELEVE"_qs, u"UID_ETU"_qs, false));
     FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
         u"FAMILLES"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Classes, true, FXiBase));
-    FCalendrier = AjouterChamp(std::make_unique<TChampExportString>(u"CALENDRIER"_qs, u"CALENDRIER"_qs, false));
+    FCalendrier =
+        AjouterChamp(std::make_unique<TChampExportString>(u"CALENDRIER"_qs, u"CALENDRIER"_qs, false));
     if (config && config->ModulesEtCursusActives()) {
         FCodeCursus = AjouterChamp(
             std::make_unique<TChampExportCursusOV>(u"CODECURSUS"_qs, u"CODECURSUS"_qs, false, FXiBase));
@@ -277,10 +297,11 @@ void TExportPromotion::InitialiserExport(TCibleExport&) {
     }
 }
 
-int TExportPromotion::NombreLignesFamilles(uint32_t ARessource) {
+int NombreLignesFamilles(TChampExportFamillesOV& AFamilles, uint32_t ARessource) {
     int n = 0;
-    const int familles = FFamilles->InitialiserNombreFamille();
-    for (int rang = 1; rang <= familles; ++rang) n += FFamilles->GetValeurParRang(ARessource, rang).Count() > 0;
+    const int familles = AFamilles.InitialiserNombreFamille();
+    for (int rang = 1; rang <= familles; ++rang)
+        n += AFamilles.GetValeurParRang(ARessource, rang).Count() > 0;
     return std::max(n, 1);
 }
 
@@ -344,13 +365,14 @@ bool TExportPromotion::ProchainTupleExport(TCibleExport& ACible, TCorrespondance
         }
     }
     FRessource = ressource;
-    FNbLignes = uneParLigne ? NombreLignesFamilles(ressource) : 1;
+    FNbLignes = uneParLigne ? NombreLignesFamilles(*FFamilles, ressource) : 1;
     RemplirLigne(ressource, ACible, ACorresp);
     FNumero->FVal = Numero(FCptData, FCptPartition, FCptTDOption, uneParLigne ? 1 : 0);
     return true;
 }
 
-void TExportPromotion::RemplirLigne(uint32_t ARessource, TCibleExport& ACible, TCorrespondanceExport& ACorresp) {
+void TExportPromotion::RemplirLigne(uint32_t ARessource, TCibleExport& ACible,
+                                    TCorrespondanceExport& ACorresp) {
     const TypeRessource& r = *FXiBase->ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(ARessource);
     FPromotion->SetUneValeur(FXiBase, ARessource);
     FLibLong->SetValeur(ARessource);
@@ -360,15 +382,8 @@ void TExportPromotion::RemplirLigne(uint32_t ARessource, TCibleExport& ACible, T
     if (ACorresp.ConcerneChamp(FNbEns)) FNbEns->FVal = NombreEnseignants(*FXiBase, ARessource);
     FMHJ->SetEnNombreDePlaces(uint32_t(std::max(r.MaxHeuresJour, 0)));
     FMHH->SetEnNombreDePlaces(uint32_t(std::max(r.MaxHeuresHebdo, 0)));
-    if (FIdEleve && ACorresp.ConcerneChamp(FIdEleve)) {
-        FIdEleve->FVal.clear();
-        auto& eleves = *FXiBase->ObjetRequis<TXiEleve>();
-        const TypeEnsembleCardinal membres =
-            FXiBase->ObjetRequis<TXiRelationRessourceEleve>()->ElevesDeRessource(ARessource);
-        for (int32_t i = 0; i < membres.Count(); ++i)
-            if (const TypeEleve* e = eleves.GetPointeurArticle(membres[i], TModeArticleAbsent::Nul))
-                FIdEleve->FVal.append(e->Identifiant);
-    }
+    if (FIdEleve && ACorresp.ConcerneChamp(FIdEleve))
+        FIdEleve->FVal = IdentifiantsElevesDeRessource(*FXiBase, ARessource);
     FFamilles->SetValeur(*ACible.GetOptionsFormat(), ARessource, -1);
     const TypeCalendrier* calendrier = nullptr;
     FCalendrier->FVal = r.NumeroCalendrier && FXiBase->ObjetRequis<TXiCalendrier>()->TrouverPointeurArticle(
@@ -402,8 +417,8 @@ void TImportPromotion::DeclarerChamps() {
     FNewId = AjouterChamp(std::make_unique<TChampImportString>(u"NEW_ID"_qs, false, 80));
     FCodePromo = AjouterChamp(std::make_unique<TChampImportDiplomeOV>(u"CODE"_qs, false, 255));
     FLibLong = AjouterChamp(std::make_unique<TChampImportString>(u"LIBLONG"_qs, false, 73));
-    FFamille = AjouterChamp(
-        std::make_unique<TChampImportFamillesOV>(u"FAMILLES"_qs, false, TypeGenreFamilles::GF_Classes, FXiBase));
+    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(u"FAMILLES"_qs, false,
+                                                                     TypeGenreFamilles::GF_Classes, FXiBase));
     FEffectif = AjouterChamp(std::make_unique<TChampImportInteger>(u"EFF_SAISI"_qs, false, 0, 99999, 0));
     FMHJ = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHJ"_qs, false, FXiBase));
     FMHH = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHH"_qs, false, FXiBase));
@@ -421,7 +436,8 @@ void TImportPromotion::DeclarerChamps() {
         FCursusCod = code.get();
         FCursusNom = nomCursus.get();
         FCursusPer = periode.get();
-        AjouterChamp(CompositeImport(u"CURSUS"_qs, false, std::move(code), std::move(nomCursus), std::move(periode)));
+        AjouterChamp(
+            CompositeImport(u"CURSUS"_qs, false, std::move(code), std::move(nomCursus), std::move(periode)));
     }
 }
 
@@ -463,7 +479,8 @@ bool TImportPromotion::ValiderTuple(int, TCorrespondanceImport& ACorresp, const 
     return true;
 }
 
-bool TImportPromotion::MettreAJour(uint32_t ARessource, const TCorrespondanceImport& ACorresp, bool& AModifie) {
+bool TImportPromotion::MettreAJour(uint32_t ARessource, const TCorrespondanceImport& ACorresp,
+                                   bool& AModifie) {
     TXiRessource& ressources = *FXiBase->ObjetRequis<TXiRessource>();
     TypeRessource r = *ressources.GetPointeurArticleExistant(ARessource);
     const QString newId = Valeur(FNewId, ACorresp), id = Valeur(FIdent, ACorresp);
@@ -477,7 +494,8 @@ bool TImportPromotion::MettreAJour(uint32_t ARessource, const TCorrespondanceImp
     }
     QString nom, code;
     if (Renseigne(FNomPromo, ACorresp))
-        NomCodePourGenre(*FNomPromo, Renseigne(FCodePromo, ACorresp) ? FCodePromo : nullptr, r.Genre, nom, code);
+        NomCodePourGenre(*FNomPromo, Renseigne(FCodePromo, ACorresp) ? FCodePromo : nullptr, r.Genre, nom,
+                         code);
     else if (Renseigne(FCodePromo, ACorresp))
         code = FCodePromo->Val().trimmed();
     // The line's calendar serves the curricula too, whatever the resource holds; one named
@@ -499,8 +517,8 @@ bool TImportPromotion::MettreAJour(uint32_t ARessource, const TCorrespondanceImp
         if (avecMHJ) r.MaxHeuresJour = FMHJ->GetEnNombreDePlaces();
         if (avecMHH) r.MaxHeuresHebdo = FMHH->GetEnNombreDePlaces();
         if (avecCalendrier) r.NumeroCalendrier = calendrier;
-        if (!AppelerServiceDeLaBase<IServiceRessource>(FXiBase,
-                                                       [&](IServiceRessource& s) { s.Modifier(ARessource, r); }))
+        if (!AppelerServiceDeLaBase<IServiceRessource>(
+                FXiBase, [&](IServiceRessource& s) { s.Modifier(ARessource, r); }))
             return false;
         AModifie = true;
     }
@@ -535,7 +553,8 @@ void TImportPromotion::AffecterCursus(uint32_t ARessource, uint32_t ACalendrier,
     };
     const auto toutEnlever = [&] {
         AppelerServiceDeLaBase<IServiceRessourceCursus>(FXiBase, [&](IServiceRessourceCursus& s) {
-            s.EnleverTousLesCursusDeLaRessource(ARessource, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+            s.EnleverTousLesCursusDeLaRessource(ARessource,
+                                                TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         });
     };
     for (int i = 0; i < n; ++i) {
@@ -549,7 +568,8 @@ void TImportPromotion::AffecterCursus(uint32_t ARessource, uint32_t ACalendrier,
         uint32_t periode = 0;
         if (periodes && !periodes->GetValeur(i).isEmpty() && calendrier)
             for (int p = 0; p < 5 && periode == 0; ++p)
-                if (calendrier->LibPeriodes[TypeGenreCalendrier(p)] == periodes->GetValeur(i)) periode = uint32_t(p + 1);
+                if (calendrier->LibPeriodes[TypeGenreCalendrier(p)] == periodes->GetValeur(i))
+                    periode = uint32_t(p + 1);
         const TypeRessourceCursus* toutLeCalendrier = nullptr;
         const TypeRessourceCursus* deCeCursus = nullptr;
         for (const uint32_t l : liens.GetCursusDeRessource(ARessource)) {
@@ -566,7 +586,8 @@ void TImportPromotion::AffecterCursus(uint32_t ARessource, uint32_t ACalendrier,
             if (periode == 0) {
                 toutEnlever();
                 affecter(cursus, 0);
-            } else if (deCeCursus->PeriodeCalendrier != periode || deCeCursus->NumeroCalendrier != ACalendrier) {
+            } else if (deCeCursus->PeriodeCalendrier != periode ||
+                       deCeCursus->NumeroCalendrier != ACalendrier) {
                 affecter(cursus, periode);
             }
         } else {

@@ -22,8 +22,8 @@ class TRechercheCreationOV;
 struct TypeRelationRessources;
 
 // A composite import field of those fields, in that order.
-std::unique_ptr<TChampImportComposite> CompositeImport(std::vector<std::unique_ptr<TChampImportExport>> AChamps,
-                                                       const QString& ANom, bool AObligatoire);
+std::unique_ptr<TChampImportComposite> CompositeImport(
+    std::vector<std::unique_ptr<TChampImportExport>> AChamps, const QString& ANom, bool AObligatoire);
 template <class... C>
 std::unique_ptr<TChampImportComposite> CompositeImport(const QString& ANom, bool AObligatoire,
                                                        std::unique_ptr<C>... AChamps) {
@@ -34,6 +34,13 @@ std::unique_ptr<TChampImportComposite> CompositeImport(const QString& ANom, bool
 
 // The six occupation rows, left as empty slots in automatic mode.
 bool EstColonneOccupation(const QString& ANom);
+// The rows as the dialogs show them, the occupation rows as empty slots in automatic mode.
+TListeViewImportExportChamps ListeViewSansOccupations(const std::vector<TypeViewImportExportPRS>& ALignes,
+                                                      bool ASurModeAutomatique);
+// The lines the families of the resource need one per line, one at least.
+int NombreLignesFamilles(TChampExportFamillesOV& AFamilles, uint32_t ARessource);
+// The identifiers of the students of the resource over the whole year.
+QStringList IdentifiantsElevesDeRessource(TBaseXiOV& ABase, uint32_t ARessource);
 
 // The entries of the resource-relation table whose whole is of genre AGenre, in the order
 // an export walks them: every entry in the order of all entries (ATous), else the visible
@@ -73,8 +80,6 @@ public:
 
 private:
     void RemplirLigne(uint32_t ARessource, TCibleExport& ACible, TCorrespondanceExport& ACorresp);
-    // The lines the families of the resource need, one at least.
-    int NombreLignesFamilles(uint32_t ARessource);
     void ViderSaufNumeroEtFamilles();
 
     std::vector<uint32_t> FRelations;  // the walk, in its order

@@ -33,7 +33,8 @@ TEST(CoefficientsMatieres, HundredthsGoToTheNearestAndHalvesToTheEvenOne) {
         double Valeur;
         uint32_t Attendu;
     };
-    for (const Cas& c : {Cas{2.5, 250}, Cas{1.005, 100}, Cas{0.125, 12}, Cas{0.135, 14}, Cas{100, 10000}, Cas{0, 0}})
+    for (const Cas& c :
+         {Cas{2.5, 250}, Cas{1.005, 100}, Cas{0.125, 12}, Cas{0.135, 14}, Cas{100, 10000}, Cas{0, 0}})
         EXPECT_EQ(CoefficientEnCentiemes(c.Valeur), c.Attendu) << c.Valeur;
 }
 
@@ -44,10 +45,10 @@ protected:
     int Importer(const QStringList& ALignes) {
         auto import = TImportExport::Creer<T>(&B.Base());
         Codes.clear();
-        const int n = test::ImporterLignes(*import, ALignes, false,
-                                           [&](TypeCodeValidationImportExport ACode, const void*,
-                                               const EExceptionImportExport*, int,
-                                               const QStringList&) { Codes.push_back(ACode); });
+        const int n = test::ImporterLignes(
+            *import, ALignes, false,
+            [&](TypeCodeValidationImportExport ACode, const void*, const EExceptionImportExport*, int,
+                const QStringList&) { Codes.push_back(ACode); });
         Rapport = import->RecupererRapportFinal();
         return n;
     }
@@ -79,7 +80,8 @@ TEST_F(MatieresTest, AnIdentifierWithAnotherLabelIsRefusedWithItsCodeAndAloneUpd
     EXPECT_EQ(Codes, (std::vector<int>{cCodeMatiereIntrouvable, CVIE_TupleRefuse}));
     EXPECT_EQ(M(m).Libelle, u"Mathématiques"_qs);
     EXPECT_TRUE(M(m).NomComplet.isEmpty());
-    EXPECT_EQ(Importer({u"ID_EXT;LIBELLE;CODE;LIBLONG;NOUVEL_ID"_qs, u"M12;;;Mathématiques générales;M13"_qs}), 1);
+    EXPECT_EQ(
+        Importer({u"ID_EXT;LIBELLE;CODE;LIBLONG;NOUVEL_ID"_qs, u"M12;;;Mathématiques générales;M13"_qs}), 1);
     EXPECT_EQ(M(m).NomComplet, u"Mathématiques générales"_qs);
     EXPECT_EQ(M(m).Identifiant, u"M13"_qs);
     EXPECT_EQ(Rapport, u"\r\n- Une modification a été apportée sur une matière"_qs);
@@ -112,11 +114,13 @@ TEST_F(MatieresTest, EachQualifyingPairGivesOnePersonalisedLineAndALineWithoutLa
     ASSERT_NE(histoire, 0u);
     EXPECT_TRUE(B.Table<TXiRelationRessourceMatiere>().ListerRelationsDeRessource(l1).empty());
     // With a label, the relation holds the personalised subject.
-    ASSERT_EQ(Importer<TImportMatierePerso>({u"CLANOM;MATLIBELLE;LIBELLE"_qs, u"L1;Histoire;Hist. moderne"_qs}), 1);
+    ASSERT_EQ(
+        Importer<TImportMatierePerso>({u"CLANOM;MATLIBELLE;LIBELLE"_qs, u"L1;Histoire;Hist. moderne"_qs}), 1);
     const auto relations = B.Table<TXiRelationRessourceMatiere>().ListerRelationsDeRessource(l1);
     ASSERT_EQ(relations.size(), 1u);
-    EXPECT_EQ(B.Table<TXiRelationRessourceMatiere>().GetPointeurArticleExistant(relations[0])->NumeroMatierePerso,
-              Matiere(u"Hist. moderne"_qs));
+    EXPECT_EQ(
+        B.Table<TXiRelationRessourceMatiere>().GetPointeurArticleExistant(relations[0])->NumeroMatierePerso,
+        Matiere(u"Hist. moderne"_qs));
     // The export gives a line per pair a course makes: none without courses.
     EXPECT_TRUE(Exporter(TypeExportAsciiAutomatique::teaMatieresPerso, {u"NUMERO"_qs}).isEmpty());
     EXPECT_EQ(Importer<TImportMatierePerso>({u"CLANOM;MATLIBELLE"_qs, u"[G1];Histoire"_qs}), 0);
@@ -138,8 +142,9 @@ TEST(MatieresAllerRetour, AGeneratedPlanningsSubjectsComeBackAndItsCoursesGiveTh
     ASSERT_NO_FATAL_FAILURE(copie.Creer());
     auto import = TImportExport::Creer<TImportMatiere>(&copie.Base());
     EXPECT_EQ(test::ImporterLignes(*import, lignes), int(lignes.size()) - 1);
-    EXPECT_EQ(test::ExporterTable(copie.Base(), TypeExportAsciiAutomatique::teaMatiere, colonnes).toStdString(),
-              texte.toStdString());
+    EXPECT_EQ(
+        test::ExporterTable(copie.Base(), TypeExportAsciiAutomatique::teaMatiere, colonnes).toStdString(),
+        texte.toStdString());
 
     TExportMatierePerso perso(&source);
     perso.DeclarerChamps();
@@ -156,7 +161,8 @@ TEST(MatieresAllerRetour, AGeneratedPlanningsSubjectsComeBackAndItsCoursesGiveTh
         const TypeCours& c = *cours.GetPointeurArticleExistant(k);
         TCardinalDynArray r;
         source.ObjetRequis<TRequetesCours>()->GetRessourcesSurDomaine(k, cDomainePlein, {TGenre::Classe}, r);
-        if (c.ParenteCours == TypeParenteCours::CoursPere && !source.ObjetRequis<TRequetesCours>()->FamilleDeMemeMatiere(k))
+        if (c.ParenteCours == TypeParenteCours::CoursPere &&
+            !source.ObjetRequis<TRequetesCours>()->FamilleDeMemeMatiere(k))
             continue;
         for (const uint32_t n : r) paires.insert({n, c.NumeroMatiere});
     }

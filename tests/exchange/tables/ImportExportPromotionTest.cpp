@@ -46,8 +46,9 @@ protected:
     }
     // The export's lines without the header.
     QStringList Exporter(const QStringList& AChemins, TypeFormatExportListe AListe = tfelEnListe) {
-        QStringList l = test::ExporterTable(B.Base(), TypeExportAsciiAutomatique::teaPromotion, AChemins, AListe)
-                            .split(u"\r\n"_qs, Qt::SkipEmptyParts);
+        QStringList l =
+            test::ExporterTable(B.Base(), TypeExportAsciiAutomatique::teaPromotion, AChemins, AListe)
+                .split(u"\r\n"_qs, Qt::SkipEmptyParts);
         if (!l.isEmpty()) l.removeFirst();
         return l;
     }
@@ -122,8 +123,9 @@ TEST_F(PromotionsTest, AnIdentifierRefusesALineWhoseNameAndCodeBothDiffer) {
         int Acceptees;
         const char16_t *Nom, *Code;
     };
-    for (const Cas& c : {Cas{u"p-1;Master;M1", 0, u"Licence 1", u"L1"}, Cas{u"p-1;Licence 1;LIC1", 1, u"Licence 1", u"LIC1"},
-                         Cas{u"p-1;Licence Un;LIC1", 1, u"Licence Un", u"LIC1"}, Cas{u"p-1;;", 1, u"Licence Un", u"LIC1"}}) {
+    for (const Cas& c :
+         {Cas{u"p-1;Master;M1", 0, u"Licence 1", u"L1"}, Cas{u"p-1;Licence 1;LIC1", 1, u"Licence 1", u"LIC1"},
+          Cas{u"p-1;Licence Un;LIC1", 1, u"Licence Un", u"LIC1"}, Cas{u"p-1;;", 1, u"Licence Un", u"LIC1"}}) {
         SCOPED_TRACE(QString::fromUtf16(c.Ligne).toStdString());
         EXPECT_EQ(Importer({u"ID_EXT;NOM;CODE"_qs, QString::fromUtf16(c.Ligne)}), c.Acceptees);
         EXPECT_EQ(R(n).Nom, QString::fromUtf16(c.Nom));
@@ -176,8 +178,9 @@ TEST(PromotionsAllerRetour, AGeneratedPlanningsDegreeGroupsComeBackInAnEmptyCopy
     ASSERT_NO_FATAL_FAILURE(copie.Creer());
     auto import = TImportExport::Creer<TImportPromotion>(&copie.Base());
     EXPECT_EQ(test::ImporterLignes(*import, lignes), int(lignes.size()) - 1);
-    EXPECT_EQ(test::ExporterTable(copie.Base(), TypeExportAsciiAutomatique::teaPromotion, colonnes).toStdString(),
-              texte.toStdString());
+    EXPECT_EQ(
+        test::ExporterTable(copie.Base(), TypeExportAsciiAutomatique::teaPromotion, colonnes).toStdString(),
+        texte.toStdString());
 }
 
 }  // namespace
