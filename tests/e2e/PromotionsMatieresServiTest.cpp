@@ -144,10 +144,12 @@ TEST_F(PromotionsMatieresServiTest, TheTimersImportMakesADegreeGroupWithItsParti
         auto* import = static_cast<TImport*>(vue.Table());
         int k = 1;
         for (const char16_t* champ : {u"NOM", u"CODE", u"EFF_SAISI"})
-            correspondance.Associer(QString::number(k++), import->GetChampParPath(import->GetPathChampParNomRef(
-                                                               QString::fromUtf16(champ))));
+            correspondance.Associer(
+                QString::number(k++),
+                import->GetChampParPath(import->GetPathChampParNomRef(QString::fromUtf16(champ))));
         TImportExportSauvegardeFormat().EcrireLesParametresDImport(
-            TPath::Make(Dossier(u"Imports"_qs), u"DefautImportAuto.xml"_qs), &vue, &sauvegardee, &correspondance);
+            TPath::Make(Dossier(u"Imports"_qs), u"DefautImportAuto.xml"_qs), &vue, &sauvegardee,
+            &correspondance);
     }
     {
         QFile f(fichier);
@@ -170,7 +172,8 @@ TEST_F(PromotionsMatieresServiTest, TheTimersImportMakesADegreeGroupWithItsParti
     ASSERT_NE(tp9, 0u);
     EXPECT_EQ(copie->ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(master)->Code, u"M1"_qs);
     EXPECT_EQ(copie->ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(tp9)->Code, u"T9"_qs);
-    const uint32_t partition = copie->ObjetRequis<TXiRelationRessourcePartition>()->GetPartitionDeRessource(tp9);
+    const uint32_t partition =
+        copie->ObjetRequis<TXiRelationRessourcePartition>()->GetPartitionDeRessource(tp9);
     const TypePartition* p = nullptr;
     ASSERT_TRUE(copie->ObjetRequis<TXiPartition>()->TrouverPointeurArticle(partition, p));
     EXPECT_EQ(p->Nom, u"Groupe TP"_qs);
@@ -199,16 +202,17 @@ TEST_F(PromotionsMatieresServiTest, ATotalReplacementOfTheLinksRunDryLeavesEvery
     ASSERT_TRUE(corresp);
     int k = 1;
     for (const char16_t* champ : {u"PROMO_NOM", u"PART1_ID", u"PART2_ID"})
-        corresp->Associer(QString::number(k++), import->GetChampParPath(import->GetPathChampParNomRef(
-                                                    QString::fromUtf16(champ))));
+        corresp->Associer(QString::number(k++),
+                          import->GetChampParPath(import->GetPathChampParNomRef(QString::fromUtf16(champ))));
     import->SetEnSimulation(true);
     int acceptees = -1;
-    Banc.Pipeline->ExecuterOrdre({nullptr, nullptr, TypeAppelant(0, AutoriseModif), 1}, [&](const TContexteAppel&) {
-        Ref<ITransactionBase> transaction;
-        Servie().DebuterTransaction(false, transaction);
-        acceptees = import->LancerImport(source, *corresp, {});
-        transaction->Valider();
-    });
+    Banc.Pipeline->ExecuterOrdre({nullptr, nullptr, TypeAppelant(0, AutoriseModif), 1},
+                                 [&](const TContexteAppel&) {
+                                     Ref<ITransactionBase> transaction;
+                                     Servie().DebuterTransaction(false, transaction);
+                                     acceptees = import->LancerImport(source, *corresp, {});
+                                     transaction->Valider();
+                                 });
     EXPECT_EQ(acceptees, 1);
     EXPECT_EQ(liens.ListeNumeros(), avant);
 }
@@ -222,8 +226,8 @@ TEST_F(PromotionsMatieresServiTest, TheDemosDegreeGroupsAndSubjectsExportAsTheir
     EXPECT_TRUE(test::ConformeAuFichier(promotions, u"promotions_demo.csv"_qs));
     const QByteArray matieres =
         ExportAutomatique(TypeExportAsciiAutomatique::teaMatiere, u"matieres"_qs,
-                          {u"NUMERO"_qs, u"MATIERE~NOM_MAT"_qs, u"MATIERE~Code_MAT"_qs, u"MATIERE~Couleur_MAT"_qs,
-                           u"LIBLONG"_qs, u"MHJ"_qs, u"MHH"_qs});
+                          {u"NUMERO"_qs, u"MATIERE~NOM_MAT"_qs, u"MATIERE~Code_MAT"_qs,
+                           u"MATIERE~Couleur_MAT"_qs, u"LIBLONG"_qs, u"MHJ"_qs, u"MHH"_qs});
     EXPECT_TRUE(test::ConformeAuFichier(matieres, u"matieres_demo.csv"_qs));
     for (const char16_t* table : {u"Promotions", u"Matières"})
         EXPECT_TRUE(Journaux->Evenements.contains(u"Export|Informations|Export automatique : "_qs +

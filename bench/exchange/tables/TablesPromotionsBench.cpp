@@ -7,13 +7,13 @@
 #include <QBuffer>
 
 #include "bench/IterationsFigures.h"
+#include "bench/exchange/tables/PlanningTables.h"
 #include "exchange/FormatsTexte.h"
 #include "exchange/OptionsFormatOV.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
-#include "bench/exchange/tables/PlanningTables.h"
 
 namespace orv {
 namespace {
@@ -55,7 +55,8 @@ void BM_ExportPromotions_Baseline(benchmark::State& state) {
         lignes = 0;
         for (const uint32_t n : RelationsPourExport(base, TypeGenreRessource::Classe, true)) {
             const TypeRelationRessources& e = *relations.GetPointeurArticleExistant(n);
-            if (const TypeRessource* r = ressources.GetPointeurArticle(e.NumeroRessource2, TModeArticleAbsent::Nul))
+            if (const TypeRessource* r =
+                    ressources.GetPointeurArticle(e.NumeroRessource2, TModeArticleAbsent::Nul))
                 caracteres += r->Nom.size();
             ++lignes;
         }
