@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "bench/IterationsFigures.h"
+#include "bench/exchange/tables/PlanningTables.h"
 #include "exchange/FormatsTexte.h"
 #include "exchange/OptionsFormatOV.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportCours.h"
 #include "platform/CodePage.h"
-#include "support/GenerateurPlanning.h"
 
 namespace orv {
 namespace {
@@ -22,12 +22,6 @@ const QStringList kColonnesCours = {
     u"NUMERO"_qs,        u"DUREE"_qs,           u"DTDEBUT"_qs,        u"CAL_DOMAINE"_qs,
     u"JOUR"_qs,          u"HRDEBUT"_qs,         u"HRFIN"_qs,          u"Matiere~NOM_MAT"_qs,
     u"Profs~NOM_ENS"_qs, u"Promos~NOMO_DIP"_qs, u"Salles~NOMO_SAL"_qs};
-
-test::TPlanningGenere& Planning() {
-    static test::TPlanningGenere p = test::GenererPlanning(bench::TailleFigures(
-        test::TDescriptionPlanning::Universite(), test::TDescriptionPlanning::Minuscule()));
-    return p;
-}
 
 QByteArray ExporterCours(TBaseXiOV& ABase) {
     TViewExportBaseOV vue(true, &ABase);
@@ -47,7 +41,7 @@ QByteArray ExporterCours(TBaseXiOV& ABase) {
 }
 
 void BM_ExportCours_Deploye(benchmark::State& state) {
-    TBaseXiOV& base = *Planning().Base;
+    TBaseXiOV& base = *bench::PlanningUniversiteTables().Base;
     int64_t lignes = 0;
     for (auto _ : state) lignes = ExporterCours(base).count('\n') - 1;
     state.counters["lignes"] = double(lignes);
@@ -78,7 +72,8 @@ private:
 
 void BM_ExportCours_Deploye_Baseline(benchmark::State& state) {
     // The very lines the export writes, read back from one run of it.
-    const QString texte = TEncoding::UTF8()->GetString(ExporterCours(*Planning().Base).mid(3));
+    const QString texte =
+        TEncoding::UTF8()->GetString(ExporterCours(*bench::PlanningUniversiteTables().Base).mid(3));
     std::vector<QStringList> lignes;
     for (const QString& l : texte.split(u"\r\n"_qs, Qt::SkipEmptyParts)) lignes.push_back(l.split(u';'));
     if (!lignes.empty()) lignes.erase(lignes.begin());

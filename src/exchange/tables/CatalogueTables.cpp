@@ -13,6 +13,9 @@
 #include "exchange/tables/ImportExportLogisticien.h"
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "exchange/tables/ImportExportSalle.h"
+#include "exchange/tables/ImportExportGroupe.h"
+#include "exchange/tables/ImportExportMatiere.h"
+#include "exchange/tables/ImportExportPromotion.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -109,6 +112,22 @@ const std::vector<TypeViewImportExportPRS>* LignesImportLogisticien() {
     return &TImportLogisticien::ListeViewChamps();
 }
 
+const std::vector<TypeViewImportExportPRS>* LignesImportPromotion() {
+    return &TImportPromotion::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportGroupe() {
+    return &TImportGroupe::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportLiens() {
+    return &TImportLienTdOptions::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportMatiere() {
+    return &TImportMatiere::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportMatierePerso() {
+    return &TImportMatierePerso::ListeViewChamps();
+}
+
 using E = TypeOptionsExport;
 using I = TypeOptionsImport;
 using C = TypeCondition;
@@ -143,6 +162,21 @@ const TClasses* ClassesDe(QStringView ACle) {
                                        &Creer<TExportLogisticien>, &Creer<TImportLogisticien>,
                                        &LignesImportLogisticien, nullptr};
     if (ACle == u"Logisticiens") return &logisticiens;
+    static const TClasses promotions{&TExportPromotion::ConstruireListeViewChamps, &Creer<TExportPromotion>,
+                                     &Creer<TImportPromotion>, &LignesImportPromotion, nullptr};
+    if (ACle == u"Promotions") return &promotions;
+    static const TClasses groupes{&TExportGroupe::ConstruireListeViewChamps, &Creer<TExportGroupe>,
+                                  &Creer<TImportGroupe>, &LignesImportGroupe, nullptr};
+    if (ACle == u"Groupes") return &groupes;
+    static const TClasses liens{nullptr, nullptr, &Creer<TImportLienTdOptions>, &LignesImportLiens, nullptr};
+    if (ACle == u"LiensTDOptions") return &liens;
+    static const TClasses matieres{&TExportMatiere::ConstruireListeViewChamps, &Creer<TExportMatiere>,
+                                   &Creer<TImportMatiere>, &LignesImportMatiere, nullptr};
+    if (ACle == u"Matieres") return &matieres;
+    static const TClasses matieresPerso{&TExportMatierePerso::ConstruireListeViewChamps,
+                                        &Creer<TExportMatierePerso>, &Creer<TImportMatierePerso>,
+                                        &LignesImportMatierePerso, nullptr};
+    if (ACle == u"MatieresPerso.") return &matieresPerso;
     return nullptr;
 }
 
