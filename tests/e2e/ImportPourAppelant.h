@@ -35,17 +35,18 @@ inline int ImporterPourAppelant(TBancServeurDonnees& ABanc, TImport& AImport, co
     EXPECT_TRUE(corresp);
     if (!corresp) return -1;
     for (qsizetype k = 0; k < AChamps.size(); ++k)
-        corresp->Associer(QString::number(k + 1), AImport.GetChampParPath(AImport.GetPathChampParNomRef(AChamps[k])));
+        corresp->Associer(QString::number(k + 1),
+                          AImport.GetChampParPath(AImport.GetPathChampParNomRef(AChamps[k])));
     ACodes.clear();
     int acceptees = -1;
     TBaseXiOV& servie = *ABanc.BaseServie();
     ABanc.Pipeline->ExecuterOrdre({nullptr, nullptr, AAppelant, 1}, [&](const TContexteAppel&) {
         Ref<ITransactionBase> transaction;
         servie.DebuterTransaction(false, transaction);
-        acceptees = AImport.LancerImport(source, *corresp,
-                                         [&](TypeCodeValidationImportExport ACode, const void*,
-                                             const EExceptionImportExport*, int,
-                                             const QStringList&) { ACodes.push_back(ACode); });
+        acceptees = AImport.LancerImport(
+            source, *corresp,
+            [&](TypeCodeValidationImportExport ACode, const void*, const EExceptionImportExport*, int,
+                const QStringList&) { ACodes.push_back(ACode); });
         transaction->Valider();
     });
     return acceptees;
