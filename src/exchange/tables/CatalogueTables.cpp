@@ -8,8 +8,12 @@
 #include "exchange/tables/ImportExportBaseStatutaire.h"
 #include "exchange/tables/ImportExportCalendrier.h"
 #include "exchange/tables/ImportExportCours.h"
+#include "exchange/tables/ImportExportCursus.h"
 #include "exchange/tables/ImportExportEleve.h"
+#include "exchange/tables/ImportExportParent.h"
 #include "exchange/tables/ImportExportProfesseur.h"
+#include "exchange/tables/ImportExportStage.h"
+#include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -55,6 +59,9 @@ struct TClasses {
     std::unique_ptr<TImportExport> (*Import)(TBaseXiOV*);
     const std::vector<TypeViewImportExportPRS>* (*LignesImport)();
     const std::vector<TypeViewImportExportChampCategorie>* (*Categories)();
+    // Rows that depend on the base (its course types): these replace the two above.
+    TListeViewImportExportChamps (*LignesExportDeLaBase)(TBaseXiOV*) = nullptr;
+    TListeViewImportExportChamps (*LignesImportDeLaBase)(TBaseXiOV*) = nullptr;
 };
 
 // A table of the catalogue.
@@ -97,6 +104,31 @@ const std::vector<TypeViewImportExportChampCategorie>* CategoriesCours() {
     return &TImportCours::Categories();
 }
 
+TListeViewImportExportChamps LignesExportParent(bool) {
+    return ListeViewDeLignes(TImportParent::ListeViewChamps());
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportParent() {
+    return &TImportParent::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportChampCategorie>* CategoriesParent() {
+    return &TImportParent::Categories();
+}
+TListeViewImportExportChamps LignesExportCursus(TBaseXiOV* ABase) {
+    return TExportCursusEtModules::ConstruireListeViewChamps(ABase);
+}
+TListeViewImportExportChamps LignesImportCursus(TBaseXiOV* ABase) {
+    return TImportCursusEtModules::ConstruireListeViewChamps(ABase);
+}
+TListeViewImportExportChamps LignesStage(bool) {
+    return ListeViewStages(false);
+}
+TListeViewImportExportChamps LignesExportStagiaire(bool) {
+    return ListeViewStages(true);
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportStage() {
+    return &LignesViewStages();
+}
+
 using E = TypeOptionsExport;
 using I = TypeOptionsImport;
 using C = TypeCondition;
@@ -121,6 +153,26 @@ const TClasses* ClassesDe(QStringView ACle) {
     static const TClasses cours{&TExportCours::ConstruireListeViewChamps, &Creer<TExportCours>,
                                 &Creer<TImportCours>, &LignesImportCours, &CategoriesCours};
     if (ACle == u"Cours") return &cours;
+    static const TClasses parents{&LignesExportParent, &Creer<TExportParent>, &Creer<TImportParent>,
+                                  &LignesImportParent, &CategoriesParent};
+    if (ACle == u"Parents") return &parents;
+    static const TClasses cursus{nullptr,
+                                 &Creer<TExportCursusEtModules>,
+                                 &Creer<TImportCursusEtModules>,
+                                 nullptr,
+                                 nullptr,
+                                 &LignesExportCursus,
+                                 &LignesImportCursus};
+    if (ACle == u"Cursus") return &cursus;
+    static const TClasses entreprises{&LignesStage, &Creer<TExportEntreprise>, &Creer<TImportEntreprise>,
+                                      &LignesImportStage, nullptr};
+    if (ACle == u"Entreprises") return &entreprises;
+    static const TClasses maitres{&LignesStage, &Creer<TExportMaitreDeStage>, &Creer<TIMportMaitreDeStage>,
+                                  &LignesImportStage, nullptr};
+    if (ACle == u"MaitresDeStage") return &maitres;
+    static const TClasses stages{&LignesExportStagiaire, &Creer<TExportStagiaire>, &Creer<TImportStagiaire>,
+                                 &LignesImportStage, nullptr};
+    if (ACle == u"Stages") return &stages;
     return nullptr;
 }
 
@@ -298,7 +350,9 @@ void TViewExportBaseOV::DeclarerTables() {
         const auto creer = classes->Export;
         DeclarerTable(
             QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString::fromUtf16(e.NomFic),
-            classes->LignesExport(FSurModeAutomatique), [base, creer] { return creer(base); },
+            classes->LignesExportDeLaBase ? classes->LignesExportDeLaBase(BaseExportOV(FBase))
+                                          : classes->LignesExport(FSurModeAutomatique),
+            [base, creer] { return creer(base); },
             classes->Categories ? *classes->Categories() : std::vector<TypeViewImportExportChampCategorie>{});
     }
 }
@@ -352,7 +406,10 @@ void TViewImportBaseOV::DeclarerTables() {
         TBaseXiOV* base = FBase;
         const auto creer = classes->Import;
         DeclarerTable(
-            QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString(), *classes->LignesImport(),
+            QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString(),
+            classes->LignesImportDeLaBase
+                ? classes->LignesImportDeLaBase(BaseExportOV(FBase))
+                : TListeViewImportExportChamps(ListeViewDeLignes(*classes->LignesImport())),
             [base, creer] { return creer(base); },
             classes->Categories ? *classes->Categories() : std::vector<TypeViewImportExportChampCategorie>{});
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/settings/FonctionnaliteOV.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
@@ -128,10 +129,6 @@ bool EstLigneOccupation(const QString& ANom) {
                                   u"PER_TAUX"_qs, u"PER_DUREE"_qs, u"PER_VOL"_qs,
                                   u"TOTAL"_qs,    u"POND"_qs,      u"ECART"_qs};
     return l.contains(ANom);
-}
-
-int32_t CentiemesHeure(TypeDuree ADuree) {
-    return int32_t(std::lround(double(ADuree) * 24.0 * 100.0));
 }
 
 template <class F>
