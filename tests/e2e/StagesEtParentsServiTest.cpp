@@ -89,7 +89,8 @@ TEST_F(StagesEtParentsServiTest, TheTimersImportInternshipsAClientRenamesACompan
     } retrait;
 
     const QString dossier = TPath::Dossier(base->GetCheminFichier());
-    const QString imports = TPath::Make(dossier, u"Imports"_qs), exports = TPath::Make(dossier, u"Exports"_qs);
+    const QString imports = TPath::Make(dossier, u"Imports"_qs),
+                  exports = TPath::Make(dossier, u"Exports"_qs);
     ASSERT_TRUE(QDir().mkpath(imports));
     ASSERT_TRUE(QDir().mkpath(exports));
     TMinuteriesVirtuelles horloge(46000.0 + 10.0 / 24.0);
@@ -101,8 +102,8 @@ TEST_F(StagesEtParentsServiTest, TheTimersImportInternshipsAClientRenamesACompan
     const auto envoyer = [&](auto&& AAppel) { return admin->MessageRefus<IServiceParametresTaches>(AAppel); };
     ASSERT_EQ(envoyer([&](TProxyServiceInvocable& s) {
                   AppelerDistant<&IServiceParametresTaches::ModifierParametresImportASCII>(
-                      s, TypeImportAsciiAutomatique::tiaStage, QString(), fichier, true, TF::FE_IntervalleRegulier,
-                      TDateTime(0), int32_t(1));
+                      s, TypeImportAsciiAutomatique::tiaStage, QString(), fichier, true,
+                      TF::FE_IntervalleRegulier, TDateTime(0), int32_t(1));
               }),
               QString());
     ASSERT_EQ(envoyer([&](TProxyServiceInvocable& s) {
@@ -114,9 +115,9 @@ TEST_F(StagesEtParentsServiTest, TheTimersImportInternshipsAClientRenamesACompan
     horloge.Avancer(1);  // the commit's refresh arms the timers
 
     // Both runs' settings beside their files, as the settings dialogs save them.
-    const QStringList champs = {u"NomELEVE"_qs, u"PrenomELEVE"_qs, u"DDNELEVE"_qs, u"RaisonSoc"_qs,
-                                u"E_CP"_qs,     u"M_NOM"_qs,       u"M_PRENOM"_qs, u"SUJET"_qs,
-                                u"Dates"_qs};
+    const QStringList champs = {u"NomELEVE"_qs,  u"PrenomELEVE"_qs, u"DDNELEVE"_qs,
+                                u"RaisonSoc"_qs, u"E_CP"_qs,        u"M_NOM"_qs,
+                                u"M_PRENOM"_qs,  u"SUJET"_qs,       u"Dates"_qs};
     {
         TViewImportBaseOV vue(true, &Servie());
         ASSERT_TRUE(vue.SetTableActivePourImportAutomatique(TypeImportAsciiAutomatique::tiaStage));
@@ -144,8 +145,8 @@ TEST_F(StagesEtParentsServiTest, TheTimersImportInternshipsAClientRenamesACompan
         TImportExportSauvegardeFormat().EcrireLesParametresDExport(
             TPath::Make(exports, u"DefautExportAuto.xml"_qs), &vue, &cible);
     }
-    const QByteArray etudiant = eleve.Nom.toUtf8() + ';' + eleve.Prenom.toUtf8() + ';' +
-                                DateToStr(eleve.InfoNaissance.Date).toUtf8();
+    const QByteArray etudiant =
+        eleve.Nom.toUtf8() + ';' + eleve.Prenom.toUtf8() + ';' + DateToStr(eleve.InfoNaissance.Date).toUtf8();
     {
         QFile f(fichier);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -242,11 +243,13 @@ TEST_F(StagesEtParentsServiTest, TheTimerExportsTheCurriculaOnceTheBaseActivates
     // UTF-8 with its byte-order mark.
     const QByteArray octets = exporte.readAll();
     ASSERT_TRUE(octets.startsWith("\xEF\xBB\xBF"));
-    const QStringList lignes = TEncoding::UTF8()->GetString(octets.mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    const QStringList lignes =
+        TEncoding::UTF8()->GetString(octets.mid(3)).split(u"\r\n"_qs, Qt::SkipEmptyParts);
     ASSERT_GT(lignes.size(), 2);
     EXPECT_EQ(lignes[0], u"NUMERO;CUR_NOM;MOD_NOM;LIBELLE_MAT;NATURE"_qs);
     // The generated curricula's own subjects, the label line first.
-    EXPECT_TRUE(lignes[1].startsWith(u"1.1.1;Cursus 1;;Unité 1;Obligatoire à choix"_qs)) << lignes[1].toStdString();
+    EXPECT_TRUE(lignes[1].startsWith(u"1.1.1;Cursus 1;;Unité 1;Obligatoire à choix"_qs))
+        << lignes[1].toStdString();
     taches->SuivreBase(nullptr);
 }
 
@@ -275,18 +278,18 @@ TEST_F(StagesEtParentsServiTest, AConsultantsImportOfResponsiblesChangesNothingA
                           import->GetChampParPath(import->GetPathChampParNomRef(QString::fromUtf16(champ))));
     std::vector<std::pair<int, int>> codes;  // code, line
     int acceptees = -1;
-    Banc.Pipeline->ExecuterOrdre({nullptr, nullptr, TypeAppelant(lecteur, AutoriseConsult), 1},
-                                 [&](const TContexteAppel&) {
-                                     Ref<ITransactionBase> transaction;
-                                     Servie().DebuterTransaction(false, transaction);
-                                     acceptees = import->LancerImport(
-                                         source, *corresp,
-                                         [&](TypeCodeValidationImportExport ACode, const void*,
-                                             const EExceptionImportExport*, int ALigne, const QStringList&) {
-                                             codes.push_back({ACode, ALigne});
-                                         });
-                                     transaction->Valider();
-                                 });
+    Banc.Pipeline->ExecuterOrdre(
+        {nullptr, nullptr, TypeAppelant(lecteur, AutoriseConsult), 1}, [&](const TContexteAppel&) {
+            Ref<ITransactionBase> transaction;
+            Servie().DebuterTransaction(false, transaction);
+            acceptees =
+                import->LancerImport(source, *corresp,
+                                     [&](TypeCodeValidationImportExport ACode, const void*,
+                                         const EExceptionImportExport*, int ALigne, const QStringList&) {
+                                         codes.push_back({ACode, ALigne});
+                                     });
+            transaction->Valider();
+        });
     EXPECT_EQ(acceptees, 0);
     EXPECT_EQ(codes, (std::vector<std::pair<int, int>>{{CVIE_TupleRefuse, 1}, {CVIE_TupleRefuse, 2}}));
     EXPECT_EQ(responsables.NombreArticles(), avant);

@@ -78,7 +78,8 @@ bool EstObligatoireAChoix(const QString& ANature) {
 // --- Export ---
 
 TListeViewImportExportChamps TExportCursusEtModules::ConstruireListeViewChamps(TBaseXiOV* ABase) {
-    return TChampExportMatieres::RemplacerRacineListeViewChamps(u"MATIERE"_qs, u"_MAT"_qs, LignesDeLaBase(ABase));
+    return TChampExportMatieres::RemplacerRacineListeViewChamps(u"MATIERE"_qs, u"_MAT"_qs,
+                                                                LignesDeLaBase(ABase));
 }
 
 void TExportCursusEtModules::DeclarerChamps() {
@@ -176,8 +177,8 @@ bool TExportCursusEtModules::ProchainTupleExport(TCibleExport&, TCorrespondanceE
     }
     if (FCptData < 0 || FCptData >= int(FListeTriplet.size())) return false;
     const TCursusModuleApport& e = FListeTriplet[size_t(FCptData)];
-    FNumero->FVal = QString::number(FCptCursus) + u'.' + QString::number(FCptModule) + u'.' +
-                    QString::number(FCptApport);
+    FNumero->FVal =
+        QString::number(FCptCursus) + u'.' + QString::number(FCptModule) + u'.' + QString::number(FCptApport);
     for (TChampExportString* c : {FCurCode, FCurNom, FModCode, FModNom, FNature}) c->FVal.clear();
     if (e.NumCursus) {
         const TypeCursus& c = *FXiBase->ObjetRequis<TXiCursus>()->GetPointeurArticleExistant(e.NumCursus);
@@ -194,7 +195,8 @@ bool TExportCursusEtModules::ProchainTupleExport(TCibleExport&, TCorrespondanceE
     for (const TDureeType& d : FDurees) d.Duree->SetEnCentiemeHeure(0);
     if (!e.NumMatiere) {
         const TypeLibelleMatiereCursus* l = nullptr;
-        if (e.NumLibelle && FXiBase->ObjetRequis<TXiLibelleMatiereCursus>()->TrouverPointeurArticle(e.NumLibelle, l)) {
+        if (e.NumLibelle &&
+            FXiBase->ObjetRequis<TXiLibelleMatiereCursus>()->TrouverPointeurArticle(e.NumLibelle, l)) {
             FECTS->FVal = l->ECTS;
             FMatiere->SetLibelleSeul(l->Libelle);
             // So that a re-import recreates the label rather than a subject named after it.
@@ -202,7 +204,8 @@ bool TExportCursusEtModules::ProchainTupleExport(TCibleExport&, TCorrespondanceE
         }
         return true;
     }
-    const TypeMatiereCursus& m = *FXiBase->ObjetRequis<TXiMatiereCursus>()->GetPointeurArticleExistant(e.NumMatiere);
+    const TypeMatiereCursus& m =
+        *FXiBase->ObjetRequis<TXiMatiereCursus>()->GetPointeurArticleExistant(e.NumMatiere);
     FECTS->FVal = m.ECTS;
     NatureApportEnChaine(m.Nature, FNature->FVal);
     FMatiere->SetValeurs(FXiBase, {m.NumeroMatiere});
@@ -259,8 +262,8 @@ void TImportCursusEtModules::DeclarerChamps() {
     AjouterChamp(composite(std::move(matiere), u"MATIERE", false));
     FMatECTS = AjouterChamp(std::make_unique<TChampImportDouble>(u"MATECTS"_qs, false));
     FNature = AjouterChamp(std::make_unique<TChampImportEnumere>(u"NATURE"_qs, false));
-    FNature->SetListeValeurs(
-        {QString::fromUtf16(cObligatoireAChoix), u"Obligatoire"_qs, u"AuChoix"_qs, u"Au choix"_qs, QString()});
+    FNature->SetListeValeurs({QString::fromUtf16(cObligatoireAChoix), u"Obligatoire"_qs, u"AuChoix"_qs,
+                              u"Au choix"_qs, QString()});
     FDuree.clear();
     for (const uint32_t t : Typologies(FXiBase))
         FDuree.push_back({t, AjouterChamp(std::make_unique<TChampImportDureeOV>(
@@ -274,20 +277,24 @@ void TImportCursusEtModules::InitialiserImport(TCorrespondanceImport& ACorresp) 
     if (!FRecherche && FXiBase) FRecherche = std::make_unique<TRechercheCreationOV>(*FXiBase);
 }
 
-bool TImportCursusEtModules::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
+bool TImportCursusEtModules::ValiderTuple(int, TCorrespondanceImport& ACorresp,
+                                          const TypeHandlerImportExport&) {
     if (FEnSimulation) return true;
     const bool natureMappee = ACorresp.ConcerneChamp(FNature);
     const bool ligneLibelle = natureMappee && EstObligatoireAChoix(FNature->Val());
-    const QString matNom = ValeurRenseignee(FMatiereNom, ACorresp), matId = ValeurRenseignee(FMatiereId, ACorresp);
-    const QString modNom = ValeurRenseignee(FModuleNom, ACorresp), curNom = ValeurRenseignee(FCursusNom, ACorresp);
+    const QString matNom = ValeurRenseignee(FMatiereNom, ACorresp),
+                  matId = ValeurRenseignee(FMatiereId, ACorresp);
+    const QString modNom = ValeurRenseignee(FModuleNom, ACorresp),
+                  curNom = ValeurRenseignee(FCursusNom, ACorresp);
     const double ects = ChampRenseigne(FMatECTS, ACorresp) ? FMatECTS->Val() : 0;
 
     uint32_t matiere = 0;
     if ((!matNom.isEmpty() || !matId.isEmpty()) && !ligneLibelle) {
         bool cree = false;
         const QString code = ValeurRenseignee(FMatiereCode, ACorresp);
-        matiere = matId.isEmpty() ? FRecherche->TrouverOuCreerMatiere(matNom, code, cree)
-                                  : FRecherche->TrouverOuCreerMatiereParIdentifiant(matNom, code, matId, cree);
+        matiere = matId.isEmpty()
+                      ? FRecherche->TrouverOuCreerMatiere(matNom, code, cree)
+                      : FRecherche->TrouverOuCreerMatiereParIdentifiant(matNom, code, matId, cree);
         if (cree) AjouterCreationEntite(u"Matiere"_qs, false);
         if (!matiere) return false;
     }
@@ -315,16 +322,19 @@ bool TImportCursusEtModules::ValiderTuple(int, TCorrespondanceImport& ACorresp, 
         return relier();
     }
     if ((cursus || module) && matiere) {
-        const bool auChoix = natureMappee && !FNature->Val().isEmpty() &&
-                             (AnsiSameText(FNature->Val(), u"AuChoix"_qs) || AnsiSameText(FNature->Val(), u"Au choix"_qs));
+        const bool auChoix =
+            natureMappee && !FNature->Val().isEmpty() &&
+            (AnsiSameText(FNature->Val(), u"AuChoix"_qs) || AnsiSameText(FNature->Val(), u"Au choix"_qs));
         bool cree = false;
         const uint32_t entree = FRecherche->TrouverOuCreerMatiereCursus(
-            matiere, module ? module : cursus, module ? TypeGenreApport::ApportModule : TypeGenreApport::ApportCursus,
-            auChoix ? FNumLib : 0, ects, cree);
+            matiere, module ? module : cursus,
+            module ? TypeGenreApport::ApportModule : TypeGenreApport::ApportCursus, auChoix ? FNumLib : 0,
+            ects, cree);
         if (entree)
             for (const DureeParTypologie& d : FDuree)
                 if (ChampRenseigne(d.Duree, ACorresp))
-                    FRecherche->ModifierQuotiteMatiereCursus(entree, d.NumeroTypologie, CentiemesHeure(d.Duree->Val()));
+                    FRecherche->ModifierQuotiteMatiereCursus(entree, d.NumeroTypologie,
+                                                             CentiemesHeure(d.Duree->Val()));
     }
     return relier();
 }

@@ -50,8 +50,8 @@ void TExportParent::DeclarerChamps() {
     FSituation = AjouterChamp(
         std::make_unique<TChampExportSituationOV>(u"Situation"_qs, u"SITUATION"_qs, false, FXiBase));
     for (int i = 0; i < 4; ++i)
-        FAdr[i] = AjouterChamp(std::make_unique<TChampExportString>(u"AD"_qs + QString::number(i + 1),
-                                                                    u"ADRESSE"_qs + QString::number(i + 1), false));
+        FAdr[i] = AjouterChamp(std::make_unique<TChampExportString>(
+            u"AD"_qs + QString::number(i + 1), u"ADRESSE"_qs + QString::number(i + 1), false));
     FCP = chaine(u"CP", u"CP");
     FVille = chaine(u"Ville", u"VILLE");
     if (VersionItalienne())
@@ -82,8 +82,8 @@ void TExportParent::InitialiserExport(TCibleExport&) {
 bool TExportParent::ProchainTupleExport(TCibleExport&, TCorrespondanceExport&) {
     ++FCptData;
     if (FCptData > int(FListeParents.size())) return false;
-    const TypeResponsable& r =
-        *FXiBase->ObjetRequis<TXiResponsable>()->GetPointeurArticleExistant(FListeParents[size_t(FCptData - 1)]);
+    const TypeResponsable& r = *FXiBase->ObjetRequis<TXiResponsable>()->GetPointeurArticleExistant(
+        FListeParents[size_t(FCptData - 1)]);
     auto& visu = *FXiBase->ObjetRequis<TRequetesVisuResponsable>();
     FNumero->FVal = QString::number(FCptData);
     FCivilite->FVal = visu.GetLibelleCivilite(r.NumeroCivilite);
@@ -144,8 +144,8 @@ const std::vector<TypeViewImportExportPRS>& TImportParent::ListeViewChamps() {
 const std::vector<TypeViewImportExportChampCategorie>& TImportParent::Categories() {
     static const std::vector<TypeViewImportExportChampCategorie> c = [] {
         std::vector<TypeViewImportExportChampCategorie> r;
-        for (const char16_t* n : {u"AD1", u"AD2", u"AD3", u"AD4", u"CP", u"Ville", u"Province", u"Pays", u"Email",
-                                  u"Fixe", u"Portable", u"IndPort", u"Bureau"})
+        for (const char16_t* n : {u"AD1", u"AD2", u"AD3", u"AD4", u"CP", u"Ville", u"Province", u"Pays",
+                                  u"Email", u"Fixe", u"Portable", u"IndPort", u"Bureau"})
             r.push_back({QString::fromUtf16(n), &ExportParent_RS_Coordonnees});
         return r;
     }();
@@ -155,7 +155,8 @@ const std::vector<TypeViewImportExportChampCategorie>& TImportParent::Categories
 void TImportParent::DeclarerChamps() {
     TImportOV::DeclarerChamps();
     const auto chaine = [this](const char16_t* ANom, int ALgMax, bool AObligatoire = false) {
-        return AjouterChamp(std::make_unique<TChampImportString>(QString::fromUtf16(ANom), AObligatoire, ALgMax));
+        return AjouterChamp(
+            std::make_unique<TChampImportString>(QString::fromUtf16(ANom), AObligatoire, ALgMax));
     };
     const auto telephone = [this](const char16_t* ANom) {
         return AjouterChamp(std::make_unique<TChampImportTelephone>(QString::fromUtf16(ANom), false, 20));
@@ -167,8 +168,8 @@ void TImportParent::DeclarerChamps() {
     FChamps.Profession = chaine(u"Profession", 30);
     FChamps.Situation = chaine(u"Situation", 30);
     for (int i = 0; i < 4; ++i)
-        FChamps.Adresse[i] = AjouterChamp(
-            std::make_unique<TChampImportString>(u"AD"_qs + QString::number(i + 1), false, 60));
+        FChamps.Adresse[i] =
+            AjouterChamp(std::make_unique<TChampImportString>(u"AD"_qs + QString::number(i + 1), false, 60));
     FChamps.CodePostal = chaine(u"CP", 5);
     FChamps.Ville = chaine(u"Ville", 30);
     if (VersionItalienne()) FChamps.Province = chaine(u"Province", 2);

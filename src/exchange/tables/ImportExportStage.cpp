@@ -66,26 +66,47 @@ struct TColonne {
 };
 // Positions in TExportStage::FEntreprise.
 enum : size_t {
-    eRaisonSoc, eActivite, eApe, eAdr1, eAdr2, eAdr3, eAdr4, eCP, eVille, ePays, eTel, eFax, eIndic, eMobile,
-    rCiv, rNom, rPrenom, rFonction, rEmail, rFixe, rIndic, rMobile, rFax
+    eRaisonSoc,
+    eActivite,
+    eApe,
+    eAdr1,
+    eAdr2,
+    eAdr3,
+    eAdr4,
+    eCP,
+    eVille,
+    ePays,
+    eTel,
+    eFax,
+    eIndic,
+    eMobile,
+    rCiv,
+    rNom,
+    rPrenom,
+    rFonction,
+    rEmail,
+    rFixe,
+    rIndic,
+    rMobile,
+    rFax
 };
 constexpr TColonne cEntreprise[] = {
-    {u"RaisonSoc", u"RAISONSOC"}, {u"E_ACTIVITE", u"ACTIVITE"}, {u"E_APE", u"NoAPE"},
-    {u"E_Adr1", u"ENT_ADR1"},     {u"E_Adr2", u"ENT_ADR2"},     {u"E_Adr3", u"ENT_ADR3"},
-    {u"E_Adr4", u"ENT_EDR4"},     {u"E_CP", u"ENT_CP"},         {u"E_Ville", u"ENT_VILLE"},
-    {u"E_Pays", u"ENT_PAYS"},     {u"E_Tel", u"ENT_FIXE"},      {u"E_Fax", u"ENT_FAX"},
+    {u"RaisonSoc", u"RAISONSOC"}, {u"E_ACTIVITE", u"ACTIVITE"},   {u"E_APE", u"NoAPE"},
+    {u"E_Adr1", u"ENT_ADR1"},     {u"E_Adr2", u"ENT_ADR2"},       {u"E_Adr3", u"ENT_ADR3"},
+    {u"E_Adr4", u"ENT_EDR4"},     {u"E_CP", u"ENT_CP"},           {u"E_Ville", u"ENT_VILLE"},
+    {u"E_Pays", u"ENT_PAYS"},     {u"E_Tel", u"ENT_FIXE"},        {u"E_Fax", u"ENT_FAX"},
     {u"E_Indic", u"ENT_INDIC"},   {u"E_Mobile", u"ENT_PORTABLE"},
 };
 constexpr TColonne cResponsable[] = {
-    {u"R_Civ", u"CIVRESP"},        {u"R_Nom", u"NOMRESP"},    {u"R_PreNom", u"PRENOMRESP"},
-    {u"R_Fonction", u"FONCTIONRESP"}, {u"R_Email", u"EMAILRESP"}, {u"R_Fixe", u"FIXERESP"},
-    {u"R_Indic", u"PORTINDIRESP"}, {u"R_Mobile", u"PORTABLERESP"}, {u"R_Fax", u"FAXRESP"},
+    {u"R_Civ", u"CIVRESP"},           {u"R_Nom", u"NOMRESP"},         {u"R_PreNom", u"PRENOMRESP"},
+    {u"R_Fonction", u"FONCTIONRESP"}, {u"R_Email", u"EMAILRESP"},     {u"R_Fixe", u"FIXERESP"},
+    {u"R_Indic", u"PORTINDIRESP"},    {u"R_Mobile", u"PORTABLERESP"}, {u"R_Fax", u"FAXRESP"},
 };
 enum : size_t { mCiv, mNom, mPrenom, mFonction, mTel, mFax, mIndic, mMobile, mMail };
 constexpr TColonne cMaitre[] = {
-    {u"M_CIV", u"CIVMDS"},   {u"M_NOM", u"NOMMDS"}, {u"M_PRENOM", u"PRENOMMDS"},
-    {u"M_Fonction", u"FONCTIONMDS"}, {u"M_Tel", u"FIXEMDS"}, {u"M_Fax", u"FAXMDS"},
-    {u"M_Indic", u"PORTINDIMDS"}, {u"M_Mobile", u"PORTABLEMDS"}, {u"M_Mail", u"EMAILMDS"},
+    {u"M_CIV", u"CIVMDS"},           {u"M_NOM", u"NOMMDS"},         {u"M_PRENOM", u"PRENOMMDS"},
+    {u"M_Fonction", u"FONCTIONMDS"}, {u"M_Tel", u"FIXEMDS"},        {u"M_Fax", u"FAXMDS"},
+    {u"M_Indic", u"PORTINDIMDS"},    {u"M_Mobile", u"PORTABLEMDS"}, {u"M_Mail", u"EMAILMDS"},
 };
 
 std::unique_ptr<TChampExportString> Chaine(const TColonne& AColonne) {
@@ -99,7 +120,8 @@ QString NomActivite(TBaseXiOV& ABase, uint32_t A) {
 }
 QString NomFonction(TBaseXiOV& ABase, uint32_t A) {
     const TypeFonctionDansEntreprise* p = nullptr;
-    return A && ABase.ObjetRequis<TXiFonctionDansEntreprise>()->TrouverPointeurArticle(A, p) ? p->Nom : QString();
+    return A && ABase.ObjetRequis<TXiFonctionDansEntreprise>()->TrouverPointeurArticle(A, p) ? p->Nom
+                                                                                             : QString();
 }
 
 }  // namespace
@@ -155,7 +177,9 @@ const std::vector<TypeViewImportExportPRS>& LignesViewStages() {
 
 TListeViewImportExportChamps ListeViewStages(bool AAvecEtudiant) {
     TListeViewImportExportChamps l = ListeViewDeLignes(LignesViewStages());
-    return AAvecEtudiant ? TChampExportRessources::RemplacerRacineListeViewChamps(u"S_Eleve"_qs, u"_ETU"_qs, l) : l;
+    return AAvecEtudiant
+               ? TChampExportRessources::RemplacerRacineListeViewChamps(u"S_Eleve"_qs, u"_ETU"_qs, l)
+               : l;
 }
 
 QString TextePeriodesStage(TBaseXiOV& ABase, uint32_t AStage) {
@@ -183,7 +207,8 @@ std::vector<std::pair<TDateTime, TDateTime>> LirePeriodesStage(const QString& AT
         if (i < 0) continue;
         const QString debut = morceau.left(i).trimmed(), fin = morceau.mid(i + au.size()).trimmed().left(255);
         TDateTime d = 0, f = 0;
-        if (debut.isEmpty() || fin.isEmpty() || !LireDateImport(debut, d) || !LireDateImport(fin, f)) continue;
+        if (debut.isEmpty() || fin.isEmpty() || !LireDateImport(debut, d) || !LireDateImport(fin, f))
+            continue;
         r.emplace_back(d, f);
     }
     return r;
@@ -221,7 +246,8 @@ void TExportStage::DeclarerEntreprise(const QString& AComposite) {
         FEntreprise.push_back(champ.get());
         champs.push_back(std::move(champ));
         if (c.Nom == cEntreprise[ePays].Nom && VersionItalienne()) {
-            auto p = std::make_unique<TChampExportProvinceOV>(u"E_Proc"_qs, u"ENT_PROVINCE"_qs, false, FXiBase);
+            auto p =
+                std::make_unique<TChampExportProvinceOV>(u"E_Proc"_qs, u"ENT_PROVINCE"_qs, false, FXiBase);
             FProvince = p.get();
             champs.push_back(std::move(p));
         }
@@ -231,12 +257,12 @@ void TExportStage::DeclarerEntreprise(const QString& AComposite) {
         FEntreprise.push_back(champ.get());
         responsable.push_back(std::move(champ));
     }
-    champs.push_back(TChampImportExport::CreateComposite<TChampExportString>(std::move(responsable),
-                                                                            u"RESPONSABLE"_qs, QString(), false));
+    champs.push_back(TChampImportExport::CreateComposite<TChampExportString>(
+        std::move(responsable), u"RESPONSABLE"_qs, QString(), false));
     FRaisonSoc = FEntreprise[eRaisonSoc];
     if (!AComposite.isEmpty()) {
         AjouterChamp(TChampImportExport::CreateComposite<TChampExportString>(std::move(champs), AComposite,
-                                                                            QString(), false));
+                                                                             QString(), false));
         return;
     }
     for (auto& c : champs) AjouterChamp(std::move(c));
@@ -252,7 +278,7 @@ void TExportStage::DeclarerMaitreDeStage(const QString& AComposite) {
     }
     if (!AComposite.isEmpty()) {
         AjouterChamp(TChampImportExport::CreateComposite<TChampExportString>(std::move(champs), AComposite,
-                                                                            QString(), false));
+                                                                             QString(), false));
         return;
     }
     for (auto& c : champs) AjouterChamp(std::move(c));
@@ -262,7 +288,8 @@ void TExportStage::RemplirEntreprise(uint32_t AEntreprise) {
     for (TChampExportString* c : FEntreprise) c->FVal.clear();
     if (FProvince) FProvince->SetValeur(0);
     const TypeEntreprise* e = nullptr;
-    if (!AEntreprise || !FXiBase->ObjetRequis<TXiEntreprise>()->TrouverPointeurArticle(AEntreprise, e)) return;
+    if (!AEntreprise || !FXiBase->ObjetRequis<TXiEntreprise>()->TrouverPointeurArticle(AEntreprise, e))
+        return;
     auto& visu = *FXiBase->ObjetRequis<TRequetesVisuEntreprise>();
     const auto v = [this](size_t i) -> QString& { return FEntreprise[i]->FVal; };
     v(eRaisonSoc) = e->Nom;
@@ -338,7 +365,8 @@ std::vector<uint32_t> TExportMaitreDeStage::Lister() {
     auto& table = *FXiBase->ObjetRequis<TXiMaitreDeStage>();
     std::vector<uint32_t> r = table.ListeNumeros();
     std::stable_sort(r.begin(), r.end(), [&](uint32_t a, uint32_t b) {
-        const TypeMaitreDeStage &x = *table.GetPointeurArticleExistant(a), &y = *table.GetPointeurArticleExistant(b);
+        const TypeMaitreDeStage &x = *table.GetPointeurArticleExistant(a),
+                                &y = *table.GetPointeurArticleExistant(b);
         if (x.NumeroEntreprise != y.NumeroEntreprise) return x.NumeroEntreprise < y.NumeroEntreprise;
         if (const int c = ComparerSansCasseNiAccentsLocale(x.Nom, y.Nom)) return c < 0;
         return ComparerSansCasseNiAccentsLocale(x.Prenoms, y.Prenoms) < 0;
@@ -407,7 +435,7 @@ void TExportStagiaire::RemplirLigne(uint32_t ANumero) {
 namespace {
 
 std::unique_ptr<TChampImportString> ChampTexte(const char16_t* ANom, int ALgMax, bool AObligatoire,
-                                          TChampImportString*& AChamp) {
+                                               TChampImportString*& AChamp) {
     auto c = std::make_unique<TChampImportString>(QString::fromUtf16(ANom), AObligatoire, ALgMax);
     AChamp = c.get();
     return c;
@@ -445,9 +473,11 @@ void TImportStage::DeclarerEntreprise(const QString& AComposite) {
     r.push_back(ChampTelephone(u"R_Fax", FRespFax));
     r.push_back(ChampTelephone(u"R_Mobile", FRespMobile));
     r.push_back(ChampTexte(u"R_Email", 255, false, FRespEmail));
-    c.push_back(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(r), u"RESPONSABLE"_qs, false));
+    c.push_back(
+        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(r), u"RESPONSABLE"_qs, false));
     if (!AComposite.isEmpty()) {
-        AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(c), AComposite, true));
+        AjouterChamp(
+            TChampImportExport::CreateComposite<TChampImportComposite>(std::move(c), AComposite, true));
         return;
     }
     for (auto& champ : c) AjouterChamp(std::move(champ));
@@ -460,7 +490,8 @@ void TImportStage::DeclarerRechercheEntreprise() {
     c.push_back(ChampTexte(u"E_Adr2", 60, false, FEntAdr[1]));
     c.push_back(ChampTexte(u"E_CP", 5, false, FEntCP));
     c.push_back(ChampTexte(u"E_Ville", 30, false, FEntVille));
-    AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(c), u"ENTREPRISE"_qs, true));
+    AjouterChamp(
+        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(c), u"ENTREPRISE"_qs, true));
 }
 
 void TImportStage::DeclarerMaitreDeStage(const QString& AComposite) {
@@ -475,7 +506,8 @@ void TImportStage::DeclarerMaitreDeStage(const QString& AComposite) {
     c.push_back(ChampTexte(u"M_Mail", 255, false, FMdsEmail));
     if (AComposite.isEmpty()) c.push_back(ChampTexte(u"M_Fonction", 30, false, FMdsFonction));
     if (!AComposite.isEmpty()) {
-        AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(c), AComposite, true));
+        AjouterChamp(
+            TChampImportExport::CreateComposite<TChampImportComposite>(std::move(c), AComposite, true));
         return;
     }
     for (auto& champ : c) AjouterChamp(std::move(champ));
@@ -500,7 +532,8 @@ uint32_t TrouverOuCreerParNom(TBaseXiOV* ABase, const QString& ANom, bool& ACree
 
 uint32_t TImportStage::TrouverOuCreerActivite(const QString& ANom) {
     bool cree = false;
-    const uint32_t n = TrouverOuCreerParNom<TXiActiviteEntreprise, IServiceActiviteEntreprise>(FXiBase, ANom, cree);
+    const uint32_t n =
+        TrouverOuCreerParNom<TXiActiviteEntreprise, IServiceActiviteEntreprise>(FXiBase, ANom, cree);
     if (cree) AjouterCreationEntite(u"Activite"_qs, false);
     return n;
 }
@@ -518,8 +551,8 @@ uint32_t TImportStage::TrouverOuCreerEntreprise(const TCorrespondanceImport& ACo
     ACree = false;
     const QString nom = ValeurRenseignee(FRaisonSoc, ACorresp);
     if (nom.isEmpty()) return 0;
-    const QString adr1 = ValeurRenseignee(FEntAdr[0], ACorresp), adr2 = ValeurRenseignee(FEntAdr[1], ACorresp),
-                  cp = ValeurRenseignee(FEntCP, ACorresp);
+    const QString adr1 = ValeurRenseignee(FEntAdr[0], ACorresp),
+                  adr2 = ValeurRenseignee(FEntAdr[1], ACorresp), cp = ValeurRenseignee(FEntCP, ACorresp);
     uint32_t ville = 0;
     if (const QString v = ValeurRenseignee(FEntVille, ACorresp); !v.isEmpty()) {
         bool cree = false;
@@ -531,7 +564,8 @@ uint32_t TImportStage::TrouverOuCreerEntreprise(const TCorrespondanceImport& ACo
     table.CleNom()->TrierNumeros(table.ListeNumeros(), parNom, true);
     const auto creer = [&]() -> uint32_t {
         TNumero<TXiEntreprise> n;
-        if (!AppelerServiceDeLaBase<IServiceEntreprise>(FXiBase, [&](IServiceEntreprise& s) { s.Creer(nom, n); }) ||
+        if (!AppelerServiceDeLaBase<IServiceEntreprise>(FXiBase,
+                                                        [&](IServiceEntreprise& s) { s.Creer(nom, n); }) ||
             !table.ArticleExiste(uint32_t(n)))
             return 0;
         ACree = true;
@@ -547,8 +581,8 @@ uint32_t TImportStage::TrouverOuCreerEntreprise(const TCorrespondanceImport& ACo
     for (const uint32_t n : parNom)
         if (MemeTexte(table.GetPointeurArticleExistant(n)->Nom, nom)) candidats.push_back(n);
     const auto memeAdresse = [&](const TypeEntreprise& e) {
-        return MemeTexte(e.Adresse.CodePostal, cp) && e.Adresse.Ville == ville && MemeTexte(e.Adresse.Adresse1, adr1) &&
-               MemeTexte(e.Adresse.Adresse2, adr2);
+        return MemeTexte(e.Adresse.CodePostal, cp) && e.Adresse.Ville == ville &&
+               MemeTexte(e.Adresse.Adresse1, adr1) && MemeTexte(e.Adresse.Adresse2, adr2);
     };
     const auto sansAdresse = [](const TypeEntreprise& e) {
         return e.Adresse.Adresse1.trimmed().isEmpty() && e.Adresse.Adresse2.trimmed().isEmpty() &&
@@ -576,7 +610,8 @@ uint32_t TImportStage::TrouverOuCreerEntreprise(const TCorrespondanceImport& ACo
         modifier([&](IServiceEntreprise& s) { s.ModifierAdresse2(entreprise, adr2); });
     if (!cp.isEmpty() && !MemeTexte(cp, e.Adresse.CodePostal))
         modifier([&](IServiceEntreprise& s) { s.ModifierCodePostal(entreprise, cp); });
-    if (ville && ville != e.Adresse.Ville) modifier([&](IServiceEntreprise& s) { s.ModifierVille(entreprise, ville); });
+    if (ville && ville != e.Adresse.Ville)
+        modifier([&](IServiceEntreprise& s) { s.ModifierVille(entreprise, ville); });
     return entreprise;
 }
 
@@ -597,7 +632,8 @@ uint32_t TImportStage::ImporterEntreprise(const TCorrespondanceImport& ACorresp,
     };
     // A reference is written only when one was found or made and differs.
     const auto reference = [&](TChampImportString* AChamp, uint32_t AActuel, const char16_t* AEntite,
-                               uint32_t (TRechercheCreationOV::*ATrouver)(const QString&, bool&), auto AAppel) {
+                               uint32_t (TRechercheCreationOV::*ATrouver)(const QString&, bool&),
+                               auto AAppel) {
         if (!ChampRenseigne(AChamp, ACorresp)) return;
         bool c = false;
         const uint32_t n = (FRecherche.get()->*ATrouver)(AChamp->Val(), c);
@@ -624,11 +660,13 @@ uint32_t TImportStage::ImporterEntreprise(const TCorrespondanceImport& ACorresp,
     reference(FRespCiv, r.NumeroCivilite, u"Civilite", &R::TrouverOuCreerCivilite,
               [&](S& s, uint32_t n) { s.ModifierCiviliteResponsable(entreprise, n); });
     texte(FRespNom, r.Nom, [&](S& s, const QString& v) { s.ModifierNomResponsable(entreprise, v); });
-    texte(FRespPrenom, r.Prenoms, [&](S& s, const QString& v) { s.ModifierPrenomsResponsable(entreprise, v); });
+    texte(FRespPrenom, r.Prenoms,
+          [&](S& s, const QString& v) { s.ModifierPrenomsResponsable(entreprise, v); });
     if (ChampRenseigne(FRespFonction, ACorresp))
         if (const uint32_t f = TrouverOuCreerFonction(FRespFonction->Val()); f && f != r.NumeroFonction)
             appeler([&](S& s) { s.ModifierFonctionResponsable(entreprise, f); });
-    texte(FRespTel, r.TelephoneFixe, [&](S& s, const QString& v) { s.ModifierTelephoneFixeResponsable(entreprise, v); });
+    texte(FRespTel, r.TelephoneFixe,
+          [&](S& s, const QString& v) { s.ModifierTelephoneFixeResponsable(entreprise, v); });
     texte(FRespFax, r.Fax, [&](S& s, const QString& v) { s.ModifierFaxResponsable(entreprise, v); });
     texte(FRespMobile, r.TelephonePortable.Numero,
           [&](S& s, const QString& v) { s.ModifierTelephonePortableNumeroResponsable(entreprise, v); });
@@ -666,7 +704,9 @@ uint32_t TImportStage::ImporterMaitreDeStage(uint32_t AEntreprise, const TCorres
     const TypeMaitreDeStage m = *lu;
     using S = IServiceMaitreDeStage;
     bool modifie = false;
-    const auto appeler = [&](auto AAppel) { modifie = AppelerServiceDeLaBase<S>(FXiBase, AAppel) || modifie; };
+    const auto appeler = [&](auto AAppel) {
+        modifie = AppelerServiceDeLaBase<S>(FXiBase, AAppel) || modifie;
+    };
     const auto texte = [&](TChampImportString* AChamp, const QString& AActuel, auto AAppel) {
         if (ChampRenseigne(AChamp, ACorresp) && !MemeTexte(AChamp->Val(), AActuel))
             appeler([&](S& s) { AAppel(s, AChamp->Val()); });
@@ -675,7 +715,8 @@ uint32_t TImportStage::ImporterMaitreDeStage(uint32_t AEntreprise, const TCorres
         bool c = false;
         const uint32_t civilite = FRecherche->TrouverOuCreerCivilite(FMdsCiv->Val(), c);
         if (c) AjouterCreationEntite(u"Civilite"_qs, false);
-        if (civilite && civilite != m.NumeroCivilite) appeler([&](S& s) { s.ModifierCivilite(maitre, civilite); });
+        if (civilite && civilite != m.NumeroCivilite)
+            appeler([&](S& s) { s.ModifierCivilite(maitre, civilite); });
     }
     texte(FMdsTel, m.TelephoneFixe, [&](S& s, const QString& v) { s.ModifierTelephoneFixe(maitre, v); });
     texte(FMdsFax, m.Fax, [&](S& s, const QString& v) { s.ModifierFax(maitre, v); });
@@ -706,7 +747,8 @@ void TIMportMaitreDeStage::DeclarerChamps() {
     DeclarerRechercheEntreprise();
 }
 
-bool TIMportMaitreDeStage::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
+bool TIMportMaitreDeStage::ValiderTuple(int, TCorrespondanceImport& ACorresp,
+                                        const TypeHandlerImportExport&) {
     if (FEnSimulation) return true;
     bool cree = false;
     const uint32_t entreprise = TrouverOuCreerEntreprise(ACorresp, false, cree);
@@ -776,7 +818,8 @@ bool TImportStagiaire::ValiderTuple(int, TCorrespondanceImport& ACorresp, const 
                 i.DateFin = fin;
                 dates.append(i);
             }
-            AppelerServiceDeLaBase<IServiceStage>(FXiBase, [&](IServiceStage& s) { s.ModifierDates(stage, dates); });
+            AppelerServiceDeLaBase<IServiceStage>(FXiBase,
+                                                  [&](IServiceStage& s) { s.ModifierDates(stage, dates); });
         }
     }
     if (modifie && !cree) AjouterModificationEntite(u"Stage"_qs, true);

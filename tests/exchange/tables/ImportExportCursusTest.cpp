@@ -18,8 +18,8 @@
 namespace orv {
 namespace {
 
-const QStringList cColonnesCursus = {u"NUMERO"_qs, u"CURNOM"_qs,        u"MODNOM"_qs,   u"NATURE"_qs,
-                               u"MATIERE~NOM_MAT"_qs, u"MATECTS"_qs, u"TYPE_TD1"_qs};
+const QStringList cColonnesCursus = {u"NUMERO"_qs,          u"CURNOM"_qs,  u"MODNOM"_qs,  u"NATURE"_qs,
+                                     u"MATIERE~NOM_MAT"_qs, u"MATECTS"_qs, u"TYPE_TD1"_qs};
 
 QString ExporterCursus(TBaseXiOV& ABase, const QStringList& AChemins = cColonnesCursus) {
     return test::ExporterTable(ABase, TypeExportAsciiAutomatique::teaCursus, AChemins);
@@ -48,25 +48,24 @@ protected:
 
 TEST_F(CursusTest, ACourseTypeGivesAColumnWithoutItsTilde) {
     const TListeViewImportExportChamps lignes = TImportCursusEtModules::ConstruireListeViewChamps(&B.Base());
-    const auto td = std::find_if(lignes.begin(), lignes.end(),
-                                 [](const TypeViewImportExportChamp& c) { return c.NomAffichage == u"TD~1"; });
+    const auto td = std::find_if(lignes.begin(), lignes.end(), [](const TypeViewImportExportChamp& c) {
+        return c.NomAffichage == u"TD~1";
+    });
     ASSERT_NE(td, lignes.end());
     EXPECT_EQ(td->NomRef, u"TYPE_TD1"_qs);
     EXPECT_EQ(td->TailleFixe, 8);
 }
 
 TEST_F(CursusTest, LinesFollowCurriculaModulesAndLabelsAndTheUnattachedComeLast) {
-    ASSERT_EQ(Importer({u"CURNOM;CURCODE;MODNOM;MODCODE;MATNOM;NATURE;MATECTS;TYPE_TD1"_qs,
-                        u"A Licence;L;Tronc;T;Algèbre;Obligatoire;6;10h00"_qs,
-                        // The label test lowers A to Z only.
-                        u"A Licence;L;Tronc;T;Options;oBLIGATOIRE à CHOIX;4;"_qs,
-                        u"A Licence;L;Tronc;T;Chinois;Au choix;2;"_qs,
-                        u"A Licence;L;Tronc;T;Russe;AuChoix;2;"_qs,
-                        u"B Master;M;Tronc;T;;;;"_qs,
-                        u"B Master;M;;;Thèse;Obligatoire;30;"_qs,
-                        u"C Doctorat;D;;;;;;"_qs,
-                        u";;Libre;LB;;;;"_qs}),
-              8);
+    ASSERT_EQ(
+        Importer({u"CURNOM;CURCODE;MODNOM;MODCODE;MATNOM;NATURE;MATECTS;TYPE_TD1"_qs,
+                  u"A Licence;L;Tronc;T;Algèbre;Obligatoire;6;10h00"_qs,
+                  // The label test lowers A to Z only.
+                  u"A Licence;L;Tronc;T;Options;oBLIGATOIRE à CHOIX;4;"_qs,
+                  u"A Licence;L;Tronc;T;Chinois;Au choix;2;"_qs, u"A Licence;L;Tronc;T;Russe;AuChoix;2;"_qs,
+                  u"B Master;M;Tronc;T;;;;"_qs, u"B Master;M;;;Thèse;Obligatoire;30;"_qs,
+                  u"C Doctorat;D;;;;;;"_qs, u";;Libre;LB;;;;"_qs}),
+        8);
     EXPECT_EQ(ExporterCursus(B.Base()).toStdString(),
               "NUMERO;CUR_NOM;MOD_NOM;LIBELLE_MAT;MAT_ECTS;NATURE;TD~1\r\n"
               "1.1.1;A Licence;Tronc;Algèbre;6,00;Obligatoire;10h00\r\n"
@@ -149,6 +148,7 @@ TEST(CursusAllerRetour, AGeneratedPlanningsProgrammesExportedIntoAnEmptyCopyExpo
         champs[nom] = chemins.back();
     }
     const QString texte = ExporterCursus(source, chemins);
+    EXPECT_TRUE(test::ConformeAuGoldenTable(texte, u"cursus.txt"_qs));
     QStringList lignes = texte.split(u"\r\n"_qs, Qt::SkipEmptyParts);
     ASSERT_GT(lignes.size(), 1);
     QStringList entete = lignes[0].split(u';');

@@ -61,8 +61,7 @@ TEST_F(ParentsTest, ALineFindsTheOnlyResponsibleOfItsNameAndMakesANewOneOtherwis
     int adresse = 0;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        for (const uint32_t n : Nommes(u"Martin"_qs))
-            B.Service<IServiceResponsable>()->Supprimer(n);
+        for (const uint32_t n : Nommes(u"Martin"_qs)) B.Service<IServiceResponsable>()->Supprimer(n);
         for (int i = 0; i < c.Existants; ++i) Creer(u"Martin"_qs, u"Paul"_qs, QString::number(++adresse));
         ASSERT_EQ(Importer({u"Nom;Prenom;Email"_qs, u"Martin;Paul;p@x.fr"_qs}), 1);
         EXPECT_EQ(Nommes(u"Martin"_qs).size(), c.Apres);
@@ -154,11 +153,12 @@ TEST(ParentsAllerRetour, AGeneratedPlanningsResponsiblesExportedIntoAnEmptyCopyE
     test::TPlanningGenere genere = test::GenererPlanning(test::TDescriptionPlanning::Minuscule(), 1);
     TBaseXiOV& source = *genere.Base;
     ASSERT_GT(source.ObjetRequis<TXiResponsable>()->NombreArticles(), 0);
-    const QStringList colonnes = {u"Civilite"_qs, u"Nom"_qs,      u"Prenom"_qs, u"Profession"_qs,
-                                  u"Situation"_qs, u"AD1"_qs,     u"CP"_qs,     u"Ville"_qs,
-                                  u"Pays"_qs,     u"Email"_qs,    u"Fixe"_qs,   u"Portable"_qs,
-                                  u"Bureau"_qs,   u"SMS"_qs,      u"Courrier"_qs};
+    const QStringList colonnes = {u"Civilite"_qs,  u"Nom"_qs,   u"Prenom"_qs,  u"Profession"_qs,
+                                  u"Situation"_qs, u"AD1"_qs,   u"CP"_qs,      u"Ville"_qs,
+                                  u"Pays"_qs,      u"Email"_qs, u"Fixe"_qs,    u"Portable"_qs,
+                                  u"Bureau"_qs,    u"SMS"_qs,   u"Courrier"_qs};
     const QString texte = test::ExporterTable(source, TypeExportAsciiAutomatique::teaParents, colonnes);
+    EXPECT_TRUE(test::ConformeAuGoldenTable(texte, u"parents.txt"_qs));
     QStringList lignes = texte.split(u"\r\n"_qs, Qt::SkipEmptyParts);
     ASSERT_GT(lignes.size(), 1);
     lignes[0] = colonnes.join(u';');
@@ -166,8 +166,9 @@ TEST(ParentsAllerRetour, AGeneratedPlanningsResponsiblesExportedIntoAnEmptyCopyE
     ASSERT_NO_FATAL_FAILURE(copie.Creer());
     auto import = TImportExport::Creer<TImportParent>(&copie.Base());
     EXPECT_EQ(test::ImporterLignes(*import, lignes), int(lignes.size()) - 1);
-    EXPECT_EQ(test::ExporterTable(copie.Base(), TypeExportAsciiAutomatique::teaParents, colonnes).toStdString(),
-              texte.toStdString());
+    EXPECT_EQ(
+        test::ExporterTable(copie.Base(), TypeExportAsciiAutomatique::teaParents, colonnes).toStdString(),
+        texte.toStdString());
 }
 
 }  // namespace

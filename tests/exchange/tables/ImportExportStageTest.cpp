@@ -86,7 +86,8 @@ TEST_F(StagesTest, AnAddressLineAloneMissesACompanyWithACodeAndNoAddressAtAllFin
     EXPECT_EQ(Nommees(u"Globex"_qs).size(), 2u);
     EXPECT_TRUE(Rapport.contains(u"Une entreprise a été modifiée"_qs)) << Rapport.toStdString();
     // A third line differing only by case, accents and blanks rewrites nothing.
-    ASSERT_EQ(Entreprises({u"RaisonSoc;E_CP;E_Ville;E_Adr3"_qs, u"Globex;31000;Toulouse;  batiment b "_qs}), 1);
+    ASSERT_EQ(Entreprises({u"RaisonSoc;E_CP;E_Ville;E_Adr3"_qs, u"Globex;31000;Toulouse;  batiment b "_qs}),
+              1);
     EXPECT_EQ(E(globex).Adresse.Adresse3, u"Bâtiment B"_qs);
     EXPECT_FALSE(Rapport.contains(u"entreprise"_qs)) << Rapport.toStdString();
 }
@@ -96,13 +97,16 @@ TEST_F(StagesTest, AnInternshipLineNeedsItsStudentAndMakesCompanyTutorAndInterns
     const QString entete = u"NomELEVE;PrenomELEVE;DDNELEVE;RaisonSoc;M_NOM;M_PRENOM;SUJET;Dates"_qs;
     // Unknown student: accepted, counted, nothing made.
     ASSERT_EQ(Importer<TImportStagiaire>({entete, u"Inconnu;Jean;06/05/2004;ACME;Roux;Paul;Web;"_qs}), 1);
-    EXPECT_TRUE(Rapport.contains(u"Une ligne n'a pas pu être importée car l'étudiant n'existe pas dans la base"_qs))
+    EXPECT_TRUE(
+        Rapport.contains(u"Une ligne n'a pas pu être importée car l'étudiant n'existe pas dans la base"_qs))
         << Rapport.toStdString();
     EXPECT_EQ(B.Table<TXiEntreprise>().NombreArticles(), 0);
     const uint32_t eleve = Eleve(u"Durand"_qs, u"Ana"_qs, naissance);
-    ASSERT_EQ(Importer<TImportStagiaire>(
-                  {entete, u"Durand;Ana;06/05/2004;ACME;Roux;Paul;Web;\"du 02/09/13 au 27/09/13; du 03/02/14 au 28/02/14\""_qs}),
-              1);
+    ASSERT_EQ(
+        Importer<TImportStagiaire>(
+            {entete,
+             u"Durand;Ana;06/05/2004;ACME;Roux;Paul;Web;\"du 02/09/13 au 27/09/13; du 03/02/14 au 28/02/14\""_qs}),
+        1);
     auto& stages = B.Table<TXiStage>();
     ASSERT_EQ(stages.NombreArticles(), 1);
     const uint32_t stage = stages.ListeNumeros().front();
@@ -112,7 +116,8 @@ TEST_F(StagesTest, AnInternshipLineNeedsItsStudentAndMakesCompanyTutorAndInterns
     EXPECT_NE(s.NumeroMaitreDeStage, 0u);
     EXPECT_EQ(B.Table<TXiDatesDeStage>().GetDatesDuStage(stage).size(), 2u);
     // A dash in place of "au": no period read, the dates stay; the same line finds the internship.
-    ASSERT_EQ(Importer<TImportStagiaire>({entete, u"Durand;Ana;06/05/2004;ACME;Roux;Paul;Web;02/09/13 - 27/09/13"_qs}),
+    ASSERT_EQ(Importer<TImportStagiaire>(
+                  {entete, u"Durand;Ana;06/05/2004;ACME;Roux;Paul;Web;02/09/13 - 27/09/13"_qs}),
               1);
     EXPECT_EQ(stages.NombreArticles(), 1);
     EXPECT_EQ(B.Table<TXiDatesDeStage>().GetDatesDuStage(stage).size(), 2u);
@@ -120,16 +125,18 @@ TEST_F(StagesTest, AnInternshipLineNeedsItsStudentAndMakesCompanyTutorAndInterns
 }
 
 TEST_F(StagesTest, ThePeriodsTextLeavesOutWhatStartsBeforeThePlanning) {
-    EXPECT_EQ(LirePeriodesStage(u"du 02/09/13 au 27/09/13; du 03/02/14 au 28/02/14"_qs),
-              (std::vector<std::pair<TDateTime, TDateTime>>{{EncodeDate(2013, 9, 2), EncodeDate(2013, 9, 27)},
-                                                            {EncodeDate(2014, 2, 3), EncodeDate(2014, 2, 28)}}));
+    EXPECT_EQ(
+        LirePeriodesStage(u"du 02/09/13 au 27/09/13; du 03/02/14 au 28/02/14"_qs),
+        (std::vector<std::pair<TDateTime, TDateTime>>{{EncodeDate(2013, 9, 2), EncodeDate(2013, 9, 27)},
+                                                      {EncodeDate(2014, 2, 3), EncodeDate(2014, 2, 28)}}));
     EXPECT_TRUE(LirePeriodesStage(u"du 02/09/13 - 27/09/13"_qs).empty());
     ASSERT_NE(Eleve(u"Durand"_qs, u"Ana"_qs, EncodeDate(2004, 5, 6)), 0u);
-    ASSERT_EQ(Importer<TImportStagiaire>(
-                  {u"NomELEVE;PrenomELEVE;DDNELEVE;RaisonSoc;M_NOM;M_PRENOM;Dates"_qs,
-                   u"Durand;Ana;06/05/2004;ACME;Roux;Paul;\"du 01/06/13 au 30/06/13; du 02/09/13 au 27/09/13; "
-                   u"du 03/02/14 au 28/02/14\""_qs}),
-              1);
+    ASSERT_EQ(
+        Importer<TImportStagiaire>(
+            {u"NomELEVE;PrenomELEVE;DDNELEVE;RaisonSoc;M_NOM;M_PRENOM;Dates"_qs,
+             u"Durand;Ana;06/05/2004;ACME;Roux;Paul;\"du 01/06/13 au 30/06/13; du 02/09/13 au 27/09/13; "
+             u"du 03/02/14 au 28/02/14\""_qs}),
+        1);
     B.Table<TParametresTemps>().SetPremiereDate(EncodeDate(2013, 9, 1));
     ASSERT_EQ(B.Table<TXiDatesDeStage>().NombreArticles(), 3);
     ASSERT_EQ(B.Table<TParametresTemps>().PremiereDate(), EncodeDate(2013, 9, 1));
@@ -175,33 +182,40 @@ TEST(StagesAllerRetour, AGeneratedPlanningsInternshipsExportedIntoAnEmptyCopyExp
     }
     struct Table {
         TypeExportAsciiAutomatique Type;
+        const char16_t* Golden;
         QStringList Chemins;
         std::function<std::unique_ptr<TImport>(TBaseXiOV*)> Import;
     };
     const Table tables[] = {
         {TypeExportAsciiAutomatique::teaEntreprise,
+         u"entreprises.txt",
          {u"RaisonSoc"_qs, u"E_ACTIVITE"_qs, u"E_Adr1"_qs, u"E_CP"_qs, u"E_Ville"_qs, u"E_Tel"_qs,
           u"RESPONSABLE~R_Nom"_qs},
          [](TBaseXiOV* b) { return TImportExport::Creer<TImportEntreprise>(b); }},
         {TypeExportAsciiAutomatique::teaMaitreDeStage,
+         u"maitresdestage.txt",
          {u"M_NOM"_qs, u"M_PRENOM"_qs, u"M_Fonction"_qs, u"M_Mail"_qs, u"RaisonSoc"_qs},
          [](TBaseXiOV* b) { return TImportExport::Creer<TIMportMaitreDeStage>(b); }},
         {TypeExportAsciiAutomatique::teaStage,
+         u"stages.txt",
          {u"S_Eleve~NOM_ETU"_qs, u"S_Eleve~PRENOM_ETU"_qs, u"DDNELEVE"_qs, u"ENTREPRISE~RaisonSoc"_qs,
           u"MDS~M_NOM"_qs, u"MDS~M_PRENOM"_qs, u"SUJET"_qs, u"Dates"_qs},
          [](TBaseXiOV* b) { return TImportExport::Creer<TImportStagiaire>(b); }},
     };
     // The export's columns as the imports name their fields.
     const std::map<QString, QString> champs = {
-        {u"RAISONSOC"_qs, u"RaisonSoc"_qs},   {u"ACTIVITE"_qs, u"E_ACTIVITE"_qs}, {u"ENT_ADR1"_qs, u"E_Adr1"_qs},
-        {u"ENT_CP"_qs, u"E_CP"_qs},           {u"ENT_VILLE"_qs, u"E_Ville"_qs},   {u"ENT_FIXE"_qs, u"E_Tel"_qs},
-        {u"NOMRESP"_qs, u"R_Nom"_qs},         {u"NOMMDS"_qs, u"M_NOM"_qs},        {u"PRENOMMDS"_qs, u"M_PRENOM"_qs},
-        {u"FONCTIONMDS"_qs, u"M_Fonction"_qs}, {u"EMAILMDS"_qs, u"M_Mail"_qs},    {u"NOM_ETU"_qs, u"NomELEVE"_qs},
-        {u"PRENOM_ETU"_qs, u"PrenomELEVE"_qs}, {u"DATEDENAIS"_qs, u"DDNELEVE"_qs}, {u"DATESDUSTAGE"_qs, u"Dates"_qs},
-        {u"SUJET"_qs, u"SUJET"_qs}};
+        {u"RAISONSOC"_qs, u"RaisonSoc"_qs},    {u"ACTIVITE"_qs, u"E_ACTIVITE"_qs},
+        {u"ENT_ADR1"_qs, u"E_Adr1"_qs},        {u"ENT_CP"_qs, u"E_CP"_qs},
+        {u"ENT_VILLE"_qs, u"E_Ville"_qs},      {u"ENT_FIXE"_qs, u"E_Tel"_qs},
+        {u"NOMRESP"_qs, u"R_Nom"_qs},          {u"NOMMDS"_qs, u"M_NOM"_qs},
+        {u"PRENOMMDS"_qs, u"M_PRENOM"_qs},     {u"FONCTIONMDS"_qs, u"M_Fonction"_qs},
+        {u"EMAILMDS"_qs, u"M_Mail"_qs},        {u"NOM_ETU"_qs, u"NomELEVE"_qs},
+        {u"PRENOM_ETU"_qs, u"PrenomELEVE"_qs}, {u"DATEDENAIS"_qs, u"DDNELEVE"_qs},
+        {u"DATESDUSTAGE"_qs, u"Dates"_qs},     {u"SUJET"_qs, u"SUJET"_qs}};
     for (const Table& t : tables) {
         SCOPED_TRACE(CleTableExportAutomatique(t.Type).toStdString());
         const QString texte = test::ExporterTable(source, t.Type, t.Chemins);
+        EXPECT_TRUE(test::ConformeAuGoldenTable(texte, QString::fromUtf16(t.Golden)));
         QStringList lignes = texte.split(u"\r\n"_qs, Qt::SkipEmptyParts);
         ASSERT_GT(lignes.size(), 1);
         QStringList entete = lignes[0].split(u';');
