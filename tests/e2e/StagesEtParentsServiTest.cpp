@@ -58,45 +58,69 @@ protected:
         ASSERT_TRUE(Banc.Pret());
         ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
     }
+    void TearDown() override {
+        if (!Taches) return;
+        Taches->SuivreBase(nullptr);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionImportExportAutoASCII::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    }
     TBaseXiOV& Servie() const { return *Banc.BaseServie(); }
 
+    // The journals' witness, the runs the server program registers at start-up, and its
+    // timers following the served base on a virtual clock.
+    void Programmer() {
+        Base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
+        ASSERT_NE(Base, nullptr);
+        Journaux = Creer<test::TJournauxTemoin>();
+        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IExecutionImportExportAutoASCII::IID,
+            static_cast<IExecutionImportExportAutoASCII*>(Creer<TImportExportAutomatique>()));
+        Horloge = std::make_unique<TMinuteriesVirtuelles>(46000.0 + 10.0 / 24.0);
+        Taches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>(Horloge.get()));
+        Taches->PlanningEnService = [] { return true; };
+        Taches->SuivreBase(Base);
+    }
+    // The columns of an automatic export saved beside its file, as the settings dialog saves them.
+    void EnregistrerColonnesExport(TypeExportAsciiAutomatique AType, const QString& ADossier,
+                                   std::initializer_list<const char16_t*> AColonnes) {
+        TViewExportBaseOV vue(true, &Servie());
+        ASSERT_TRUE(vue.SetTableActivePourExportAutomatique(AType));
+        for (const char16_t* c : AColonnes) {
+            ASSERT_GE(vue.ViewTable()->GetPositionChampParNom(QString::fromUtf16(c)), 0);
+            vue.ViewTable()->SetExportChampParNom(QString::fromUtf16(c));
+        }
+        TViewExportCibleOV cible;
+        cible.FEncodage = TypeEncodageFichier::TEF_Utf8;
+        TImportExportSauvegardeFormat().EcrireLesParametresDExport(
+            TPath::Make(ADossier, u"DefautExportAuto.xml"_qs), &vue, &cible);
+    }
+
     test::TBancServeurDonnees Banc;
+    TNetBase* Base = nullptr;
+    Ref<test::TJournauxTemoin> Journaux;
+    std::unique_ptr<TMinuteriesVirtuelles> Horloge;
+    Ref<TTachesAutomatiquesServeur> Taches;
 };
 
 TEST_F(StagesEtParentsServiTest, TheTimersImportInternshipsAClientRenamesACompanyAndTheExportCarriesIt) {
     ASSERT_NE(Banc.AjouterUtilisateur(u"ADMIN"_qs, u"admin"_qs, GA_Admin), 0u);
     const auto admin = Banc.Client(u"ADMIN"_qs, u"admin"_qs);
     ASSERT_TRUE(admin);
-    auto* base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
-    ASSERT_NE(base, nullptr);
     // A student of the planning for the lines.
     auto& eleves = *Servie().ObjetRequis<TXiEleve>();
     ASSERT_GT(eleves.NombreArticles(), 0);
     const TypeEleve eleve = *eleves.GetPointeurArticleExistant(eleves.ListeNumeros().front());
     ASSERT_GT(eleve.InfoNaissance.Date, 0);
 
-    const Ref<test::TJournauxTemoin> journaux = Creer<test::TJournauxTemoin>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
-                                                       static_cast<IJournauxEvenements*>(journaux.get()));
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IExecutionImportExportAutoASCII::IID,
-        static_cast<IExecutionImportExportAutoASCII*>(Creer<TImportExportAutomatique>()));
-    struct TRetrait {
-        ~TRetrait() {
-            TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionImportExportAutoASCII::IID);
-            TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
-        }
-    } retrait;
+    ASSERT_NO_FATAL_FAILURE(Programmer());
 
-    const QString dossier = TPath::Dossier(base->GetCheminFichier());
+    const QString dossier = TPath::Dossier(Base->GetCheminFichier());
     const QString imports = TPath::Make(dossier, u"Imports"_qs),
                   exports = TPath::Make(dossier, u"Exports"_qs);
     ASSERT_TRUE(QDir().mkpath(imports));
     ASSERT_TRUE(QDir().mkpath(exports));
-    TMinuteriesVirtuelles horloge(46000.0 + 10.0 / 24.0);
-    const Ref<TTachesAutomatiquesServeur> taches(Creer<TTachesAutomatiquesServeur>(&horloge));
-    taches->PlanningEnService = [] { return true; };
-    taches->SuivreBase(base);
 
     const QString fichier = TPath::Make(imports, u"stages.csv"_qs);
     const auto envoyer = [&](auto&& AAppel) { return admin->MessageRefus<IServiceParametresTaches>(AAppel); };
@@ -112,7 +136,7 @@ TEST_F(StagesEtParentsServiTest, TheTimersImportInternshipsAClientRenamesACompan
                       u".csv"_qs, true, TF::FE_IntervalleRegulier, TDateTime(0), int32_t(1));
               }),
               QString());
-    horloge.Avancer(1);  // the commit's refresh arms the timers
+    Horloge->Avancer(1);  // the commit's refresh arms the timers
 
     // Both runs' settings beside their files, as the settings dialogs save them.
     const QStringList champs = {u"NomELEVE"_qs,  u"PrenomELEVE"_qs, u"DDNELEVE"_qs,
@@ -133,18 +157,8 @@ TEST_F(StagesEtParentsServiTest, TheTimersImportInternshipsAClientRenamesACompan
         TImportExportSauvegardeFormat().EcrireLesParametresDImport(
             TPath::Make(imports, u"DefautImportAuto.xml"_qs), &vue, &sauvegardee, &correspondance);
     }
-    {
-        TViewExportBaseOV vue(true, &Servie());
-        ASSERT_TRUE(vue.SetTableActivePourExportAutomatique(TypeExportAsciiAutomatique::teaEntreprise));
-        for (const char16_t* c : {u"NUMERO", u"RaisonSoc", u"E_CP"}) {
-            ASSERT_GE(vue.ViewTable()->GetPositionChampParNom(QString::fromUtf16(c)), 0);
-            vue.ViewTable()->SetExportChampParNom(QString::fromUtf16(c));
-        }
-        TViewExportCibleOV cible;
-        cible.FEncodage = TypeEncodageFichier::TEF_Utf8;
-        TImportExportSauvegardeFormat().EcrireLesParametresDExport(
-            TPath::Make(exports, u"DefautExportAuto.xml"_qs), &vue, &cible);
-    }
+    ASSERT_NO_FATAL_FAILURE(EnregistrerColonnesExport(TypeExportAsciiAutomatique::teaEntreprise, exports,
+                                                      {u"NUMERO", u"RaisonSoc", u"E_CP"}));
     const QByteArray etudiant =
         eleve.Nom.toUtf8() + ';' + eleve.Prenom.toUtf8() + ';' + DateToStr(eleve.InfoNaissance.Date).toUtf8();
     {
@@ -156,10 +170,10 @@ TEST_F(StagesEtParentsServiTest, TheTimersImportInternshipsAClientRenamesACompan
         // An unknown student: counted, accepted, nothing made.
         f.write("Personne;Inconnue;01/01/2000;Acme Nice;06000;Blanc;Eva;Rien;\r\n");
     }
-    horloge.Avancer(cHeureStagesMs + 5);
-    EXPECT_TRUE(journaux->Evenements.contains(
+    Horloge->Avancer(cHeureStagesMs + 5);
+    EXPECT_TRUE(Journaux->Evenements.contains(
         u"Import|Informations|Import automatique : Stages|Succès de l'opération|1"_qs))
-        << journaux->Evenements.join(u'\n').toStdString();
+        << Journaux->Evenements.join(u'\n').toStdString();
     ASSERT_EQ(EntreprisesNommees(Servie(), u"Acme Lyon"_qs).size(), 1u);
     EXPECT_EQ(EntreprisesNommees(Servie(), u"Acme Paris"_qs).size(), 1u);
     EXPECT_TRUE(EntreprisesNommees(Servie(), u"Acme Nice"_qs).empty());
@@ -180,64 +194,37 @@ TEST_F(StagesEtParentsServiTest, TheTimersImportInternshipsAClientRenamesACompan
     }),
               QString());
 
-    horloge.Avancer(cHeureStagesMs + 5);
+    Horloge->Avancer(cHeureStagesMs + 5);
     QFile exporte(TPath::Make(exports, u"entreprises.csv"_qs));
     ASSERT_TRUE(exporte.open(QIODevice::ReadOnly));
     const QString texte = TEncoding::UTF8()->GetString(exporte.readAll());
     EXPECT_TRUE(texte.contains(u"Acme Rhône;69001"_qs)) << texte.toStdString();
     EXPECT_FALSE(texte.contains(u"Acme Lyon"_qs)) << texte.toStdString();
     EXPECT_TRUE(texte.contains(u"Acme Paris;75001"_qs)) << texte.toStdString();
-    taches->SuivreBase(nullptr);
 }
 
 TEST_F(StagesEtParentsServiTest, TheTimerExportsTheCurriculaOnceTheBaseActivatesThem) {
     ASSERT_NE(Banc.AjouterUtilisateur(u"ADMIN"_qs, u"admin"_qs, GA_Admin), 0u);
     const auto admin = Banc.Client(u"ADMIN"_qs, u"admin"_qs);
     ASSERT_TRUE(admin);
-    auto* base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
-    ASSERT_NE(base, nullptr);
     Servie().ObjetRequis<TParametresConfiguration>()->SetModulesEtCursusActives(true);
-    const Ref<test::TJournauxTemoin> journaux = Creer<test::TJournauxTemoin>();
-    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
-                                                       static_cast<IJournauxEvenements*>(journaux.get()));
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IExecutionImportExportAutoASCII::IID,
-        static_cast<IExecutionImportExportAutoASCII*>(Creer<TImportExportAutomatique>()));
-    struct TRetrait {
-        ~TRetrait() {
-            TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionImportExportAutoASCII::IID);
-            TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
-        }
-    } retrait;
-    const QString exports = TPath::Make(TPath::Dossier(base->GetCheminFichier()), u"Exports"_qs);
+    ASSERT_NO_FATAL_FAILURE(Programmer());
+    const QString exports = TPath::Make(TPath::Dossier(Base->GetCheminFichier()), u"Exports"_qs);
     ASSERT_TRUE(QDir().mkpath(exports));
-    TMinuteriesVirtuelles horloge(46000.0 + 10.0 / 24.0);
-    const Ref<TTachesAutomatiquesServeur> taches(Creer<TTachesAutomatiquesServeur>(&horloge));
-    taches->PlanningEnService = [] { return true; };
-    taches->SuivreBase(base);
     ASSERT_EQ(admin->MessageRefus<IServiceParametresTaches>([&](TProxyServiceInvocable& s) {
         AppelerDistant<&IServiceParametresTaches::ModifierParametresExportASCII>(
             s, TypeExportAsciiAutomatique::teaCursus, QString(), exports, u"cursus"_qs, u".csv"_qs, true,
             TF::FE_IntervalleRegulier, TDateTime(0), int32_t(1));
     }),
               QString());
-    horloge.Avancer(1);
-    {
-        TViewExportBaseOV vue(true, &Servie());
-        ASSERT_TRUE(vue.SetTableActivePourExportAutomatique(TypeExportAsciiAutomatique::teaCursus));
-        for (const char16_t* c : {u"NUMERO", u"CURNOM", u"MODNOM", u"NATURE", u"MATIERE~NOM_MAT"}) {
-            ASSERT_GE(vue.ViewTable()->GetPositionChampParNom(QString::fromUtf16(c)), 0);
-            vue.ViewTable()->SetExportChampParNom(QString::fromUtf16(c));
-        }
-        TViewExportCibleOV cible;
-        cible.FEncodage = TypeEncodageFichier::TEF_Utf8;
-        TImportExportSauvegardeFormat().EcrireLesParametresDExport(
-            TPath::Make(exports, u"DefautExportAuto.xml"_qs), &vue, &cible);
-    }
-    horloge.Avancer(cHeureStagesMs + 5);
-    EXPECT_TRUE(journaux->Evenements.contains(
+    Horloge->Avancer(1);
+    ASSERT_NO_FATAL_FAILURE(
+        EnregistrerColonnesExport(TypeExportAsciiAutomatique::teaCursus, exports,
+                                  {u"NUMERO", u"CURNOM", u"MODNOM", u"NATURE", u"MATIERE~NOM_MAT"}));
+    Horloge->Avancer(cHeureStagesMs + 5);
+    EXPECT_TRUE(Journaux->Evenements.contains(
         u"Export|Informations|Export automatique : Cursus et Modules|Succès de l'opération|1"_qs))
-        << journaux->Evenements.join(u'\n').toStdString();
+        << Journaux->Evenements.join(u'\n').toStdString();
     QFile exporte(TPath::Make(exports, u"cursus.csv"_qs));
     ASSERT_TRUE(exporte.open(QIODevice::ReadOnly));
     // UTF-8 with its byte-order mark.
@@ -250,7 +237,6 @@ TEST_F(StagesEtParentsServiTest, TheTimerExportsTheCurriculaOnceTheBaseActivates
     // The generated curricula's own subjects, the label line first.
     EXPECT_TRUE(lignes[1].startsWith(u"1.1.1;Cursus 1;;Unité 1;Obligatoire à choix"_qs))
         << lignes[1].toStdString();
-    taches->SuivreBase(nullptr);
 }
 
 TEST_F(StagesEtParentsServiTest, AConsultantsImportOfResponsiblesChangesNothingAndReportsEveryLine) {
