@@ -8,6 +8,7 @@
 #include "exchange/tables/ImportExportBaseStatutaire.h"
 #include "exchange/tables/ImportExportCalendrier.h"
 #include "exchange/tables/ImportExportCours.h"
+#include "exchange/tables/ImportExportCursus.h"
 #include "exchange/tables/ImportExportEleve.h"
 #include "exchange/tables/ImportExportFamille.h"
 #include "exchange/tables/ImportExportGroupe.h"
@@ -16,6 +17,9 @@
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "exchange/tables/ImportExportSalle.h"
+#include "exchange/tables/ImportExportParent.h"
+#include "exchange/tables/ImportExportStage.h"
+#include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -61,6 +65,9 @@ struct TClasses {
     std::unique_ptr<TImportExport> (*Import)(TBaseXiOV*);
     const std::vector<TypeViewImportExportPRS>* (*LignesImport)();
     const std::vector<TypeViewImportExportChampCategorie>* (*Categories)();
+    // Rows that depend on the base (its course types): these replace the two above.
+    TListeViewImportExportChamps (*LignesExportDeLaBase)(TBaseXiOV*) = nullptr;
+    TListeViewImportExportChamps (*LignesImportDeLaBase)(TBaseXiOV*) = nullptr;
 };
 
 // A table of the catalogue.
@@ -128,6 +135,31 @@ const std::vector<TypeViewImportExportPRS>* LignesImportMatierePerso() {
     return &TImportMatierePerso::ListeViewChamps();
 }
 
+TListeViewImportExportChamps LignesExportParent(bool) {
+    return ListeViewDeLignes(TImportParent::ListeViewChamps());
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportParent() {
+    return &TImportParent::ListeViewChamps();
+}
+const std::vector<TypeViewImportExportChampCategorie>* CategoriesParent() {
+    return &TImportParent::Categories();
+}
+TListeViewImportExportChamps LignesExportCursus(TBaseXiOV* ABase) {
+    return TExportCursusEtModules::ConstruireListeViewChamps(ABase);
+}
+TListeViewImportExportChamps LignesImportCursus(TBaseXiOV* ABase) {
+    return TImportCursusEtModules::ConstruireListeViewChamps(ABase);
+}
+TListeViewImportExportChamps LignesStage(bool) {
+    return ListeViewStages(false);
+}
+TListeViewImportExportChamps LignesExportStagiaire(bool) {
+    return ListeViewStages(true);
+}
+const std::vector<TypeViewImportExportPRS>* LignesImportStage() {
+    return &LignesViewStages();
+}
+
 using E = TypeOptionsExport;
 using I = TypeOptionsImport;
 using C = TypeCondition;
@@ -177,6 +209,26 @@ const TClasses* ClassesDe(QStringView ACle) {
                                         &Creer<TExportMatierePerso>, &Creer<TImportMatierePerso>,
                                         &LignesImportMatierePerso, nullptr};
     if (ACle == u"MatieresPerso.") return &matieresPerso;
+    static const TClasses parents{&LignesExportParent, &Creer<TExportParent>, &Creer<TImportParent>,
+                                  &LignesImportParent, &CategoriesParent};
+    if (ACle == u"Parents") return &parents;
+    static const TClasses cursus{nullptr,
+                                 &Creer<TExportCursusEtModules>,
+                                 &Creer<TImportCursusEtModules>,
+                                 nullptr,
+                                 nullptr,
+                                 &LignesExportCursus,
+                                 &LignesImportCursus};
+    if (ACle == u"Cursus") return &cursus;
+    static const TClasses entreprises{&LignesStage, &Creer<TExportEntreprise>, &Creer<TImportEntreprise>,
+                                      &LignesImportStage, nullptr};
+    if (ACle == u"Entreprises") return &entreprises;
+    static const TClasses maitres{&LignesStage, &Creer<TExportMaitreDeStage>, &Creer<TIMportMaitreDeStage>,
+                                  &LignesImportStage, nullptr};
+    if (ACle == u"MaitresDeStage") return &maitres;
+    static const TClasses stages{&LignesExportStagiaire, &Creer<TExportStagiaire>, &Creer<TImportStagiaire>,
+                                 &LignesImportStage, nullptr};
+    if (ACle == u"Stages") return &stages;
     return nullptr;
 }
 
@@ -354,7 +406,9 @@ void TViewExportBaseOV::DeclarerTables() {
         const auto creer = classes->Export;
         DeclarerTable(
             QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString::fromUtf16(e.NomFic),
-            classes->LignesExport(FSurModeAutomatique), [base, creer] { return creer(base); },
+            classes->LignesExportDeLaBase ? classes->LignesExportDeLaBase(BaseExportOV(FBase))
+                                          : classes->LignesExport(FSurModeAutomatique),
+            [base, creer] { return creer(base); },
             classes->Categories ? *classes->Categories() : std::vector<TypeViewImportExportChampCategorie>{});
     }
 }
@@ -408,7 +462,10 @@ void TViewImportBaseOV::DeclarerTables() {
         TBaseXiOV* base = FBase;
         const auto creer = classes->Import;
         DeclarerTable(
-            QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString(), *classes->LignesImport(),
+            QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString(),
+            classes->LignesImportDeLaBase
+                ? classes->LignesImportDeLaBase(BaseExportOV(FBase))
+                : TListeViewImportExportChamps(ListeViewDeLignes(*classes->LignesImport())),
             [base, creer] { return creer(base); },
             classes->Categories ? *classes->Categories() : std::vector<TypeViewImportExportChampCategorie>{});
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/settings/FonctionnaliteOV.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
@@ -66,10 +67,6 @@ ORV_RESOURCESTRING(ExportEleve_RS_Responsable2, u"Responsable 2");
 namespace {
 
 using TGenre = TypeGenreRessource;
-
-bool VersionItalienne() {
-    return GetPaysDistribution() == ITALIE;
-}
 
 // The 21 rows of one responsible: reference suffix, label, width.
 struct TLigneResponsable {
@@ -904,83 +901,14 @@ void TImportEleve::ImporterResponsable(uint32_t AEleve, const TImportResponsable
         cree = true;
         AjouterCreationEntite(memes.empty() ? u"Responsable"_qs : u"RespHomonyme"_qs, false);
     }
-    TypeResponsable r = *responsables.GetPointeurArticleExistant(resp);
-    // The looked-up items, each only when its own field has a value.
-    const auto chercher = [&](TChampImportString* AChamp, const char16_t* AEntite,
-                              auto ATrouver) -> uint32_t {
-        if (!Renseigne(AChamp, ACorresp)) return 0;
-        bool c = false;
-        const uint32_t n = ATrouver(AChamp->Val(), c);
-        if (c) AjouterCreationEntite(QString::fromUtf16(AEntite), false);
-        return n;
-    };
-    const uint32_t civilite = chercher(AResp.Civilite, u"Civilite", [&](const QString& v, bool& c) {
-        return FRecherche->TrouverOuCreerCivilite(v, c);
-    });
-    const uint32_t profession = chercher(AResp.Profession, u"Profession", [&](const QString& v, bool& c) {
-        return FRecherche->TrouverOuCreerProfession(v, c);
-    });
-    const uint32_t situation = chercher(AResp.Situation, u"Situation", [&](const QString& v, bool& c) {
-        return FRecherche->TrouverOuCreerSituation(v, c);
-    });
-    const uint32_t ville = chercher(AResp.Ville, u"Lieu", [&](const QString& v, bool& c) {
-        return FRecherche->TrouverOuCreerLieu(v, c);
-    });
-    const uint32_t province = chercher(AResp.Province, u"Province", [&](const QString& v, bool& c) {
-        return FRecherche->TrouverOuCreerProvince(v, c);
-    });
-    const uint32_t pays = chercher(
-        AResp.Pays, u"Pays", [&](const QString& v, bool& c) { return FRecherche->TrouverOuCreerPays(v, c); });
-
-    struct TTexte {
-        TChampImportString* Champ;
-        QString* Cible;
-    };
-    const TTexte textes[] = {
-        {AResp.Adresse[0], &r.Adresse.Adresse1},   {AResp.Adresse[1], &r.Adresse.Adresse2},
-        {AResp.Adresse[2], &r.Adresse.Adresse3},   {AResp.Adresse[3], &r.Adresse.Adresse4},
-        {AResp.CodePostal, &r.Adresse.CodePostal}, {AResp.Email, &r.EMail},
-        {AResp.TelFixe, &r.TelephoneFixe},         {AResp.Portable, &r.TelephonePortable.Numero},
-        {AResp.Bureau, &r.TelephoneBureau},
-    };
-    struct TNumeroLu {
-        TChampImportString* Champ;
-        uint32_t Valeur;
-        uint32_t* Cible;
-    };
-    const TNumeroLu numeros[] = {
-        {AResp.Ville, ville, &r.Adresse.Ville},
-        {AResp.Province, province, &r.Adresse.NumeroProvince},
-        {AResp.Pays, pays, &r.Adresse.NumeroPays},
-        {AResp.Civilite, civilite, &r.NumeroCivilite},
-        {AResp.Profession, profession, &r.NumeroProfession},
-        {AResp.Situation, situation, &r.NumeroSituation},
-    };
-    bool aEcrire = false;
-    for (const TTexte& t : textes)
-        if (Renseigne(t.Champ, ACorresp) && t.Champ->Val() != *t.Cible) aEcrire = true;
-    for (const TNumeroLu& n : numeros)
-        if (Renseigne(n.Champ, ACorresp) && n.Valeur != *n.Cible) aEcrire = true;
-    if (ACorresp.ConcerneChamp(AResp.SMS) && AResp.SMS->Val() != r.SMSAutorise) aEcrire = true;
-    if (ACorresp.ConcerneChamp(AResp.Courrier) && AResp.Courrier->Val() != r.DestinataireEnvoiInfo)
-        aEcrire = true;
-    if (aEcrire) {
-        for (const TTexte& t : textes)
-            if (Renseigne(t.Champ, ACorresp)) *t.Cible = t.Champ->Val();
-        for (const TNumeroLu& n : numeros)
-            if (Renseigne(n.Champ, ACorresp)) *n.Cible = n.Valeur;
-        if (ACorresp.ConcerneChamp(AResp.SMS)) r.SMSAutorise = AResp.SMS->Val();
-        if (ACorresp.ConcerneChamp(AResp.Courrier)) r.DestinataireEnvoiInfo = AResp.Courrier->Val();
-        if (Appeler<IServiceResponsable>([&](IServiceResponsable& s) {
-                s.Modifier(resp, r);
-                return true;
-            }) &&
-            !cree)
-            AjouterModificationEntite(u"Responsable"_qs, false);
-    }
-    const uint32_t parente = chercher(AResp.Parente, u"Parente", [&](const QString& v, bool& c) {
-        return FRecherche->TrouverOuCreerLienParente(v, c);
-    });
+    bool reecrit = false;
+    if (MettreAJourResponsable(resp, AResp, ACorresp, reecrit) && reecrit && !cree)
+        AjouterModificationEntite(u"Responsable"_qs, false);
+    bool parenteCreee = false;
+    const uint32_t parente = Renseigne(AResp.Parente, ACorresp)
+                                 ? FRecherche->TrouverOuCreerLienParente(AResp.Parente->Val(), parenteCreee)
+                                 : 0;
+    if (parenteCreee) AjouterCreationEntite(u"Parente"_qs, false);
     std::vector<uint32_t> lienExistant;
     for (const uint32_t l : existants)
         if (liens.GetPointeurArticleExistant(l)->NumeroResponsable == resp) lienExistant.push_back(l);

@@ -77,16 +77,7 @@ class TImportEleve : public TImportPersonneOV {
 public:
     using TImportPersonneOV::TImportPersonneOV;
 
-    // The import fields of one responsible, in the record's order.
-    struct TImportResponsable {
-        TChampImportString *Nom = nullptr, *Civilite = nullptr, *Prenom = nullptr, *Parente = nullptr,
-                           *Profession = nullptr, *Situation = nullptr;
-        TChampImportString* Adresse[4] = {};
-        TChampImportString *CodePostal = nullptr, *Ville = nullptr, *Province = nullptr, *Pays = nullptr,
-                           *Email = nullptr;
-        TChampImportTelephone *TelFixe = nullptr, *Portable = nullptr, *Bureau = nullptr;
-        TChampImportBoolean *SMS = nullptr, *Courrier = nullptr;
-    };
+    using TImportResponsable = TChampsResponsable;
 
     void DeclarerChamps() override;
     void PreparerImport(TOptionsFormatImportExport& AOptions) override;

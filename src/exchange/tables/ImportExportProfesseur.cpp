@@ -131,10 +131,6 @@ bool EstLigneOccupation(const QString& ANom) {
     return l.contains(ANom);
 }
 
-int32_t CentiemesHeure(TypeDuree ADuree) {
-    return int32_t(std::lround(double(ADuree) * 24.0 * 100.0));
-}
-
 template <class F>
 bool ModifierRessource(TBaseXiOV* ABase, F&& AModifier) {
     return AppelerServiceLocal<IServiceRessource, TypeRepliAppelLocal::SurRefus>(

@@ -4,15 +4,28 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "exchange/ChampsImportExport.h"
 #include "exchange/ExportUtilitaires.h"
+#include "foundation/settings/FonctionnaliteOV.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/schema/BaseXiOV.h"
 
 namespace orv {
+
+// The Italian version declares the province fields.
+inline bool VersionItalienne() {
+    return GetPaysDistribution() == ITALIE;
+}
+
+// A duration in hundredths of an hour, as the records hold contributions.
+inline int32_t CentiemesHeure(TypeDuree ADuree) {
+    return int32_t(std::lround(double(ADuree) * 24.0 * 100.0));
+}
 
 // The field is mapped and holds a value on the current line.
 inline bool ChampRenseigne(const TChampImport* AChamp, const TCorrespondanceImport& ACorresp) {

@@ -134,12 +134,13 @@ TEST_F(ImportExportAutomatiqueTest, ExportsThatDoNotStartSayWhyAndWriteNothing) 
     ParametrerExport(false, Exports, TF::FE_Fermeture);
     Runs->LancerExportAutomatique(TE::teaEnseignant, TF::FE_IntervalleRegulier, true);
     EXPECT_TRUE(QFile::exists(Exports + u"/profs.txt"_qs));
-    // A kind whose table is absent fails rather than exporting another.
+    // A kind whose table is absent (the curricula are off in this base) fails rather than
+    // exporting another.
     Journaux->Evenements.clear();
     B.Table<TParametresTaches>().SetExportAutoASCII(
-        TE::teaStage, {QString(), Exports, u"stages"_qs, u".txt"_qs, true, TF::FE_IntervalleRegulier, 0, 1});
-    Runs->ExporterAutoASCII(TE::teaStage, TF::FE_IntervalleRegulier);
-    EXPECT_FALSE(QFile::exists(Exports + u"/stages.txt"_qs));
+        TE::teaCursus, {QString(), Exports, u"cursus"_qs, u".txt"_qs, true, TF::FE_IntervalleRegulier, 0, 1});
+    Runs->ExporterAutoASCII(TE::teaCursus, TF::FE_IntervalleRegulier);
+    EXPECT_FALSE(QFile::exists(Exports + u"/cursus.txt"_qs));
     EXPECT_TRUE(DernierEvenement().contains(u"Anomalie"_qs));
 }
 

@@ -184,14 +184,7 @@ TEST_F(ProfesseursTest, AnExportImportedIntoAnEmptyCopyGivesTheSameTeachers) {
                                   u"ADRESSE1"_qs,     u"CODEPOSTAL"_qs,      u"TEL"_qs,
                                   u"IDCnX"_qs,        u"NOMJEUNEFILLE"_qs,   u"DATENAIS"_qs};
     const QString texte = test::ExporterTable(B.Base(), TypeExportAsciiAutomatique::teaEnseignant, colonnes);
-    QFile golden(QStringLiteral(ORV_GOLDENS_TABLES "/enseignants.txt"));
-    if (qgetenv("ORV_GOLDENS") == "ecrire") {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(texte.toUtf8());
-    } else {
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "ORV_GOLDENS=ecrire writes it";
-        EXPECT_EQ(texte, QString::fromUtf8(golden.readAll()));
-    }
+    EXPECT_TRUE(test::ConformeAuGoldenTable(texte, u"enseignants.txt"_qs));
     // The columns come in the order the table declares its fields; the import names them so.
     QStringList lignes = texte.split(u"\r\n"_qs, Qt::SkipEmptyParts);
     lignes[0] = u"NOM;PRENOM;UID;CAS;CODE;IDCnX;NOMJEUNEFILLE;DATENAIS;ADRESSE1;CODEPOSTAL;TEL;EMAIL"_qs;

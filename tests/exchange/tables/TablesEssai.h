@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <functional>
 #include <memory>
 
@@ -63,5 +64,23 @@ inline QString ExporterTable(
     }
     return TEncoding::UTF8()->GetString(octets.mid(3));
 }
+
+#ifdef ORV_GOLDENS_TABLES
+// ATexte against the tables' reference file ANom; ORV_GOLDENS=ecrire writes it instead.
+inline ::testing::AssertionResult ConformeAuGoldenTable(const QString& ATexte, const QString& ANom) {
+    QFile golden(QStringLiteral(ORV_GOLDENS_TABLES "/") + ANom);
+    if (qgetenv("ORV_GOLDENS") == "ecrire") {
+        if (!golden.open(QIODevice::WriteOnly)) return ::testing::AssertionFailure() << "cannot write";
+        golden.write(ATexte.toUtf8());
+        return ::testing::AssertionSuccess();
+    }
+    if (!golden.open(QIODevice::ReadOnly))
+        return ::testing::AssertionFailure()
+               << ANom.toStdString() << " missing; ORV_GOLDENS=ecrire writes it";
+    const QString attendu = QString::fromUtf8(golden.readAll());
+    if (attendu == ATexte) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << ANom.toStdString() << " differs:\n" << ATexte.toStdString();
+}
+#endif
 
 }  // namespace orv::test
