@@ -24,7 +24,8 @@ constexpr int cHauteurPanelBoutons = 40;   // the buttons' band under the list
 constexpr int cLargeurColonneApercu = 50;  // a preview column before its width is worked out
 
 QImage ImageCocheSelection(const char16_t* ANom) {
-    std::unique_ptr<TGraphique> g = ChargerGraphiqueRessource(TClasseGraphique::Png, QString::fromUtf16(ANom));
+    std::unique_ptr<TGraphique> g =
+        ChargerGraphiqueRessource(TClasseGraphique::Png, QString::fromUtf16(ANom));
     g->Transparent = true;
     g->CouleurTransparente = clFuchsia;
     return g->ImageAffichable();
@@ -96,13 +97,19 @@ void TFicheExportSelectionChamps::Initialiser(TViewImportExportTable* AViewTable
     ListeSelection->ViderColonnes(true);
     ListeSelection->AjouterColonneAvecMethodes(
         u"1"_qs, cLargeurCoches,
-        [this](TTarquoStringList* l, int c, int, QRect& r, TListTarquoDrawState) { DessinerEntete(l, c, r); }, {},
-        [this](TTarquoStringList* l, int c, int ro, QRect& r, TListTarquoDrawState) { DessinerCellule(l, c, ro, r); },
+        [this](TTarquoStringList* l, int c, int, QRect& r, TListTarquoDrawState) { DessinerEntete(l, c, r); },
+        {},
+        [this](TTarquoStringList* l, int c, int ro, QRect& r, TListTarquoDrawState) {
+            DessinerCellule(l, c, ro, r);
+        },
         {}, {});
     ListeSelection->AjouterColonneAvecMethodes(
         u"2"_qs, FLargeurLibelles + 10,
-        [this](TTarquoStringList* l, int c, int, QRect& r, TListTarquoDrawState) { DessinerEntete(l, c, r); }, {},
-        [this](TTarquoStringList* l, int c, int ro, QRect& r, TListTarquoDrawState) { DessinerCellule(l, c, ro, r); },
+        [this](TTarquoStringList* l, int c, int, QRect& r, TListTarquoDrawState) { DessinerEntete(l, c, r); },
+        {},
+        [this](TTarquoStringList* l, int c, int ro, QRect& r, TListTarquoDrawState) {
+            DessinerCellule(l, c, ro, r);
+        },
         {}, {});
     ListeSelection->DefinirNombreLignes(FModele.NombreChamps(), 0, 0);
     ListeSelection->show();
@@ -177,6 +184,8 @@ void TFicheExportSelectionChamps::MettreAJourBoutons() {
 }
 
 bool TFicheExportSelectionChamps::eventFilter(QObject* AObjet, QEvent* AEvent) {
+    // The form filters its own children from its construction on, before the list exists.
+    if (!ListeSelection) return TKXSkinFormArrondie::eventFilter(AObjet, AEvent);
     TTarquoStringList* liste = ListeSelection->Liste();
     if (AObjet == liste->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
         auto* e = static_cast<QMouseEvent*>(AEvent);
@@ -207,7 +216,8 @@ void TFicheExportSelectionChamps::DessinerEntete(TTarquoStringList* AListe, int 
     DessinerTexteCellule(*p, ARect, 4, 2, LoadResString(SelectionExport_RS_ChampsAExporter), ftGauche);
 }
 
-void TFicheExportSelectionChamps::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect) {
+void TFicheExportSelectionChamps::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow,
+                                                  QRect& ARect) {
     QPainter* p = AListe->Canvas();
     const int index = ARow - AListe->FixedRows();
     if (!p || index < 0 || index >= FModele.NombreChamps()) return;
@@ -252,7 +262,9 @@ void TFrameExportSelectionChamps::Actualiser() {
     for (int c = 0; c < FModele.NombreColonnes(); ++c) {
         const int n = AffListe->AjouterColonneAvecMethodes(
             FModele.Path(c), cLargeurColonneApercu,
-            [this](TTarquoStringList* l, int co, int, QRect& r, TListTarquoDrawState) { DessinerEntete(l, co, r); },
+            [this](TTarquoStringList* l, int co, int, QRect& r, TListTarquoDrawState) {
+                DessinerEntete(l, co, r);
+            },
             {},
             [this](TTarquoStringList* l, int co, int ro, QRect& r, TListTarquoDrawState) {
                 DessinerCellule(l, co, ro, r);
@@ -324,6 +336,7 @@ void TFrameExportSelectionChamps::resizeEvent(QResizeEvent* AEvent) {
 }
 
 bool TFrameExportSelectionChamps::eventFilter(QObject* AObjet, QEvent* AEvent) {
+    if (!AffListe) return false;
     TTarquoStringList* liste = AffListe->Liste();
     if (AObjet == liste->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
         auto* e = static_cast<QMouseEvent*>(AEvent);
@@ -352,7 +365,8 @@ void TFrameExportSelectionChamps::DessinerEntete(TTarquoStringList* AListe, int 
     DessinerTexteCellule(*p, ARect, 4, 2, FModele.Titre(ACol), ftGauche);
 }
 
-void TFrameExportSelectionChamps::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect) {
+void TFrameExportSelectionChamps::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow,
+                                                  QRect& ARect) {
     QPainter* p = AListe->Canvas();
     if (!p) return;
     if (ACol == FModele.ColonneSelectionnee) {

@@ -23,7 +23,8 @@ void TModeleFicheExportSelectionChamps::Initialiser(TViewImportExportTable* AVie
 }
 
 bool TModeleFicheExportSelectionChamps::EstCoche(int AIndex) const {
-    return AIndex >= 0 && AIndex < NombreChamps() && FChampsSelectionnes.contains(FInfosChamps[AIndex].NomRef);
+    return AIndex >= 0 && AIndex < NombreChamps() &&
+           FChampsSelectionnes.contains(FInfosChamps[AIndex].NomRef);
 }
 
 TypeCocheTitre TModeleFicheExportSelectionChamps::CocheTitre() const {
@@ -93,7 +94,8 @@ void TModeleFicheExportSelectionChamps::Valider() {
 TModeleFrameExportSelectionChamps::TModeleFrameExportSelectionChamps() = default;
 TModeleFrameExportSelectionChamps::~TModeleFrameExportSelectionChamps() = default;
 
-void TModeleFrameExportSelectionChamps::Initialiser(TViewExportBase* AViewBase, TViewExportCible* AViewCible) {
+void TModeleFrameExportSelectionChamps::Initialiser(TViewExportBase* AViewBase,
+                                                    TViewExportCible* AViewCible) {
     FViewBase = AViewBase;
     FViewCible = AViewCible;
 }

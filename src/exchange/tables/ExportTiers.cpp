@@ -58,8 +58,8 @@ void TViewExportBaseOV::InitialiserExportTiers(bool AAvecExportTiers) {
     }
     // Their width is past the fixed-column rule: added whatever it says, once.
     if (vue->GetPositionChampParNom(diplome) < 0)
-        vue->AjouterChamps(std::vector<TypeViewImportExportPRS>{{diplome, &ExportTiers_RS_CodePromotion, 255},
-                                                                {tdOption, &ExportTiers_RS_CodeTDOption, 255}});
+        vue->AjouterChamps(std::vector<TypeViewImportExportPRS>{
+            {diplome, &ExportTiers_RS_CodePromotion, 255}, {tdOption, &ExportTiers_RS_CodeTDOption, 255}});
     vue->SetChoixTous(false);
     const auto choisir = [&](const char16_t* ANom) {
         vue->SetExportChampParNom(Table()->GetPathChampParNomRef(QString::fromUtf16(ANom)));

@@ -3,8 +3,8 @@
 #include <QBuffer>
 #include <new>
 
-#include "exchange/FormatsTexte.h"
 #include "exchange/ChampsOV.h"
+#include "exchange/FormatsTexte.h"
 #include "exchange/ImportExportOV.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
@@ -145,7 +145,8 @@ void TModeleFicheNewExport::ActualiserControles() {
         FVue.InitialiserExportTiers(o.FExportExportTiers);
     }
     FSeparateurCoche = SeparateurAffiche(FCible.FSeparateur);
-    FAutomatique.Afficher(FParametres.Actif, FParametres.Frequence, FParametres.Heure, FParametres.Intervalle);
+    FAutomatique.Afficher(FParametres.Actif, FParametres.Frequence, FParametres.Heure,
+                          FParametres.Intervalle);
     FRepertoire = FParametres.Repertoire;
     FNomFichier = FParametres.NomFichier.trimmed().isEmpty() ? LoadResString(FichesAuto_RS_NomFichierDefaut)
                                                              : FParametres.NomFichier;
@@ -455,7 +456,8 @@ void TModeleFicheNewImport::ChargerTable(bool AInitialisation) {
     if (!FVue.ViewTable()) return;
     FSource.SetViewTable(FVue.ViewTable());
     if (TParametresTaches* t = Taches(FBase)) FParametres = t->GetImportAutoASCII(TypeActif());
-    FFichierFormat = FichierFormatDe(FParametres.NomFormat, TPath::Dossier(FParametres.Repertoire), cDefautImport);
+    FFichierFormat =
+        FichierFormatDe(FParametres.NomFormat, TPath::Dossier(FParametres.Repertoire), cDefautImport);
     if (TFile::Exists(FFichierFormat))
         FLecteur.LireLesParametresDImport(FFichierFormat, &FVue, &FSourceSauvegardee, &FSauvegardee,
                                           AInitialisation);
@@ -466,7 +468,8 @@ void TModeleFicheNewImport::ChargerTable(bool AInitialisation) {
 
 void TModeleFicheNewImport::ActualiserControles() {
     FSeparateurCoche = SeparateurAffiche(Separateur());
-    FAutomatique.Afficher(FParametres.Actif, FParametres.Frequence, FParametres.Heure, FParametres.Intervalle);
+    FAutomatique.Afficher(FParametres.Actif, FParametres.Frequence, FParametres.Heure,
+                          FParametres.Intervalle);
     FFichierDonnees = FParametres.Repertoire;
     OuvrirFichierDonnees();
     Modifie = true;
@@ -599,8 +602,8 @@ bool TModeleFicheNewImport::OuvrirFichierDonnees() {
     if (FFichierDonnees.isEmpty()) return false;
     FFlux.setFileName(FFichierDonnees);
     if (FFlux.open(QIODevice::ReadOnly)) return true;
-    MessageSimple(true, LoadResString(FichesAuto_RS_FichierAbsent), LoadResString(FichesAuto_RS_FichierIntrouvable),
-                  MS_Information, MS_BoutonsOK);
+    MessageSimple(true, LoadResString(FichesAuto_RS_FichierAbsent),
+                  LoadResString(FichesAuto_RS_FichierIntrouvable), MS_Information, MS_BoutonsOK);
     return false;
 }
 
@@ -633,7 +636,7 @@ bool TModeleFicheNewImport::StockerParametres() {
     if (!TFile::Exists(FFichierDonnees)) {
         if (FAutomatique.Actif || EnTest)
             ConfigurationIncomplete(LoadResString(FFichierDonnees.isEmpty() ? FichesAuto_RS_AucunFichier
-                                                                             : FichesAuto_RS_FichierAbsent));
+                                                                            : FichesAuto_RS_FichierAbsent));
         return false;
     }
     TParametresImportAutoASCII p = FParametres;

@@ -34,8 +34,10 @@ ORV_RESOURCESTRING(FichesAuto_RS_Heures, u"heures");
 class IParametresAutoServis {
 public:
     virtual ~IParametresAutoServis() = default;
-    virtual void StockerExport(TypeExportAsciiAutomatique AType, const TParametresExportAutoASCII& AParametres) = 0;
-    virtual void StockerImport(TypeImportAsciiAutomatique AType, const TParametresImportAutoASCII& AParametres) = 0;
+    virtual void StockerExport(TypeExportAsciiAutomatique AType,
+                               const TParametresExportAutoASCII& AParametres) = 0;
+    virtual void StockerImport(TypeImportAsciiAutomatique AType,
+                               const TParametresImportAutoASCII& AParametres) = 0;
     virtual void LancerExport(TypeExportAsciiAutomatique AType) = 0;
     virtual void LancerImport(TypeImportAsciiAutomatique AType) = 0;
 };
@@ -57,7 +59,9 @@ struct TEtatAutomatique {
 
     bool RadiosActives() const { return Actif; }
     bool HeureActive() const { return Actif && Frequence == TypeFrequenceImportExport::FE_HeureFixe; }
-    bool IntervalleActif() const { return Actif && Frequence == TypeFrequenceImportExport::FE_IntervalleRegulier; }
+    bool IntervalleActif() const {
+        return Actif && Frequence == TypeFrequenceImportExport::FE_IntervalleRegulier;
+    }
     // The stored values shown: a hidden frequency ticks no visible radio, unless the switch is
     // off, when the fixed time is offered.
     void Afficher(bool AActif, TypeFrequenceImportExport AFrequence, TDateTime AHeure, int32_t AIntervalle);

@@ -34,12 +34,13 @@ public:
 class CatalogueQuatreChamps : public TViewExportBase {
 public:
     void DeclarerTables() override {
-        DeclarerTable(u"T"_qs, u"Table"_qs, u"t.txt"_qs,
-                      std::vector<TypeViewImportExportChamp>{{u"NOM"_qs, u"Nom"_qs, 20},
-                                                             {u"PRENOM"_qs, u"Prénom"_qs, 20},
-                                                             {u"CODE"_qs, u"Code"_qs, 8},
-                                                             {u"MAIL"_qs, u"Courriel"_qs, 30}},
-                      [] { return std::unique_ptr<TImportExport>(TImportExport::Creer<ExportQuatreChamps>()); });
+        DeclarerTable(
+            u"T"_qs, u"Table"_qs, u"t.txt"_qs,
+            std::vector<TypeViewImportExportChamp>{{u"NOM"_qs, u"Nom"_qs, 20},
+                                                   {u"PRENOM"_qs, u"Prénom"_qs, 20},
+                                                   {u"CODE"_qs, u"Code"_qs, 8},
+                                                   {u"MAIL"_qs, u"Courriel"_qs, 30}},
+            [] { return std::unique_ptr<TImportExport>(TImportExport::Creer<ExportQuatreChamps>()); });
     }
 };
 
@@ -57,7 +58,8 @@ struct ChoixChamps {
     TViewImportExportTable& Table() { return *Base->ViewTable(); }
     QStringList Exportes() {
         QStringList l;
-        for (int i = 0; i < Table().GetNombreChampsAExporter(); ++i) l << Table().GetNomChampParPositionExport(i);
+        for (int i = 0; i < Table().GetNombreChampsAExporter(); ++i)
+            l << Table().GetNomChampParPositionExport(i);
         return l;
     }
 };
@@ -88,8 +90,8 @@ TEST(ModeleFicheExportSelectionChamps, TheFieldTickedLastIsExportedLastWhateverT
     ChoixChamps c;
     TModeleFicheExportSelectionChamps m;
     m.Initialiser(&c.Table());
-    m.BasculerChamp(3);  // MAIL
-    m.BasculerChamp(0);  // NOM
+    m.BasculerChamp(3);              // MAIL
+    m.BasculerChamp(0);              // NOM
     EXPECT_EQ(m.Descendre({0}), 1);  // NOM below PRENOM in the list
     m.Valider();
     EXPECT_EQ(c.Exportes(), (QStringList{u"MAIL"_qs, u"NOM"_qs}));
@@ -110,7 +112,11 @@ TEST(ModeleFicheExportSelectionChamps, TheArrowsActOnOneSelectedRowAwayFromTheir
     const struct {
         std::vector<int> Selection;
         bool Monter, Descendre;
-    } cas[] = {{{0}, false, true}, {{3}, true, false}, {{1}, true, true}, {{1, 2}, false, false}, {{}, false, false}};
+    } cas[] = {{{0}, false, true},
+               {{3}, true, false},
+               {{1}, true, true},
+               {{1, 2}, false, false},
+               {{}, false, false}};
     for (const auto& k : cas) {
         EXPECT_EQ(m.MonterPossible(k.Selection), k.Monter) << k.Selection.size();
         EXPECT_EQ(m.DescendrePossible(k.Selection), k.Descendre) << k.Selection.size();
@@ -178,7 +184,10 @@ TEST(ModeleFrameExportSelectionChamps, ASubFieldColumnBelongsToTheFieldBeforeIts
     const struct {
         const char16_t* Path;
         const char16_t* Champ;
-    } cas[] = {{u"Profs~NOM#1", u"Profs"}, {u"Profs~A~B#2", u"Profs"}, {u"Profs#1", u""}, {u"CODE", u"CODE"},
+    } cas[] = {{u"Profs~NOM#1", u"Profs"},
+               {u"Profs~A~B#2", u"Profs"},
+               {u"Profs#1", u""},
+               {u"CODE", u"CODE"},
                {u"Profs~NOM", u"Profs~NOM"}};
     for (const auto& k : cas)
         EXPECT_EQ(NomColonneComplexeDe(QString::fromUtf16(k.Path)).NomRefExport, QString::fromUtf16(k.Champ))

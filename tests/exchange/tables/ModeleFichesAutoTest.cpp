@@ -25,12 +25,14 @@ using TF = TypeFrequenceImportExport;
 class ServisEssai : public IParametresAutoServis {
 public:
     explicit ServisEssai(TBaseXiOV& ABase) : FBase(ABase) {}
-    void StockerExport(TypeExportAsciiAutomatique AType, const TParametresExportAutoASCII& AParametres) override {
+    void StockerExport(TypeExportAsciiAutomatique AType,
+                       const TParametresExportAutoASCII& AParametres) override {
         if (Refuser) throw Exception(u"refus"_qs);
         FBase.ObjetRequis<TParametresTaches>()->SetExportAutoASCII(AType, AParametres);
         ++Stockages;
     }
-    void StockerImport(TypeImportAsciiAutomatique AType, const TParametresImportAutoASCII& AParametres) override {
+    void StockerImport(TypeImportAsciiAutomatique AType,
+                       const TParametresImportAutoASCII& AParametres) override {
         if (Refuser) throw Exception(u"refus"_qs);
         FBase.ObjetRequis<TParametresTaches>()->SetImportAutoASCII(AType, AParametres);
         ++Stockages;
@@ -74,8 +76,8 @@ TEST_F(FichesAutoTest, TheFileNameIsMadeSafeWhileTypedAndClearedBackToTheDefault
     const struct {
         const char16_t* Tape;
         const char16_t* Garde;
-    } cas[] = {{u"", u"EXPAUTO_CRS"},          {u"   ", u"EXPAUTO_CRS"},           {u"cours/2026", u"cours2026"},
-               {u"mes cours", u"mes_cours"}, {u"a\\b:c|d", u"abcd"},               {u"Été 2012/13", u"Ete_201213"}};
+    } cas[] = {{u"", u"EXPAUTO_CRS"},        {u"   ", u"EXPAUTO_CRS"}, {u"cours/2026", u"cours2026"},
+               {u"mes cours", u"mes_cours"}, {u"a\\b:c|d", u"abcd"},   {u"Été 2012/13", u"Ete_201213"}};
     for (const auto& c : cas) {
         m.Modifie = false;
         EXPECT_EQ(m.SetNomFichier(QString::fromUtf16(c.Tape)), QString::fromUtf16(c.Garde))
@@ -146,8 +148,9 @@ TEST_F(FichesAutoTest, TickingExportTiersAgainResetsTheCoursesColumnsToItsLayout
     TModeleFicheNewExport m(Xi, *Servis);
     m.Initialiser();
     ASSERT_TRUE(m.OptionVisible(toeChampsExportTiers));
-    const QStringList disposition = {u"DTDEBUT"_qs,      u"HRDEBUT"_qs,     u"HRFIN"_qs,      u"Code_MAT"_qs,
-                                     u"NomPerso_ENS"_qs, u"NOMO_SAL"_qs,    u"XT_DIP_CODE"_qs, u"XT_TDOPT_CODE"_qs};
+    const QStringList disposition = {u"DTDEBUT"_qs,     u"HRDEBUT"_qs,      u"HRFIN"_qs,
+                                     u"Code_MAT"_qs,    u"NomPerso_ENS"_qs, u"NOMO_SAL"_qs,
+                                     u"XT_DIP_CODE"_qs, u"XT_TDOPT_CODE"_qs};
     const auto noms = [&] {
         QStringList l;
         TViewImportExportTable& t = *m.Vue().ViewTable();
@@ -300,7 +303,8 @@ TEST_F(FichesAutoTest, WithTheHeaderBoxOffNoLineIsSkippedAndAnOddSavedCountShows
     const struct {
         bool Entete;
         int Sauvees, Index, Ignorees;
-    } cas[] = {{true, 3, 2, 3}, {false, 3, 2, 0}, {true, 0, 1, 0}, {true, 7, 1, 7}, {true, 5, 4, 5}, {false, 1, 0, 0}};
+    } cas[] = {{true, 3, 2, 3}, {false, 3, 2, 0}, {true, 0, 1, 0},
+               {true, 7, 1, 7}, {true, 5, 4, 5},  {false, 1, 0, 0}};
     for (const auto& c : cas) {
         v.FAvecEntete = c.Entete;
         v.FNePasImporterXPremieresLignes = c.Sauvees;
