@@ -33,11 +33,11 @@ namespace {
 using F = TypeFrequenceImportExport;
 using S = TypeSeparateurAffiche;
 
-constexpr int cLargeurClient = 790;   // pixels: the whole form fits an 800 x 600 screen
-constexpr int cHauteurClient = 570;   // pixels
-constexpr int cHauteurOption = 20;    // one box of the options
+constexpr int cLargeurClient = 790;      // pixels: the whole form fits an 800 x 600 screen
+constexpr int cHauteurClient = 570;      // pixels
+constexpr int cHauteurOption = 20;       // one box of the options
 constexpr int cHautVisualisation = 454;  // where the preview ends, above the automatic panel
-constexpr int cLargeurApercu = 640;   // the preview window's client
+constexpr int cLargeurApercu = 640;      // the preview window's client
 constexpr int cHauteurApercu = 400;
 
 template <class T>
@@ -49,7 +49,7 @@ T* ControleAuto(QWidget* AParent, const char* ANom, QRect AGeometrie) {
 }
 
 TKXSkinRadioButton* RadioAuto(QWidget* AParent, const char* ANom, const QString& ACaption, QRect AGeometrie,
-                          int AGroupe) {
+                              int AGroupe) {
     auto* r = ControleAuto<TKXSkinRadioButton>(AParent, ANom, AGeometrie);
     r->SetCaption(ACaption);
     r->GroupeIndex = AGroupe;
@@ -80,22 +80,24 @@ bool QuestionAuto(const QString& ATexte, const QString& ATitre = {}) {
 
 // The settings file to write: the save dialog on the shown name in the current file's folder,
 // and the replacement question. Empty when the user gave up.
-QString ChoisirFichierFormat(const QString& AFichierCourant, const QString& AAffiche, const QString& AType, QWidget* AParent, const std::function<bool(const QString&)>& ADemander) {
+QString ChoisirFichierFormat(const QString& AFichierCourant, const QString& AAffiche, const QString& AType,
+                             QWidget* AParent, const std::function<bool(const QString&)>& ADemander) {
     QString fichier = TPath::Make(TPath::Dossier(AFichierCourant), AAffiche + u".xml"_qs);
-    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(fichier, Format(u"%s (*.%s)|*.%s"_qs, {AType, u"xml"_qs, u"xml"_qs}),
-                                                          u"xml"_qs, TPath::Dossier(AFichierCourant), QString(),
-                                                          QString(), QFileDialog::Options(), AParent) ||
+    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
+            fichier, Format(u"%s (*.%s)|*.%s"_qs, {AType, u"xml"_qs, u"xml"_qs}), u"xml"_qs,
+            TPath::Dossier(AFichierCourant), QString(), QString(), QFileDialog::Options(), AParent) ||
         fichier.isEmpty())
         return {};
-    if (ADemander(fichier) && !QuestionAuto(LoadResString(FichesParametresAuto_RS_QuestionRemplacer))) return {};
+    if (ADemander(fichier) && !QuestionAuto(LoadResString(FichesParametresAuto_RS_QuestionRemplacer)))
+        return {};
     return fichier;
 }
 
 QString ChoisirFichierFormatExistant(const QString& AFichierCourant, const QString& AType, QWidget* AParent) {
     QString fichier;
-    if (!TKXDialogueFichiers::ChoisirFichier(fichier, Format(u"%s (*.%s)|*.%s"_qs, {AType, u"xml"_qs, u"xml"_qs}),
-                                             u"xml"_qs, TPath::Dossier(AFichierCourant), QString(), QString(),
-                                             QFileDialog::Options(), AParent))
+    if (!TKXDialogueFichiers::ChoisirFichier(
+            fichier, Format(u"%s (*.%s)|*.%s"_qs, {AType, u"xml"_qs, u"xml"_qs}), u"xml"_qs,
+            TPath::Dossier(AFichierCourant), QString(), QString(), QFileDialog::Options(), AParent))
         return {};
     return fichier;
 }
@@ -121,11 +123,13 @@ TFicheApercuExport::TFicheApercuExport(QWidget* AOwner) : TKXSkinFormArrondie(AO
     SetCaption(u"Aperçu de l'export"_qs);
     SetClientWidth(cLargeurApercu);
     SetClientHeight(cHauteurApercu);
-    Liste = ControleAuto<TKXSkinListe>(Client(), "ListeApercu", {5, 5, cLargeurApercu - 10, cHauteurApercu - 45});
+    Liste =
+        ControleAuto<TKXSkinListe>(Client(), "ListeApercu", {5, 5, cLargeurApercu - 10, cHauteurApercu - 45});
     Liste->Liste()->SetFixedRows(0);
     Liste->Liste()->SetFixedCols(0);
     // Without an export action, "Fermer" alone at the right edge.
-    BtnFermer = BoutonAuto(Client(), "BtnFermer", u"Fermer"_qs, {cLargeurApercu - 90, cHauteurApercu - 35, 80, 26});
+    BtnFermer =
+        BoutonAuto(Client(), "BtnFermer", u"Fermer"_qs, {cLargeurApercu - 90, cHauteurApercu - 35, 80, 26});
     BtnFermer->ModalResult = mrCancel;
     BtnFermer->Cancel = true;
 }
@@ -140,7 +144,8 @@ void TFicheApercuExport::AfficherApercu(const QStringList& ALignes) {
     const QFontMetrics mesure(Liste->Liste()->font());
     qsizetype longueur = 0;
     for (const QString& l : FLignes) longueur = std::max(longueur, l.size());
-    const int largeur = std::min(32000, std::max(Liste->width(), int(longueur) * mesure.horizontalAdvance(u'W')));
+    const int largeur =
+        std::min(32000, std::max(Liste->width(), int(longueur) * mesure.horizontalAdvance(u'W')));
     Liste->AjouterColonneAvecMethodes(
         u"1"_qs, largeur, {}, {},
         [this](TTarquoStringList* l, int, int ARow, QRect& r, TListTarquoDrawState) {
@@ -153,10 +158,66 @@ void TFicheApercuExport::AfficherApercu(const QStringList& ALignes) {
     Liste->DefinirNombreLignes(int(FLignes.size()), 0, 0);
 }
 
+// --- both
+
+TFicheParametresAuto::TFicheParametresAuto(TModeleFicheAuto& AModele, QWidget* AOwner)
+    : TFicheExportAutoCommune(AOwner), FModeleAuto(AModele) {
+    CBFrequence->clear();
+    for (int i = 0; i < cNombreIntervallesAuto; ++i) CBFrequence->addItem(TexteIntervalleAuto(i));
+    connect(CBFrequence, &QComboBox::activated, this, [this](int) { LireAutomatique(); });
+    BtnValider->OnClick = [this] {
+        if (BtnValiderClick()) done(mrOk);
+    };
+}
+
+void TFicheParametresAuto::AfficherAutomatique() {
+    const TEtatAutomatique& a = FModeleAuto.Automatique();
+    CheckBoxActiver->SetCheckedSansClic(a.Actif);
+    RadioHeureFixe->SetCheckedSansClic(a.Frequence == F::FE_HeureFixe);
+    RadioIntervalleHeures->SetCheckedSansClic(a.Frequence == F::FE_IntervalleRegulier);
+    FHeure = a.Heure;
+    PanelHeureExport->findChild<QLabel*>()->setText(FormatDateTime(u"hh:nn", a.Heure));
+    CBFrequence->setCurrentIndex(a.IndexIntervalle);
+    TFicheExportAutoCommune::AppliquerActivation();
+}
+
+void TFicheParametresAuto::AppliquerActivation() {
+    TFicheExportAutoCommune::AppliquerActivation();
+    if (!FAffichage) LireAutomatique();
+}
+
+void TFicheParametresAuto::LireAutomatique() {
+    TEtatAutomatique& a = FModeleAuto.Automatique();
+    const TEtatAutomatique avant = a;
+    a.Actif = CheckBoxActiver->Checked();
+    a.Frequence = FrequenceChoisie();
+    a.Heure = FHeure;
+    a.IndexIntervalle = CBFrequence->currentIndex();
+    if (a.Actif != avant.Actif || a.Frequence != avant.Frequence || a.Heure != avant.Heure ||
+        a.IndexIntervalle != avant.IndexIntervalle)
+        FModeleAuto.Modifie = true;
+}
+
+bool TFicheParametresAuto::BtnValiderClick() {
+    LireAutomatique();
+    if (!FModeleAuto.Modifie) return true;
+    return Enregistrer() || !FModeleAuto.Automatique().Actif;
+}
+
+void TFicheParametresAuto::ButtonTesterClick() {
+    LireAutomatique();
+    FModeleAuto.EnTest = true;
+    struct TFinTest {
+        bool& EnTest;
+        ~TFinTest() { EnTest = false; }
+    } fin{FModeleAuto.EnTest};
+    if (!FModeleAuto.Modifie || Enregistrer()) FModeleAuto.LancerMaintenant();
+}
+
 // --- export
 
 TFicheNewExport::TFicheNewExport(TModeleFicheNewExport& AModele, QWidget* AOwner)
-    : TFicheExportAutoCommune(AOwner), FModele(AModele) {
+    : TFicheParametresAuto(AModele, AOwner), FModele(AModele) {
     setObjectName(u"FicheNewExport"_qs);
     SetCaption(u"Export des données"_qs);
     SetClientWidth(cLargeurClient);
@@ -167,18 +228,23 @@ TFicheNewExport::TFicheNewExport(TModeleFicheNewExport& AModele, QWidget* AOwner
     LibelleAuto(c, u"Choix du format de fichier"_qs, {215, 7, 258, 18});
     auto* pFormat = ControleAuto<QWidget>(c, "PanelTypeExport", {215, 24, 275, 79});
     RBExportDBase = RadioAuto(pFormat, "RBExportDBase", u"DBase (*.DBF)"_qs, {0, 0, 275, 20}, 1);
-    RBExportTexteFixe = RadioAuto(pFormat, "RBExportTexteFixe", u"Texte (*.txt) avec champs de longueur fixe"_qs,
-                              {0, 19, 275, 20}, 1);
-    RBExportTexteAvecSeparateur = RadioAuto(pFormat, "RBExportTexteAvecSeparateur",
-                                        u"Texte (*.txt) avec le séparateur suivant :"_qs, {0, 38, 275, 20}, 1);
+    RBExportTexteFixe = RadioAuto(pFormat, "RBExportTexteFixe",
+                                  u"Texte (*.txt) avec champs de longueur fixe"_qs, {0, 19, 275, 20}, 1);
+    RBExportTexteAvecSeparateur =
+        RadioAuto(pFormat, "RBExportTexteAvecSeparateur", u"Texte (*.txt) avec le séparateur suivant :"_qs,
+                  {0, 38, 275, 20}, 1);
     RBExportXml = RadioAuto(pFormat, "RBExportXml", u"Format XML (*.xml)"_qs, {0, 57, 275, 20}, 1);
     PanelSeparateurChamp = ControleAuto<QWidget>(c, "PanelSeparateurChamp", {232, 105, 275, 41});
-    RBSeparateurTabulation = RadioAuto(PanelSeparateurChamp, "RBSeparateurTabulation", u"Tabulation"_qs, {0, 0, 86, 20}, 2);
+    RBSeparateurTabulation =
+        RadioAuto(PanelSeparateurChamp, "RBSeparateurTabulation", u"Tabulation"_qs, {0, 0, 86, 20}, 2);
     RBSeparateurPointVirgule =
         RadioAuto(PanelSeparateurChamp, "RBSeparateurPointVirgule", u"Point virgule"_qs, {86, 0, 94, 20}, 2);
-    RBSeparateurEspace = RadioAuto(PanelSeparateurChamp, "RBSeparateurEspace", u"Espace"_qs, {180, 0, 77, 20}, 2);
-    RBSeparateurVirgule = RadioAuto(PanelSeparateurChamp, "RBSeparateurVirgule", u"Virgule"_qs, {0, 21, 86, 20}, 2);
-    RBSeparateurAutre = RadioAuto(PanelSeparateurChamp, "RBSeparateurAutre", u"Autre :"_qs, {86, 21, 60, 20}, 2);
+    RBSeparateurEspace =
+        RadioAuto(PanelSeparateurChamp, "RBSeparateurEspace", u"Espace"_qs, {180, 0, 77, 20}, 2);
+    RBSeparateurVirgule =
+        RadioAuto(PanelSeparateurChamp, "RBSeparateurVirgule", u"Virgule"_qs, {0, 21, 86, 20}, 2);
+    RBSeparateurAutre =
+        RadioAuto(PanelSeparateurChamp, "RBSeparateurAutre", u"Autre :"_qs, {86, 21, 60, 20}, 2);
     EditAutre = ControleAuto<TKXbsSkinEdit>(PanelSeparateurChamp, "EditAutre", {148, 19, 21, 22});
     EditAutre->setMaxLength(1);
     PanelCodage = ControleAuto<QWidget>(c, "PanelCodage", {515, 7, 172, 79});
@@ -186,43 +252,49 @@ TFicheNewExport::TFicheNewExport(TModeleFicheNewExport& AModele, QWidget* AOwner
     RBUTF8 = RadioAuto(PanelCodage, "RBUTF8", u"UTF-8"_qs, {0, 19, 129, 20}, 3);
     RBUnicode = RadioAuto(PanelCodage, "RBUnicode", u"UTF-16"_qs, {0, 38, 129, 20}, 3);
     RBAscii = RadioAuto(PanelCodage, "RBAscii", u"ANSI"_qs, {0, 57, 129, 20}, 3);
-    CBChampsPremiereLigne = CaseAuto(c, "CBChampsPremiereLigne", u"Nom des champs sur la première ligne"_qs,
-                                 {515, 105, 258, 20});
+    CBChampsPremiereLigne =
+        CaseAuto(c, "CBChampsPremiereLigne", u"Nom des champs sur la première ligne"_qs, {515, 105, 258, 20});
 
     GBOptions = ControleAuto<TKXSkinGroupBox>(c, "GBOptions", {9, 152, 773, 130});
     GBOptions->SetCaption(u" Options "_qs);
     PanelSeparateurListe = ControleAuto<QWidget>(GBOptions, "PanelSeparateurListe", {9, 17, 369, 24});
     LibelleAuto(PanelSeparateurListe, u"Séparateur de ressources multiples"_qs, {0, 2, 198, 18});
-    EditSeparateurListe = ControleAuto<TKXbsSkinEdit>(PanelSeparateurListe, "EditSeparateurListe", {202, 0, 21, 22});
+    EditSeparateurListe =
+        ControleAuto<TKXbsSkinEdit>(PanelSeparateurListe, "EditSeparateurListe", {202, 0, 21, 22});
     EditSeparateurListe->setMaxLength(1);
     PanelOptionsFamille = ControleAuto<QWidget>(GBOptions, "PanelOptionsFamille", {9, 40, 369, 78});
-    CBToutesLesFamilles = CaseAuto(PanelOptionsFamille, "CBToutesLesFamilles", u"Exporter toutes les familles"_qs,
-                               {0, 0, 369, 20});
-    RBFamilleEnColonne =
-        RadioAuto(PanelOptionsFamille, "RBFamilleEnColonne", u"une colonne par famille"_qs, {17, 19, 343, 20}, 4);
-    RBFamilleEnLigne =
-        RadioAuto(PanelOptionsFamille, "RBFamilleEnLigne", u"autant de ligne que de famille"_qs, {17, 38, 343, 20}, 4);
+    CBToutesLesFamilles = CaseAuto(PanelOptionsFamille, "CBToutesLesFamilles",
+                                   u"Exporter toutes les familles"_qs, {0, 0, 369, 20});
+    RBFamilleEnColonne = RadioAuto(PanelOptionsFamille, "RBFamilleEnColonne", u"une colonne par famille"_qs,
+                                   {17, 19, 343, 20}, 4);
+    RBFamilleEnLigne = RadioAuto(PanelOptionsFamille, "RBFamilleEnLigne",
+                                 u"autant de ligne que de famille"_qs, {17, 38, 343, 20}, 4);
     RBFamilleEnListe = RadioAuto(PanelOptionsFamille, "RBFamilleEnListe",
-                             u"toutes les familles dans la même colonne"_qs, {17, 57, 343, 20}, 4);
+                                 u"toutes les familles dans la même colonne"_qs, {17, 57, 343, 20}, 4);
     PanelProfPersonnalise = ControleAuto<QWidget>(GBOptions, "PanelProfPersonnalise", {9, 40, 369, 24});
     LibelleAuto(PanelProfPersonnalise, u"Enseignant - Personnalisé :"_qs, {0, 2, 146, 18});
-    CBProfAvecCivilite = CaseAuto(PanelProfPersonnalise, "CBProfAvecCivilite", u"Civilité"_qs, {150, 0, 69, 20});
+    CBProfAvecCivilite =
+        CaseAuto(PanelProfPersonnalise, "CBProfAvecCivilite", u"Civilité"_qs, {150, 0, 69, 20});
     CBProfAvecNom = CaseAuto(PanelProfPersonnalise, "CBProfAvecNom", u"Nom"_qs, {223, 0, 60, 20});
     CBProfAvecPrenom = CaseAuto(PanelProfPersonnalise, "CBProfAvecPrenom", u"Prénom"_qs, {288, 0, 77, 20});
     CBDureeEnDecimal = CaseAuto(GBOptions, "CBDureeEnDecimal", u"Durées en décimales"_qs, {395, 0, 369, 20});
-    CBDeployerRessource = CaseAuto(GBOptions, "CBDeployerRessource", u"Déployer les ressources"_qs, {395, 0, 369, 20});
+    CBDeployerRessource =
+        CaseAuto(GBOptions, "CBDeployerRessource", u"Déployer les ressources"_qs, {395, 0, 369, 20});
     CBDetailParSeance = CaseAuto(GBOptions, "CBDetailParSeance",
-                             u"Détailler les cours par séance d'enseignement"_qs, {395, 0, 369, 20});
-    CBUniquementPromo = CaseAuto(GBOptions, "CBUniquementPromo", u"Uniquement les promotions"_qs, {395, 0, 369, 20});
+                                 u"Détailler les cours par séance d'enseignement"_qs, {395, 0, 369, 20});
+    CBUniquementPromo =
+        CaseAuto(GBOptions, "CBUniquementPromo", u"Uniquement les promotions"_qs, {395, 0, 369, 20});
     CBNomCompletTDOptions =
         CaseAuto(GBOptions, "CBNomCompletTDOptions", u"Nom complet des TD et options"_qs, {395, 0, 369, 20});
-    CBAvecNomGroupeSalle =
-        CaseAuto(GBOptions, "CBAvecNomGroupeSalle", u"Avec le nom des groupes de salle"_qs, {395, 0, 369, 20});
-    CBExportExportTiers = CaseAuto(GBOptions, "CBExportExportTiers",
-                               u"Export pour ExportTiers (décocher/cocher pour réinitialiser)"_qs, {395, 0, 369, 20});
+    CBAvecNomGroupeSalle = CaseAuto(GBOptions, "CBAvecNomGroupeSalle", u"Avec le nom des groupes de salle"_qs,
+                                    {395, 0, 369, 20});
+    CBExportExportTiers =
+        CaseAuto(GBOptions, "CBExportExportTiers",
+                 u"Export pour ExportTiers (décocher/cocher pour réinitialiser)"_qs, {395, 0, 369, 20});
 
     LabelVisualisation = LibelleAuto(c, u"Visualisation :"_qs, {9, 288, 86, 18});
-    CBToutVisualiser = CaseAuto(c, "CBToutVisualiser", u"Visualiser toutes les données"_qs, {103, 287, 258, 20});
+    CBToutVisualiser =
+        CaseAuto(c, "CBToutVisualiser", u"Visualiser toutes les données"_qs, {103, 287, 258, 20});
     PanelVisualisation = ControleAuto<QWidget>(c, "PanelVisualisation", {9, 307, 773, 147});
     FrameChamps = new TFrameExportSelectionChamps(PanelVisualisation);
     FrameChamps->setGeometry(PanelVisualisation->rect());
@@ -235,8 +307,6 @@ TFicheNewExport::TFicheNewExport(TModeleFicheNewExport& AModele, QWidget* AOwner
     RadioIntervalleHeures->setGeometry(17, 504, 94, 20);
     PanelHeureExport->setGeometry(116, 482, 52, 21);
     CBFrequence->setGeometry(116, 504, 94, 22);
-    CBFrequence->clear();
-    for (int i = 0; i < cNombreIntervallesAuto; ++i) CBFrequence->addItem(TexteIntervalleAuto(i));
     LabelCheminPrincipal->setText(u"Exporter dans le répertoire : "_qs);
     LabelCheminPrincipal->setGeometry(258, 461, 172, 18);
     EditChemin1Etab->setObjectName(u"EditCheminExport"_qs);
@@ -264,10 +334,11 @@ TFicheNewExport::TFicheNewExport(TModeleFicheNewExport& AModele, QWidget* AOwner
 
     // The handlers: each control sets its setting, then the controls follow the model.
     connect(CBTypeDonnees, &QComboBox::activated, this, [this](int i) { ChoixTypeDonneesChange(i); });
-    const std::pair<TKXSkinRadioButton*, TypeCibleExport> formats[] = {{RBExportDBase, tceDBASE},
-                                                                       {RBExportTexteFixe, tceTexteLongueurFixe},
-                                                                       {RBExportTexteAvecSeparateur, tceTexteAvecSeparateur},
-                                                                       {RBExportXml, tceXML}};
+    const std::pair<TKXSkinRadioButton*, TypeCibleExport> formats[] = {
+        {RBExportDBase, tceDBASE},
+        {RBExportTexteFixe, tceTexteLongueurFixe},
+        {RBExportTexteAvecSeparateur, tceTexteAvecSeparateur},
+        {RBExportXml, tceXML}};
     for (const auto& [radio, type] : formats)
         radio->OnClick = [this, t = type](QObject*) {
             if (FAffichage) return;
@@ -307,7 +378,9 @@ TFicheNewExport::TFicheNewExport(TModeleFicheNewExport& AModele, QWidget* AOwner
         ChangementFormat();
     };
     const std::pair<TKXSkinRadioButton*, TypeFormatExportListe> familles[] = {
-        {RBFamilleEnColonne, tfelUneParColonne}, {RBFamilleEnLigne, tfelUneParLigne}, {RBFamilleEnListe, tfelEnListe}};
+        {RBFamilleEnColonne, tfelUneParColonne},
+        {RBFamilleEnLigne, tfelUneParLigne},
+        {RBFamilleEnListe, tfelEnListe}};
     for (const auto& [radio, f] : familles)
         radio->OnClick = [this, f = f](QObject*) {
             if (FAffichage) return;
@@ -339,15 +412,11 @@ TFicheNewExport::TFicheNewExport(TModeleFicheNewExport& AModele, QWidget* AOwner
         if (sur != t) EditNomFichierExport->setText(sur);
         ButtonTester->setEnabled(FModele.ExporterMaintenantActif());
     });
-    connect(CBFrequence, &QComboBox::activated, this, [this](int) { LireAutomatique(); });
     ParcourirOne->OnClick = [this] { ParcourirCheminClick(); };
     BtnLoadFormat->OnClick = [this] { BtnLoadFormatClick(); };
     BtnSaveFormat->OnClick = [this] { Enregistrer(); };
     BtnAppercu->OnClick = [this] { BtnAppercuClick(); };
     ButtonTester->OnClick = [this] { ButtonTesterClick(); };
-    BtnValider->OnClick = [this] {
-        if (BtnValiderClick()) done(mrOk);
-    };
     BtnFermer->OnClick = [this] { BtnFermerClick(); };
 }
 
@@ -379,9 +448,10 @@ void TFicheNewExport::Afficher() {
     RBSeparateurVirgule->SetCheckedSansClic(s == S::Virgule);
     RBSeparateurAutre->SetCheckedSansClic(s == S::Autre);
     if (s == S::Autre) EditAutre->setText(m.Separateur() == QChar(0) ? QString() : QString(m.Separateur()));
-    for (QWidget* w : {static_cast<QWidget*>(RBSeparateurTabulation), static_cast<QWidget*>(RBSeparateurPointVirgule),
-                       static_cast<QWidget*>(RBSeparateurEspace), static_cast<QWidget*>(RBSeparateurAutre),
-                       static_cast<QWidget*>(EditAutre)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(RBSeparateurTabulation), static_cast<QWidget*>(RBSeparateurPointVirgule),
+          static_cast<QWidget*>(RBSeparateurEspace), static_cast<QWidget*>(RBSeparateurAutre),
+          static_cast<QWidget*>(EditAutre)})
         w->setEnabled(m.SeparateursActifs());
     RBSeparateurVirgule->setEnabled(m.VirguleActive());
     PanelCodage->setVisible(m.PanelCodageVisible());
@@ -405,7 +475,8 @@ void TFicheNewExport::Afficher() {
     CBToutesLesFamilles->SetCheckedSansClic(m.ToutesLesFamilles());
     RBFamilleEnColonne->SetCheckedSansClic(m.OptionListe() == tfelUneParColonne);
     RBFamilleEnLigne->SetCheckedSansClic(m.OptionListe() == tfelUneParLigne);
-    RBFamilleEnListe->SetCheckedSansClic(m.OptionListe() == tfelEnListe || m.OptionListe() == tfelValeurUnique);
+    RBFamilleEnListe->SetCheckedSansClic(m.OptionListe() == tfelEnListe ||
+                                         m.OptionListe() == tfelValeurUnique);
     for (TKXSkinRadioButton* r : {RBFamilleEnColonne, RBFamilleEnLigne, RBFamilleEnListe})
         r->setEnabled(m.ToutesLesFamilles());
     CBExportExportTiers->SetCheckedSansClic(m.ExportTiers());
@@ -422,8 +493,8 @@ void TFicheNewExport::Afficher() {
             gauche += p->height() + 2;
         }
     const std::pair<TKXSkinCheckBox*, TypeOptionsExport> visibles[] = {
-        {CBDureeEnDecimal, toeDureeEnDecimal},         {CBDeployerRessource, toeDeployerRessource},
-        {CBDetailParSeance, toeDetailParSeance},       {CBUniquementPromo, toeUniquementPromotion},
+        {CBDureeEnDecimal, toeDureeEnDecimal},           {CBDeployerRessource, toeDeployerRessource},
+        {CBDetailParSeance, toeDetailParSeance},         {CBUniquementPromo, toeUniquementPromotion},
         {CBNomCompletTDOptions, toeNomCompletTDOptions}, {CBAvecNomGroupeSalle, toeAvecNomGroupeSalle},
         {CBExportExportTiers, toeChampsExportTiers}};
     int droite = 20;
@@ -442,14 +513,7 @@ void TFicheNewExport::Afficher() {
                                     std::max(60, cHautVisualisation - bas - 22));
     FrameChamps->setGeometry(PanelVisualisation->rect());
 
-    CheckBoxActiver->SetCheckedSansClic(m.Automatique().Actif);
-    const TEtatAutomatique& a = m.Automatique();
-    RadioHeureFixe->SetCheckedSansClic(a.Frequence == F::FE_HeureFixe);
-    RadioIntervalleHeures->SetCheckedSansClic(a.Frequence == F::FE_IntervalleRegulier);
-    FHeure = a.Heure;
-    PanelHeureExport->findChild<QLabel*>()->setText(FormatDateTime(u"hh:nn", a.Heure));
-    CBFrequence->setCurrentIndex(a.IndexIntervalle);
-    TFicheExportAutoCommune::AppliquerActivation();
+    AfficherAutomatique();
     EditChemin1Etab->setText(m.Repertoire());
     EditNomFichierExport->setText(m.NomFichier());
     ButtonTester->setEnabled(m.ExporterMaintenantActif());
@@ -457,25 +521,9 @@ void TFicheNewExport::Afficher() {
     FAffichage = false;
 }
 
-void TFicheNewExport::AppliquerActivation() {
-    TFicheExportAutoCommune::AppliquerActivation();
-    if (!FAffichage) LireAutomatique();
-}
-
-void TFicheNewExport::LireAutomatique() {
-    const bool modifie = FModele.Modifie;
-    TEtatAutomatique& a = FModele.Automatique();
-    const TEtatAutomatique avant = a;
-    a.Actif = CheckBoxActiver->Checked();
-    a.Frequence = FrequenceChoisie();
-    a.Heure = FHeure;
-    a.IndexIntervalle = CBFrequence->currentIndex();
-    FModele.Modifie = modifie || a.Actif != avant.Actif || a.Frequence != avant.Frequence ||
-                      a.Heure != avant.Heure || a.IndexIntervalle != avant.IndexIntervalle;
-}
-
 void TFicheNewExport::ChoixTypeDonneesChange(int APosition) {
-    if (FModele.Modifie && QuestionAuto(LoadResString(FichesParametresAuto_RS_QuestionChangementExport))) Enregistrer();
+    if (FModele.Modifie && QuestionAuto(LoadResString(FichesParametresAuto_RS_QuestionChangementExport)))
+        Enregistrer();
     FModele.ChoisirTable(APosition);
     Afficher();
     FrameChamps->Actualiser();
@@ -496,15 +544,10 @@ bool TFicheNewExport::EnregistrerSous(const QString& AFichier) {
     return r;
 }
 
-bool TFicheNewExport::BtnValiderClick() {
-    LireAutomatique();
-    if (!FModele.Modifie) return true;
-    return Enregistrer() || !FModele.Automatique().Actif;
-}
-
 void TFicheNewExport::BtnFermerClick() {
     LireAutomatique();
-    if (FModele.Modifie && QuestionAuto(LoadResString(FichesParametresAuto_RS_QuestionQuitterExport))) Enregistrer();
+    if (FModele.Modifie && QuestionAuto(LoadResString(FichesParametresAuto_RS_QuestionQuitterExport)))
+        Enregistrer();
     done(mrCancel);
 }
 
@@ -512,16 +555,6 @@ void TFicheNewExport::BtnAppercuClick() {
     TFicheApercuExport apercu(this);
     apercu.AfficherApercu(FModele.LignesApercu());
     apercu.ShowModal();
-}
-
-void TFicheNewExport::ButtonTesterClick() {
-    LireAutomatique();
-    FModele.EnTest = true;
-    struct TFinTest {
-        bool& EnTest;
-        ~TFinTest() { EnTest = false; }
-    } fin{FModele.EnTest};
-    if (!FModele.Modifie || Enregistrer()) FModele.LancerMaintenant();
 }
 
 void TFicheNewExport::BtnLoadFormatClick() {
@@ -535,7 +568,8 @@ void TFicheNewExport::BtnLoadFormatClick() {
 
 void TFicheNewExport::ParcourirCheminClick() {
     QString dossier = FModele.Repertoire();
-    if (!TKXDialogueFichiers::ChoisirRepertoire(dossier, u"Choix du répertoire d'export"_qs, u"Valider"_qs, this))
+    if (!TKXDialogueFichiers::ChoisirRepertoire(dossier, u"Choix du répertoire d'export"_qs, u"Valider"_qs,
+                                                this))
         return;
     FModele.SetRepertoire(dossier);
     EditChemin1Etab->setText(FModele.Repertoire());
@@ -544,7 +578,7 @@ void TFicheNewExport::ParcourirCheminClick() {
 // --- import
 
 TFicheNewImport::TFicheNewImport(TModeleFicheNewImport& AModele, QWidget* AOwner)
-    : TFicheExportAutoCommune(AOwner), FModele(AModele) {
+    : TFicheParametresAuto(AModele, AOwner), FModele(AModele) {
     setObjectName(u"FicheNewImport"_qs);
     SetCaption(u"Import de données"_qs);
     SetClientWidth(cLargeurClient);
@@ -561,43 +595,47 @@ TFicheNewImport::TFicheNewImport(TModeleFicheNewImport& AModele, QWidget* AOwner
     SelAutre = RadioAuto(PanelSeparateur, "SelAutre", u"Autre :"_qs, {86, 21, 60, 20}, 1);
     EditAutre = ControleAuto<TKXbsSkinEdit>(PanelSeparateur, "EditAutre", {148, 19, 21, 22});
     EditAutre->setMaxLength(1);
-    CBChampsPremiereLigne = CaseAuto(c, "CBChampsPremiereLigne", u"Ne pas importer les "_qs, {496, 7, 152, 20});
+    CBChampsPremiereLigne =
+        CaseAuto(c, "CBChampsPremiereLigne", u"Ne pas importer les "_qs, {496, 7, 152, 20});
     ComboLignesIgnorees = ControleAuto<TKXbsSkinComboBox>(c, "ComboLignesIgnorees", {650, 5, 40, 22});
     for (int i = 1; i <= 5; ++i) ComboLignesIgnorees->addItem(QString::number(i));
     LabelFinLignesIgnorees = LibelleAuto(c, u" premières lignes"_qs, {694, 7, 94, 18});
-    CBAvecFichiersLog = CaseAuto(c, "CBAvecFichiersLog", u"Générer les fichiers de trace"_qs, {496, 29, 280, 20});
+    CBAvecFichiersLog =
+        CaseAuto(c, "CBAvecFichiersLog", u"Générer les fichiers de trace"_qs, {496, 29, 280, 20});
 
     GroupBoxOptionsImport = ControleAuto<TKXSkinGroupBox>(c, "GroupBoxOptionsImport", {9, 73, 773, 95});
     GroupBoxOptionsImport->SetCaption(u" Options "_qs);
-    PanelOptionsSeparateurListe = ControleAuto<QWidget>(GroupBoxOptionsImport, "PanelOptionsSeparateurListe",
-                                                    {9, 17, 369, 24});
+    PanelOptionsSeparateurListe =
+        ControleAuto<QWidget>(GroupBoxOptionsImport, "PanelOptionsSeparateurListe", {9, 17, 369, 24});
     LibelleAuto(PanelOptionsSeparateurListe, u"Séparateur de ressources multiples :"_qs, {0, 2, 198, 18});
     EditSeparateurListe =
         ControleAuto<TKXbsSkinEdit>(PanelOptionsSeparateurListe, "EditSeparateurListe", {202, 0, 21, 22});
     EditSeparateurListe->setMaxLength(1);
-    PanelModeImportation = ControleAuto<QWidget>(GroupBoxOptionsImport, "PanelModeImportation", {386, 17, 378, 74});
+    PanelModeImportation =
+        ControleAuto<QWidget>(GroupBoxOptionsImport, "PanelModeImportation", {386, 17, 378, 74});
     LibelleAuto(PanelModeImportation, u"Mode d'import des données :"_qs, {0, 0, 378, 18});
     RBAjouterDonnees = RadioAuto(PanelModeImportation, "RBAjouterDonnees",
-                             u"Ajouter les liens importés aux liens existants"_qs, {9, 17, 369, 20}, 2);
+                                 u"Ajouter les liens importés aux liens existants"_qs, {9, 17, 369, 20}, 2);
     RBRemplacerPartiellementDonnees =
         RadioAuto(PanelModeImportation, "RBRemplacerPartiellementDonnees",
-              u"Mettre à jour les liens par les liens importés"_qs, {9, 36, 369, 20}, 2);
+                  u"Mettre à jour les liens par les liens importés"_qs, {9, 36, 369, 20}, 2);
     RBRemplacerTotalementDonnees =
         RadioAuto(PanelModeImportation, "RBRemplacerTotalementDonnees",
-              u"Remplacer tous les liens par les liens importés"_qs, {9, 55, 369, 20}, 2);
+                  u"Remplacer tous les liens par les liens importés"_qs, {9, 55, 369, 20}, 2);
     PanelAffectationEtudiant =
         ControleAuto<QWidget>(GroupBoxOptionsImport, "PanelAffectationEtudiant", {386, 17, 378, 55});
     LibelleAuto(PanelAffectationEtudiant, u"Affectation des étudiants aux Promotions/TD/Options :"_qs,
-            {0, 0, 378, 18});
+                {0, 0, 378, 18});
     RBAjouterAffectation =
         RadioAuto(PanelAffectationEtudiant, "RBAjouterAffectation",
-              u"Ajouter les affectations importées aux affectations existantes"_qs, {9, 17, 369, 20}, 3);
-    RBRemplacerAffectation =
-        RadioAuto(PanelAffectationEtudiant, "RBRemplacerAffectation",
-              u"Remplacer toutes les affectations par les affectations importées"_qs, {9, 36, 369, 20}, 3);
+                  u"Ajouter les affectations importées aux affectations existantes"_qs, {9, 17, 369, 20}, 3);
+    RBRemplacerAffectation = RadioAuto(PanelAffectationEtudiant, "RBRemplacerAffectation",
+                                       u"Remplacer toutes les affectations par les affectations importées"_qs,
+                                       {9, 36, 369, 20}, 3);
 
     LibelleAuto(c, u"Définitions des rubriques à importer :"_qs, {9, 174, 215, 18});
-    CBToutVisualiser = CaseAuto(c, "CBToutVisualiser", u"Visualiser toutes les données"_qs, {232, 173, 258, 20});
+    CBToutVisualiser =
+        CaseAuto(c, "CBToutVisualiser", u"Visualiser toutes les données"_qs, {232, 173, 258, 20});
     PanelFondVisualisation = ControleAuto<QWidget>(c, "PanelFondVisualisation", {9, 193, 773, 259});
     FrameChamps = new TFrameImportSelectionChamps(PanelFondVisualisation);
     FrameChamps->setGeometry(PanelFondVisualisation->rect());
@@ -610,8 +648,6 @@ TFicheNewImport::TFicheNewImport(TModeleFicheNewImport& AModele, QWidget* AOwner
     PanelHeureExport->setObjectName(u"PanelHeureImport"_qs);
     PanelHeureExport->setGeometry(116, 482, 52, 21);
     CBFrequence->setGeometry(116, 504, 94, 22);
-    CBFrequence->clear();
-    for (int i = 0; i < cNombreIntervallesAuto; ++i) CBFrequence->addItem(TexteIntervalleAuto(i));
     LabelCheminPrincipal->setText(u"Récupérer les données dans le fichier :"_qs);
     LabelCheminPrincipal->setGeometry(258, 461, 215, 18);
     EditChemin1Etab->setObjectName(u"EditCheminImport"_qs);
@@ -655,9 +691,8 @@ TFicheNewImport::TFicheNewImport(TModeleFicheNewImport& AModele, QWidget* AOwner
         FModele.SetIndexLignesIgnorees(i);
         ActualiserVisualisation();
     });
-    connect(EditSeparateurListe, &QLineEdit::textEdited, this, [this](const QString& t) {
-        FModele.SetSeparateurListe(t);
-    });
+    connect(EditSeparateurListe, &QLineEdit::textEdited, this,
+            [this](const QString& t) { FModele.SetSeparateurListe(t); });
     CBAvecFichiersLog->OnClick = [this](QObject*) {
         if (!FAffichage) FModele.SetAvecFichiersLog(CBAvecFichiersLog->Checked());
     };
@@ -680,14 +715,10 @@ TFicheNewImport::TFicheNewImport(TModeleFicheNewImport& AModele, QWidget* AOwner
         FModele.SetToutVisualiser(CBToutVisualiser->Checked());
         ActualiserVisualisation();
     };
-    connect(CBFrequence, &QComboBox::activated, this, [this](int) { LireAutomatique(); });
     ParcourirOne->OnClick = [this] { ParcourirCheminClick(); };
     BtnLoadFormat->OnClick = [this] { BtnLoadFormatClick(); };
     BtnSaveFormat->OnClick = [this] { Enregistrer(); };
     ButtonTester->OnClick = [this] { ButtonTesterClick(); };
-    BtnValider->OnClick = [this] {
-        if (BtnValiderClick()) done(mrOk);
-    };
 }
 
 void TFicheNewImport::Afficher() {
@@ -716,14 +747,7 @@ void TFicheNewImport::Afficher() {
     PanelModeImportation->setVisible(m.OptionVisible(toiModeCreation));
     PanelAffectationEtudiant->setVisible(m.OptionVisible(toiAffectationEtudiant));
 
-    const TEtatAutomatique& a = m.Automatique();
-    CheckBoxActiver->SetCheckedSansClic(a.Actif);
-    RadioHeureFixe->SetCheckedSansClic(a.Frequence == F::FE_HeureFixe);
-    RadioIntervalleHeures->SetCheckedSansClic(a.Frequence == F::FE_IntervalleRegulier);
-    FHeure = a.Heure;
-    PanelHeureExport->findChild<QLabel*>()->setText(FormatDateTime(u"hh:nn", a.Heure));
-    CBFrequence->setCurrentIndex(a.IndexIntervalle);
-    TFicheExportAutoCommune::AppliquerActivation();
+    AfficherAutomatique();
     EditChemin1Etab->setText(m.FichierDonnees());
     EditChemin1Etab->setToolTip(m.FichierDonnees());
     ButtonTester->setEnabled(m.ImporterMaintenantActif());
@@ -737,29 +761,13 @@ void TFicheNewImport::ActualiserVisualisation() {
         FrameChamps->Vider();
         return;
     }
-    FrameChamps->Initialiser(&FModele.Source(), FModele.Vue().ViewTable(), static_cast<TImport*>(FModele.Vue().Table()),
-                             &FModele.Sauvegardee(), colonnes);
-}
-
-void TFicheNewImport::AppliquerActivation() {
-    TFicheExportAutoCommune::AppliquerActivation();
-    if (!FAffichage) LireAutomatique();
-}
-
-void TFicheNewImport::LireAutomatique() {
-    const bool modifie = FModele.Modifie;
-    TEtatAutomatique& a = FModele.Automatique();
-    const TEtatAutomatique avant = a;
-    a.Actif = CheckBoxActiver->Checked();
-    a.Frequence = FrequenceChoisie();
-    a.Heure = FHeure;
-    a.IndexIntervalle = CBFrequence->currentIndex();
-    FModele.Modifie = modifie || a.Actif != avant.Actif || a.Frequence != avant.Frequence ||
-                      a.Heure != avant.Heure || a.IndexIntervalle != avant.IndexIntervalle;
+    FrameChamps->Initialiser(&FModele.Source(), FModele.Vue().ViewTable(),
+                             static_cast<TImport*>(FModele.Vue().Table()), &FModele.Sauvegardee(), colonnes);
 }
 
 void TFicheNewImport::ChoixTypeDonneesChange(int APosition) {
-    if (FModele.Modifie && QuestionAuto(LoadResString(FichesParametresAuto_RS_QuestionChangementImport))) Enregistrer();
+    if (FModele.Modifie && QuestionAuto(LoadResString(FichesParametresAuto_RS_QuestionChangementImport)))
+        Enregistrer();
     FModele.ChoisirTable(APosition);
     Afficher();
     ActualiserVisualisation();
@@ -780,22 +788,6 @@ bool TFicheNewImport::EnregistrerSous(const QString& AFichier) {
     return r;
 }
 
-bool TFicheNewImport::BtnValiderClick() {
-    LireAutomatique();
-    if (!FModele.Modifie) return true;
-    return Enregistrer() || !FModele.Automatique().Actif;
-}
-
-void TFicheNewImport::ButtonTesterClick() {
-    LireAutomatique();
-    FModele.EnTest = true;
-    struct TFinTest {
-        bool& EnTest;
-        ~TFinTest() { EnTest = false; }
-    } fin{FModele.EnTest};
-    if (!FModele.Modifie || Enregistrer()) FModele.LancerMaintenant();
-}
-
 void TFicheNewImport::BtnLoadFormatClick() {
     const QString fichier =
         ChoisirFichierFormatExistant(FModele.FichierFormat(), u"Fichiers de format d'import"_qs, this);
@@ -807,12 +799,12 @@ void TFicheNewImport::BtnLoadFormatClick() {
 
 void TFicheNewImport::ParcourirCheminClick() {
     QString fichier = FModele.FichierDonnees();
-    const QString dossier = fichier.isEmpty() ? TKXDialogueFichiers::RepertoireFichierLocalParDefaut(QString())
-                                              : TPath::Dossier(fichier);
-    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(fichier, FModele.Source().GetFiltreSource(),
-                                                          FModele.Source().GetExtensionSource(), dossier,
-                                                          u"Importer"_qs, u"Importer"_qs, QFileDialog::Options(),
-                                                          this) ||
+    const QString dossier = fichier.isEmpty()
+                                ? TKXDialogueFichiers::RepertoireFichierLocalParDefaut(QString())
+                                : TPath::Dossier(fichier);
+    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
+            fichier, FModele.Source().GetFiltreSource(), FModele.Source().GetExtensionSource(), dossier,
+            u"Importer"_qs, u"Importer"_qs, QFileDialog::Options(), this) ||
         fichier.isEmpty())
         return;
     ChoisirFichier(fichier);
@@ -833,19 +825,21 @@ TParametresAutoBaseServie::TParametresAutoBaseServie(TNetBase* ABase, const Type
 
 void TParametresAutoBaseServie::StockerExport(TypeExportAsciiAutomatique AType,
                                               const TParametresExportAutoASCII& p) {
-    if (AppelerServiceBaseServie<IServiceParametresTaches>(FBase, FAppelant, [&](IServiceParametresTaches& S) {
-            S.ModifierParametresExportASCII(AType, p.NomFormat, p.Repertoire, p.NomFichier, p.Extension, p.Actif,
-                                            p.Frequence, p.Heure, p.Intervalle);
-        }) != TypeAppelServi::Fait)
+    if (AppelerServiceBaseServie<IServiceParametresTaches>(
+            FBase, FAppelant, [&](IServiceParametresTaches& S) {
+                S.ModifierParametresExportASCII(AType, p.NomFormat, p.Repertoire, p.NomFichier, p.Extension,
+                                                p.Actif, p.Frequence, p.Heure, p.Intervalle);
+            }) != TypeAppelServi::Fait)
         throw Exception(LoadResString(FichesAuto_RS_ConfigurationIncomplete));
 }
 
 void TParametresAutoBaseServie::StockerImport(TypeImportAsciiAutomatique AType,
                                               const TParametresImportAutoASCII& p) {
-    if (AppelerServiceBaseServie<IServiceParametresTaches>(FBase, FAppelant, [&](IServiceParametresTaches& S) {
-            S.ModifierParametresImportASCII(AType, p.NomFormat, p.Repertoire, p.Actif, p.Frequence, p.Heure,
-                                            p.Intervalle);
-        }) != TypeAppelServi::Fait)
+    if (AppelerServiceBaseServie<IServiceParametresTaches>(
+            FBase, FAppelant, [&](IServiceParametresTaches& S) {
+                S.ModifierParametresImportASCII(AType, p.NomFormat, p.Repertoire, p.Actif, p.Frequence,
+                                                p.Heure, p.Intervalle);
+            }) != TypeAppelServi::Fait)
         throw Exception(LoadResString(FichesAuto_RS_ConfigurationIncomplete));
 }
 

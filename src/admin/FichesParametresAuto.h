@@ -44,7 +44,31 @@ private:
     QStringList FLignes;
 };
 
-class TFicheNewExport : public TFicheExportAutoCommune {
+// What both settings dialogs share over the automatic panel of the scheduled exports: the
+// panel shown from and read into the model, "Valider" and the run at once.
+class TFicheParametresAuto : public TFicheExportAutoCommune {
+public:
+    // The save dialog, then the save; false when the settings were not stored.
+    virtual bool Enregistrer() = 0;
+    // Saves when modified; false when the dialog stays open.
+    bool BtnValiderClick();
+    void ButtonTesterClick();
+    void AppliquerActivation() override;
+
+    TKXbsSkinButton* ButtonTester = nullptr;
+
+protected:
+    TFicheParametresAuto(TModeleFicheAuto& AModele, QWidget* AOwner);
+    void AfficherAutomatique();
+    void LireAutomatique();
+
+    bool FAffichage = false;  // the controls are being written from the model
+
+private:
+    TModeleFicheAuto& FModeleAuto;
+};
+
+class TFicheNewExport : public TFicheParametresAuto {
 public:
     TFicheNewExport(TModeleFicheNewExport& AModele, QWidget* AOwner = nullptr);
 
@@ -52,15 +76,12 @@ public:
     void Afficher();
     void ChoixTypeDonneesChange(int APosition);
     // The save dialog, then the save; AFichier given skips the dialog (empty: cancelled).
-    bool Enregistrer();
+    bool Enregistrer() override;
     bool EnregistrerSous(const QString& AFichier);
-    bool BtnValiderClick();
     void BtnFermerClick();
     void BtnAppercuClick();
-    void ButtonTesterClick();
     void BtnLoadFormatClick();
     void ParcourirCheminClick();
-    void AppliquerActivation() override;
 
     TModeleFicheNewExport& Modele() { return FModele; }
 
@@ -80,7 +101,8 @@ public:
     QWidget *PanelSeparateurListe = nullptr, *PanelOptionsFamille = nullptr, *PanelProfPersonnalise = nullptr;
     TKXbsSkinEdit* EditSeparateurListe = nullptr;
     TKXSkinCheckBox* CBToutesLesFamilles = nullptr;
-    TKXSkinRadioButton *RBFamilleEnColonne = nullptr, *RBFamilleEnLigne = nullptr, *RBFamilleEnListe = nullptr;
+    TKXSkinRadioButton *RBFamilleEnColonne = nullptr, *RBFamilleEnLigne = nullptr,
+                       *RBFamilleEnListe = nullptr;
     TKXSkinCheckBox *CBProfAvecCivilite = nullptr, *CBProfAvecNom = nullptr, *CBProfAvecPrenom = nullptr;
     TKXSkinCheckBox *CBDureeEnDecimal = nullptr, *CBDeployerRessource = nullptr, *CBDetailParSeance = nullptr,
                     *CBUniquementPromo = nullptr, *CBNomCompletTDOptions = nullptr,
@@ -91,19 +113,16 @@ public:
     TFrameExportSelectionChamps* FrameChamps = nullptr;
     TKXbsSkinEdit* EditNomFichierExport = nullptr;
     QLabel* LabelNomFichierFormat = nullptr;
-    TKXbsSkinButton *BtnLoadFormat = nullptr, *BtnSaveFormat = nullptr, *BtnAppercu = nullptr,
-                    *ButtonTester = nullptr;
+    TKXbsSkinButton *BtnLoadFormat = nullptr, *BtnSaveFormat = nullptr, *BtnAppercu = nullptr;
 
 private:
-    void LireAutomatique();
     void Option(TKXSkinCheckBox* ACase, TypeCaseExport AQuoi);
     void ChangementFormat();
 
     TModeleFicheNewExport& FModele;
-    bool FAffichage = false;  // the controls are being written from the model
 };
 
-class TFicheNewImport : public TFicheExportAutoCommune {
+class TFicheNewImport : public TFicheParametresAuto {
 public:
     TFicheNewImport(TModeleFicheNewImport& AModele, QWidget* AOwner = nullptr);
 
@@ -111,15 +130,12 @@ public:
     // The mapping grid over the open data file; empty without one.
     void ActualiserVisualisation();
     void ChoixTypeDonneesChange(int APosition);
-    bool Enregistrer();
+    bool Enregistrer() override;
     bool EnregistrerSous(const QString& AFichier);
-    bool BtnValiderClick();
-    void ButtonTesterClick();
     void BtnLoadFormatClick();
     void ParcourirCheminClick();
     // A data file chosen in the browser (the extension completed by the model).
     void ChoisirFichier(const QString& AFichier);
-    void AppliquerActivation() override;
 
     TModeleFicheNewImport& Modele() { return FModele; }
 
@@ -144,21 +160,20 @@ public:
     QWidget* PanelFondVisualisation = nullptr;
     TFrameImportSelectionChamps* FrameChamps = nullptr;
     QLabel* LabelNomFormat = nullptr;
-    TKXbsSkinButton *BtnLoadFormat = nullptr, *BtnSaveFormat = nullptr, *ButtonTester = nullptr;
+    TKXbsSkinButton *BtnLoadFormat = nullptr, *BtnSaveFormat = nullptr;
 
 private:
-    void LireAutomatique();
-
     TModeleFicheNewImport& FModele;
-    bool FAffichage = false;
 };
 
 // The served base's tasks service and runs, as the administrator.
 class TParametresAutoBaseServie : public IParametresAutoServis {
 public:
     TParametresAutoBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant);
-    void StockerExport(TypeExportAsciiAutomatique AType, const TParametresExportAutoASCII& AParametres) override;
-    void StockerImport(TypeImportAsciiAutomatique AType, const TParametresImportAutoASCII& AParametres) override;
+    void StockerExport(TypeExportAsciiAutomatique AType,
+                       const TParametresExportAutoASCII& AParametres) override;
+    void StockerImport(TypeImportAsciiAutomatique AType,
+                       const TParametresImportAutoASCII& AParametres) override;
     void LancerExport(TypeExportAsciiAutomatique AType) override;
     void LancerImport(TypeImportAsciiAutomatique AType) override;
 

@@ -136,7 +136,8 @@ TEST_F(ParametresAutoServis, WhatTheExportDialogValidatesIsWhatTheNextTickWrites
         // The teachers, without settings yet: asked to save the courses first, answered no.
         Messages->Reponse = MS_ReponseOK;
         fiche->ChoixTypeDonneesChange(m.Vue().PositionTable(u"Enseignants"_qs));
-        EXPECT_EQ(Messages->Messages.value(Messages->Messages.size() - 1), u"Voulez-vous enregistrer ce format d'export automatique"_qs);
+        EXPECT_EQ(Messages->Messages.value(Messages->Messages.size() - 1),
+                  u"Voulez-vous enregistrer ce format d'export automatique"_qs);
         Messages->Reponse = MS_ReponseOui;
         EXPECT_TRUE(m.Modifie);
         fiche->RBExportTexteAvecSeparateur->SetChecked(true);

@@ -63,11 +63,6 @@ TParametresTaches* Taches(TBaseXiOV* ABase) {
     return base ? base->ObjetRequis<TParametresTaches>() : nullptr;
 }
 
-bool RemplacementADemanderPour(const QString& AFichier, const QString& AAffiche) {
-    return NomSansDossierNiExtension(AFichier).compare(AAffiche, Qt::CaseInsensitive) == 0 &&
-           TFile::Exists(AFichier);
-}
-
 void ConfigurationIncomplete(const QString& AMessage) {
     MessageSimple(true, AMessage, LoadResString(FichesAuto_RS_ConfigurationIncomplete), MS_Information,
                   MS_BoutonsOK);
@@ -97,16 +92,18 @@ void TEtatAutomatique::Afficher(bool AActif, TypeFrequenceImportExport AFrequenc
         Frequence = F::FE_HeureFixe;
 }
 
+// --- both
+
+QStringList TModeleFicheAuto::Libelles(const TViewImportExportBase& AVue) {
+    QStringList l;
+    for (int i = 0; i < AVue.GetNombreTables(); ++i) l.append(AVue.GetLibelleTableParPosition(i));
+    return l;
+}
+
 // --- export
 
 TModeleFicheNewExport::TModeleFicheNewExport(TBaseXiOV* ABase, IParametresAutoServis& AServis)
-    : FBase(ABase), FServis(AServis), FVue(true, ABase) {}
-
-QStringList TModeleFicheNewExport::LibellesTables() const {
-    QStringList l;
-    for (int i = 0; i < FVue.GetNombreTables(); ++i) l.append(FVue.GetLibelleTableParPosition(i));
-    return l;
-}
+    : TModeleFicheAuto(AServis), FBase(ABase), FVue(true, ABase) {}
 
 void TModeleFicheNewExport::Initialiser() {
     const int cours = FVue.PositionTable(u"Cours"_qs);
@@ -153,7 +150,7 @@ void TModeleFicheNewExport::ActualiserControles() {
     Modifie = true;
 }
 
-QString TModeleFicheNewExport::NomFormatAffiche() const {
+QString TModeleFicheAuto::NomFormatAffiche() const {
     return NomSansDossierNiExtension(FFichierFormat);
 }
 
@@ -298,22 +295,22 @@ void TModeleFicheNewExport::SetToutVisualiser(bool AValeur) {
     Modifie = true;
 }
 
-void TModeleFicheNewExport::SetActif(bool AValeur) {
+void TModeleFicheAuto::SetActif(bool AValeur) {
     FAutomatique.Actif = AValeur;
     Modifie = true;
 }
 
-void TModeleFicheNewExport::SetFrequence(TypeFrequenceImportExport AFrequence) {
+void TModeleFicheAuto::SetFrequence(TypeFrequenceImportExport AFrequence) {
     FAutomatique.Frequence = AFrequence;
     Modifie = true;
 }
 
-void TModeleFicheNewExport::SetHeure(TDateTime AHeure) {
+void TModeleFicheAuto::SetHeure(TDateTime AHeure) {
     FAutomatique.Heure = AHeure;
     Modifie = true;
 }
 
-void TModeleFicheNewExport::SetIndexIntervalle(int AIndex) {
+void TModeleFicheAuto::SetIndexIntervalle(int AIndex) {
     FAutomatique.IndexIntervalle = AIndex;
     Modifie = true;
 }
@@ -360,8 +357,9 @@ QStringList TModeleFicheNewExport::LignesApercu() {
     return lignes;
 }
 
-bool TModeleFicheNewExport::RemplacementADemander(const QString& AFichier) const {
-    return RemplacementADemanderPour(AFichier, NomFormatAffiche());
+bool TModeleFicheAuto::RemplacementADemander(const QString& AFichier) const {
+    return NomSansDossierNiExtension(AFichier).compare(NomFormatAffiche(), Qt::CaseInsensitive) == 0 &&
+           TFile::Exists(AFichier);
 }
 
 bool TModeleFicheNewExport::Enregistrer(const QString& AFichier) {
@@ -426,18 +424,12 @@ void TModeleFicheNewExport::LancerMaintenant() {
 // --- import
 
 TModeleFicheNewImport::TModeleFicheNewImport(TBaseXiOV* ABase, IParametresAutoServis& AServis)
-    : FBase(ABase),
-      FServis(AServis),
+    : TModeleFicheAuto(AServis),
+      FBase(ABase),
       FVue(true, ABase),
       FSource(tsiTexteAvecSeparateur),
       FSourceSauvegardee(FSource),
       FSauvegardee(true) {}
-
-QStringList TModeleFicheNewImport::LibellesTables() const {
-    QStringList l;
-    for (int i = 0; i < FVue.GetNombreTables(); ++i) l.append(FVue.GetLibelleTableParPosition(i));
-    return l;
-}
 
 void TModeleFicheNewImport::Initialiser() {
     const int enseignants = FVue.PositionTable(u"Enseignants"_qs);
@@ -473,10 +465,6 @@ void TModeleFicheNewImport::ActualiserControles() {
     FFichierDonnees = FParametres.Repertoire;
     OuvrirFichierDonnees();
     Modifie = true;
-}
-
-QString TModeleFicheNewImport::NomFormatAffiche() const {
-    return NomSansDossierNiExtension(FFichierFormat);
 }
 
 bool TModeleFicheNewImport::OptionVisible(TypeOptionsImport AOption) const {
@@ -566,26 +554,6 @@ void TModeleFicheNewImport::SetToutVisualiser(bool AValeur) {
     Modifie = true;
 }
 
-void TModeleFicheNewImport::SetActif(bool AValeur) {
-    FAutomatique.Actif = AValeur;
-    Modifie = true;
-}
-
-void TModeleFicheNewImport::SetFrequence(TypeFrequenceImportExport AFrequence) {
-    FAutomatique.Frequence = AFrequence;
-    Modifie = true;
-}
-
-void TModeleFicheNewImport::SetHeure(TDateTime AHeure) {
-    FAutomatique.Heure = AHeure;
-    Modifie = true;
-}
-
-void TModeleFicheNewImport::SetIndexIntervalle(int AIndex) {
-    FAutomatique.IndexIntervalle = AIndex;
-    Modifie = true;
-}
-
 void TModeleFicheNewImport::ChoisirFichierDonnees(const QString& AFichier) {
     QString f = AFichier;
     const QString extension = FSource.GetExtensionSource();
@@ -600,8 +568,8 @@ void TModeleFicheNewImport::ChoisirFichierDonnees(const QString& AFichier) {
 bool TModeleFicheNewImport::OuvrirFichierDonnees() {
     FFlux.close();
     if (FFichierDonnees.isEmpty()) return false;
-    FFlux.setFileName(FFichierDonnees);
-    if (FFlux.open(QIODevice::ReadOnly)) return true;
+    FFlux.DefinirChemin(FFichierDonnees);
+    if (FFlux.Ouvrir(QIODevice::ReadOnly)) return true;
     MessageSimple(true, LoadResString(FichesAuto_RS_FichierAbsent),
                   LoadResString(FichesAuto_RS_FichierIntrouvable), MS_Information, MS_BoutonsOK);
     return false;
@@ -614,10 +582,6 @@ QStringList TModeleFicheNewImport::PreparerVisualisation() {
     if (auto* import = dynamic_cast<TImport*>(FVue.Table())) import->PreparerImport(*FSource.OptionsFormat());
     const std::unique_ptr<TSourceImport> s = FSource.InitSourceImport(true);
     return s ? s->ChampsSource() : QStringList();
-}
-
-bool TModeleFicheNewImport::RemplacementADemander(const QString& AFichier) const {
-    return RemplacementADemanderPour(AFichier, NomFormatAffiche());
 }
 
 bool TModeleFicheNewImport::Enregistrer(const QString& AFichier, TCorrespondanceImport* AMapping) {

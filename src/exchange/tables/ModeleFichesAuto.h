@@ -7,7 +7,6 @@
 // Main thread only.
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "exchange/tables/CatalogueTables.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresTaches.h"
+#include "platform/FluxFichier.h"
 
 namespace orv {
 
@@ -82,7 +82,48 @@ enum class TypeCaseExport : uint8_t {
     ProfAvecPrenom
 };
 
-class TModeleFicheNewExport {
+// What both dialogs' rules share: the automatic panel, the settings file shown, the separator
+// radio ticked, the modified and testing flags, the store and the run.
+class TModeleFicheAuto {
+public:
+    virtual ~TModeleFicheAuto() = default;
+
+    const QString& FichierFormat() const { return FFichierFormat; }
+    // The settings file's name without folder and extension.
+    QString NomFormatAffiche() const;
+    // The question before overwriting: only for the shown name (case aside) of an existing file.
+    bool RemplacementADemander(const QString& AFichier) const;
+    TypeSeparateurAffiche SeparateurCoche() const { return FSeparateurCoche; }
+
+    // Each setter marks the dialog modified.
+    TEtatAutomatique& Automatique() { return FAutomatique; }
+    const TEtatAutomatique& Automatique() const { return FAutomatique; }
+    void SetActif(bool AValeur);
+    void SetFrequence(TypeFrequenceImportExport AFrequence);
+    void SetHeure(TDateTime AHeure);
+    void SetIndexIntervalle(int AIndex);
+
+    // Stores the automatic settings; false (with the message while automation is on or a run
+    // is asked) when they are incomplete, or when the service refuses.
+    virtual bool StockerParametres() = 0;
+    // "Exporter maintenant" / "Importer maintenant" once saved: the run of the active kind.
+    virtual void LancerMaintenant() = 0;
+
+    bool Modifie = false;
+    bool EnTest = false;
+
+protected:
+    explicit TModeleFicheAuto(IParametresAutoServis& AServis) : FServis(AServis) {}
+    // The catalogue's labels in its order.
+    static QStringList Libelles(const TViewImportExportBase& AVue);
+
+    IParametresAutoServis& FServis;
+    QString FFichierFormat;
+    TypeSeparateurAffiche FSeparateurCoche = TypeSeparateurAffiche::PointVirgule;
+    TEtatAutomatique FAutomatique;
+};
+
+class TModeleFicheNewExport : public TModeleFicheAuto {
 public:
     // ABase: the planning whose tables and settings are shown (nil: the open one); AServis
     // stores and runs (not owned).
@@ -94,22 +135,17 @@ public:
     // modified when the table had no saved format.
     void ChoisirTable(int APosition);
 
-    QStringList LibellesTables() const;
+    QStringList LibellesTables() const { return Libelles(FVue); }
     int TableActive() const { return FVue.PositionCourante(); }
     TypeExportAsciiAutomatique TypeActif() const { return FVue.GetTypeExportAutoTableCourante(); }
     TViewExportBaseOV& Vue() { return FVue; }
     TViewExportCibleOV& Cible() { return FCible; }
     const TParametresExportAutoASCII& Parametres() const { return FParametres; }
 
-    // The settings file: its full name, and that name without folder and extension.
-    const QString& FichierFormat() const { return FFichierFormat; }
-    QString NomFormatAffiche() const;
-
     // The controls. Each setter marks the dialog modified.
     TypeCibleExport TypeCible() const { return FCible.FTypeCible; }
     void SetTypeCible(TypeCibleExport AType);
     QChar Separateur() const { return FCible.FSeparateur; }
-    TypeSeparateurAffiche SeparateurCoche() const { return FSeparateurCoche; }
     // A radio: its character; "Autre" the first of AAutre (none when empty).
     void ChoisirSeparateur(TypeSeparateurAffiche ARadio, const QString& AAutre = {});
     // The "Autre" edit changes the separator only while "Autre" is ticked.
@@ -129,12 +165,6 @@ public:
     void SetExportTiers(bool AValeur);
     bool ToutVisualiser() const { return FToutVisualiser; }
     void SetToutVisualiser(bool AValeur);
-    TEtatAutomatique& Automatique() { return FAutomatique; }
-    const TEtatAutomatique& Automatique() const { return FAutomatique; }
-    void SetActif(bool AValeur);
-    void SetFrequence(TypeFrequenceImportExport AFrequence);
-    void SetHeure(TDateTime AHeure);
-    void SetIndexIntervalle(int AIndex);
     const QString& Repertoire() const { return FRepertoire; }
     // A folder chosen: kept with a final separator.
     void SetRepertoire(const QString& ARepertoire);
@@ -150,9 +180,6 @@ public:
     bool OptionVisible(TypeOptionsExport AOption) const;
     bool ExporterMaintenantActif() const { return !FNomFichier.isEmpty(); }
 
-    bool Modifie = false;
-    bool EnTest = false;
-
     // The preview: 10 lines or all, in the target's encoding ("»" for a TAB); empty without a
     // selected column.
     QStringList LignesApercu();
@@ -160,15 +187,11 @@ public:
     // Saving: AFichier is the name the save dialog answered, empty when it was cancelled (the
     // automatic settings are stored all the same). Answers the storing's result.
     bool Enregistrer(const QString& AFichier);
-    // The question before overwriting: only for the shown name (case aside) of an existing file.
-    bool RemplacementADemander(const QString& AFichier) const;
-    // Stores the automatic settings; false (with the message while automation is on or a run
-    // is asked) when the folder does not exist, or when the service refuses.
-    bool StockerParametres();
+    // False too when the folder does not exist.
+    bool StockerParametres() override;
     // An existing settings file read into the views; it becomes the current one.
     void ChargerFormat(const QString& AFichier);
-    // "Exporter maintenant" once saved: the run of the active table's kind.
-    void LancerMaintenant();
+    void LancerMaintenant() override;
 
 private:
     void ChargerTable();
@@ -176,19 +199,15 @@ private:
     QString Extension() const;
 
     TBaseXiOV* FBase;
-    IParametresAutoServis& FServis;
     TViewExportBaseOV FVue;
     TViewExportCibleOV FCible;
     TImportExportSauvegardeFormat FLecteur;
     TParametresExportAutoASCII FParametres;
-    QString FFichierFormat;
-    TypeSeparateurAffiche FSeparateurCoche = TypeSeparateurAffiche::PointVirgule;
-    TEtatAutomatique FAutomatique;
     QString FRepertoire, FNomFichier;
     bool FToutVisualiser = false;
 };
 
-class TModeleFicheNewImport {
+class TModeleFicheNewImport : public TModeleFicheAuto {
 public:
     TModeleFicheNewImport(TBaseXiOV* ABase, IParametresAutoServis& AServis);
 
@@ -196,20 +215,17 @@ public:
     void Initialiser();
     void ChoisirTable(int APosition);
 
-    QStringList LibellesTables() const;
+    QStringList LibellesTables() const { return Libelles(FVue); }
     int TableActive() const { return FVue.PositionCourante(); }
     TypeImportAsciiAutomatique TypeActif() const { return FVue.GetTypeImportAutoTableCourante(); }
     TViewImportBaseOV& Vue() { return FVue; }
     TViewImportSimulationOV& Source() { return FSource; }
     TCorrespondanceImport& Sauvegardee() { return FSauvegardee; }
     const TParametresImportAutoASCII& Parametres() const { return FParametres; }
-    const QString& FichierFormat() const { return FFichierFormat; }
-    QString NomFormatAffiche() const;
     bool OptionVisible(TypeOptionsImport AOption) const;
 
     // The source's settings.
     QChar Separateur() const;
-    TypeSeparateurAffiche SeparateurCoche() const { return FSeparateurCoche; }
     void ChoisirSeparateur(TypeSeparateurAffiche ARadio, const QString& AAutre = {});
     void SetTexteAutre(const QString& AAutre);
     bool AvecEntete() const;
@@ -229,12 +245,6 @@ public:
     void SetRemplacerAffectations(bool AValeur);
     bool ToutVisualiser() const;
     void SetToutVisualiser(bool AValeur);
-    TEtatAutomatique& Automatique() { return FAutomatique; }
-    const TEtatAutomatique& Automatique() const { return FAutomatique; }
-    void SetActif(bool AValeur);
-    void SetFrequence(TypeFrequenceImportExport AFrequence);
-    void SetHeure(TDateTime AHeure);
-    void SetIndexIntervalle(int AIndex);
 
     // The data file: the chosen name gets the source's default extension unless it has it
     // (case aside); choosing marks the settings modified, so that "Valider" stores it.
@@ -247,32 +257,26 @@ public:
     // The source over the open file, ready for the mapping grid: its columns, empty without file.
     QStringList PreparerVisualisation();
 
-    bool Modifie = false;
-    bool EnTest = false;
-
     // AMapping: the grid's current mapping (not owned; nil keeps the saved one).
     bool Enregistrer(const QString& AFichier, TCorrespondanceImport* AMapping);
-    bool RemplacementADemander(const QString& AFichier) const;
-    bool StockerParametres();
+    // False too when the data file does not exist.
+    bool StockerParametres() override;
     void ChargerFormat(const QString& AFichier);
-    void LancerMaintenant();
+    void LancerMaintenant() override;
 
 private:
     void ChargerTable(bool AInitialisation);
     void ActualiserControles();
 
     TBaseXiOV* FBase;
-    IParametresAutoServis& FServis;
     TViewImportBaseOV FVue;
     TViewImportSimulationOV FSource;
     TSourceSauvegardeeOV FSourceSauvegardee;
     TImportExportSauvegardeFormat FLecteur;
     TCorrespondanceImport FSauvegardee;
     TParametresImportAutoASCII FParametres;
-    QString FFichierFormat, FFichierDonnees;
-    QFile FFlux;
-    TypeSeparateurAffiche FSeparateurCoche = TypeSeparateurAffiche::PointVirgule;
-    TEtatAutomatique FAutomatique;
+    QString FFichierDonnees;
+    platform::FluxFichier FFlux;  // the data file, read while the dialog shows it
 };
 
 }  // namespace orv
