@@ -100,6 +100,18 @@ QStringList TModeleFicheAuto::Libelles(const TViewImportExportBase& AVue) {
     return l;
 }
 
+bool TModeleFicheAuto::Stocker(const std::function<void()>& AStocker) {
+    try {
+        AStocker();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const Exception&) {
+        // The service refused: the base keeps its values and the dialog says it did not store.
+        return false;
+    }
+    return true;
+}
+
 // --- export
 
 TModeleFicheNewExport::TModeleFicheNewExport(TBaseXiOV* ABase, IParametresAutoServis& AServis)
@@ -393,18 +405,8 @@ bool TModeleFicheNewExport::StockerParametres() {
     p.Repertoire = FRepertoire;
     p.NomFichier = FNomFichier;
     p.Extension = Extension();
-    p.Actif = FAutomatique.Actif;
-    p.Frequence = FAutomatique.Frequence;
-    p.Heure = FAutomatique.Heure;
-    p.Intervalle = FAutomatique.Intervalle();
-    try {
-        FServis.StockerExport(TypeActif(), p);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const Exception&) {
-        // The service refused: the base keeps its values and the dialog says it did not store.
-        return false;
-    }
+    RemplirAutomatique(p);
+    if (!Stocker([&] { FServis.StockerExport(TypeActif(), p); })) return false;
     FParametres = p;
     return true;
 }
@@ -605,18 +607,8 @@ bool TModeleFicheNewImport::StockerParametres() {
     }
     TParametresImportAutoASCII p = FParametres;
     p.Repertoire = FFichierDonnees;
-    p.Actif = FAutomatique.Actif;
-    p.Frequence = FAutomatique.Frequence;
-    p.Heure = FAutomatique.Heure;
-    p.Intervalle = FAutomatique.Intervalle();
-    try {
-        FServis.StockerImport(TypeActif(), p);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const Exception&) {
-        // The service refused: the base keeps its values and the dialog says it did not store.
-        return false;
-    }
+    RemplirAutomatique(p);
+    if (!Stocker([&] { FServis.StockerImport(TypeActif(), p); })) return false;
     FParametres = p;
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "exchange/SauvegardeFormat.h"
@@ -116,6 +117,16 @@ protected:
     explicit TModeleFicheAuto(IParametresAutoServis& AServis) : FServis(AServis) {}
     // The catalogue's labels in its order.
     static QStringList Libelles(const TViewImportExportBase& AVue);
+    // The automatic panel into a kind's settings.
+    template <class P>
+    void RemplirAutomatique(P& AParametres) const {
+        AParametres.Actif = FAutomatique.Actif;
+        AParametres.Frequence = FAutomatique.Frequence;
+        AParametres.Heure = FAutomatique.Heure;
+        AParametres.Intervalle = FAutomatique.Intervalle();
+    }
+    // AStocker's call of the service; false when it refused.
+    static bool Stocker(const std::function<void()>& AStocker);
 
     IParametresAutoServis& FServis;
     QString FFichierFormat;
