@@ -12,6 +12,7 @@
 #include "admin/FicheListesAffectationUtilisateurs.h"
 #include "admin/FicheParametrageKestrany.h"
 #include "admin/FicheProfilsUtilisateurs.h"
+#include "admin/FichesParametresAuto.h"
 #include "admin/GestionConflitsBase.h"
 #include "admin/ListeProfilsServeur.h"
 #include "admin/ListeUtilisateursConnectes.h"
@@ -154,6 +155,10 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
                                 [] { AfficherExportationAutoSemravel(true); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportAutoSQL, [] { AfficherExportAutoSQL(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportAutoICal, [] { AfficherExportICALAuto(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportAutoTexte,
+                                [] { OuvrirParametresExportAutomatique(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ImportAutoTexte,
+                                [] { OuvrirParametresImportAutomatique(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::CreerRaccourci, [] {
         const TContexteAdministration& c = ContexteAdministration();
         TFrameListeProfilsServeur::CreerRaccourciPlanning(

@@ -66,6 +66,9 @@ public:
     TypeExportAsciiAutomatique GetTypeExportAutoTableCourante() const;
     // The exact position of the key; -1 when absent.
     int PositionTable(const QString& ACle) const;
+    // The outside tool's layout of the courses export, applied from scratch or removed; other
+    // tables are left alone.
+    void InitialiserExportTiers(bool AAvecExportTiers);
 
     bool SurModeAutomatique() const { return FSurModeAutomatique; }
 
@@ -110,8 +113,11 @@ public:
     QString GetFiltreCible() const override;
     void LireOptions(TProprietes& AProprietes) override;
     void EcrireOptions(TProprietes& AProprietes) override;
+    // Stores the flag; on, forces the target and options that layout needs.
+    void InitialiserExportTiers(bool AAvecExportTiers);
 
     TOptionsFormatExportOV& OptionsFormat() { return *FOptionsFormat; }
+    const TOptionsFormatExportOV& OptionsFormat() const { return *FOptionsFormat; }
 
 private:
     std::unique_ptr<TOptionsFormatExportOV> FOptionsFormat;

@@ -12,7 +12,9 @@ TEST(CommandesTaches, TheSettingsCommandsAreEnabledOnceTheirScreensAreRegistered
     TBancFenetre t;
     ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
     TCommandesServeurPrincipal seules(*t.b.Modele);
-    for (TypeCommandeServeur c : {TypeCommandeServeur::Sauvegarde, TypeCommandeServeur::ExportAutoSQL}) {
+    for (TypeCommandeServeur c :
+         {TypeCommandeServeur::Sauvegarde, TypeCommandeServeur::ExportAutoSQL,
+          TypeCommandeServeur::ExportAutoTexte, TypeCommandeServeur::ImportAutoTexte}) {
         EXPECT_FALSE(seules.Etat(c).Actif) << int(c);
         EXPECT_TRUE(t.Commandes->Etat(c).Actif) << int(c);
     }
