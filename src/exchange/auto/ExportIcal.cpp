@@ -47,8 +47,13 @@ QString Rogner(const QString& ATexte) {
     return orv::Rogner(QStringView(ATexte)).toString();
 }
 
+// Nothing but blanks and control characters.
+bool EstBlanc(const QString& ATexte) {
+    return orv::Rogner(QStringView(ATexte)).isEmpty();
+}
+
 QString JoindreTextes(const QString& A, const QString& B) {
-    const bool a = !Rogner(A).isEmpty(), b = !Rogner(B).isEmpty();
+    const bool a = !EstBlanc(A), b = !EstBlanc(B);
     if (a && b) return A + u" - "_qs + B;
     return b ? B : A;
 }
@@ -327,8 +332,12 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
                                 int ANombre) {
         if (ATitre)
             texte = JoindreTextes(texte, T);
-        else
-            texte += (ANombre >= 2 ? APluriel : ASingulier) + u" : "_qs + T + cBackslashN;
+        else {
+            texte += ANombre >= 2 ? APluriel : ASingulier;
+            texte += u" : ";
+            texte += T;
+            texte += cBackslashN;
+        }
     };
     // The names of a list, number 0 skipped, joined by ", ".
     // A resource's rendered name is the same in every event of the run: it is made once.
@@ -478,30 +487,33 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
                                        : sien == FSemainesPrincipale.end() ? TypeDomaine()
                                                                            : sien->second * semaines;
 
-    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + FHorodatage
-            << u"LAST-MODIFIED:"_qs + TexteDateHeureIcal(c->DateModif, true)
-            << u"UID: "_qs + cMarqueEditeur + u' ' + FIdentifiantPrincipal + u" - Cours - "_qs +
-                   QString::number(c->Ident) + u" - "_qs + QString::number(ASemaine)
-            << u"DTSTART:"_qs + DebutOuFin(c->Place, c->Duree, ASemaine, false)
-            << u"DTEND:"_qs + DebutOuFin(c->Place, c->Duree, ASemaine, true);
+    // Written piece by piece into the calendar's text: a run writes millions of these lines.
+    ALignes << u"BEGIN:VEVENT" << u"CATEGORIES:Orvelane";
+    ALignes.Ligne(u"DTSTAMP:", FHorodatage);
+    ALignes.Ligne(u"LAST-MODIFIED:", TexteDateHeureIcal(c->DateModif, true));
+    ALignes.Ligne(u"UID: ", cMarqueEditeur, u" ", FIdentifiantPrincipal, u" - Cours - ",
+                  QString::number(c->Ident), u" - ", QString::number(ASemaine));
+    ALignes.Ligne(u"DTSTART:", DebutOuFin(c->Place, c->Duree, ASemaine, false));
+    ALignes.Ligne(u"DTEND:", DebutOuFin(c->Place, c->Duree, ASemaine, true));
     const QString resume = TexteCours(FRenduEvenement, ACours, true, semainesTextes);
-    if (!Rogner(resume).isEmpty()) ALignes << u"SUMMARY"_qs + cLang + u':' + resume;
+    if (!EstBlanc(resume)) ALignes.Ligne(u"SUMMARY", cLang, u":", resume);
     AjouterLieu(ALignes, ListesEvenement(ACours, semainesTextes, false).Salles);
     const QString detail = TexteCours(FRenduCours, ACours, false, semainesTextes);
-    if (!Rogner(detail).isEmpty()) ALignes << u"DESCRIPTION"_qs + cLang + u':' + detail;
-    ALignes << u"END:VEVENT"_qs;
+    if (!EstBlanc(detail)) ALignes.Ligne(u"DESCRIPTION", cLang, u":", detail);
+    ALignes << u"END:VEVENT";
 }
 
 void TExportIcalOV::AjouterLieu(TLignesIcal& ALignes, const std::vector<uint32_t>& ASalles) {
     if (!FRenduEvenement.FSalle.Actif) return;
     const TImpChoixRendu choix(FBase);
-    QStringList noms;
+    QString lieu;
     for (uint32_t salle : ASalles) {
         const QString nom = Rogner(choix.StrSalleSelonRendu(salle, FRenduEvenement.FRenduSalle));
-        if (!nom.isEmpty()) noms << nom;
+        if (nom.isEmpty()) continue;
+        if (!lieu.isEmpty()) lieu += u", ";
+        lieu += nom;
     }
-    const QString lieu = noms.join(u", "_qs);
-    if (!Rogner(lieu).isEmpty()) ALignes << u"LOCATION"_qs + cLang + u':' + lieu;
+    if (!EstBlanc(lieu)) ALignes.Ligne(u"LOCATION", cLang, u":", lieu);
 }
 
 void TExportIcalOV::AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AAnnulation,

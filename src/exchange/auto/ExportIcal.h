@@ -73,7 +73,16 @@ public:
         Texte += u"\r\n";
         return *this;
     }
+    // One line of several pieces.
+    template <class... P>
+    void Ligne(const P&... APieces) {
+        (Ajouter(APieces), ...);
+        Texte += u"\r\n";
+    }
     QString Texte;
+
+private:
+    void Ajouter(QStringView APiece) { Texte += APiece; }
 };
 
 class TExportIcalOV {
