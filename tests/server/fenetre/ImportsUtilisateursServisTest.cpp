@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <optional>
 
 #include "admin/EcranSelection.h"
@@ -125,6 +127,47 @@ TEST_F(ImportsUtilisateursServis, TheTextImportCreatesAUserWhoLogsInWithTheImpor
 
     EXPECT_EQ(fiche.Importer(), u"\r\n- Un utilisateur a été ajouté"_qs);
     AttendreLogin(u"importe"_qs, u"sesame"_qs);
+}
+
+TEST_F(ImportsUtilisateursServis, ClosingWithAChangedFormatOffersToSaveItButCancellingDoesNot) {
+    QTemporaryDir d;
+    const QString format = d.filePath(u"MonFormat.xml"_qs);
+    const QString question = u"Avant de quitter, voulez-vous enregistrer ce format d'import ?"_qs;
+    const struct {
+        const char* Nom;
+        bool Fermer;  // "Fermer", else cancelled
+        int Reponse;  // to the question
+        bool Ecrit;   // the format file written
+    } cas[] = {
+        {"cancelled", false, MS_ReponseOui, false},
+        {"closed, no", true, 7, false},
+        {"closed, yes", true, MS_ReponseOui, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QFile::remove(format);
+        messages->Messages.clear();
+        messages->Reponse = c.Reponse;
+        TFicheImportAsciiUtilisateurOV fiche(FenetreServeurPrincipale());
+        fiche.Preparer();
+        fiche.ChoisirSeparateur(u',');
+        ASSERT_TRUE(fiche.FormatModifie);
+        // The save dialog, when it comes, takes the file's name.
+        QTimer::singleShot(0, [&] {
+            if (auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialogue->selectFile(format);
+                static_cast<QDialog*>(dialogue)->accept();
+            }
+        });
+        if (c.Fermer)
+            fiche.BtnFermer->DeclencherClic();
+        else
+            fiche.reject();
+        EXPECT_EQ(messages->Messages.contains(question), c.Fermer);
+        EXPECT_EQ(QFile::exists(format), c.Ecrit);
+        EXPECT_EQ(fiche.FormatModifie, !c.Ecrit);
+        if (c.Ecrit) EXPECT_EQ(fiche.LabelNomFormat->text(), u"MonFormat"_qs);
+    }
 }
 
 TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsUsersLogIn) {
