@@ -18,6 +18,7 @@
 #include "admin/FichesImportUtilisateurs.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
 #include "foundation/settings/KxRegistre.h"
+#include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "peers/BancModeleServeur.h"
 #include "peers/client/ClientEssai.h"
@@ -208,6 +209,16 @@ TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsU
     EXPECT_EQ(fiche.Importer(), u"\r\n- 9 utilisateurs ont été ajoutés"_qs);
     AttendreLogin(u"p03"_qs, u"mdp03"_qs);
     EXPECT_EQ(NumeroCopie(u"P10"_qs), 0u) << "the filter kept p10 out";
+}
+
+// A users service kept past the model (as an import keeps it) lets its interlocutor go
+// without reaching the link the model freed.
+TEST_F(ImportsUtilisateursServis, AUsersServiceKeptPastTheModelReleasesSafely) {
+    Ref<IServiceUtilisateur> service = GetServiceUtilisateur(GetBaseXiUtilisateurs()->ProxiesServices());
+    ASSERT_TRUE(service);
+    fenetre.reset();
+    b.Modele.reset();
+    service = nullptr;
 }
 
 }  // namespace
