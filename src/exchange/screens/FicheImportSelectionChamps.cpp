@@ -52,7 +52,9 @@ TFicheImportSelectionChamps::TFicheImportSelectionChamps(QWidget* AOwner) : TKXS
     liste->SetFixedRows(1);
     ListeSelection->AjouterColonneAvecMethodes(
         QStringLiteral("1"), cLargeurCoche,
-        [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) { DessinerEntete(l, ACol, r); },
+        [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
+            DessinerEntete(l, ACol, r);
+        },
         {},
         [this](TTarquoStringList* l, int ACol, int ARow, QRect& r, TListTarquoDrawState) {
             DessinerCellule(l, ACol, ARow, r);
@@ -60,7 +62,9 @@ TFicheImportSelectionChamps::TFicheImportSelectionChamps(QWidget* AOwner) : TKXS
         {}, {});
     ListeSelection->AjouterColonneAvecMethodes(
         QStringLiteral("2"), cLargeurNom,
-        [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) { DessinerEntete(l, ACol, r); },
+        [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
+            DessinerEntete(l, ACol, r);
+        },
         {},
         [this](TTarquoStringList* l, int ACol, int ARow, QRect& r, TListTarquoDrawState) {
             DessinerCellule(l, ACol, ARow, r);
@@ -81,9 +85,9 @@ TFicheImportSelectionChamps::TFicheImportSelectionChamps(QWidget* AOwner) : TKXS
     Disposer();
 }
 
-void TFicheImportSelectionChamps::InitialiserSelection(const std::vector<std::pair<QString, QString>>& AOfferts,
-                                                       const QStringList& AChoisies,
-                                                       const TCorrespondanceImport* ACorresp) {
+void TFicheImportSelectionChamps::InitialiserSelection(
+    const std::vector<std::pair<QString, QString>>& AOfferts, const QStringList& AChoisies,
+    const TCorrespondanceImport* ACorresp) {
     FModele.InitialiserSelection(AOfferts, AChoisies, ACorresp);
     ListeSelection->DefinirNombreLignes(int(FModele.Lignes().size()), 0, 0);
     Disposer();
@@ -95,8 +99,7 @@ void TFicheImportSelectionChamps::Disposer() {
     const int largeur = width() - 30;
     PanelAnnulerOK->setGeometry(0, c->height() - cHauteurBoutons, c->width(), cHauteurBoutons);
     // With few entries the list keeps to a short height.
-    const int hauteur =
-        FModele.Lignes().size() < 5 ? 150 : std::max(0, height() - cHauteurBoutons - 43);
+    const int hauteur = FModele.Lignes().size() < 5 ? 150 : std::max(0, height() - cHauteurBoutons - 43);
     ListeSelection->setGeometry(13, 7, largeur, std::min(hauteur, std::max(0, PanelAnnulerOK->y() - 7)));
     ButtonOK->setGeometry(c->width() - 90, 8, 80, 24);
     ButtonAnnuler->setGeometry(c->width() - 176, 8, 80, 24);
@@ -141,7 +144,8 @@ void TFicheImportSelectionChamps::DessinerEntete(TTarquoStringList* AListe, int 
     DessinerTexteCellule(*p, ARect, 4, 2, LoadResString(SelectionChamps_RS_ChampsAImporter), ftGauche);
 }
 
-void TFicheImportSelectionChamps::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect) {
+void TFicheImportSelectionChamps::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow,
+                                                  QRect& ARect) {
     QPainter* p = AListe->Canvas();
     const int n = ARow - AListe->FixedRows();
     if (!p || n < 0 || n >= int(FModele.Lignes().size())) return;
