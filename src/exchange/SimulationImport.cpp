@@ -392,7 +392,9 @@ bool TImportSimulation::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& AC
         TChampImport* champ = FCorrespondance->GetAssocie(colonne->Nom());
         if (!champ) continue;
         try {
-            champ->SetFrom(colonne->Val(), options, false);
+            if (const std::unique_ptr<EExceptionImportStatut> probleme =
+                    champ->SetFromSansCorrection(colonne->Val(), options))
+                signaler(champ, *probleme);
         } catch (const EExceptionImportStatut& e) {
             // A value problem is what the dry run is for: it becomes the column's cell.
             signaler(champ, e);
