@@ -50,26 +50,18 @@ TFicheImportSelectionChamps::TFicheImportSelectionChamps(QWidget* AOwner) : TKXS
     TTarquoStringList* liste = ListeSelection->Liste();
     liste->SetFixedCols(0);
     liste->SetFixedRows(1);
-    ListeSelection->AjouterColonneAvecMethodes(
-        QStringLiteral("1"), cLargeurCoche,
-        [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
-            DessinerEntete(l, ACol, r);
-        },
-        {},
-        [this](TTarquoStringList* l, int ACol, int ARow, QRect& r, TListTarquoDrawState) {
-            DessinerCellule(l, ACol, ARow, r);
-        },
-        {}, {});
-    ListeSelection->AjouterColonneAvecMethodes(
-        QStringLiteral("2"), cLargeurNom,
-        [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
-            DessinerEntete(l, ACol, r);
-        },
-        {},
-        [this](TTarquoStringList* l, int ACol, int ARow, QRect& r, TListTarquoDrawState) {
-            DessinerCellule(l, ACol, ARow, r);
-        },
-        {}, {});
+    // The tick, then the name.
+    for (const auto& [nom, largeur] : {std::pair{u"1", cLargeurCoche}, std::pair{u"2", cLargeurNom}})
+        ListeSelection->AjouterColonneAvecMethodes(
+            QString::fromUtf16(nom), largeur,
+            [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
+                DessinerEntete(l, ACol, r);
+            },
+            {},
+            [this](TTarquoStringList* l, int ACol, int ARow, QRect& r, TListTarquoDrawState) {
+                DessinerCellule(l, ACol, ARow, r);
+            },
+            {}, {});
     liste->viewport()->installEventFilter(this);
     PanelAnnulerOK = new QWidget(c);
     PanelAnnulerOK->setObjectName(QStringLiteral("PanelAnnulerOK"));
