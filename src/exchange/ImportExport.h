@@ -250,6 +250,9 @@ protected:
     struct TEntree {
         QString Nom;
         TChampImportExport* Champ = nullptr;  // not owned
+        // Champ as an import field with a value (null for a group or an export field): cast
+        // once when associated, since a dry run asks for it several times per line.
+        TChampImport* Import = nullptr;
     };
     explicit TCorrespondanceImportExport(bool ATriee) : FTriee(ATriee) {}
     // Position of the name (case-insensitive in the sorted list, exact otherwise), -1.

@@ -1,6 +1,7 @@
 #include "exchange/SimulationImport.h"
 
 #include <climits>
+#include <typeinfo>
 
 #include "exchange/TexteDelimite.h"
 #include "foundation/runtime/FonctionsChaines.h"
@@ -235,6 +236,12 @@ void TViewImportSimulation::SignalerException(int N, const TChampImportExport* A
         return;
     }
     const TypeSolutionErreurImportation sol = statut->Solution();
+    // A message of its own, and frequent (a phone's blanks on every line): no kind below
+    // to look for.
+    if (typeid(E) == typeid(EExceptionImportExportCaractereIncorrect)) {
+        Signaler(N, AChamp, sol == SEI_PasDeSolution || sol == SEI_ImportImpossible, sol, E.Message());
+        return;
+    }
     const QString& v = statut->Valeur();
     auto colonne = [&](const QString& AMessage) { Signaler(N, AChamp, false, sol, AMessage); };
     if (const auto* e = dynamic_cast<const EExceptionImportExportChaineTropLongue*>(&E))
