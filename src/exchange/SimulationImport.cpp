@@ -142,7 +142,7 @@ void TViewImportSimulation::InitSimulation(TCorrespondanceImport* ACorres) {
 }
 
 int TViewImportSimulation::GetNbColonnes() const {
-    return FListInfosVisualisation.empty() ? 0 : FListInfosVisualisation.front()->GetNbColonnes();
+    return FListInfosVisualisation.empty() ? 0 : FListInfosVisualisation.front().GetNbColonnes();
 }
 
 int TViewImportSimulation::IndexCellule(const QString& AChampSource) const {
@@ -175,13 +175,13 @@ void TViewImportSimulation::SetInfosChamp(const QString& AChampSource, int ARow,
 }
 
 TInfosVisualisationLigne& TViewImportSimulation::AjouterLigne(int ANbCol) {
-    FListInfosVisualisation.push_back(std::make_unique<TInfosVisualisationLigne>(ANbCol));
-    return *FListInfosVisualisation.back();
+    return FListInfosVisualisation.emplace_back(ANbCol);
 }
 
 TInfosVisualisationLigne* TViewImportSimulation::Ligne(int APosition) const {
     if (APosition < 0 || APosition >= int(FListInfosVisualisation.size())) return nullptr;
-    return FListInfosVisualisation[size_t(APosition)].get();
+    // A const view hands out its lines for amending, as it did when it held them by pointer.
+    return const_cast<TInfosVisualisationLigne*>(&FListInfosVisualisation[size_t(APosition)]);
 }
 
 void TViewImportSimulation::DefinirOrdreInfos(const TCorrespondanceImport& ACorresp) {
