@@ -2,8 +2,9 @@
 // (every entry, the dry run of the users import over them) from slapd on loopback, beside a
 // bare libldap search of the same entries over the same StartTLS connection settings; the
 // dry run of a text import of users, beside the engine's delimited-text source reading the
-// same lines alone.
+// same lines alone; and the real text import against the controller's stand-in.
 #include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
 #include <ldap.h>
 
 #include <QBuffer>
@@ -13,7 +14,9 @@
 #include "admin/ImportUtilisateurs.h"
 #include "bench/IterationsFigures.h"
 #include "exchange/FormatsTexte.h"
+#include "peers/BancModeleServeur.h"
 #include "support/AnnuaireEssai.h"
+#include "support/ApplicationKitBanc.h"
 
 namespace orv {
 namespace {
@@ -127,11 +130,12 @@ BENCHMARK(BM_ImportLDAP_Apercu_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLDAP_Complet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLDAP_Complet_Baseline)->Unit(benchmark::kMillisecond);
 
-QByteArray FichierUtilisateurs(int ANombre) {
+// ALogin prefixes the logins, so that each real run creates users of its own.
+QByteArray FichierUtilisateurs(int ANombre, const QByteArray& ALogin = "u") {
     QByteArray f = "login;nom;prenom;mdp;mail;fixe\n";
     for (int i = 0; i < ANombre; ++i) {
         const QByteArray n = QByteArray::number(i);
-        f += "u" + n + ";Nom" + n + ";Prenom" + n + ";MDP" + n + ";u" + n + "@essai.fr;01 02 03 04 05\n";
+        f += ALogin + n + ";Nom" + n + ";Prenom" + n + ";MDP" + n + ";u" + n + "@essai.fr;01 02 03 04 05\n";
     }
     return f;
 }
@@ -186,6 +190,40 @@ void BM_SimulationImportTexte_Baseline(benchmark::State& AState) {
 }
 BENCHMARK(BM_SimulationImportTexte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulationImportTexte_Baseline)->Unit(benchmark::kMillisecond);
+
+constexpr int cUtilisateursReels = bench::TailleFigures(1000, 10);
+
+// The real import: every row a creation and its changes, each a users-service call over the
+// controller link, which saves its users file after each. The server and the stand-in start
+// and stop with the benchmark, so their teardown runs here too, under the sanitizers.
+void BM_ImportTexte_Reel(benchmark::State& AState) {
+    // The binary's one application is the widget one the users list's figures need.
+    test::ApplicationKitBanc();
+    test::TBancModeleServeur banc;
+    banc.Demarrer(false, QStringLiteral("Planning d'essai"));
+    if (!banc.AttendreEtat(test::TEtatModele::ServeurActif)) {
+        AState.SkipWithError("the server did not become active");
+        return;
+    }
+    int serie = 0;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        QBuffer flux;
+        flux.setData(FichierUtilisateurs(cUtilisateursReels, "r" + QByteArray::number(serie++) + "u"));
+        flux.open(QIODevice::ReadOnly);
+        TOptionsFormatImportExport options;
+        TSourceImportTxt source(&flux, u';', 1, &options, TEncoding::ANSI());
+        std::unique_ptr<TCorrespondanceImport> corresp;
+        source.InitialiserCorrespondance(corresp);
+        auto import = TImportExport::Creer<TImportUtilisateurs>();
+        AssocierTexte(*import, *corresp);
+        AState.ResumeTiming();
+        if (import->LancerImport(source, *corresp, nullptr) != cUtilisateursReels)
+            AState.SkipWithError("rows refused");
+    }
+    AState.SetItemsProcessed(int64_t(AState.iterations()) * cUtilisateursReels);
+}
+BENCHMARK(BM_ImportTexte_Reel)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace orv

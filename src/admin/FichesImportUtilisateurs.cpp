@@ -13,6 +13,7 @@
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/forms/Patience.h"
 #include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
@@ -91,8 +92,13 @@ TFicheImportUtilisateursBase::TFicheImportUtilisateursBase(QWidget* AOwner) : TK
         QStringLiteral("Fermer automatiquement cette fenêtre une fois l'import terminé"), {});
     BtnImporter = Bouton(c, "BtnImporter", QStringLiteral("Importer"), {});
     BtnFermer = Bouton(c, "BtnFermer", QStringLiteral("Fermer"), {});
-    BtnFermer->OnClick = [this] { reject(); };
+    // "Fermer" closes with OK, so that a changed format is offered for saving.
+    BtnFermer->OnClick = [this] { accept(); };
     BtnImporter->OnClick = [this] {
+        if (FProposerAvantImport && CheckBoxFermerImport->Checked()) {
+            if (FormatModifie && ConfirmerEnregistrementFormat()) EnregistrerFormatAvecDialogue();
+            FormatModifie = false;
+        }
         try {
             Importer();
         } catch (const std::bad_alloc&) {
@@ -104,13 +110,7 @@ TFicheImportUtilisateursBase::TFicheImportUtilisateursBase(QWidget* AOwner) : TK
         }
         if (CheckBoxFermerImport->Checked()) accept();
     };
-    BtnSaveFormat->OnClick = [this] {
-        QString nom = FichierFormat;
-        if (TKXDialogueFichiers::ChoisirFichierPourSauvegarde(nom, FiltreFormat(), QStringLiteral("xml"),
-                                                              TPath::Dossier(FichierFormat), QString(),
-                                                              QString(), QFileDialog::Options(), this))
-            EnregistrerFormat(nom);
-    };
+    BtnSaveFormat->OnClick = [this] { EnregistrerFormatAvecDialogue(); };
     BtnLoadFormat->OnClick = [this] {
         QString nom;
         if (TKXDialogueFichiers::ChoisirFichier(nom, FiltreFormat(), QStringLiteral("xml"),
@@ -121,6 +121,35 @@ TFicheImportUtilisateursBase::TFicheImportUtilisateursBase(QWidget* AOwner) : TK
 }
 
 TFicheImportUtilisateursBase::~TFicheImportUtilisateursBase() = default;
+
+bool TFicheImportUtilisateursBase::ConfirmerEnregistrementFormat() {
+    return MessageSimple(true, LoadResString(FichesImport_RS_EnregistrerAvantDeQuitter), {}, MS_Question,
+                         MS_BoutonsOuiNon) == MS_ReponseOui;
+}
+
+bool TFicheImportUtilisateursBase::EnregistrerFormatAvecDialogue() {
+    QString nom = FichierFormat;
+    // The replacement is asked below, by name, so the file dialog does not ask it too.
+    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
+            nom, FiltreFormat(), QStringLiteral("xml"), TPath::Dossier(FichierFormat), QString(), QString(),
+            QFileDialog::DontConfirmOverwrite, this))
+        return false;
+    const auto court = [](const QString& AChemin) {
+        return TPath::NomSansDerniereExtension(TPath::NomFichier(AChemin)).toUpper();
+    };
+    if (court(nom) != court(FichierFormat) && TFile::Exists(nom) &&
+        MessageSimple(true, LoadResString(FichesImport_RS_RemplacerFormat), {}, MS_Question,
+                      MS_BoutonsOuiNon) != MS_ReponseOui)
+        return false;
+    EnregistrerFormat(nom);
+    return true;
+}
+
+void TFicheImportUtilisateursBase::done(int AResultat) {
+    if (AResultat == mrOk && FormatModifie && ConfirmerEnregistrementFormat())
+        EnregistrerFormatAvecDialogue();
+    TKXSkinFormArrondie::done(AResultat);
+}
 
 QString TFicheImportUtilisateursBase::FormatInitial() const {
     const QString lu = LireValeurSession(CleFormat());
@@ -174,6 +203,19 @@ QString TFicheImportUtilisateursBase::Executer(TSourceImport& ASource) {
             if (A) A->Actualiser();
         }
     } apres{Actualisable};
+    // The wait gauge follows the source's lines and goes whatever happens.
+    const Ref<IProgression> jauge(
+        TKXSkinPatience::CreateAvecOptions(this, LoadResString(FichesImport_RS_Traitement), 0, nullptr));
+    jauge->Afficher();
+    struct TMasquer {
+        IProgression& P;
+        TSourceImport& S;
+        ~TMasquer() {
+            S.SetProgression({});
+            P.Masquer();
+        }
+    } masquer{*jauge, ASource};
+    ASource.SetProgression(jauge);
     import->SetEnSimulation(false);
     import->LancerImport(ASource, *corresp, nullptr);
     rapport = import->RecupererRapportFinal();
@@ -344,6 +386,7 @@ QString TFicheImportAsciiUtilisateurOV::Importer() {
 TFicheImportUtilisateurOV::TFicheImportUtilisateurOV(QWidget* AOwner)
     : TFicheImportUtilisateursBase(AOwner), ViewSimulation(std::make_unique<TViewImportSimulationLDAP>()) {
     setObjectName(QStringLiteral("FicheImportUtilisateurOV"));
+    FProposerAvantImport = true;
     SetCaption(LoadResString(FichesImport_RS_CaptionLDAP));
     QWidget* c = Client();
     Libelle(c, "LabelConnexion", QStringLiteral("Connexion au serveur LDAP :"), {10, 36, 200, 20});
@@ -367,8 +410,6 @@ TFicheImportUtilisateurOV::TFicheImportUtilisateurOV(QWidget* AOwner)
     EditFiltre = Controle<TKXbsSkinEdit>(c, "EditFiltre", {395, 162, 250, 22});
     BtnApply = Bouton(c, "BtnApply", QStringLiteral("Appliquer"), {650, 161, 100, 24});
     FHautHaut = 190;
-    // The directory's columns are chosen among many: the grid's Delete removes one.
-    FrameChamps->SuppressionColonnes = true;
     const std::function<void()> changement = FrameChamps->SurModification;
     FrameChamps->SurModification = [this, changement] {
         ViewSimulation->FColonnes = FrameChamps->Modele().Colonnes();
@@ -468,9 +509,13 @@ void TFicheImportUtilisateurOV::ChoisirClasses(const QStringList& AClasses) {
     CBObjectClass->setCurrentIndex(std::max(i, 0));
     if (!SourceLDAP) return;
     SourceLDAP->InitialiserListeChamps(ClassesChoisies);
+    std::vector<std::pair<QString, QString>> offerts;
+    for (const TypeChampSelection& c : SourceLDAP->TousChampsSource())
+        offerts.emplace_back(c.Table, c.Champs);
+    FrameChamps->ActiverChoixColonnes(std::move(offerts));
     // The attributes the saved mapping names become the columns. Without a saved mapping
-    // every attribute of the chosen classes is offered (the dialog has no column choice of
-    // its own), so that each can be mapped from the grid's header.
+    // every attribute of the chosen classes is shown, so that each can be mapped from the
+    // grid's header; the grid's column choice narrows them.
     QStringList colonnes;
     for (const TypeChampSelection& c : SourceLDAP->TousChampsSource())
         if (Correspondance.GetAssocie(c.Champs) && !colonnes.contains(c.Champs)) colonnes << c.Champs;

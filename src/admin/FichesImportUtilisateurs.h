@@ -25,6 +25,11 @@ ORV_RESOURCESTRING(FichesImport_RS_RapportImport, u"Rapport d'import");
 ORV_RESOURCESTRING(FichesImport_RS_ChoisirFichier, u"Choisissez le fichier à importer");
 ORV_RESOURCESTRING(FichesImport_RS_SelectionMultiple, u"-- Sélection multiple --");
 ORV_RESOURCESTRING(FichesImport_RS_FiltreFormat, u"Fichiers de format d'import");
+ORV_RESOURCESTRING(FichesImport_RS_EnregistrerAvantDeQuitter,
+                   u"Avant de quitter, voulez-vous enregistrer ce format d'import ?");
+ORV_RESOURCESTRING(FichesImport_RS_RemplacerFormat,
+                   u"Voulez-vous vraiment remplacer ce fichier par le nouveau format ?");
+ORV_RESOURCESTRING(FichesImport_RS_Traitement, u"Traitement en cours ...");
 
 namespace orv {
 
@@ -52,6 +57,13 @@ public:
     void ChargerFormat(const QString& AFichier, bool AInitialisation = false);
     // The import with the grid's mapping; the report (also shown under "Rapport d'import").
     virtual QString Importer() = 0;
+    // "Avant de quitter, voulez-vous enregistrer ce format d'import ?": true on Yes.
+    bool ConfirmerEnregistrementFormat();
+    // The save dialog in the current format's folder, the replacement question for another
+    // existing file, then the settings written; false when the user gave up.
+    bool EnregistrerFormatAvecDialogue();
+    // Closing with OK (not cancelled) offers to save a changed format first.
+    void done(int AResultat) override;
 
     IActualisable* Actualisable = nullptr;  // the users list, refreshed after an import
     std::unique_ptr<TViewImportBaseUtilisateurs> ViewBase;
@@ -81,6 +93,8 @@ protected:
     QString Executer(TSourceImport& ASource);
     void resizeEvent(QResizeEvent* AEvent) override;
     int FHautHaut = 0;  // the height of the controls above the grid
+    // The directory import offers to save before a run that closes the dialog.
+    bool FProposerAvantImport = false;
 };
 
 class TFicheImportAsciiUtilisateurOV : public TFicheImportUtilisateursBase {

@@ -142,6 +142,7 @@ void TSourceImportLDAP::InitialiserListeChamps(const QStringList& AClasses) {
     QString erreur;
     if (!FDirectory.LireSchema(schema, erreur)) throw EErreurRechercheLDAP(erreur);
     FSchemaLu = true;
+    if (FTypesPartages) *FTypesPartages = {FURL, FDirectory.Types()};
     for (const QString& nom : AClasses) {
         for (const platform::ClasseAnnuaire& c : schema) {
             if (c.Nom.compare(nom, Qt::CaseInsensitive) != 0) continue;
@@ -158,10 +159,15 @@ void TSourceImportLDAP::InitialiserListeChamps(const QStringList& AClasses) {
 void TSourceImportLDAP::InitialiserSource() {
     Lier();
     QString erreur;
+    if (!FSchemaLu && FTypesPartages && !FTypesPartages->URL.isEmpty() && FTypesPartages->URL == FURL) {
+        FDirectory.DefinirTypes(FTypesPartages->Types);
+        FSchemaLu = true;
+    }
     if (!FSchemaLu) {
         // The kinds of the values come from the schema; without it every value reads empty.
         std::vector<platform::ClasseAnnuaire> schema;
         FSchemaLu = FDirectory.LireSchema(schema, erreur);
+        if (FSchemaLu && FTypesPartages) *FTypesPartages = {FURL, FDirectory.Types()};
     }
     if (!FDirectory.Rechercher(FRacine, FFiltreRequete, FChampSource, FNombreLignes > 0 ? FNombreLignes : 0,
                                erreur))
@@ -324,6 +330,7 @@ std::unique_ptr<TSourceImportLDAP> TViewImportSimulationLDAP::CreerSourceLDAP() 
     auto s = std::make_unique<TSourceImportLDAP>(v.FLogin, v.FPwd, v.FURLServeur, v.FRacine, v.FFiltre,
                                                  v.FAnonyme, FOptions);
     s->SetColonnes(FColonnes);
+    s->PartagerTypes(FTypesConnus);
     return s;
 }
 

@@ -44,6 +44,13 @@ struct TypeChampSelection {
     QString Champs;  // the attribute
 };
 
+// The attribute kinds a source read from a server's subschema, kept for the later sources
+// of the same view: a preview refreshed does not read the schema again.
+struct TTypesAnnuaireConnus {
+    QString URL;  // the server they were read from; empty: none yet
+    platform::Annuaire::TypesAttributs Types;
+};
+
 class TSourceImportLDAP : public TSourceImport {
 public:
     TSourceImportLDAP(const QString& ALogin, const QString& APassword, const QString& AUrl,
@@ -81,6 +88,9 @@ public:
     const QString& ObjetRequete() const { return FObjetRequete; }
     // The search under way stops at the next entry.
     void Arreter() { FDirectory.Arreter(); }
+    // Kinds shared with other sources of this server: taken at the start when known, kept
+    // whenever this source reads the schema.
+    void PartagerTypes(std::shared_ptr<TTypesAnnuaireConnus> ATypes) { FTypesPartages = std::move(ATypes); }
 
 private:
     void Lier();
@@ -100,6 +110,7 @@ private:
     platform::EntreeAnnuaire FEntree;
     TOptionsFormatImportExport FOptionsPropres;
     std::vector<TypeChampSelection> FTousChampsSource;
+    std::shared_ptr<TTypesAnnuaireConnus> FTypesPartages;
 };
 
 // The directory source's settings as the format file keeps them: the "GENERAL" keys
@@ -145,6 +156,9 @@ public:
     TViewSourceImportLDAP& Vue() const { return static_cast<TViewSourceImportLDAP&>(*FViewSource); }
     QStringList FColonnes;               // the columns of the sources made here
     platform::OptionsAnnuaire FOptions;  // TLS checks of the sources made here
+
+private:
+    std::shared_ptr<TTypesAnnuaireConnus> FTypesConnus = std::make_shared<TTypesAnnuaireConnus>();
 };
 
 // What the format file keeps of a dry-run view: its options through the settings calls

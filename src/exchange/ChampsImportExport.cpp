@@ -630,6 +630,34 @@ TChampImportSexe::TChampImportSexe(const QString& ANom, bool AObligatoire)
                      {QStringLiteral("1"), false}};
 }
 
+namespace {
+
+bool TelephonePropre(const QString& AVal) {
+    return std::all_of(AVal.begin(), AVal.end(), [](QChar c) { return EstChiffre(c) || c == u'+'; });
+}
+
+}  // namespace
+
+std::unique_ptr<EExceptionImportStatut> TChampImport::SetFromSansCorrection(
+    const QString& AVal, TOptionsFormatImportExport& AFormat) {
+    SetFrom(AVal, AFormat, false);
+    return nullptr;
+}
+
+std::unique_ptr<EExceptionImportStatut> TChampImportTelephone::CaractereIncorrect(const QString& AVal) {
+    if (TelephonePropre(AVal)) return nullptr;
+    return std::make_unique<EExceptionImportExportCaractereIncorrect>(
+        SEI_Modification, Msg(ChampsIE_RS_CaractereIncorrect, {AVal}), AVal);
+}
+
+std::unique_ptr<EExceptionImportStatut> TChampImportTelephone::SetFromSansCorrection(
+    const QString& AVal, TOptionsFormatImportExport& AFormat) {
+    if (AFormat.FTypeFormat == ieFormatString)
+        if (std::unique_ptr<EExceptionImportStatut> e = CaractereIncorrect(AVal)) return e;
+    TChampImportString::SetFrom(AVal, AFormat, false);
+    return nullptr;
+}
+
 void TChampImportTelephone::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
                                     bool AAutoCorrection) {
     if (AFormat.FTypeFormat != ieFormatString) {
@@ -637,8 +665,7 @@ void TChampImportTelephone::SetFrom(const QString& AVal, TOptionsFormatImportExp
         return;
     }
     QString v = AVal;
-    const bool propre = std::all_of(v.begin(), v.end(), [](QChar c) { return EstChiffre(c) || c == u'+'; });
-    if (!propre) {
+    if (!TelephonePropre(v)) {
         if (!AAutoCorrection)
             throw EExceptionImportExportCaractereIncorrect(SEI_Modification,
                                                            Msg(ChampsIE_RS_CaractereIncorrect, {AVal}), AVal);

@@ -327,6 +327,14 @@ class TChampImportTelephone : public TChampImportString {
 public:
     using TChampImportString::TChampImportString;
     void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) override;
+    // The blanks of "01 02 03 04 05" are common in files: the dry run learns of them without
+    // an exception per line.
+    std::unique_ptr<EExceptionImportStatut> SetFromSansCorrection(
+        const QString& AVal, TOptionsFormatImportExport& AFormat) override;
+
+private:
+    // Null when the value holds only digits and "+".
+    static std::unique_ptr<EExceptionImportStatut> CaractereIncorrect(const QString& AVal);
 };
 
 // "<group> room" names a group and a room; any other text a room without group.

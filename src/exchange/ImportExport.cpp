@@ -235,13 +235,13 @@ int TCorrespondanceImportExport::IndexOf(const QString& ANom) const {
 
 int TCorrespondanceImportExport::Ajouter(const QString& ANom, TChampImportExport* AChamp) {
     if (!FTriee) {
-        FListe.push_back({ANom, AChamp});
+        FListe.push_back({ANom, AChamp, dynamic_cast<TChampImport*>(AChamp)});
         return int(FListe.size()) - 1;
     }
     auto it = std::lower_bound(FListe.begin(), FListe.end(), ANom, [](const TEntree& e, const QString& n) {
         return AnsiCompareText(e.Nom, n) < 0;
     });
-    it = FListe.insert(it, {ANom, AChamp});
+    it = FListe.insert(it, {ANom, AChamp, dynamic_cast<TChampImport*>(AChamp)});
     return int(it - FListe.begin());
 }
 
@@ -284,12 +284,14 @@ void TCorrespondanceImportExport::AjouterAssociation(const QString& AChampSource
         for (TEntree& e : FListe)
             if (e.Champ == AChamp) {
                 e.Champ = nullptr;
+                e.Import = nullptr;
                 break;
             }
     const int i = IndexOf(AChampSource);
-    if (i >= 0)
+    if (i >= 0) {
         FListe[size_t(i)].Champ = AChamp;
-    else
+        FListe[size_t(i)].Import = dynamic_cast<TChampImport*>(AChamp);
+    } else
         Ajouter(AChampSource, AChamp);
 }
 
@@ -315,7 +317,7 @@ TChampImport* TCorrespondanceImport::GetAssocie(const QString& AChampSource) con
 
 TChampImport* TCorrespondanceImport::GetAssocie(int AIndex) const {
     if (AIndex < 0 || AIndex >= int(FListe.size())) return nullptr;
-    return dynamic_cast<TChampImport*>(FListe[size_t(AIndex)].Champ);
+    return FListe[size_t(AIndex)].Import;
 }
 
 QString TCorrespondanceImport::GetChampSource(int AIndex) const {

@@ -183,11 +183,18 @@ private:
     int FIdxCourant = -1;
 };
 
+class EExceptionImportStatut;
+
 class TChampImport : public TChampImportExport {
 public:
     using TChampImportExport::TChampImportExport;
     // Converts a source value into the field's value, or raises an EExceptionImportExport.
     virtual void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) = 0;
+    // SetFrom without correction, for the dry run: a value problem that a field can tell
+    // without raising comes back instead (the field then keeps its value, as when SetFrom
+    // raises it); any other failure raises as SetFrom does. Null when the value was taken.
+    virtual std::unique_ptr<EExceptionImportStatut> SetFromSansCorrection(
+        const QString& AVal, TOptionsFormatImportExport& AFormat);
     virtual QString StrValeur() const = 0;
     // A value never shown as it stands (a password): a dry run's grid shows it masked.
     bool ValeurMasquee() const { return FValeurMasquee; }
@@ -243,6 +250,9 @@ protected:
     struct TEntree {
         QString Nom;
         TChampImportExport* Champ = nullptr;  // not owned
+        // Champ as an import field with a value (null for a group or an export field): cast
+        // once when associated, since a dry run asks for it several times per line.
+        TChampImport* Import = nullptr;
     };
     explicit TCorrespondanceImportExport(bool ATriee) : FTriee(ATriee) {}
     // Position of the name (case-insensitive in the sorted list, exact otherwise), -1.

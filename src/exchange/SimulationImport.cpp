@@ -1,6 +1,7 @@
 #include "exchange/SimulationImport.h"
 
 #include <climits>
+#include <typeinfo>
 
 #include "exchange/TexteDelimite.h"
 #include "foundation/runtime/FonctionsChaines.h"
@@ -141,7 +142,7 @@ void TViewImportSimulation::InitSimulation(TCorrespondanceImport* ACorres) {
 }
 
 int TViewImportSimulation::GetNbColonnes() const {
-    return FListInfosVisualisation.empty() ? 0 : FListInfosVisualisation.front()->GetNbColonnes();
+    return FListInfosVisualisation.empty() ? 0 : FListInfosVisualisation.front().GetNbColonnes();
 }
 
 int TViewImportSimulation::IndexCellule(const QString& AChampSource) const {
@@ -174,13 +175,13 @@ void TViewImportSimulation::SetInfosChamp(const QString& AChampSource, int ARow,
 }
 
 TInfosVisualisationLigne& TViewImportSimulation::AjouterLigne(int ANbCol) {
-    FListInfosVisualisation.push_back(std::make_unique<TInfosVisualisationLigne>(ANbCol));
-    return *FListInfosVisualisation.back();
+    return FListInfosVisualisation.emplace_back(ANbCol);
 }
 
 TInfosVisualisationLigne* TViewImportSimulation::Ligne(int APosition) const {
     if (APosition < 0 || APosition >= int(FListInfosVisualisation.size())) return nullptr;
-    return FListInfosVisualisation[size_t(APosition)].get();
+    // A const view hands out its lines for amending, as it did when it held them by pointer.
+    return const_cast<TInfosVisualisationLigne*>(&FListInfosVisualisation[size_t(APosition)]);
 }
 
 void TViewImportSimulation::DefinirOrdreInfos(const TCorrespondanceImport& ACorresp) {
@@ -235,6 +236,12 @@ void TViewImportSimulation::SignalerException(int N, const TChampImportExport* A
         return;
     }
     const TypeSolutionErreurImportation sol = statut->Solution();
+    // A message of its own, and frequent (a phone's blanks on every line): no kind below
+    // to look for.
+    if (typeid(E) == typeid(EExceptionImportExportCaractereIncorrect)) {
+        Signaler(N, AChamp, sol == SEI_PasDeSolution || sol == SEI_ImportImpossible, sol, E.Message());
+        return;
+    }
     const QString& v = statut->Valeur();
     auto colonne = [&](const QString& AMessage) { Signaler(N, AChamp, false, sol, AMessage); };
     if (const auto* e = dynamic_cast<const EExceptionImportExportChaineTropLongue*>(&E))
@@ -392,7 +399,9 @@ bool TImportSimulation::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& AC
         TChampImport* champ = FCorrespondance->GetAssocie(colonne->Nom());
         if (!champ) continue;
         try {
-            champ->SetFrom(colonne->Val(), options, false);
+            if (const std::unique_ptr<EExceptionImportStatut> probleme =
+                    champ->SetFromSansCorrection(colonne->Val(), options))
+                signaler(champ, *probleme);
         } catch (const EExceptionImportStatut& e) {
             // A value problem is what the dry run is for: it becomes the column's cell.
             signaler(champ, e);

@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QString>
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -179,7 +180,8 @@ protected:
     QString FNomFichier;
     TCorrespondanceImport* FCorrespondance = nullptr;  // the real mapping, not owned
     TViewImportExportTable* FViewTable = nullptr;      // not owned
-    std::vector<std::unique_ptr<TInfosVisualisationLigne>> FListInfosVisualisation;
+    // A deque: the lines keep their place as more come, without an allocation each.
+    std::deque<TInfosVisualisationLigne> FListInfosVisualisation;
     std::unique_ptr<TAssociationStringCardinal> FOrdreInfos;  // source column to 0-based index
     int FNbChampsObligatoiresManquants = 0;
     bool FErreursCorrespondance = false;

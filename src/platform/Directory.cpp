@@ -423,4 +423,12 @@ TypeValeurAnnuaire Annuaire::TypeAttribut(const QString& ANom) const {
     return it == F->Types.end() ? TypeValeurAnnuaire::Autre : it->second;
 }
 
+const Annuaire::TypesAttributs& Annuaire::Types() const {
+    return F->Types;
+}
+
+void Annuaire::DefinirTypes(TypesAttributs ATypes) {
+    F->Types = std::move(ATypes);
+}
+
 }  // namespace orv::platform

@@ -87,6 +87,11 @@ public:
     bool LireSchema(std::vector<ClasseAnnuaire>& AClasses, QString& AErreur);
     // The kind of an attribute's values once LireSchema ran (Autre before, or when unknown).
     TypeValeurAnnuaire TypeAttribut(const QString& ANom) const;
+    // The kinds LireSchema read, by lower-cased attribute name, and the same given to
+    // another connection to that server, which then needs no schema read of its own.
+    using TypesAttributs = std::map<QString, TypeValeurAnnuaire>;
+    const TypesAttributs& Types() const;
+    void DefinirTypes(TypesAttributs ATypes);
 
     // The kind a syntax OID gives.
     static TypeValeurAnnuaire TypeDeSyntaxe(const QString& AOid);

@@ -1,7 +1,9 @@
 #include "server/FenetreServeurPrincipal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -230,6 +232,9 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     contenu->setContentsMargins(8, 0, 8, 8);
     contenu->addWidget(SkinPanelArrondi);
     SkinPanelArrondi->installEventFilter(this);
+    // Every dialog that opens over the window is traced, so that a scenario on a display
+    // knows when it shows.
+    qApp->installEventFilter(this);
     SkinPanelArrondi->Caption = QStringLiteral("Serveur verrouillé");
     Logo = EtiquetteNommee(SkinPanelArrondi, "Logo");
     Logo->setAlignment(Qt::AlignCenter);
@@ -628,6 +633,10 @@ bool TFormServeurPrincipalNouveau::eventFilter(QObject* AObjet, QEvent* AEvent) 
         Logo->setGeometry(SkinPanelArrondi->rect());
         if (FFicheCourante) FFicheCourante->setGeometry(SkinPanelArrondi->rect());
     }
+    if (AEvent->type() == QEvent::Show)
+        if (auto* dialogue = qobject_cast<QDialog*>(AObjet); dialogue && dialogue->isWindow())
+            Tracer(QStringLiteral("Dialogue : \"%1\" ; fiche %2")
+                       .arg(dialogue->windowTitle(), dialogue->objectName()));
     return QWidget::eventFilter(AObjet, AEvent);
 }
 

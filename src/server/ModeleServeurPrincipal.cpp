@@ -222,7 +222,11 @@ TModeleServeurPrincipal::~TModeleServeurPrincipal() {
         FServeurDonnees->OublierInterlocuteurs();
         FLien->OublierInterlocuteurs();
         for (Ref<IInterlocuteur>& i : FInterlocuteurs) {
-            if (auto* s = dynamic_cast<TInterlocuteurServeur*>(i.get())) s->OublierListeProxiesDefaut();
+            // A proxy held elsewhere may keep the interlocutor past the link it names.
+            if (auto* s = dynamic_cast<TInterlocuteurServeur*>(i.get())) {
+                s->OublierListeProxiesDefaut();
+                s->Detacher();
+            }
             i = nullptr;
         }
         TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID);

@@ -79,6 +79,15 @@ public:
                                     u"click"_qs, u"1"_qs});
         return outil.waitForFinished(30000) && outil.exitCode() == 0;
     }
+    // Keys typed on the focused window, as xdotool's arguments ("type", text; "key", names).
+    bool Taper(const QStringList& AArguments) const {
+        QProcess outil;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_qs, Affichage);
+        outil.setProcessEnvironment(env);
+        outil.start(u"xdotool"_qs, AArguments);
+        return outil.waitForFinished(30000) && outil.exitCode() == 0;
+    }
 
     QProcess Serveur, Gestionnaire;
     QString Affichage;
@@ -248,5 +257,75 @@ TEST(FenetreAdministrationServie, TheFeedCachedBeforeStartShowsItsItemsInTheMenu
     if (testing::Test::IsSkipped()) return;
     EXPECT_TRUE(l.Erreurs.contains("Menu des informations : Voir les informations... ; Site"))
         << l.Erreurs.toStdString();
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+TEST(FenetreAdministrationServie, TheUsersFrameOpensTheTextAndDirectoryImportsOfUsers) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    const QString texte = l.Dossier.filePath(u"utilisateurs.txt"_qs);
+    {
+        QFile f(texte);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("IMP1;Importe;Paul\nIMP2;Importee;Anne\n");
+    }
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    QImage ecran;
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(AttendreQue([&] {
+        ecran = x.Grab(fichier);
+        return bool(verrou = TAffichageX::Centre(ecran, qRgb(0, 160, 0)));
+    }));
+    const QRgb bande = ecran.pixel(verrou->x() - 40, verrou->y());
+    int gauche = verrou->x() - 40;
+    while (gauche > 0 && ecran.pixel(gauche - 1, verrou->y()) == bande) --gauche;
+    ASSERT_TRUE(x.Cliquer(QPoint(gauche + 107, verrou->y() - 16)));
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs,
+                                        "Affichage : UTLS/LST_UTIL ; \xc3\xa9"
+                                        "cran FicheListeUtilisateurs",
+                                        true, 60000))
+        << l.Erreurs.toStdString();
+    ASSERT_TRUE(AttendreQue([&] {
+        const QImage apres = x.Grab(fichier);
+        return !apres.isNull() && apres != ecran;
+    }));
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    // "Import ASCII" and "Import LDAP" stand at the bottom right of the users list, under the
+    // lock button: the first asks for its file, then the dialog shows it.
+    ASSERT_TRUE(x.Cliquer(*verrou + QPoint(-184, 368)));
+    ASSERT_TRUE(AttendreSortieLancement(
+        l.Serveur, l.Erreurs, "Dialogue : \"Choisissez le fichier \xc3\xa0 importer\"", true, 60000))
+        << l.Erreurs.toStdString();
+    ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, texte}));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs,
+                                        "Dialogue : \"Import de donn\xc3\xa9"
+                                        "es\" ; fiche FicheImportAsciiUtilisateurOV",
+                                        true, 60000))
+        << l.Erreurs.toStdString();
+    QImage dialogue;
+    EXPECT_TRUE(AttendreQue([&] {
+        dialogue = x.Grab(fichier);
+        return !dialogue.isNull() && dialogue != ecran;
+    }));
+    dialogue.save(captures.filePath(u"bureau_import_ascii.png"_qs));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+    // Closed: the list takes the clicks again.
+    ASSERT_TRUE(AttendreQue([&] { return x.Grab(fichier) != dialogue; }));
+    ASSERT_TRUE(x.Cliquer(*verrou + QPoint(-77, 368)));
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs,
+                                        "Dialogue : \"Import de donn\xc3\xa9"
+                                        "es depuis un LDAP\" ; fiche FicheImportUtilisateurOV",
+                                        true, 60000))
+        << l.Erreurs.toStdString();
+    EXPECT_TRUE(AttendreQue([&] {
+        dialogue = x.Grab(fichier);
+        return !dialogue.isNull() && dialogue != ecran;
+    }));
+    dialogue.save(captures.filePath(u"bureau_import_ldap.png"_qs));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "exchange/ChampsImportExport.h"
 
@@ -216,6 +217,32 @@ TEST(ChampsImport, ReadCorrectOrRefuseEachValueAsTheirKindSays) {
 }
 
 // Every reading must give the correctly rounded double, the short forms as the long ones.
+// The dry run's check of a phone tells the problem a raising SetFrom tells, and leaves the
+// field as it leaves it.
+TEST(ChampsImport, ThePhonesDryRunCheckMatchesTheRaisingConversion) {
+    for (const QString& v :
+         {u"0102030405"_qs, u"01 02 03 04 05"_qs, u"+33 1.23"_qs, QString(), u"01-23"_qs}) {
+        SCOPED_TRACE(v.toStdString());
+        TChampImportTelephone sans(u"TEL"_qs, false), avec(u"TEL"_qs, false);
+        TOptionsFormatImportExport format;
+        const std::unique_ptr<EExceptionImportStatut> probleme = sans.SetFromSansCorrection(v, format);
+        std::optional<EExceptionImportExportCaractereIncorrect> leve;
+        try {
+            avec.SetFrom(v, format, false);
+        } catch (const EExceptionImportExportCaractereIncorrect& e) {
+            leve = e;
+        }
+        ASSERT_EQ(bool(probleme), leve.has_value());
+        if (probleme) {
+            EXPECT_NE(dynamic_cast<const EExceptionImportExportCaractereIncorrect*>(probleme.get()), nullptr);
+            EXPECT_EQ(probleme->Message(), leve->Message());
+            EXPECT_EQ(probleme->Solution(), leve->Solution());
+            EXPECT_EQ(probleme->Valeur(), v);
+        }
+        EXPECT_EQ(sans.Val(), avec.Val());
+    }
+}
+
 TEST(ChampsImport, RealsReadToTheNearestDouble) {
     struct Lecture {
         QString Entree;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "exchange/screens/FicheImportSelectionChamps.h"
 #include "ui/kit/controls/MenuSkin.h"
 #include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TexteCellule.h"
@@ -96,6 +97,27 @@ void TFrameImportSelectionChamps::Reafficher() {
 
 void TFrameImportSelectionChamps::Choisir(const QString& AColonne, const QString& APath) {
     FModele.Choisir(AColonne, APath);
+    Reafficher();
+    if (SurModification) SurModification();
+}
+
+void TFrameImportSelectionChamps::ActiverChoixColonnes(std::vector<std::pair<QString, QString>> AOfferts) {
+    FColonnesOffertes = std::move(AOfferts);
+    SuppressionColonnes = true;
+    if (!AffListe->AvecBouton(boCle)) {
+        AffListe->SetAvecBouton(boCle, true);
+        AffListe->OnBoutonCleClick = [this] { ChoisirColonnes(); };
+    }
+}
+
+void TFrameImportSelectionChamps::ChoisirColonnes() {
+    if (!FModele.Travail() || FColonnesOffertes.empty()) return;
+    TFicheImportSelectionChamps fiche(window());
+    fiche.InitialiserSelection(FColonnesOffertes, FModele.Colonnes(), FModele.Sauvegardee());
+    // The key button stands at the top of the list's vertical bar.
+    fiche.PositionOuverture = QRect(AffListe->mapToGlobal(QPoint(AffListe->width() - 10, 0)), QSize(10, 20));
+    if (fiche.ShowModal() != QDialog::Accepted) return;
+    FModele.SetColonnes(fiche.Resultat());
     Reafficher();
     if (SurModification) SurModification();
 }

@@ -41,6 +41,11 @@ public:
     // Delete removes the selected column from the source's columns (sources whose columns
     // are chosen among many).
     bool SuppressionColonnes = false;
+    // For those sources: Delete on, and the list's key button opens the column choice over
+    // these (group, column) pairs; OK makes the ticked columns the source's, then the change
+    // is told.
+    void ActiverChoixColonnes(std::vector<std::pair<QString, QString>> AOfferts);
+    void ChoisirColonnes();
 
     QLabel* LabelChampsObligatoires = nullptr;
     QLabel* LabelMessageErreur = nullptr;
@@ -56,6 +61,7 @@ private:
     void DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect, uint8_t AEtat);
 
     TModeleSelectionChamps FModele;
+    std::vector<std::pair<QString, QString>> FColonnesOffertes;
 };
 
 }  // namespace orv

@@ -84,6 +84,7 @@ public:
     void DeplacerSelection(int ADecalage);
 
     TCorrespondanceImport* Travail() const { return FTravail.get(); }
+    const TCorrespondanceImport* Sauvegardee() const { return FSauvegardee; }
     const QStringList& Colonnes() const { return FColonnes; }
     bool MasquerIgnores = false;
     int ColonneSelectionnee = -1;  // in ColonnesAffichees, -1 for none

@@ -112,11 +112,17 @@ TInterlocuteurServeur::TInterlocuteurServeur(int32_t ANumero, QList<Ref<ICommuni
 }
 
 TInterlocuteurServeur::~TInterlocuteurServeur() {
+    Detacher();
+    FListeProxiesDefaut.reset();
+}
+
+void TInterlocuteurServeur::Detacher() {
     FCommuniquants.clear();
     if (FEvenements)
         GetEvenementCommunicationClient(*FEvenements)
             .Remove({this, &TInterlocuteurServeur::SurCommunicationClient});
-    FListeProxiesDefaut.reset();
+    FEvenements = nullptr;
+    FIdentConnexion = 0;
 }
 
 TypeInfosEchange TInterlocuteurServeur::GetDestination(uint32_t) {

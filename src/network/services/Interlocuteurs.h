@@ -179,6 +179,10 @@ public:
     // not freed while the list is loaded: whoever lets the interlocutor go without a
     // disconnection drops the list first.
     void OublierListeProxiesDefaut() { FListeProxiesDefaut.reset(); }
+    // Lets the ends and the events manager go before they do: a proxy still held (a users
+    // service an import kept) may keep the interlocutor past them, and it must then reach
+    // neither. Afterwards it has no end, so its calls fail as on a closed link.
+    void Detacher();
     int32_t GetIdentConnexion() override { return FIdentConnexion; }
     void SetIdentConnexion(int32_t AIdent) override { FIdentConnexion = AIdent; }
     uint32_t Drapeaux() const { return FDrapeaux; }

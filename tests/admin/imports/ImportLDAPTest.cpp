@@ -116,6 +116,29 @@ TEST_F(ImportLDAP, ListsClassesAndTheirAttributesAndReadsValuesByTheirSyntax) {
     EXPECT_FALSE(s->ProchainTupleImport());
 }
 
+TEST_F(ImportLDAP, AViewsLaterSourcesReadValuesByTheKindsTheFirstRead) {
+    TViewImportSimulationLDAP vue;
+    vue.FOptions = Options();
+    TViewSourceImportLDAP& v = vue.Vue();
+    v.FRacine = AnnuaireEssai::Racine();
+    v.FAnonyme = false;
+    v.FLogin = AnnuaireEssai::DnLecteur();
+    v.FPwd = AnnuaireEssai::MotDePasseLecteur();
+    v.FFiltre = u"uid=p07"_qs;
+    vue.FColonnes = {u"uid"_qs, u"uidNumber"_qs, u"userPassword"_qs};
+    // The first source of a server reads the schema; the next one takes its kinds.
+    v.FURLServeur = s_annuaire->Url();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::unique_ptr<TSourceImport> s = vue.InitSourceImport(true);
+        s->InitialiserSource();
+        ASSERT_TRUE(s->ProchainTupleImport());
+        const auto entree = s->GetEntreeCourante();
+        ASSERT_TRUE(entree);
+        EXPECT_EQ(entree->join(u'\n'), u"p07|705032704|Chaine d'octets."_qs);
+    }
+}
+
 TEST_F(ImportLDAP, PreviewReadsTenEntriesTheRunAllAndAStopOrBadBindSaySo) {
     TViewImportSimulationLDAP vue;
     vue.FOptions = Options();

@@ -3,14 +3,19 @@
 // the field menu by category, the selection after a deletion; and the column-choice rows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include "exchange/ChampsImportExport.h"
+#include "exchange/screens/FicheImportSelectionChamps.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
+#include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/lists/SkinListe.h"
 
 namespace orv {
@@ -185,6 +190,66 @@ TEST(FrameImportSelectionChamps, DrawsTheRefusedLinesOfTheGrid) {
     QTest::keyClick(frame.AffListe->Liste(), Qt::Key_Delete);
     EXPECT_EQ(frame.Modele().Colonnes(), (QStringList{u"1"_qs, u"2"_qs}));
     EXPECT_EQ(frame.Modele().ColonneSelectionnee, 1);
+    EXPECT_EQ(frame.AffListe->NombreColonnes(), 2);
+    EXPECT_EQ(changements, 1);
+}
+
+// The centre of the tick cell of a list row (0: the header).
+QPoint CocheDeLigne(const TTarquoStringList* AListe, int ARow) {
+    int y = 0;
+    for (int r = 0; r < ARow; ++r) y += AListe->RowHeights(r) + 1;
+    return {8, y + AListe->RowHeights(ARow) / 2};
+}
+
+TEST(FicheImportSelectionChamps, ClickingOneTickOfAGroupUnticksItsHeadingAndGreysTheHeader) {
+    TFicheImportSelectionChamps fiche;
+    fiche.InitialiserSelection(
+        {{u"person"_qs, u"cn"_qs}, {u"person"_qs, u"sn"_qs}, {u"posixAccount"_qs, u"uid"_qs}},
+        {u"cn"_qs, u"sn"_qs, u"uid"_qs}, nullptr);
+    fiche.show();
+    TTarquoStringList* liste = fiche.ListeSelection->Liste();
+    const QImage avant = fiche.grab().toImage();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, CocheDeLigne(liste, 3));  // sn
+    EXPECT_FALSE(fiche.Modele().Lignes()[0].Selectionne) << "the heading person";
+    EXPECT_TRUE(fiche.Modele().Lignes()[3].Selectionne) << "the other group keeps its heading";
+    EXPECT_EQ(fiche.Modele().EtatEntete(), TEtatCocheEntete::Grise);
+    const QImage apres = fiche.grab().toImage();
+    EXPECT_NE(avant, apres);
+    const QString dossier = QCoreApplication::applicationDirPath() + u"/captures/"_qs;
+    QDir().mkpath(dossier);
+    EXPECT_TRUE(apres.save(dossier + u"ChoixColonnesGroupeDecoche.png"_qs));
+    // The header's tick toggles every row; a name cell does not toggle.
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, CocheDeLigne(liste, 0));
+    EXPECT_EQ(fiche.Modele().EtatEntete(), TEtatCocheEntete::Cochee);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, CocheDeLigne(liste, 2) + QPoint(60, 0));
+    EXPECT_EQ(fiche.Resultat(), (QStringList{u"cn"_qs, u"sn"_qs, u"uid"_qs}));
+}
+
+TEST(FrameImportSelectionChamps, TheKeyButtonsChoiceReplacesTheColumnsOnValider) {
+    Grille g;
+    g.Sauvegardee.Associer(u"1"_qs, g.Champ("NOM"));
+    TFrameImportSelectionChamps frame;
+    frame.resize(420, 160);
+    frame.Initialiser(&g.Vue, g.Base->ViewTable(), g.Import(), &g.Sauvegardee, {u"1"_qs, u"2"_qs, u"3"_qs});
+    frame.ActiverChoixColonnes({{u"G"_qs, u"1"_qs}, {u"G"_qs, u"2"_qs}, {u"G"_qs, u"3"_qs}});
+    ASSERT_TRUE(frame.AffListe->AvecBouton(boCle));
+    int changements = 0;
+    frame.SurModification = [&] { ++changements; };
+    // Cancel first: nothing changes; then "2" unticked and Valider.
+    for (const bool valider : {false, true}) {
+        QTimer::singleShot(0, [valider] {
+            auto* fiche = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* choix = dynamic_cast<TFicheImportSelectionChamps*>(fiche);
+            ASSERT_NE(choix, nullptr);
+            EXPECT_TRUE(choix->Modele().Lignes()[1].EstImporte) << "\"1\" is mapped";
+            EXPECT_FALSE(choix->Modele().Lignes()[2].EstImporte) << "\"2\" is not";
+            QTest::mouseClick(choix->ListeSelection->Liste()->viewport(), Qt::LeftButton, {},
+                              CocheDeLigne(choix->ListeSelection->Liste(), 3));
+            (valider ? choix->ButtonOK : choix->ButtonAnnuler)->DeclencherClic();
+        });
+        frame.ChoisirColonnes();
+    }
+    EXPECT_EQ(frame.Modele().Colonnes(), (QStringList{u"1"_qs, u"3"_qs}));
     EXPECT_EQ(frame.AffListe->NombreColonnes(), 2);
     EXPECT_EQ(changements, 1);
 }

@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <optional>
 
 #include "admin/EcranSelection.h"
@@ -16,6 +18,7 @@
 #include "admin/FichesImportUtilisateurs.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
 #include "foundation/settings/KxRegistre.h"
+#include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "peers/BancModeleServeur.h"
 #include "peers/client/ClientEssai.h"
@@ -127,6 +130,47 @@ TEST_F(ImportsUtilisateursServis, TheTextImportCreatesAUserWhoLogsInWithTheImpor
     AttendreLogin(u"importe"_qs, u"sesame"_qs);
 }
 
+TEST_F(ImportsUtilisateursServis, ClosingWithAChangedFormatOffersToSaveItButCancellingDoesNot) {
+    QTemporaryDir d;
+    const QString format = d.filePath(u"MonFormat.xml"_qs);
+    const QString question = u"Avant de quitter, voulez-vous enregistrer ce format d'import ?"_qs;
+    const struct {
+        const char* Nom;
+        bool Fermer;  // "Fermer", else cancelled
+        int Reponse;  // to the question
+        bool Ecrit;   // the format file written
+    } cas[] = {
+        {"cancelled", false, MS_ReponseOui, false},
+        {"closed, no", true, 7, false},
+        {"closed, yes", true, MS_ReponseOui, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QFile::remove(format);
+        messages->Messages.clear();
+        messages->Reponse = c.Reponse;
+        TFicheImportAsciiUtilisateurOV fiche(FenetreServeurPrincipale());
+        fiche.Preparer();
+        fiche.ChoisirSeparateur(u',');
+        ASSERT_TRUE(fiche.FormatModifie);
+        // The save dialog, when it comes, takes the file's name.
+        QTimer::singleShot(0, [&] {
+            if (auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialogue->selectFile(format);
+                static_cast<QDialog*>(dialogue)->accept();
+            }
+        });
+        if (c.Fermer)
+            fiche.BtnFermer->DeclencherClic();
+        else
+            fiche.reject();
+        EXPECT_EQ(messages->Messages.contains(question), c.Fermer);
+        EXPECT_EQ(QFile::exists(format), c.Ecrit);
+        EXPECT_EQ(fiche.FormatModifie, !c.Ecrit);
+        if (c.Ecrit) EXPECT_EQ(fiche.LabelNomFormat->text(), u"MonFormat"_qs);
+    }
+}
+
 TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsUsersLogIn) {
     QString erreur;
     const std::unique_ptr<AnnuaireEssai> annuaire = AnnuaireEssai::Demarrer(LdifEssaiStandard(), erreur);
@@ -165,6 +209,16 @@ TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsU
     EXPECT_EQ(fiche.Importer(), u"\r\n- 9 utilisateurs ont été ajoutés"_qs);
     AttendreLogin(u"p03"_qs, u"mdp03"_qs);
     EXPECT_EQ(NumeroCopie(u"P10"_qs), 0u) << "the filter kept p10 out";
+}
+
+// A users service kept past the model (as an import keeps it) lets its interlocutor go
+// without reaching the link the model freed.
+TEST_F(ImportsUtilisateursServis, AUsersServiceKeptPastTheModelReleasesSafely) {
+    Ref<IServiceUtilisateur> service = GetServiceUtilisateur(GetBaseXiUtilisateurs()->ProxiesServices());
+    ASSERT_TRUE(service);
+    fenetre.reset();
+    b.Modele.reset();
+    service = nullptr;
 }
 
 }  // namespace
