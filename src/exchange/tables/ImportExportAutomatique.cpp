@@ -23,9 +23,6 @@ namespace orv {
 
 namespace {
 
-constexpr char16_t cDefautExport[] = u"DefautExportAuto.xml";
-constexpr char16_t cDefautImport[] = u"DefautImportAuto.xml";
-
 bool FrequenceProgrammee(TypeFrequenceImportExport AFrequence) {
     return AFrequence == TypeFrequenceImportExport::FE_HeureFixe ||
            AFrequence == TypeFrequenceImportExport::FE_IntervalleRegulier;
@@ -183,7 +180,7 @@ bool TImportExportAutomatique::RealiserExportAutomatique(TypeExportAsciiAutomati
         Format(LoadResString(ImportExportAuto_RS_TitreExportTable), {vue.ViewTable()->Libelle()});
     TParametresTaches& taches = *base->ObjetRequis<TParametresTaches>();
     const QString parametres =
-        FichierParametres(taches, AParametres.NomFormat, AParametres.Repertoire, cDefautExport);
+        FichierParametres(taches, AParametres.NomFormat, AParametres.Repertoire, cDefautExportAuto);
     if (!parametres.isEmpty() && EstFichier(parametres))
         lecteur.LireLesParametresDExport(parametres, &vue, &cible, true);
     platform::FluxFichier flux(AFichier);
@@ -271,8 +268,9 @@ bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomati
     compteRendu.Titre =
         Format(LoadResString(ImportExportAuto_RS_TitreImportTable), {vue.ViewTable()->Libelle()});
     const int fin = FinDossier(AFichier);
-    const QString parametres = FichierParametres(*base->ObjetRequis<TParametresTaches>(),
-                                                 AParametres.NomFormat, AFichier.left(fin), cDefautImport);
+    const QString parametres =
+        FichierParametres(*base->ObjetRequis<TParametresTaches>(), AParametres.NomFormat, AFichier.left(fin),
+                          cDefautImportAuto);
     if (!parametres.isEmpty() && EstFichier(parametres))
         lecteur.LireLesParametresDImport(parametres, &vue, &sourceSauvegardee, &sauvegardee, true);
     platform::FluxFichier flux(AFichier);

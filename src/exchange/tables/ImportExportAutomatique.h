@@ -18,6 +18,11 @@ namespace orv {
 
 class TBaseXiOV;
 
+// The settings files a scheduled run reads when its settings name none; the settings
+// dialogs write them there.
+inline constexpr char16_t cDefautExportAuto[] = u"DefautExportAuto.xml";
+inline constexpr char16_t cDefautImportAuto[] = u"DefautImportAuto.xml";
+
 ORV_RESOURCESTRING(ImportExportAuto_RS_ExportInactif, u"Export auto inactif");
 ORV_RESOURCESTRING(ImportExportAuto_RS_ImportInactif, u"Import auto inactif");
 ORV_RESOURCESTRING(ImportExportAuto_RS_HoraireExport, u"Horaire d'export incohérent");

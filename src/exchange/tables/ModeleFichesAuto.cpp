@@ -6,6 +6,7 @@
 #include "exchange/ChampsOV.h"
 #include "exchange/FormatsTexte.h"
 #include "exchange/ImportExportOV.h"
+#include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/FonctionsChaines.h"
@@ -19,9 +20,6 @@ namespace orv {
 namespace {
 
 using F = TypeFrequenceImportExport;
-
-constexpr char16_t cDefautExport[] = u"DefautExportAuto.xml";
-constexpr char16_t cDefautImport[] = u"DefautImportAuto.xml";
 
 QString AvecSeparateurFinal(const QString& ADossier) {
     if (ADossier.isEmpty() || TPath::EstSeparateur(ADossier.back())) return ADossier;
@@ -134,7 +132,7 @@ void TModeleFicheNewExport::ChargerTable() {
     if (auto* exp = dynamic_cast<TExportOV*>(FVue.Table())) exp->SetSurExportAutomatique(true);
     FVue.SetNombreDeLignes(FToutVisualiser);
     if (TParametresTaches* t = Taches(FBase)) FParametres = t->GetExportAutoASCII(TypeActif());
-    FFichierFormat = FichierFormatDe(FParametres.NomFormat, FParametres.Repertoire, cDefautExport);
+    FFichierFormat = FichierFormatDe(FParametres.NomFormat, FParametres.Repertoire, cDefautExportAuto);
     if (TFile::Exists(FFichierFormat)) {
         FLecteur.LireLesParametresDExport(FFichierFormat, &FVue, &FCible, true);
     } else {
@@ -451,7 +449,7 @@ void TModeleFicheNewImport::ChargerTable(bool AInitialisation) {
     FSource.SetViewTable(FVue.ViewTable());
     if (TParametresTaches* t = Taches(FBase)) FParametres = t->GetImportAutoASCII(TypeActif());
     FFichierFormat =
-        FichierFormatDe(FParametres.NomFormat, TPath::Dossier(FParametres.Repertoire), cDefautImport);
+        FichierFormatDe(FParametres.NomFormat, TPath::Dossier(FParametres.Repertoire), cDefautImportAuto);
     if (TFile::Exists(FFichierFormat))
         FLecteur.LireLesParametresDImport(FFichierFormat, &FVue, &FSourceSauvegardee, &FSauvegardee,
                                           AInitialisation);
