@@ -32,7 +32,7 @@ struct TBancApports {
 
     TBancApports() {
         for (int i = 0; i < cProfesseurs; ++i) {
-            uint32_t n = 0;
+            TNumero<TXiRessource> n;
             Service->Creer(u"B%1"_qs.arg(i), u"Banc %1"_qs.arg(i), {}, 0, n);
             Professeurs.append(n);
         }

@@ -36,7 +36,8 @@ struct TClasseADetruireSur {
         S.Base().template ObjetRequis<TXiRelationRessourcePartition>();
     TXiRelationRessources* Relations = S.Base().template ObjetRequis<TXiRelationRessources>();
     TXiRelationRessourceEleve* Inscriptions = S.Base().template ObjetRequis<TXiRelationRessourceEleve>();
-    uint32_t Classe = 0, Partition = 0;
+    TNumero<TXiRessource> Classe;
+    uint32_t Partition = 0;
     std::vector<uint32_t> TD;
     int Rang = 0;
 
@@ -50,7 +51,7 @@ struct TClasseADetruireSur {
         Partition = Partitions->AjouterArticle(p);
         TD.clear();
         for (int i = 0; i < cTD; ++i) {
-            uint32_t td = 0;
+            TNumero<TXiRessource> td;
             Service->CreerRessource(TypeGenreRessource::TD, {}, u"TD %1"_qs.arg(i), {}, Partition, true, 0, 0,
                                     td);
             TD.push_back(td);
@@ -176,7 +177,7 @@ struct TPartitionARemplir {
     int Rang = 0;
 
     uint32_t Nouvelle() {
-        uint32_t classe = 0;
+        TNumero<TXiRessource> classe;
         S.Service->CreerRessource(TypeGenreRessource::Classe, {}, u"Promo %1"_qs.arg(++Rang), {}, 0, true, 0,
                                   0, classe);
         TypePartition p;
@@ -189,7 +190,7 @@ struct TPartitionARemplir {
 
 void BM_ServiceRessource_CreationAutomatique100TD(benchmark::State& state) {
     TPartitionARemplir p;
-    TCardinalDynArray crees;
+    TTableauNumeros<TXiRessource> crees;
     for (auto _ : state) {
         state.PauseTiming();
         const uint32_t partition = p.Nouvelle();
@@ -211,7 +212,7 @@ void BM_ServiceRessource_CreationAutomatique100TD_Baseline(benchmark::State& sta
         const uint32_t partition = p.Nouvelle();
         state.ResumeTiming();
         for (int i = 1; i <= 100; ++i) {
-            uint32_t td = 0;
+            TNumero<TXiRessource> td;
             p.S.Service->CreerRessource(TypeGenreRessource::TD, {}, u"TD %1"_qs.arg(i, 2, 10, QChar(u'0')),
                                         {}, partition, true, 0, 0, td);
         }

@@ -1096,7 +1096,7 @@ void TPassesVerificationCours::VerifierLesRessources() {
             SignalerCauseBase(TypeCauseReparation::RelationRessourceInvalide);
             if (FEtat.ReparationActive)
                 AppelerServiceRessource(Appel(), [&](IServiceRessource& s) {
-                    uint32_t cree = 0;
+                    TNumero<TXiRelationRessources> cree;
                     s.CreerRelationRessources(n, n, cree);
                 });
         }

@@ -447,7 +447,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerGroupe(const QString& ANom, const Q
     return TrouverOuCreerNomCode(
         TypeGenreRessource::Groupe, ANom, ACode, ACree, [&](const QString& c, const QString& nom) {
             return CreerParService<IServiceGroupe>(
-                FListe, Appel(), [&](IServiceGroupe& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+                FListe, Appel(), [&](IServiceGroupe& s, TNumero<TXiRessource>& n) { s.Creer(c, nom, 0, n); });
         });
 }
 
@@ -455,7 +455,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerSalle(const QString& ANom, const QS
     return TrouverOuCreerNomCode(
         TypeGenreRessource::Salle, ANom, ACode, ACree, [&](const QString& c, const QString& nom) {
             return CreerParService<IServiceSalle>(
-                FListe, Appel(), [&](IServiceSalle& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+                FListe, Appel(), [&](IServiceSalle& s, TNumero<TXiRessource>& n) { s.Creer(c, nom, 0, n); });
         });
 }
 
@@ -607,7 +607,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerRelationRessources(uint32_t ARessou
         },
         [&] {
             return CreerParService<IServiceRessource>(
-                FListe, Appel(), [&](IServiceRessource& s, uint32_t& n) {
+                FListe, Appel(), [&](IServiceRessource& s, TNumero<TXiRelationRessources>& n) {
                     s.CreerRelationRessources(ARessource1, ARessource2, n);
                 });
         });
@@ -637,9 +637,10 @@ uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeLaSalle(uint32_t ASalle, co
 
 uint32_t TRechercheCreationOV::CreerProfesseur(const QString& ACode, const QString& ANom,
                                                const QString& APrenom, int32_t AApportAnnuel) {
-    return CreerParService<IServiceProfesseur>(FListe, Appel(), [&](IServiceProfesseur& s, uint32_t& n) {
-        s.Creer(ACode, ANom, APrenom, AApportAnnuel, n);
-    });
+    return CreerParService<IServiceProfesseur>(FListe, Appel(),
+                                               [&](IServiceProfesseur& s, TNumero<TXiRessource>& n) {
+                                                   s.Creer(ACode, ANom, APrenom, AApportAnnuel, n);
+                                               });
 }
 
 std::vector<uint32_t> TRechercheCreationOV::ProfesseursNommes(const QString& ANom) {
@@ -843,12 +844,13 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPartieDePartition(TypeGenreRessourc
         },
         [&] {
             if (AGenre == TypeGenreRessource::TD)
-                return CreerParService<IServiceTD>(FListe, Appel(), [&](IServiceTD& s, uint32_t& n) {
-                    s.Creer(ACode, ANom, APartition, true, 0, n);
-                });
-            return CreerParService<IServiceOption>(FListe, Appel(), [&](IServiceOption& s, uint32_t& n) {
-                s.Creer(ACode, ANom, APartition, 0, n);
-            });
+                return CreerParService<IServiceTD>(FListe, Appel(),
+                                                   [&](IServiceTD& s, TNumero<TXiRessource>& n) {
+                                                       s.Creer(ACode, ANom, APartition, true, 0, n);
+                                                   });
+            return CreerParService<IServiceOption>(
+                FListe, Appel(),
+                [&](IServiceOption& s, TNumero<TXiRessource>& n) { s.Creer(ACode, ANom, APartition, 0, n); });
         });
 }
 
@@ -858,12 +860,13 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPromotion(TypeGenreRessource AGenre
                                                        TypeCreationsPromotion& ACrees) {
     ACrees = {};
     const auto classe = [&] {
-        return TrouverOuCreerNomCode(TypeGenreRessource::Classe, ANomClasse, ACodeClasse, ACrees.Classe,
-                                     [&](const QString& c, const QString& nom) {
-                                         return CreerParService<IServiceClasse>(
-                                             FListe, Appel(),
-                                             [&](IServiceClasse& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
-                                     });
+        return TrouverOuCreerNomCode(
+            TypeGenreRessource::Classe, ANomClasse, ACodeClasse, ACrees.Classe,
+            [&](const QString& c, const QString& nom) {
+                return CreerParService<IServiceClasse>(
+                    FListe, Appel(),
+                    [&](IServiceClasse& s, TNumero<TXiRessource>& n) { s.Creer(c, nom, 0, n); });
+            });
     };
     if (ANomClasse.isEmpty()) return 0;
     switch (AGenre) {

@@ -38,7 +38,7 @@ public:
     QStringList Appels;
     bool Refuser = false;
 
-    void ModifierNom(uint32_t n, const QString& nom) override {
+    void ModifierNom(TNumero<TXiRessource> n, const QString& nom) override {
         Appels << u"ModifierNom %1 %2"_qs.arg(n).arg(nom);
         if (Refuser) throw Exception(u"refusé"_qs);
         auto* r = Base->Objet<TXiRessource>();
@@ -46,7 +46,7 @@ public:
         copie.Nom = nom;
         r->ModifierArticle(n, copie);
     }
-    void ModifierEffectifSaisi(uint32_t n, int32_t effectif) override {
+    void ModifierEffectifSaisi(TNumero<TXiRessource> n, int32_t effectif) override {
         Appels << u"ModifierEffectifSaisi %1 %2"_qs.arg(n).arg(effectif);
         auto* r = Base->Objet<TXiRessource>();
         TypeRessource copie = *r->GetPointeurArticleExistant(n);
@@ -70,37 +70,40 @@ public:
                TNumero<TXiPublicationSurInternet>&, bool, bool) override {}
     void ModifierValeur(TNumero<TXiPublicationSurInternet>, const QString&, bool) override {}
     void ModifierIndice(TNumero<TXiPublicationSurInternet>, uint32_t) override {}
-    void AjouterLien(uint32_t, uint32_t, uint32_t&) override {}
-    void AjouterLibelleClasse(uint32_t, const QString&, bool, uint32_t&) override {}
-    void Modifier(uint32_t, TypeRessource&) override {}
-    void ModifierIdentifiant(uint32_t, const QString&) override {}
-    void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
-    void MettreAJourDomaineModifie(uint32_t, bool, TypeDomaine) override {}
-    Ref<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                           int32_t, int32_t,
+    void AjouterLien(TNumero<TXiRessource>, TNumero<TXiRessource>, TNumero<TXiLiensPartie>&) override {}
+    void AjouterLibelleClasse(TNumero<TXiRessource>, const QString&, bool,
+                              TNumero<TXiLibelleClasse>&) override {}
+    void Modifier(TNumero<TXiRessource>, TypeRessource&) override {}
+    void ModifierIdentifiant(TNumero<TXiRessource>, const QString&) override {}
+    void ModifierIdentifiantCAS(TNumero<TXiRessource>, const QString&) override {}
+    void MettreAJourDomaineModifie(TNumero<TXiRessource>, bool, TypeDomaine) override {}
+    Ref<IResultat> AjouterUneDisponibilite(TNumero<TXiRessource>, TypeGenreDisponibilite, TypeDomaine,
+                                           int32_t, int32_t, int32_t, int32_t,
                                            TypeResultatModificationDisponibilite&) override {
         return nullptr;
     }
-    void SupprimerDisponibilites(uint32_t) override {}
+    void SupprimerDisponibilites(TNumero<TXiRessource>) override {}
     void ModifierNom(TNumero<TXiCivilite>, const QString&) override {}
     Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCivilite>&,
                                     TypeOptionOperationTableau) override {
         return nullptr;
     }
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiRessource>&,
+                                    TypeOptionOperationTableau) override {
         return nullptr;
     }
-    void SupprimerLien(uint32_t, uint32_t, bool) override {}
-    Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override {
+    void SupprimerLien(TNumero<TXiRessource>, TNumero<TXiRessource>, bool) override {}
+    Ref<IResultat> SupprimerTousLesLiens(TNumero<TXiRessource>, bool, TypeOptionOperationTableau) override {
         return nullptr;
     }
-    Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
-                                               const TCardinalDynArray&,
+    Ref<IResultat> EnleverProtectionsAuTableau(const TTableauNumeros<TXiRessource>&,
+                                               const TTableauNumeros<TXiCopieGroupeUtilisateur>&,
+                                               const TTableauNumeros<TXiCopieUtilisateur>&,
                                                TypeOptionOperationTableau) override {
         return nullptr;
     }
-    Ref<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                           int32_t, int32_t,
+    Ref<IResultat> EnleverUneDisponibilite(TNumero<TXiRessource>, TypeGenreDisponibilite, TypeDomaine,
+                                           int32_t, int32_t, int32_t, int32_t,
                                            TypeResultatModificationDisponibilite&) override {
         return nullptr;
     }

@@ -258,7 +258,7 @@ TEST_F(ChampsOVBaseTest, DurationsCountInTimeSlotsOfTheGrid) {
 }
 
 TEST_F(ChampsOVBaseTest, AFamilyValueWithoutFamilyIsFiledUnderARenommerAndAnEmptyValueCreatesNothing) {
-    uint32_t prof = 0;
+    TNumero<TXiRessource> prof;
     B.Service<IServiceProfesseur>()->Creer({}, u"BLANC"_qs, {}, 0, prof);
     TChampImportFamillesOV champ(u"FAM"_qs, false, TypeGenreFamilles::GF_Professeurs, &B.Base());
     auto& familles = B.Table<TXiFamille>();

@@ -35,7 +35,7 @@ protected:
         return *B.Table<TXiRessource>().GetPointeurArticleExistant(n);
     }
     uint32_t Professeur(const QString& ANom, const QString& ACode = {}, const QString& APrenom = {}) {
-        uint32_t n = 0;
+        TNumero<TXiRessource> n;
         B.Service<IServiceProfesseur>()->Creer(ACode, ANom, APrenom, 0, n);
         return n;
     }

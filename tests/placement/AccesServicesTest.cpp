@@ -22,7 +22,9 @@ class TServiceClasseAccesTest : public TObjetInterfacable, public virtual IServi
     ORV_INTERFACES(TObjetInterfacable, IServiceClasse)
 public:
     TServiceClasseAccesTest() : TObjetInterfacable(true) {}
-    void Creer(const QString&, const QString&, uint32_t, uint32_t& ANumeroCree) override { ANumeroCree = 7; }
+    void Creer(const QString&, const QString&, uint32_t, TNumero<TXiRessource>& ANumeroCree) override {
+        ANumeroCree = 7;
+    }
 };
 
 void RecenserAccesTest(TListeProxiesServicesInvocables& AListe, const TGUID& AIdentifiant,
@@ -43,7 +45,7 @@ TEST(AccesServices, ServiceAbsentDonneNilEtServiceRecenseEstTrouve) {
                       Ref<IInterface>(static_cast<IServiceClasse*>(service.get())));
     const Ref<IServiceClasse> classe = ServiceDeLaBase<IServiceClasse>(&liste);
     ASSERT_TRUE(classe);
-    uint32_t n = 0;
+    TNumero<TXiRessource> n;
     classe->Creer({}, {}, 0, n);
     EXPECT_EQ(n, 7u);
     EXPECT_FALSE(ServiceDeLaBase<IServiceGroupe>(&liste));

@@ -45,24 +45,24 @@ class TServicesRessourcesAppelsTest : public TObjetInterfacable,
 public:
     explicit TServicesRessourcesAppelsTest(test::TFixturePlacement& AF) : TObjetInterfacable(true), F(AF) {}
 
-    void Creer(const QString&, const QString& ANom, uint32_t, uint32_t& ANumeroCree) override {
+    void Creer(const QString&, const QString& ANom, uint32_t, TNumero<TXiRessource>& ANumeroCree) override {
         if (ANom == u"refus") NouvelleErreur(QStringLiteral("refusé"))->Lever();
         if (ANom == u"panne") throw std::runtime_error("panne");
         ORV_REQUIRE(ANom != u"exigence");
         ANumeroCree = F.Classe();
     }
-    void ModifierNom(uint32_t ARessource, const QString& ANom) override {
+    void ModifierNom(TNumero<TXiRessource> ARessource, const QString& ANom) override {
         Journal << QStringLiteral("ModifierNom(%1,%2)").arg(ARessource).arg(ANom);
     }
     // The row given is gone.
-    void ModifierEffectifSaisi(uint32_t ARessource, int32_t) override {
+    void ModifierEffectifSaisi(TNumero<TXiRessource> ARessource, int32_t) override {
         throw EExceptionArticleInexistant(nullptr, ARessource);
     }
-    void ModifierIdentifiant(uint32_t, const QString&) override {}
-    void MettreAJourDomaineModifie(uint32_t ARessource, bool AAjout, TypeDomaine) override {
+    void ModifierIdentifiant(TNumero<TXiRessource>, const QString&) override {}
+    void MettreAJourDomaineModifie(TNumero<TXiRessource> ARessource, bool AAjout, TypeDomaine) override {
         Journal << QStringLiteral("MettreAJourDomaineModifie(%1,%2)").arg(ARessource).arg(AAjout);
     }
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ARessources,
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiRessource>& ARessources,
                                     TypeOptionOperationTableau) override {
         Journal << QStringLiteral("SupprimerTableau(%1)").arg(ARessources.size());
         TCardinalDynArray echecs;
@@ -71,30 +71,35 @@ public:
         if (echecs.isEmpty()) return {};
         return NouveauResultat<TErreurTableauAppelsTest>(echecs);
     }
-    Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override {
+    Ref<IResultat> SupprimerTousLesLiens(TNumero<TXiRessource>, bool, TypeOptionOperationTableau) override {
         return NouveauResultat<TErreur>(u"liens obligatoires");
     }
-    void AjouterLien(uint32_t, uint32_t, uint32_t& ANumeroCree) override { ANumeroCree = 0; }
-    void AjouterLibelleClasse(uint32_t, const QString&, bool, uint32_t& ANumeroCree) override {
+    void AjouterLien(TNumero<TXiRessource>, TNumero<TXiRessource>,
+                     TNumero<TXiLiensPartie>& ANumeroCree) override {
         ANumeroCree = 0;
     }
-    void Modifier(uint32_t, TypeRessource&) override {}
-    Ref<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                           int32_t, int32_t,
+    void AjouterLibelleClasse(TNumero<TXiRessource>, const QString&, bool,
+                              TNumero<TXiLibelleClasse>& ANumeroCree) override {
+        ANumeroCree = 0;
+    }
+    void Modifier(TNumero<TXiRessource>, TypeRessource&) override {}
+    Ref<IResultat> AjouterUneDisponibilite(TNumero<TXiRessource>, TypeGenreDisponibilite, TypeDomaine,
+                                           int32_t, int32_t, int32_t, int32_t,
                                            TypeResultatModificationDisponibilite& AResultat) override {
         AResultat = TypeResultatModificationDisponibilite::RMI_Partielle;
         return {};
     }
-    void SupprimerDisponibilites(uint32_t) override {}
-    void SupprimerLien(uint32_t, uint32_t, bool) override {}
-    Ref<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                           int32_t, int32_t,
+    void SupprimerDisponibilites(TNumero<TXiRessource>) override {}
+    void SupprimerLien(TNumero<TXiRessource>, TNumero<TXiRessource>, bool) override {}
+    Ref<IResultat> EnleverUneDisponibilite(TNumero<TXiRessource>, TypeGenreDisponibilite, TypeDomaine,
+                                           int32_t, int32_t, int32_t, int32_t,
                                            TypeResultatModificationDisponibilite&) override {
         NouvelleErreur(QStringLiteral("protégé"))->Lever();
     }
-    void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
-    Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
-                                               const TCardinalDynArray&,
+    void ModifierIdentifiantCAS(TNumero<TXiRessource>, const QString&) override {}
+    Ref<IResultat> EnleverProtectionsAuTableau(const TTableauNumeros<TXiRessource>&,
+                                               const TTableauNumeros<TXiCopieGroupeUtilisateur>&,
+                                               const TTableauNumeros<TXiCopieUtilisateur>&,
                                                TypeOptionOperationTableau) override {
         return {};
     }

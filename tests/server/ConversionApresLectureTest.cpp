@@ -165,39 +165,44 @@ class TServiceRessourceConversion : public TObjetInterfacable, public virtual IS
     ORV_INTERFACES(TObjetInterfacable, IServiceRessource)
 public:
     TServiceRessourceConversion() : TObjetInterfacable(true) {}
-    void SupprimerDisponibilites(uint32_t ARessource) override {
+    void SupprimerDisponibilites(TNumero<TXiRessource> ARessource) override {
         Supprimees.push_back(ARessource);
         if (ARessource == Refusee) throw EResultat(NouvelleErreur(QStringLiteral("protégé")));
     }
-    void AjouterLien(uint32_t, uint32_t, uint32_t&) override {}
-    void AjouterLibelleClasse(uint32_t, const QString&, bool, uint32_t&) override {}
-    void Modifier(uint32_t, TypeRessource&) override {}
-    void ModifierNom(uint32_t, const QString&) override {}
-    void ModifierEffectifSaisi(uint32_t, int32_t) override {}
-    void ModifierIdentifiant(uint32_t, const QString&) override {}
-    void MettreAJourDomaineModifie(uint32_t, bool, TypeDomaine) override {}
-    Ref<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                           int32_t, int32_t,
+    void AjouterLien(TNumero<TXiRessource>, TNumero<TXiRessource>, TNumero<TXiLiensPartie>&) override {}
+    void AjouterLibelleClasse(TNumero<TXiRessource>, const QString&, bool,
+                              TNumero<TXiLibelleClasse>&) override {}
+    void Modifier(TNumero<TXiRessource>, TypeRessource&) override {}
+    void ModifierNom(TNumero<TXiRessource>, const QString&) override {}
+    void ModifierEffectifSaisi(TNumero<TXiRessource>, int32_t) override {}
+    void ModifierIdentifiant(TNumero<TXiRessource>, const QString&) override {}
+    void MettreAJourDomaineModifie(TNumero<TXiRessource>, bool, TypeDomaine) override {}
+    Ref<IResultat> AjouterUneDisponibilite(TNumero<TXiRessource>, TypeGenreDisponibilite, TypeDomaine,
+                                           int32_t, int32_t, int32_t, int32_t,
                                            TypeResultatModificationDisponibilite&) override {
         return {};
     }
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiRessource>&,
+                                    TypeOptionOperationTableau) override {
         return {};
     }
-    void SupprimerLien(uint32_t, uint32_t, bool) override {}
-    Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override { return {}; }
-    Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
-                                               const TCardinalDynArray&,
+    void SupprimerLien(TNumero<TXiRessource>, TNumero<TXiRessource>, bool) override {}
+    Ref<IResultat> SupprimerTousLesLiens(TNumero<TXiRessource>, bool, TypeOptionOperationTableau) override {
+        return {};
+    }
+    Ref<IResultat> EnleverProtectionsAuTableau(const TTableauNumeros<TXiRessource>&,
+                                               const TTableauNumeros<TXiCopieGroupeUtilisateur>&,
+                                               const TTableauNumeros<TXiCopieUtilisateur>&,
                                                TypeOptionOperationTableau) override {
         return {};
     }
-    Ref<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                           int32_t, int32_t,
+    Ref<IResultat> EnleverUneDisponibilite(TNumero<TXiRessource>, TypeGenreDisponibilite, TypeDomaine,
+                                           int32_t, int32_t, int32_t, int32_t,
                                            TypeResultatModificationDisponibilite&) override {
         return {};
     }
-    void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
-    void Supprimer(uint32_t ARessource) override {
+    void ModifierIdentifiantCAS(TNumero<TXiRessource>, const QString&) override {}
+    void Supprimer(TNumero<TXiRessource> ARessource) override {
         Effacees.push_back(ARessource);
         if (ARessource == Refusee) throw EResultat(NouvelleErreur(QStringLiteral("protégé")));
     }

@@ -3,7 +3,6 @@
 #include "foundation/types/Proxies.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "services/resources/SerialisateursRessource.h"
 #include "support/PlanningServicesCours.h"
 
 using namespace orv;
@@ -18,13 +17,13 @@ TInfoParametreServiceInvocable* ParametreRessource(IProxyServiceInvocable* AProx
 
 }  // namespace
 
-// Every parameter the table names exists in the interface (a wrong name raises), the
-// article numbers travel as articles and the other arguments stay plain.
+// The resource service's typed numbers travel as articles of their tables and the other
+// arguments stay plain.
 TEST(SerialisateursRessource, ArticleNumbersTravelAsArticlesAndNothingElseDoes) {
     // a served planning: the article serialisers need the tables' net images
     test::TPlanningServicesCours planning;
     auto proxy = NouveauProxyAuto<IServiceRessource>();
-    ASSERT_NO_THROW(DeclarerSerialisateursServiceRessource(proxy.get(), planning.Base()));
+    ASSERT_NO_THROW(DeclarerSerialisateursNumerosTypes(proxy.get(), planning.Base()));
 
     struct Cas {
         const char16_t* Methode;

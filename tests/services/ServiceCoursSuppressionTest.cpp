@@ -156,7 +156,7 @@ TEST_F(SuppressionCoursTest, ACancellationRecordsEachResourceOnItsOwnPart) {
     // A group over weeks 1-4 and one of its classes over 1-6; the teacher over 1-6.
     const uint32_t groupe = P.Ressource(TypeGenreRessource::Groupe, u"G1"_qs);
     const uint32_t classe = P.P.Classes.at(0);
-    uint32_t lien = 0;
+    TNumero<TXiRelationRessources> lien;
     ServiceDeLaBaseRequis<IServiceRessource>(*P.Liste())->CreerRelationRessources(groupe, classe, lien);
     const uint32_t n = P.CoursPlace(3, SemainesRC(1, 6));
     P.Relier(n, groupe, SemainesRC(1, 4));

@@ -32,7 +32,8 @@ protected:
     test::TPlanningServicesCours S;
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
     Ref<IServiceGroupe> Groupes = ServiceDeLaBaseRequis<IServiceGroupe>(*S.Liste());
-    uint32_t Td = 0, Classe = 0, G1 = 0, G2 = 0;
+    uint32_t Td = 0, Classe = 0;
+    TNumero<TXiRessource> G1, G2;
 };
 
 TEST_F(ServiceGroupeTest, AClassCannotJoinAGroupHoldingOneOfItsTDs) {

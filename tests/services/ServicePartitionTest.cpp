@@ -20,7 +20,7 @@ constexpr auto cChacunSeul = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
 class ServicePartitionTest : public testing::Test {
 protected:
     uint32_t Classe(const QString& ANom) {
-        uint32_t n = 0;
+        TNumero<TXiRessource> n;
         ServiceDeLaBaseRequis<IServiceClasse>(*S.Liste())->Creer(ANom, ANom, 20, n);
         return n;
     }
@@ -30,12 +30,12 @@ protected:
         return n;
     }
     uint32_t Option(const QString& ANom, uint32_t APartition) {
-        uint32_t n = 0;
+        TNumero<TXiRessource> n;
         Options->Creer(ANom, ANom, APartition, 10, n);
         return n;
     }
     uint32_t TD(const QString& ANom, uint32_t APartition) {
-        uint32_t n = 0;
+        TNumero<TXiRessource> n;
         TDs->Creer(ANom, ANom, APartition, true, 10, n);
         return n;
     }
@@ -128,7 +128,7 @@ TEST_F(ServicePartitionTest, AClassCopyTakesItsPartitionsAndAClassDeletionTakesT
     const uint32_t source = Classe(u"R1"_qs);
     TD(u"Chant"_qs, Partition(u"Musique"_qs, source));
     const Ref<IServiceRessource> ressources = ServiceDeLaBaseRequis<IServiceRessource>(*S.Liste());
-    uint32_t copie = 0;
+    TNumero<TXiRessource> copie;
     ressources->Dupliquer(source, 0, copie);
     ASSERT_NE(copie, 0u);
     const uint32_t musique = Table->ChercherPartition(copie, u"Musique"_qs);
@@ -176,7 +176,7 @@ TEST_F(ServicePartitionTest, CreationInEachPartitionIsAllOrNothingUnderAnnulerSi
     for (const bool td : {false, true}) {
         SCOPED_TRACE(td);
         const int32_t avant = Ressources->NombreArticles();
-        TCardinalDynArray crees{12345};
+        TTableauNumeros<TXiRessource> crees{12345};
         const auto creer = [&](TypeOptionOperationTableau AOption) {
             return td ? TDs->CreerPourTableauPartition(u"Chant"_qs, u"Chant"_qs, {p1, p2, p3}, true, 5,
                                                        AOption, crees)

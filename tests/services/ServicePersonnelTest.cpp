@@ -27,7 +27,7 @@ class ServicePersonnelTest : public testing::Test {
 protected:
     // A new usher; surname and first names are unique together, so each gets first names of its own.
     uint32_t Nouveau(const QString& ANom) {
-        uint32_t n = 0;
+        TNumero<TXiPersonnel> n;
         Personnels->Creer(ANom, u"Prénom %1"_qs.arg(++FPrenoms), n);
         return n;
     }

@@ -52,7 +52,7 @@ protected:
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
     Ref<IServiceProfesseur> Professeurs = ServiceDeLaBaseRequis<IServiceProfesseur>(*S.Liste());
     Ref<IServiceStatutProfesseur> Statuts = ServiceDeLaBaseRequis<IServiceStatutProfesseur>(*S.Liste());
-    uint32_t Prof = 0;
+    TNumero<TXiRessource> Prof;
     TNumero<TXiStatutProfesseur> Statut;
 };
 
@@ -174,7 +174,7 @@ TEST_F(ServiceProfesseurTest, PerClassCostsKeepOnlyWhatDiffersFromTheDefault) {
     ASSERT_GT(promotions.Count(), 0);
     const uint32_t promo = promotions[0];
     // A class of its own: the busiest teacher shares courses with every generated one.
-    uint32_t etrangere = 0;
+    TNumero<TXiRessource> etrangere;
     ServiceDeLaBaseRequis<IServiceClasse>(*S.Liste())->Creer(u"ETR"_qs, u"Etrangere"_qs, 20, etrangere);
     ASSERT_FALSE(promotions.Contains(etrangere));
 
@@ -218,7 +218,7 @@ TEST_F(ServiceProfesseurTest, PasswordsFirstNamesAndReceptionFlags) {
 
     // The stored first name changes nothing, even on a class; a namesake is refused.
     Professeurs->ModifierPrenom(S.P.Classes.front(), Lu(S.P.Classes.front()).Prenom);
-    uint32_t autre = 0;
+    TNumero<TXiRessource> autre;
     Professeurs->Creer(u"T1"_qs, u"Essai"_qs, u"Autre"_qs, 0, autre);
     EXPECT_EQ(MessageRefus([&] { Professeurs->ModifierPrenom(autre, u"Prof"_qs); }),
               u"Cet article existe déjà"_qs);

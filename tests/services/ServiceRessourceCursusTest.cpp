@@ -169,7 +169,7 @@ TEST_F(ServiceRessourceCursusTest, ATickAsksTheRightToModifyCurricula) {
 
 TEST_F(ServiceRessourceCursusTest, ACopyOfAClassFollowsItsCurriculaAndNothingOutlivesADeletedOne) {
     const Ref<IServiceRessource> ressources = ServiceDeLaBaseRequis<IServiceRessource>(*S.Liste());
-    uint32_t classe = 0, copie = 0;
+    TNumero<TXiRessource> classe, copie;
     ressources->CreerRessource(G::Classe, u"LX"_qs, u"Licence X"_qs, {}, 0, true, 0, 0, classe);
     const uint32_t cal = Calendrier(Classe);
     ressources->ModifierCalendrier(classe, cal);

@@ -16,7 +16,7 @@ using Entrees = std::vector<std::vector<int>>;
 class ServiceRessourceDisponibilitesTest : public testing::Test {
 protected:
     ServiceRessourceDisponibilitesTest() {
-        uint32_t cree = 0;
+        TNumero<TXiRelationRessources> cree;
         Service.CreerRelationRessources(Groupe, Salle, cree);
     }
     RMIDispo Ajouter(uint32_t ARessource, TypeDomaine ASemaines, int32_t AJour1, int32_t AJour2,

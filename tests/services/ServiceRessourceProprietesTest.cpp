@@ -106,7 +106,7 @@ TEST_F(ServiceRessourceProprietesTest, BoundsOfMaximumHoursAndHeadCount) {
 TEST_F(ServiceRessourceProprietesTest, ARoomHoldsAtLeastItsGroupsHeadCount) {
     const uint32_t groupe = R.Nouvelle(TypeGenreRessource::Salle, u"Amphis"_qs, 2);
     const uint32_t salle = R.Nouvelle(TypeGenreRessource::Salle, u"Amphi A"_qs, 1);
-    uint32_t cree = 0;
+    TNumero<TXiRelationRessources> cree;
     Service.CreerRelationRessources(groupe, salle, cree);
     // 0 counts as no limit on both sides: an unlimited group has only unlimited rooms.
     EXPECT_EQ(test::MessageRefus([&] { Service.ModifierEffectifSaisi(salle, 50); }),

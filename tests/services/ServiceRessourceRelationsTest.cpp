@@ -37,7 +37,7 @@ protected:
     }
     uint32_t PartieDe(uint32_t AClasse, uint32_t APartition, const QString& ANom) {
         const uint32_t td = R.Nouvelle(TypeGenreRessource::TD, ANom);
-        uint32_t cree = 0;
+        TNumero<TXiRelationRessources> cree;
         Service.CreerRelationRessources(AClasse, td, cree);
         Service.AjouterPartitionsAuTableau({td}, {APartition}, OptionRelations::OOT_AnnulerSiErreur);
         return td;
@@ -70,7 +70,7 @@ protected:
         relations->AjouterArticle(rel);
     }
     uint32_t Lien(uint32_t AP1, uint32_t AP2) {
-        uint32_t cree = 0;
+        TNumero<TXiLiensPartie> cree;
         Service.AjouterLien(AP1, AP2, cree);
         return cree;
     }
@@ -92,7 +92,7 @@ TEST_F(ServiceRessourceRelationsTest, LinksAreRefusedWithTheirReason) {
     const uint32_t a3 = PartieDe(ClasseA, PartitionA, u"A TD3"_qs);
     Inscrire(eleve, a3);
     const uint32_t groupe = R.Nouvelle(TypeGenreRessource::Groupe, u"Groupe"_qs);
-    uint32_t cree = 0;
+    TNumero<TXiRelationRessources> cree;
     Service.CreerRelationRessources(groupe, a3, cree);
     Service.CreerRelationRessources(groupe, B1, cree);
     struct Cas {
@@ -137,7 +137,7 @@ TEST_F(ServiceRessourceRelationsTest, ASecondIdenticalLinkAnswersZeroAndRemovalF
 TEST_F(ServiceRessourceRelationsTest, RelationsAreMadeFromTheContainingSide) {
     auto* relations = R.Base().ObjetRequis<TXiRelationRessources>();
     const uint32_t td = R.Nouvelle(TypeGenreRessource::TD, u"Libre"_qs);
-    uint32_t cree = 7;
+    TNumero<TXiRelationRessources> cree = 7;
     Service.CreerRelationRessources(td, ClasseB, cree);
     EXPECT_EQ(relations->ChercherRelationEntre(td, ClasseB), 0u);
     Service.CreerRelationRessources(ClasseB, td, cree);
@@ -156,7 +156,7 @@ TEST_F(ServiceRessourceRelationsTest, RelationsAreMadeFromTheContainingSide) {
 TEST_F(ServiceRessourceRelationsTest, SubjectsAreHeldOnceAndPartitionsNeedArraysOfOneLength) {
     const uint32_t matiere = R.P().Matieres.at(0);
     const uint32_t autre = R.P().Matieres.at(1);
-    uint32_t rel = 0;
+    TNumero<TXiRelationRessourceMatiere> rel;
     Service.AjouterMatiere(ClasseA, matiere, TypeGenreRessource::Classe, rel, 0);
     EXPECT_NE(rel, 0u);
     EXPECT_EQ(test::MessageRefus(
@@ -195,9 +195,9 @@ TEST_F(ServiceRessourceRelationsTest, SubjectsAreHeldOnceAndPartitionsNeedArrays
 }
 
 TEST_F(ServiceRessourceRelationsTest, LabelsAndProtectionsNeedTheRightsOfTheGenre) {
-    uint32_t libelle = 0;
+    TNumero<TXiLibelleClasse> libelle;
     Service.AjouterLibelleClasse(A1, u"Groupe A1"_qs, false, libelle);
-    uint32_t encore = 0;
+    TNumero<TXiLibelleClasse> encore;
     Service.AjouterLibelleClasse(A1, u"Groupe A un"_qs, false, encore);
     EXPECT_EQ(encore, libelle);
     EXPECT_EQ(
@@ -241,11 +241,12 @@ TEST_F(ServiceRessourceRelationsTest, ChangesOnceLeftUncheckedNeedTheModifyRight
     auto* matieres = R.Base().ObjetRequis<TXiRelationRessourceMatiere>();
     const int32_t avant = relations->NombreArticles() + matieres->NombreArticles();
     const test::TAppelEssai consultant(&R.Base(), 99u);
-    uint32_t cree = 0;
+    TNumero<TXiRelationRessources> cree;
+    TNumero<TXiRelationRessourceMatiere> relation;
     const std::function<void()> appels[] = {
         [&] { Service.CreerRelationRessources(ClasseB, td, cree); },
         [&] { Service.CreerRelationRessources(ClasseB, ClasseB, cree); },
-        [&] { Service.AjouterMatiere(ClasseA, matiere, TypeGenreRessource::Classe, cree, 0); },
+        [&] { Service.AjouterMatiere(ClasseA, matiere, TypeGenreRessource::Classe, relation, 0); },
         [&] { Service.ModifierMatierePerso(ClasseA, matiere, R.P().Matieres.at(1), false); },
     };
     for (const auto& appel : appels) EXPECT_EQ(test::MessageRefus(appel), u"Droits insuffisants");

@@ -26,7 +26,7 @@ protected:
     const TypeRessource& Lire(uint32_t n) { return *Ressources->GetPointeurArticleExistant(n); }
     uint32_t Creer(GenreRes AGenre, const QString& ANom, uint32_t APartition = 0, const QString& ACode = {},
                    const QString& APrenom = {}) {
-        uint32_t n = 0;
+        TNumero<TXiRessource> n;
         S.Service->CreerRessource(AGenre, ACode, ANom, APrenom, APartition, true, 0, 0, n);
         return n;
     }
@@ -156,7 +156,7 @@ TEST_F(ServiceRessourceTest, AFailingStepLeavesNoNewResource) {
 TEST_F(ServiceRessourceTest, AutomaticCreationSkipsTheNamesInUse) {
     const uint32_t partition = PartitionGeneree();
     const uint32_t existant = Creer(GenreRes::TD, u"TD 02"_qs, partition);
-    TCardinalDynArray crees;
+    TTableauNumeros<TXiRessource> crees;
     const Ref<IResultat> r = S.Service->CreationAutomatiqueTDOptions(
         false, false, false, true, u"G##"_qs, u"TD ##"_qs, 3, {partition}, true, 10,
         TypeOptionOperationTableau::OOT_ContinuerSiErreur, crees);
@@ -194,7 +194,7 @@ TEST_F(ServiceRessourceTest, AutomaticCreationOutsideTheHoursAsksTheTDModificati
     test::TBaseUtilisateursEssai utilisateurs;
     utilisateurs.ConnecterGroupe(&S.Base(), GA_Modif, DroitsEnOctets(DroitsEnEnsemble(droits)));
     const uint32_t partition = PartitionGeneree();
-    TCardinalDynArray crees;
+    TTableauNumeros<TXiRessource> crees;
     const Ref<IResultat> r = S.Service->CreationAutomatiqueTDOptions(
         false, false, false, true, u"H##"_qs, u"Hors ##"_qs, 2, {partition}, true, 10,
         TypeOptionOperationTableau::OOT_ContinuerSiErreur, crees);
@@ -220,7 +220,7 @@ TEST_F(ServiceRessourceTest, DuplicationNamesTheCopyAndKeepsItsSettings) {
     source.MaxHeuresJour = 5;
     source.LiensSelonEleves = true;
     Ressources->ModifierArticle(classe, source);
-    uint32_t copie = 0;
+    TNumero<TXiRessource> copie;
     S.Service->Dupliquer(classe, 0, copie);
     ASSERT_NE(copie, 0u);
     EXPECT_NE(Lire(copie).Nom, source.Nom);
@@ -231,14 +231,14 @@ TEST_F(ServiceRessourceTest, DuplicationNamesTheCopyAndKeepsItsSettings) {
 
     // A TD keeps its name in a partition where it is free, takes a copy name elsewhere.
     const uint32_t td = Creer(GenreRes::TD, u"TD K"_qs, partition);
-    uint32_t ailleurs = 0, ici = 0;
+    TNumero<TXiRessource> ailleurs, ici;
     S.Service->Dupliquer(td, AutrePartition(), ailleurs);
     S.Service->Dupliquer(td, partition, ici);
     EXPECT_EQ(Lire(ailleurs).Nom, u"TD K");
     EXPECT_NE(Lire(ici).Nom, u"TD K");
     EXPECT_EQ(Appartenances->GetPartitionDeRessource(ici), partition);
 
-    uint32_t rien = 0;
+    TNumero<TXiRessource> rien;
     EXPECT_EQ(test::MessageRefus([&] { S.Service->Dupliquer(S.P.Professeurs.at(0), 0, rien); }),
               u"Contexte d'appel incorrect");
 }
@@ -379,7 +379,7 @@ TEST_F(ServiceRessourceTest, ArrayOptionsDecideWhatAFailingElementDoes) {
 }
 
 TEST_F(ServiceRessourceTest, TheClassServiceCreatesClassesAndSetsTheirStudentLinks) {
-    uint32_t classe = 0;
+    TNumero<TXiRessource> classe;
     EXPECT_EQ(test::MessageRefus([&] { S.Service->Creer(u"C"_qs, {}, 20, classe); }),
               u"Cet article existe déjà");
     S.Service->Creer(u"C"_qs, u"M1 Chimie"_qs, 20, classe);

@@ -28,7 +28,7 @@ class ServiceSalleTest : public testing::Test {
 protected:
     // A room of that capacity (0: unlimited).
     uint32_t Salle(uint32_t AEffectif = 0) {
-        uint32_t n = 0;
+        TNumero<TXiRessource> n;
         const int rang = ++FCompteur;
         Salles->Creer(u"ESSAI%1"_qs.arg(rang), u"Salle d'essai %1"_qs.arg(rang), AEffectif, n);
         return n;
@@ -260,7 +260,7 @@ TEST_F(ServiceSalleTest, ARoomHasOneLabelWhichTheDeletionTakesAway) {
     // The creation gave it an empty one.
     const uint32_t libelle = Libelles->ChercherLibelleDeSalle(s);
     ASSERT_NE(libelle, 0u);
-    uint32_t n = 0;
+    TNumero<TXiLibelleSalle> n;
     Salles->AjouterLibelleSalle(s, u"Amphithéâtre Nord"_qs, false, n);
     EXPECT_EQ(n, libelle);
     EXPECT_EQ(Libelles->GetPointeurArticleExistant(n)->NomComplet, u"Amphithéâtre Nord");
@@ -304,7 +304,7 @@ TEST_F(ServiceSalleTest, ACallerWithoutTheRoomRightsChangesNothing) {
     const test::TAppelEssai inconnu(&S.Base(), 99u);
     EXPECT_EQ(MessageRefus([&] { Salles->ModifierNombreSalles(g, 4); }), u"Droits insuffisants");
     EXPECT_EQ(MessageRefus([&] { Salles->ModifierSite(s, S.P.Sites.at(0)); }), u"Droits insuffisants");
-    uint32_t n = 0;
+    TNumero<TXiLibelleSalle> n;
     EXPECT_EQ(MessageRefus([&] { Salles->AjouterLibelleSalle(s, u"X"_qs, true, n); }),
               u"Droits insuffisants");
     EXPECT_EQ(Nombre(g), 3);

@@ -103,7 +103,8 @@ protected:
     TXiPersonnel* TablePersonnels = S.Base().ObjetRequis<TXiPersonnel>();
     Ref<IServicePointNet> PointNet = ServiceDeLaBaseRequis<IServicePointNet>(*S.Liste());
     Ref<IServicePersonnel> Personnels = ServiceDeLaBaseRequis<IServicePersonnel>(*S.Liste());
-    uint32_t Admin = 0, Copie = 0, Prof = 0, Appariteur = 0;
+    uint32_t Admin = 0, Copie = 0, Prof = 0;
+    TNumero<TXiPersonnel> Appariteur;
 };
 
 TEST_F(SaisieInfosPersoTest, ATeachersPasswordChangesOnlyWithTheCurrentOneTypedExactly) {

@@ -33,13 +33,14 @@ public:
         TServiceClasse::DeclarerProxies();
     }
 
-    void AjouterLibelleClasse(uint32_t ANumeroRessource, const QString& ALibelle, bool,
-                              uint32_t& ANumeroCree) override {
+    void AjouterLibelleClasse(TNumero<TXiRessource> ANumeroRessource, const QString& ALibelle, bool,
+                              TNumero<TXiLibelleClasse>& ANumeroCree) override {
         Noter(u"AjouterLibelleClasse"_qs, ANumeroRessource, ALibelle);
         ANumeroCree = 0;
     }
-    void CreerRelationRessources(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
-                                 uint32_t& ANumeroCree) override {
+    void CreerRelationRessources(TNumero<TXiRessource> ANumeroRessource1,
+                                 TNumero<TXiRessource> ANumeroRessource2,
+                                 TNumero<TXiRelationRessources>& ANumeroCree) override {
         Noter(u"CreerRelationRessources"_qs, ANumeroRessource1, QString::number(ANumeroRessource2));
         // The relation itself, so that the class's TDs are found as the real one leaves them.
         auto* relations = BaseOV()->ObjetRequis<TXiRelationRessources>();
@@ -51,27 +52,28 @@ public:
         r.NumeroRessource2 = ANumeroRessource2;
         ANumeroCree = relations->AjouterArticle(r);
     }
-    Ref<IResultat> AjouterLiensAvecTableau(const TCardinalDynArray& ATableauRessources,
-                                           uint32_t ANumeroRessource, int32_t& ANbLiensCrees,
+    Ref<IResultat> AjouterLiensAvecTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                           TNumero<TXiRessource> ANumeroRessource, int32_t& ANbLiensCrees,
                                            TypeOptionOperationTableau) override {
         Noter(u"AjouterLiensAvecTableau"_qs, ANumeroRessource, QString::number(ATableauRessources.size()));
         ANbLiensCrees = int32_t(ATableauRessources.size());
         return nullptr;
     }
-    Ref<IResultat> EnleverToutesLesProtections(uint32_t ANumeroRessource,
+    Ref<IResultat> EnleverToutesLesProtections(TNumero<TXiRessource> ANumeroRessource,
                                                TypeOptionOperationTableau) override {
         Noter(u"EnleverToutesLesProtections"_qs, ANumeroRessource);
         return nullptr;
     }
-    Ref<IResultat> SupprimerTousLesLiens(uint32_t ANumeroRessource, bool,
+    Ref<IResultat> SupprimerTousLesLiens(TNumero<TXiRessource> ANumeroRessource, bool,
                                          TypeOptionOperationTableau) override {
         Noter(u"SupprimerTousLesLiens"_qs, ANumeroRessource);
         return nullptr;
     }
-    void EffacerLibelleClasse(uint32_t ANumeroRessource) override {
+    void EffacerLibelleClasse(TNumero<TXiRessource> ANumeroRessource) override {
         Noter(u"EffacerLibelleClasse"_qs, ANumeroRessource);
     }
-    Ref<IResultat> EnleverToutesLesMatieres(uint32_t ANumeroRessource, TypeOptionOperationTableau) override {
+    Ref<IResultat> EnleverToutesLesMatieres(TNumero<TXiRessource> ANumeroRessource,
+                                            TypeOptionOperationTableau) override {
         Noter(u"EnleverToutesLesMatieres"_qs, ANumeroRessource);
         return nullptr;
     }

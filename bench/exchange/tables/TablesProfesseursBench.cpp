@@ -30,7 +30,7 @@ struct BancProfesseurs {
         B.Creer();
         const auto s = B.Service<IServiceProfesseur>();
         for (int i = 0; i < kNbProfesseurs; ++i) {
-            uint32_t n = 0;
+            TNumero<TXiRessource> n;
             s->Creer(u"P"_qs + QString::number(i), u"Nom"_qs + QString::number(i), u"Prénom"_qs, 0, n);
         }
     }

@@ -496,7 +496,7 @@ bool TImportProfesseur::LierMatieres(uint32_t AProf, const TCorrespondanceImport
         if (std::find(deja.begin(), deja.end(), m) != deja.end()) continue;
         modifie = ModifierRessource(FXiBase,
                                     [&](IServiceRessource& s) {
-                                        uint32_t relation = 0;
+                                        TNumero<TXiRelationRessourceMatiere> relation;
                                         s.AjouterMatiere(AProf, m, TGenre::Professeur, relation, 0);
                                     }) ||
                   modifie;

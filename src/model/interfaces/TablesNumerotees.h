@@ -76,4 +76,14 @@ ORV_TABLE_NUMEROTEE(TXiDemandeReservationHistoriqueCours);
 ORV_TABLE_NUMEROTEE(TXiRelationDemandeReservationHistoriqueCoursRessource);
 ORV_TABLE_NUMEROTEE(TXiRelationDemandeReservationDestinataire);
 
+// Resources: their labels, links, relations, protections and the staff.
+ORV_TABLE_NUMEROTEE(TXiLibelleClasse);
+ORV_TABLE_NUMEROTEE(TXiLibelleSalle);
+ORV_TABLE_NUMEROTEE(TXiLiensPartie);
+ORV_TABLE_NUMEROTEE(TXiPersonnel);
+ORV_TABLE_NUMEROTEE(TXiProtectionRessource);
+ORV_TABLE_NUMEROTEE(TXiQuotitesProfesseur);
+ORV_TABLE_NUMEROTEE(TXiRelationRessourceMatiere);
+ORV_TABLE_NUMEROTEE(TXiRelationRessources);
+
 }  // namespace orv

@@ -56,7 +56,7 @@ bool AccederNouvelArticle(TBaseXiOV& ABase, uint32_t ANumero) {
 
 template <class I, class F>
 uint32_t CreerRessourceLocal(const TContexteAppel& AContexte, TBaseXiOV& ABase, F&& AAppel) {
-    uint32_t numero = 0;
+    TNumero<TXiRessource> numero;
     if (!AppelLocal<I>(AContexte, ABase, [&](I& s) { AAppel(s, numero); })) return 0;
     AccederNouvelArticle<TXiRessource>(ABase, numero);
     return numero;
@@ -67,39 +67,44 @@ uint32_t CreerRessourceLocal(const TContexteAppel& AContexte, TBaseXiOV& ABase, 
 uint32_t CreerClasseParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
                                const QString& ANom, uint32_t AEffectif) {
     return CreerRessourceLocal<IServiceClasse>(
-        AContexte, ABase, [&](IServiceClasse& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+        AContexte, ABase,
+        [&](IServiceClasse& s, TNumero<TXiRessource>& n) { s.Creer(ACode, ANom, AEffectif, n); });
 }
 
 uint32_t CreerGroupeParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
                                const QString& ANom, uint32_t AEffectif) {
     return CreerRessourceLocal<IServiceGroupe>(
-        AContexte, ABase, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+        AContexte, ABase,
+        [&](IServiceGroupe& s, TNumero<TXiRessource>& n) { s.Creer(ACode, ANom, AEffectif, n); });
 }
 
 uint32_t CreerOptionParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
                                const QString& ANom, uint32_t ANumeroPartition, uint32_t AEffectif) {
-    return CreerRessourceLocal<IServiceOption>(AContexte, ABase, [&](IServiceOption& s, uint32_t& n) {
-        s.Creer(ACode, ANom, ANumeroPartition, AEffectif, n);
-    });
+    return CreerRessourceLocal<IServiceOption>(AContexte, ABase,
+                                               [&](IServiceOption& s, TNumero<TXiRessource>& n) {
+                                                   s.Creer(ACode, ANom, ANumeroPartition, AEffectif, n);
+                                               });
 }
 
 uint32_t CreerProfesseurParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
                                    const QString& ANom, const QString& APrenom, int32_t AApportAnnuel) {
-    return CreerRessourceLocal<IServiceProfesseur>(AContexte, ABase, [&](IServiceProfesseur& s, uint32_t& n) {
-        s.Creer(ACode, ANom, APrenom, AApportAnnuel, n);
-    });
+    return CreerRessourceLocal<IServiceProfesseur>(AContexte, ABase,
+                                                   [&](IServiceProfesseur& s, TNumero<TXiRessource>& n) {
+                                                       s.Creer(ACode, ANom, APrenom, AApportAnnuel, n);
+                                                   });
 }
 
 uint32_t CreerSalleParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
                               const QString& ANom, uint32_t AEffectif) {
     return CreerRessourceLocal<IServiceSalle>(
-        AContexte, ABase, [&](IServiceSalle& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+        AContexte, ABase,
+        [&](IServiceSalle& s, TNumero<TXiRessource>& n) { s.Creer(ACode, ANom, AEffectif, n); });
 }
 
 uint32_t CreerTDParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
                            const QString& ANom, uint32_t ANumeroPartition, bool ACreerRelationsTDs,
                            uint32_t AEffectif) {
-    return CreerRessourceLocal<IServiceTD>(AContexte, ABase, [&](IServiceTD& s, uint32_t& n) {
+    return CreerRessourceLocal<IServiceTD>(AContexte, ABase, [&](IServiceTD& s, TNumero<TXiRessource>& n) {
         s.Creer(ACode, ANom, ANumeroPartition, ACreerRelationsTDs, AEffectif, n);
     });
 }
@@ -177,7 +182,7 @@ bool ModifierIdentifiantCASParService(const TContexteAppel& AContexte, TBaseXiOV
 
 bool AjouterLibelleClasseParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource,
                                     const QString& ALibelle) {
-    uint32_t numero = 0;
+    TNumero<TXiLibelleClasse> numero;
     return AppelLocal<IServiceRessource>(
                AContexte, ABase,
                [&](IServiceRessource& s) { s.AjouterLibelleClasse(ARessource, ALibelle, false, numero); }) &&
@@ -186,7 +191,7 @@ bool AjouterLibelleClasseParService(const TContexteAppel& AContexte, TBaseXiOV& 
 
 bool AjouterLibelleSalleParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ASalle,
                                    const QString& ALibelle) {
-    uint32_t numero = 0;
+    TNumero<TXiLibelleSalle> numero;
     return AppelLocal<IServiceSalle>(
                AContexte, ABase,
                [&](IServiceSalle& s) { s.AjouterLibelleSalle(ASalle, ALibelle, false, numero); }) &&
@@ -195,7 +200,7 @@ bool AjouterLibelleSalleParService(const TContexteAppel& AContexte, TBaseXiOV& A
 
 bool AjouterLienParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t APartie1,
                            uint32_t APartie2) {
-    uint32_t numero = 0;
+    TNumero<TXiLiensPartie> numero;
     return AppelLocal<IServiceRessource>(
                AContexte, ABase, [&](IServiceRessource& s) { s.AjouterLien(APartie1, APartie2, numero); }) &&
            AccederNouvelArticle<TXiLiensPartie>(ABase, numero);
@@ -210,9 +215,9 @@ bool SupprimerLienParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, 
 
 namespace {
 
-using TOperationDisponibilite = Ref<IResultat> (IServiceRessource::*)(uint32_t, TypeGenreDisponibilite,
-                                                                      TypeDomaine, int32_t, int32_t, int32_t,
-                                                                      int32_t,
+using TOperationDisponibilite = Ref<IResultat> (IServiceRessource::*)(TNumero<TXiRessource>,
+                                                                      TypeGenreDisponibilite, TypeDomaine,
+                                                                      int32_t, int32_t, int32_t, int32_t,
                                                                       TypeResultatModificationDisponibilite&);
 
 TypeResultatModificationDisponibilite DisponibiliteParService(

@@ -16,10 +16,12 @@ public:
     void DeclarerProxies() override;
 
     // A class outside partitions, its TDs linked: CreerRessource's refusals.
-    void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif, uint32_t& ANumeroCree) override;
+    void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+               TNumero<TXiRessource>& ANumeroCree) override;
     // Needs the right to modify classes. Nothing when the flag already has that value.
-    Ref<IResultat> ModifierLiensSelonEleves(uint32_t ANumeroRessource, bool ALiensSelonEleves) override;
-    Ref<IResultat> ModifierLiensSelonElevesDuTableau(const TCardinalDynArray& ATableauClasses,
+    Ref<IResultat> ModifierLiensSelonEleves(TNumero<TXiRessource> ANumeroRessource,
+                                            bool ALiensSelonEleves) override;
+    Ref<IResultat> ModifierLiensSelonElevesDuTableau(const TTableauNumeros<TXiRessource>& ATableauClasses,
                                                      bool ALiensSelonEleves,
                                                      TypeOptionOperationTableau AOption) override;
 };

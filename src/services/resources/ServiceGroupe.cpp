@@ -15,7 +15,6 @@
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/SerialisateursArticle.h"
 #include "services/resources/CompatibiliteEmploisDuTemps.h"
-#include "services/resources/SerialisateursRessource.h"
 
 namespace orv {
 
@@ -50,22 +49,11 @@ std::vector<uint32_t> ComposantesDe(TParcoursPlanning& AParcours, uint32_t ARess
 void TServiceGroupe::DeclarerProxies() {
     if (Liste()->ProxyRecense(IServiceGroupe::IID)) return;
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceGroupe>();
-    DeclarerSerialisateursServiceRessource(proxy.get(), *BaseOV());
-    for (const auto& [methode, parametre] : {std::pair{u"Creer", u"ANumeroCree"},
-                                             {u"AjouterComposante", u"ANumeroRessource"},
-                                             {u"AjouterComposante", u"ANumeroGroupe"},
-                                             {u"SoustraireComposante", u"ANumeroRessource"},
-                                             {u"SoustraireComposante", u"ANumeroGroupe"},
-                                             {u"TransfererComposante", u"ANumeroGroupeOrigine"},
-                                             {u"TransfererComposante", u"ANumeroComposante"},
-                                             {u"TransfererComposante", u"ANumeroGroupeDestinataire"}})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(methode),
-                                           QString::fromUtf16(parametre), Ressources());
     EnregistrerProxy(IServiceGroupe::IID, proxy, 4);
 }
 
 void TServiceGroupe::Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
-                           uint32_t& ANumeroCree) {
+                           TNumero<TXiRessource>& ANumeroCree) {
     CreerRessource(TypeGenreRessource::Groupe, ACode, ANom, {}, 0, true, AEffectif, 0, ANumeroCree);
 }
 
@@ -110,7 +98,8 @@ bool TServiceGroupe::AdhesionImpossible(uint32_t AComposante, uint32_t AGroupe) 
 
 // Groups have no right of their own in the usage profile: a caller who only consults
 // changes nothing here (a simulation runs as the server, which is no consultant).
-void TServiceGroupe::AjouterComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) {
+void TServiceGroupe::AjouterComposante(TNumero<TXiRessource> ANumeroRessource,
+                                       TNumero<TXiRessource> ANumeroGroupe) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         const TypeRessource c = *Ressources()->GetPointeurArticleExistant(ANumeroRessource);
@@ -119,7 +108,7 @@ void TServiceGroupe::AjouterComposante(uint32_t ANumeroRessource, uint32_t ANume
             LeverRefus<TResultatBaseContexteIncorrect>();
         if (AdhesionImpossible(ANumeroRessource, ANumeroGroupe))
             LeverRefus<TResultatBaseCreationImpossible>();
-        uint32_t relation = 0;
+        TNumero<TXiRelationRessources> relation;
         CreerRelationRessources(ANumeroGroupe, ANumeroRessource, relation);
         const std::vector<uint32_t> cours = CoursDuGroupe(ANumeroGroupe);
         if (cours.empty()) return;
@@ -134,7 +123,8 @@ void TServiceGroupe::AjouterComposante(uint32_t ANumeroRessource, uint32_t ANume
     });
 }
 
-void TServiceGroupe::SoustraireComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) {
+void TServiceGroupe::SoustraireComposante(TNumero<TXiRessource> ANumeroRessource,
+                                          TNumero<TXiRessource> ANumeroGroupe) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         const std::vector<uint32_t> cours = CoursDuGroupe(ANumeroGroupe);
@@ -162,8 +152,9 @@ void TServiceGroupe::SoustraireComposante(uint32_t ANumeroRessource, uint32_t AN
     });
 }
 
-void TServiceGroupe::TransfererComposante(uint32_t ANumeroGroupeOrigine, uint32_t ANumeroComposante,
-                                          uint32_t ANumeroGroupeDestinataire) {
+void TServiceGroupe::TransfererComposante(TNumero<TXiRessource> ANumeroGroupeOrigine,
+                                          TNumero<TXiRessource> ANumeroComposante,
+                                          TNumero<TXiRessource> ANumeroGroupeDestinataire) {
     DansTransaction([&] {
         SoustraireComposante(ANumeroComposante, ANumeroGroupeOrigine);
         AjouterComposante(ANumeroComposante, ANumeroGroupeDestinataire);

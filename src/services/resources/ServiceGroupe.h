@@ -22,15 +22,19 @@ public:
     // service's, with their article parameters and its own.
     void DeclarerProxies() override;
 
-    void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif, uint32_t& ANumeroCree) override;
+    void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+               TNumero<TXiRessource>& ANumeroCree) override;
     // The component joins the group and each of the group's courses it is not protected
     // from; refused when it, its class or one of its parts is already in the group, when
     // the two timetables clash, or when it is unavailable at one of the group's courses.
-    void AjouterComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) override;
+    void AjouterComposante(TNumero<TXiRessource> ANumeroRessource,
+                           TNumero<TXiRessource> ANumeroGroupe) override;
     // The component leaves the group and the group's unprotected courses.
-    void SoustraireComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) override;
-    void TransfererComposante(uint32_t ANumeroGroupeOrigine, uint32_t ANumeroComposante,
-                              uint32_t ANumeroGroupeDestinataire) override;
+    void SoustraireComposante(TNumero<TXiRessource> ANumeroRessource,
+                              TNumero<TXiRessource> ANumeroGroupe) override;
+    void TransfererComposante(TNumero<TXiRessource> ANumeroGroupeOrigine,
+                              TNumero<TXiRessource> ANumeroComposante,
+                              TNumero<TXiRessource> ANumeroGroupeDestinataire) override;
 
 private:
     // True when AComposante may not join AGroupe (the membership test).

@@ -100,7 +100,7 @@ void TServicePartition::DupliquerPourLaClasse(TNumero<TXiPartition> ANumeroParti
     if (!trouvee) LeverRefus<TResultatBaseCreationImpossible>();
     const auto service = Local<IServiceRessource>();
     for (const uint32_t partie : FMembres->ListerRessourcesDePartition(ANumeroPartition)) {
-        uint32_t copie = 0;
+        TNumero<TXiRessource> copie;
         service->Dupliquer(partie, ANumeroCree, copie);
     }
 }

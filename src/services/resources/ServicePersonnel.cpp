@@ -49,29 +49,6 @@ TServicePersonnel::TServicePersonnel(TListeProxiesServicesInvocables* AListe, TN
 
 void TServicePersonnel::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServicePersonnel>();
-    IProxyServiceInvocable* p = proxy.get();
-    const auto numero = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
-        DeclarerSerialisateurNumeroArticle(p, AMethode, AParametre, ATable);
-    };
-    numero(u"Creer", u"ANumeroCree", FPersonnels);
-    for (const char16_t* m :
-         {u"Supprimer", u"ModifierCivilite", u"ModifierNom", u"ModifierPrenoms", u"ModifierEmail",
-          u"ModifierTelephoneFixe", u"ModifierTelephonePortableIndicatif", u"ModifierTelephonePortableNumero",
-          u"ModifierIdentifiantConnexion", u"ModifierMotDePasse", u"ModifierEspacePNet", u"AssocierLesSalles",
-          u"EnleverLesSallesAssociees", u"ModifierIdentifiantCAS"})
-        numero(m, u"ANumeroPersonnel", FPersonnels);
-    for (const char16_t* m :
-         {u"SupprimerTableau", u"ModifierMotDePasseDuTableau", u"ModifierEspacePNetDuTableau"})
-        numero(m, u"ATableauPersonnels.Elements", FPersonnels);
-    for (const char16_t* m : {u"GenererAutomatiquementMotDePasseTableau", u"EffacerIdentifiantCASTableau"})
-        numero(m, u"ATableau.Elements", FPersonnels);
-    for (const char16_t* m : {u"AssocierLesSallesPourTableau", u"EnleverLesSallesAssocieesPourTableau"})
-        numero(m, u"ATableauLogisticiens.Elements", FPersonnels);
-    for (const char16_t* m : {u"AssocierLesSalles", u"AssocierLesSallesPourTableau",
-                              u"EnleverLesSallesAssociees", u"EnleverLesSallesAssocieesPourTableau"})
-        numero(m, u"ATableauSalle.Elements", FRessources);
-    if (auto* civilites = BaseOV()->Objet<TXiCivilite>())
-        numero(u"ModifierCivilite", u"ANumeroCivilite", civilites);
     EnregistrerProxy(IServicePersonnel::IID, proxy, 4);
 }
 
@@ -101,7 +78,8 @@ Ref<IResultat> TServicePersonnel::ModifierTableau(const T& ATableau, O AOption, 
 // ---------------------------------------------------------------------------
 // Creation and deletion
 
-void TServicePersonnel::Creer(const QString& ANom, const QString& APrenoms, uint32_t& ANumeroCree) {
+void TServicePersonnel::Creer(const QString& ANom, const QString& APrenoms,
+                              TNumero<TXiPersonnel>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypePersonnel p;
     FPersonnels->InitialiserArticle(&p);
@@ -115,7 +93,7 @@ void TServicePersonnel::Creer(const QString& ANom, const QString& APrenoms, uint
     ANumeroCree = FPersonnels->AjouterArticle(p);
 }
 
-void TServicePersonnel::Supprimer(uint32_t ANumeroPersonnel) {
+void TServicePersonnel::Supprimer(TNumero<TXiPersonnel> ANumeroPersonnel) {
     DansTransaction([&] {
         ExigerAppelantNonConsultant(Appelant());
         VerifierArticleSupprimable(FPersonnels, ANumeroPersonnel);
@@ -130,7 +108,8 @@ void TServicePersonnel::Supprimer(uint32_t ANumeroPersonnel) {
     });
 }
 
-Ref<IResultat> TServicePersonnel::SupprimerTableau(const T& ATableauPersonnels, O AOption) {
+Ref<IResultat> TServicePersonnel::SupprimerTableau(const TTableauNumeros<TXiPersonnel>& ATableauPersonnels,
+                                                   O AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FPersonnels, ATableauPersonnels, AOption,
@@ -140,34 +119,36 @@ Ref<IResultat> TServicePersonnel::SupprimerTableau(const T& ATableauPersonnels, 
 // ---------------------------------------------------------------------------
 // Personal data
 
-void TServicePersonnel::ModifierCivilite(uint32_t ANumeroPersonnel, uint32_t ANumeroCivilite) {
+void TServicePersonnel::ModifierCivilite(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                         TNumero<TXiCivilite> ANumeroCivilite) {
     // No reference check: the table's own checks apply when the record is written.
     Modifier(ANumeroPersonnel, [&](TypePersonnel& p) { p.NumeroCivilite = ANumeroCivilite; });
 }
 
-void TServicePersonnel::ModifierNom(uint32_t ANumeroPersonnel, const QString& ANom) {
+void TServicePersonnel::ModifierNom(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& ANom) {
     Modifier(ANumeroPersonnel, [&](TypePersonnel& p) { p.Nom = ANom; });
 }
 
-void TServicePersonnel::ModifierPrenoms(uint32_t ANumeroPersonnel, const QString& APrenoms) {
+void TServicePersonnel::ModifierPrenoms(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& APrenoms) {
     Modifier(ANumeroPersonnel, [&](TypePersonnel& p) { p.Prenoms = APrenoms; });
 }
 
-void TServicePersonnel::ModifierEmail(uint32_t ANumeroPersonnel, const QString& AEmail) {
+void TServicePersonnel::ModifierEmail(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& AEmail) {
     Modifier(ANumeroPersonnel, [&](TypePersonnel& p) { p.Email = AEmail; });
 }
 
-void TServicePersonnel::ModifierTelephoneFixe(uint32_t ANumeroPersonnel, const QString& ATelephoneFixe) {
+void TServicePersonnel::ModifierTelephoneFixe(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                              const QString& ATelephoneFixe) {
     Modifier(ANumeroPersonnel, [&](TypePersonnel& p) { p.TelephoneFixe = ATelephoneFixe; });
 }
 
-void TServicePersonnel::ModifierTelephonePortableIndicatif(uint32_t ANumeroPersonnel,
+void TServicePersonnel::ModifierTelephonePortableIndicatif(TNumero<TXiPersonnel> ANumeroPersonnel,
                                                            const QString& ATelephonePortableIndicatif) {
     Modifier(ANumeroPersonnel,
              [&](TypePersonnel& p) { p.TelephonePortable.Indicatif = ATelephonePortableIndicatif; });
 }
 
-void TServicePersonnel::ModifierTelephonePortableNumero(uint32_t ANumeroPersonnel,
+void TServicePersonnel::ModifierTelephonePortableNumero(TNumero<TXiPersonnel> ANumeroPersonnel,
                                                         const QString& ATelephonePortableNumero) {
     Modifier(ANumeroPersonnel,
              [&](TypePersonnel& p) { p.TelephonePortable.Numero = ATelephonePortableNumero; });
@@ -176,7 +157,8 @@ void TServicePersonnel::ModifierTelephonePortableNumero(uint32_t ANumeroPersonne
 // ---------------------------------------------------------------------------
 // Web space
 
-void TServicePersonnel::ModifierIdentifiantConnexion(uint32_t ANumeroPersonnel, const QString& AIdentifiant) {
+void TServicePersonnel::ModifierIdentifiantConnexion(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                                     const QString& AIdentifiant) {
     ExigerAppelantNonConsultant(Appelant());
     TypePersonnel p = *FPersonnels->GetPointeurArticleExistant(ANumeroPersonnel);
     const QString login = QString(AIdentifiant).remove(u' ');
@@ -187,7 +169,8 @@ void TServicePersonnel::ModifierIdentifiantConnexion(uint32_t ANumeroPersonnel, 
     FPersonnels->ModifierArticle(ANumeroPersonnel, p);
 }
 
-void TServicePersonnel::ModifierMotDePasse(uint32_t ANumeroPersonnel, const QString& AMotDePasse) {
+void TServicePersonnel::ModifierMotDePasse(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                           const QString& AMotDePasse) {
     Modifier(ANumeroPersonnel, [&](TypePersonnel& p) {
         if (AMotDePasse.size() < LongueurMotDePasseGenere(*BaseOV()))
             LeverRefus<TResultatBaseModificationElementImpossible>();
@@ -195,8 +178,8 @@ void TServicePersonnel::ModifierMotDePasse(uint32_t ANumeroPersonnel, const QStr
     });
 }
 
-Ref<IResultat> TServicePersonnel::ModifierMotDePasseDuTableau(const T& ATableauPersonnels,
-                                                              const QString& AMotDePasse, O AOption) {
+Ref<IResultat> TServicePersonnel::ModifierMotDePasseDuTableau(
+    const TTableauNumeros<TXiPersonnel>& ATableauPersonnels, const QString& AMotDePasse, O AOption) {
     return ModifierTableau(ATableauPersonnels, AOption,
                            [&](uint32_t n) { ModifierMotDePasse(n, AMotDePasse); });
 }
@@ -220,7 +203,8 @@ bool TServicePersonnel::MotDePasseEspace(const TypePersonnel& APersonnel, QStrin
     return utilisateur && AutorisationAppelant(appelant) != GA_Consult;
 }
 
-void TServicePersonnel::ModifierEspacePNet(uint32_t ANumeroPersonnel, TypeEspacePointNet AEspacePNet) {
+void TServicePersonnel::ModifierEspacePNet(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                           TypeEspacePointNet AEspacePNet) {
     Modifier(ANumeroPersonnel, [&](TypePersonnel& p) {
         QString motDePasse;
         const bool autorise = MotDePasseEspace(p, motDePasse);
@@ -235,20 +219,21 @@ void TServicePersonnel::ModifierEspacePNet(uint32_t ANumeroPersonnel, TypeEspace
     });
 }
 
-Ref<IResultat> TServicePersonnel::ModifierEspacePNetDuTableau(const T& ATableauPersonnels,
-                                                              TypeEspacePointNet AEspacePNet, O AOption) {
+Ref<IResultat> TServicePersonnel::ModifierEspacePNetDuTableau(
+    const TTableauNumeros<TXiPersonnel>& ATableauPersonnels, TypeEspacePointNet AEspacePNet, O AOption) {
     return ModifierTableau(ATableauPersonnels, AOption,
                            [&](uint32_t n) { ModifierEspacePNet(n, AEspacePNet); });
 }
 
-Ref<IResultat> TServicePersonnel::GenererAutomatiquementMotDePasseTableau(const T& ATableau,
-                                                                          int32_t ANbCaracteres, O AOption) {
+Ref<IResultat> TServicePersonnel::GenererAutomatiquementMotDePasseTableau(
+    const TTableauNumeros<TXiPersonnel>& ATableau, int32_t ANbCaracteres, O AOption) {
     return ModifierTableau(ATableau, AOption, [&](uint32_t n) {
         Modifier(n, [&](TypePersonnel& p) { p.MotDePasse = MotDePasseGenere(ANbCaracteres); });
     });
 }
 
-void TServicePersonnel::ModifierIdentifiantCAS(uint32_t ANumeroPersonnel, const QString& AIdentifiantCAS) {
+void TServicePersonnel::ModifierIdentifiantCAS(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                               const QString& AIdentifiantCAS) {
     Modifier(ANumeroPersonnel, [&](TypePersonnel& p) {
         if (!p.IdentifiantCAS.isEmpty() && !AIdentifiantCAS.isEmpty() && p.IdentifiantCAS != AIdentifiantCAS)
             throw Exception(LoadResString(ServicePersonnel_RS_IdentifiantCASDejaRenseigne));
@@ -265,14 +250,16 @@ void TServicePersonnel::ModifierIdentifiantCAS(uint32_t ANumeroPersonnel, const 
     });
 }
 
-Ref<IResultat> TServicePersonnel::EffacerIdentifiantCASTableau(const T& ATableau, O AOption) {
+Ref<IResultat> TServicePersonnel::EffacerIdentifiantCASTableau(const TTableauNumeros<TXiPersonnel>& ATableau,
+                                                               O AOption) {
     return ModifierTableau(ATableau, AOption, [&](uint32_t n) { ModifierIdentifiantCAS(n, QString()); });
 }
 
 // ---------------------------------------------------------------------------
 // An usher's rooms
 
-void TServicePersonnel::AssocierLesSalles(uint32_t ANumeroPersonnel, const T& ATableauSalle) {
+void TServicePersonnel::AssocierLesSalles(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                          const TTableauNumeros<TXiRessource>& ATableauSalle) {
     // Each call in a transaction of its own: a room that fails would otherwise leave the
     // links made before it.
     DansTransaction([&] {
@@ -292,7 +279,8 @@ void TServicePersonnel::AssocierLesSalles(uint32_t ANumeroPersonnel, const T& AT
     });
 }
 
-void TServicePersonnel::EnleverLesSallesAssociees(uint32_t ANumeroPersonnel, const T& ATableauSalle) {
+void TServicePersonnel::EnleverLesSallesAssociees(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                                  const TTableauNumeros<TXiRessource>& ATableauSalle) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleSupprimable(FPersonnels, ANumeroPersonnel);
     DansTransaction([&] {
@@ -327,14 +315,16 @@ void PourChaqueLogisticien(TXiPersonnel* APersonnels, const TCardinalDynArray& A
 
 }  // namespace
 
-void TServicePersonnel::AssocierLesSallesPourTableau(const T& ATableauLogisticiens, const T& ATableauSalle,
-                                                     O AOption) {
+void TServicePersonnel::AssocierLesSallesPourTableau(
+    const TTableauNumeros<TXiPersonnel>& ATableauLogisticiens,
+    const TTableauNumeros<TXiRessource>& ATableauSalle, O AOption) {
     PourChaqueLogisticien(FPersonnels, ATableauLogisticiens, AOption,
                           [&](uint32_t n) { AssocierLesSalles(n, ATableauSalle); });
 }
 
-void TServicePersonnel::EnleverLesSallesAssocieesPourTableau(const T& ATableauLogisticiens,
-                                                             const T& ATableauSalle, O AOption) {
+void TServicePersonnel::EnleverLesSallesAssocieesPourTableau(
+    const TTableauNumeros<TXiPersonnel>& ATableauLogisticiens,
+    const TTableauNumeros<TXiRessource>& ATableauSalle, O AOption) {
     PourChaqueLogisticien(FPersonnels, ATableauLogisticiens, AOption,
                           [&](uint32_t n) { EnleverLesSallesAssociees(n, ATableauSalle); });
 }
@@ -379,7 +369,7 @@ bool AppelPersonnel(TBaseXiOV& ABase, F&& AAppel) {
 bool CreerPersonnelParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenoms,
                               uint32_t& ANumeroCree) {
     ANumeroCree = 0;
-    uint32_t cree = 0;
+    TNumero<TXiPersonnel> cree;
     const bool ok = AppelPersonnel(ABase, [&](IServicePersonnel& s) { s.Creer(ANom, APrenoms, cree); });
     if (ok) ANumeroCree = cree;
     return ok;

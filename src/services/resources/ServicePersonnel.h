@@ -36,39 +36,48 @@ public:
     void DeclarerProxies() override;
 
     // An usher with a login from the surname (the first free one) and a generated password.
-    void Creer(const QString& ANom, const QString& APrenoms, uint32_t& ANumeroCree) override;
-    void Supprimer(uint32_t ANumeroPersonnel) override;
-    Ref<IResultat> SupprimerTableau(const T& ATableauPersonnels, O AOption) override;
-    void ModifierCivilite(uint32_t ANumeroPersonnel, uint32_t ANumeroCivilite) override;
-    void ModifierNom(uint32_t ANumeroPersonnel, const QString& ANom) override;
-    void ModifierPrenoms(uint32_t ANumeroPersonnel, const QString& APrenoms) override;
-    void ModifierEmail(uint32_t ANumeroPersonnel, const QString& AEmail) override;
-    void ModifierTelephoneFixe(uint32_t ANumeroPersonnel, const QString& ATelephoneFixe) override;
-    void ModifierTelephonePortableIndicatif(uint32_t ANumeroPersonnel,
+    void Creer(const QString& ANom, const QString& APrenoms, TNumero<TXiPersonnel>& ANumeroCree) override;
+    void Supprimer(TNumero<TXiPersonnel> ANumeroPersonnel) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiPersonnel>& ATableauPersonnels,
+                                    O AOption) override;
+    void ModifierCivilite(TNumero<TXiPersonnel> ANumeroPersonnel,
+                          TNumero<TXiCivilite> ANumeroCivilite) override;
+    void ModifierNom(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& ANom) override;
+    void ModifierPrenoms(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& APrenoms) override;
+    void ModifierEmail(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& AEmail) override;
+    void ModifierTelephoneFixe(TNumero<TXiPersonnel> ANumeroPersonnel,
+                               const QString& ATelephoneFixe) override;
+    void ModifierTelephonePortableIndicatif(TNumero<TXiPersonnel> ANumeroPersonnel,
                                             const QString& ATelephonePortableIndicatif) override;
-    void ModifierTelephonePortableNumero(uint32_t ANumeroPersonnel,
+    void ModifierTelephonePortableNumero(TNumero<TXiPersonnel> ANumeroPersonnel,
                                          const QString& ATelephonePortableNumero) override;
     // The text loses its blanks; an empty text clears the login.
-    void ModifierIdentifiantConnexion(uint32_t ANumeroPersonnel, const QString& AIdentifiant) override;
-    void ModifierMotDePasse(uint32_t ANumeroPersonnel, const QString& AMotDePasse) override;
-    Ref<IResultat> ModifierMotDePasseDuTableau(const T& ATableauPersonnels, const QString& AMotDePasse,
-                                               O AOption) override;
-    void ModifierEspacePNet(uint32_t ANumeroPersonnel, TypeEspacePointNet AEspacePNet) override;
-    Ref<IResultat> ModifierEspacePNetDuTableau(const T& ATableauPersonnels, TypeEspacePointNet AEspacePNet,
-                                               O AOption) override;
-    Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const T& ATableau, int32_t ANbCaracteres,
-                                                           O AOption) override;
+    void ModifierIdentifiantConnexion(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                      const QString& AIdentifiant) override;
+    void ModifierMotDePasse(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& AMotDePasse) override;
+    Ref<IResultat> ModifierMotDePasseDuTableau(const TTableauNumeros<TXiPersonnel>& ATableauPersonnels,
+                                               const QString& AMotDePasse, O AOption) override;
+    void ModifierEspacePNet(TNumero<TXiPersonnel> ANumeroPersonnel, TypeEspacePointNet AEspacePNet) override;
+    Ref<IResultat> ModifierEspacePNetDuTableau(const TTableauNumeros<TXiPersonnel>& ATableauPersonnels,
+                                               TypeEspacePointNet AEspacePNet, O AOption) override;
+    Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const TTableauNumeros<TXiPersonnel>& ATableau,
+                                                           int32_t ANbCaracteres, O AOption) override;
     // Room groups and rooms already linked are passed over; a number that is no resource
     // fails the whole call.
-    void AssocierLesSalles(uint32_t ANumeroPersonnel, const T& ATableauSalle) override;
-    void AssocierLesSallesPourTableau(const T& ATableauLogisticiens, const T& ATableauSalle,
-                                      O AOption) override;
-    void EnleverLesSallesAssociees(uint32_t ANumeroPersonnel, const T& ATableauSalle) override;
-    void EnleverLesSallesAssocieesPourTableau(const T& ATableauLogisticiens, const T& ATableauSalle,
+    void AssocierLesSalles(TNumero<TXiPersonnel> ANumeroPersonnel,
+                           const TTableauNumeros<TXiRessource>& ATableauSalle) override;
+    void AssocierLesSallesPourTableau(const TTableauNumeros<TXiPersonnel>& ATableauLogisticiens,
+                                      const TTableauNumeros<TXiRessource>& ATableauSalle, O AOption) override;
+    void EnleverLesSallesAssociees(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                   const TTableauNumeros<TXiRessource>& ATableauSalle) override;
+    void EnleverLesSallesAssocieesPourTableau(const TTableauNumeros<TXiPersonnel>& ATableauLogisticiens,
+                                              const TTableauNumeros<TXiRessource>& ATableauSalle,
                                               O AOption) override;
     // Set once: a stored identifier is only cleared, never replaced by another.
-    void ModifierIdentifiantCAS(uint32_t ANumeroPersonnel, const QString& AIdentifiantCAS) override;
-    Ref<IResultat> EffacerIdentifiantCASTableau(const T& ATableau, O AOption) override;
+    void ModifierIdentifiantCAS(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                const QString& AIdentifiantCAS) override;
+    Ref<IResultat> EffacerIdentifiantCASTableau(const TTableauNumeros<TXiPersonnel>& ATableau,
+                                                O AOption) override;
 
 private:
     // Reads the staff member (after the consultants' refusal and the modifiability check),

@@ -24,7 +24,6 @@
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/SerialisateursArticle.h"
 #include "services/resources/RelationProfesseurDiplome.h"
-#include "services/resources/SerialisateursRessource.h"
 
 namespace orv {
 
@@ -72,78 +71,6 @@ void ExigerDansLaBorne(bool ADepassee) {
 void TServiceProfesseur::DeclarerProxies() {
     if (Liste()->ProxyRecense(IServiceProfesseur::IID)) return;
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceProfesseur>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateursServiceRessource(p, *BaseOV());
-    const auto declarer = [&](std::initializer_list<const char16_t*> AMethodes, const char16_t* AParametre,
-                              TXiClientServeur_* ATable) {
-        for (const char16_t* m : AMethodes) DeclarerSerialisateurNumeroArticle(p, m, AParametre, ATable);
-    };
-    TXiClientServeur_* ressources = Ressources();
-    declarer({u"Creer"}, u"ANumeroCree", ressources);
-    declarer({u"AjouterQuotites"}, u"ANumeroProfesseur", ressources);
-    declarer({u"ModifierCivilite",
-              u"ModifierMotDePasse",
-              u"ModifierPrenom",
-              u"ModifierEmail",
-              u"ModifierNomJF",
-              u"ModifierDate",
-              u"ModifierAdresse1",
-              u"ModifierAdresse2",
-              u"ModifierAdresse3",
-              u"ModifierAdresse4",
-              u"ModifierCodePostal",
-              u"ModifierVille",
-              u"ModifierPays",
-              u"ModifierProvince",
-              u"ModifierTelephonePortable",
-              u"ModifierTelephonePortableIndicatif",
-              u"ModifierTelephoneFixe",
-              u"ModifierQuotiteService",
-              u"ModifierNombreMoisDeTravail",
-              u"ModifierModeCalculHS",
-              u"ModifierQuotiteMensuelle",
-              u"ModifierQuotiteT1",
-              u"ModifierStatut",
-              u"ModifierQuotiteT3",
-              u"ModifierQuotiteT1MaxHebdo",
-              u"ModifierQuotiteT1MaxCycle",
-              u"ModifierQuotiteHebdomadaire",
-              u"AffecterQuotites",
-              u"EnleverQuotites",
-              u"ModifierJoursParAnMaximum",
-              u"ModifierJoursParSemaineMaximum",
-              u"ModifierDemiJoursParSemaineMaximum",
-              u"ModifierReceptionSMS",
-              u"ModifierReceptionEMAIL",
-              u"ModifierCoutParDefaut",
-              u"AffecterCoutPromo",
-              u"SupprimerAffectationsCoutPromo"},
-             u"ANumeroRessource", ressources);
-    declarer({u"AffecterMatieresEnseigneesPourTableau", u"AffecterPromotionsEnseigneesPourTableau"},
-             u"ATableauProfesseurs.Elements", ressources);
-    declarer({u"ModifierCiviliteDuTableau", u"ModifierMotDePasseDuTableau",
-              u"ModifierTelephonePortableIndicatifTableau", u"ModifierApportAnnuelDuTableau",
-              u"ModifierReceptionSMSTableau", u"ModifierReceptionEMAILTableau"},
-             u"ATableauRessources.Elements", ressources);
-    declarer({u"ModifierJoursParAnMaximumTableau", u"ModifierJoursParSemaineMaximumTableau",
-              u"ModifierDemiJoursParSemaineMaximumTableau", u"AjouterDiplomePreferentielTableau",
-              u"GenererAutomatiquementMotDePasseTableau", u"SupprimerDiplomePreferentielTableau",
-              u"ModifierCoutParDefautTableau"},
-             u"ATableau.Elements", ressources);
-    declarer({u"AjouterDiplomePreferentielTableau", u"SupprimerDiplomePreferentielTableau"},
-             u"ANumeroDiplome", ressources);
-    declarer({u"AffecterCoutPromoTableau"}, u"ATableauProfs.Elements", ressources);
-    declarer({u"AffecterCoutPromo", u"AffecterCoutPromoTableau"}, u"ATableauPromo.Elements", ressources);
-    declarer({u"AjouterQuotites"}, u"ANumeroCree", BaseOV()->ObjetRequis<TXiQuotitesProfesseur>());
-    declarer({u"ModifierCivilite", u"ModifierCiviliteDuTableau"}, u"ANumeroCivilite",
-             BaseOV()->ObjetRequis<TXiCivilite>());
-    declarer({u"ModifierVille"}, u"ANumeroVille", BaseOV()->ObjetRequis<TXiLieu>());
-    declarer({u"ModifierPays"}, u"ANumeroPays", BaseOV()->ObjetRequis<TXiPays>());
-    declarer({u"ModifierProvince"}, u"ANumeroProvince", BaseOV()->ObjetRequis<TXiProvince>());
-    declarer({u"ModifierStatut"}, u"ANumeroStatutProfesseur", BaseOV()->ObjetRequis<TXiStatutProfesseur>());
-    auto* couts = BaseOV()->ObjetRequis<TXiCoutHoraire>();
-    declarer({u"ModifierCoutParDefaut", u"ModifierCoutParDefautTableau"}, u"ANumeroCout", couts);
-    declarer({u"AffecterCoutPromo", u"AffecterCoutPromoTableau"}, u"ATableauCout.Elements", couts);
     EnregistrerProxy(IServiceProfesseur::IID, proxy, 4);
 }
 
@@ -179,12 +106,12 @@ Ref<IResultat> TServiceProfesseur::Tableau(const TTableau& AArticles, TOption AO
 }
 
 // A setter of one field whose change is always written.
-#define ORV_SETTER_PROFESSEUR(Methode, Type, Champ)                             \
-    void TServiceProfesseur::Methode(uint32_t ANumeroRessource, Type AValeur) { \
-        ModifierChamp(ANumeroRessource, [&](TypeRessource& r) {                 \
-            r.Champ = AValeur;                                                  \
-            return true;                                                        \
-        });                                                                     \
+#define ORV_SETTER_PROFESSEUR(Methode, Type, Champ)                                          \
+    void TServiceProfesseur::Methode(TNumero<TXiRessource> ANumeroRessource, Type AValeur) { \
+        ModifierChamp(ANumeroRessource, [&](TypeRessource& r) {                              \
+            r.Champ = AValeur;                                                               \
+            return true;                                                                     \
+        });                                                                                  \
     }
 ORV_SETTER_PROFESSEUR(ModifierEmail, const QString&, Email)
 ORV_SETTER_PROFESSEUR(ModifierNomJF, const QString&, NomJF)
@@ -205,24 +132,27 @@ ORV_SETTER_PROFESSEUR(ModifierModeCalculHS, TypeModeCalculHS, ModeCalculHS)
 // Creation, personal details, password
 
 void TServiceProfesseur::Creer(const QString& ACode, const QString& ANom, const QString& APrenom,
-                               int32_t AApportAnnuel, uint32_t& ANumeroCree) {
+                               int32_t AApportAnnuel, TNumero<TXiRessource>& ANumeroCree) {
     ANumeroCree = 0;
     CreerRessource(G::Professeur, ACode, ANom, APrenom, 0, true, 0, AApportAnnuel, ANumeroCree);
 }
 
-void TServiceProfesseur::ModifierCivilite(uint32_t ANumeroRessource, uint32_t ANumeroCivilite) {
+void TServiceProfesseur::ModifierCivilite(TNumero<TXiRessource> ANumeroRessource,
+                                          TNumero<TXiCivilite> ANumeroCivilite) {
     ModifierChamp(
         ANumeroRessource,
         [&](TypeRessource& r) { return std::exchange(r.NumeroCivilite, ANumeroCivilite) != ANumeroCivilite; },
         false, true);
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierCiviliteDuTableau(const TTableau& ATableauRessources,
-                                                             uint32_t ANumeroCivilite, TOption AOption) {
+Ref<IResultat> TServiceProfesseur::ModifierCiviliteDuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiCivilite> ANumeroCivilite,
+    TOption AOption) {
     return Tableau(ATableauRessources, AOption, [&](uint32_t n) { ModifierCivilite(n, ANumeroCivilite); });
 }
 
-void TServiceProfesseur::ModifierMotDePasse(uint32_t ANumeroRessource, const QString& AMotDePasse) {
+void TServiceProfesseur::ModifierMotDePasse(TNumero<TXiRessource> ANumeroRessource,
+                                            const QString& AMotDePasse) {
     ExigerDroitProfesseurs();
     TypeRessource r = LireProfesseur(ANumeroRessource);
     // The publication's length, 8 when it sets none: the same floor as a generated one.
@@ -232,14 +162,13 @@ void TServiceProfesseur::ModifierMotDePasse(uint32_t ANumeroRessource, const QSt
     Ressources()->ModifierArticle(ANumeroRessource, r);
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierMotDePasseDuTableau(const TTableau& ATableauRessources,
-                                                               const QString& AMotDePasse, TOption AOption) {
+Ref<IResultat> TServiceProfesseur::ModifierMotDePasseDuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, const QString& AMotDePasse, TOption AOption) {
     return Tableau(ATableauRessources, AOption, [&](uint32_t n) { ModifierMotDePasse(n, AMotDePasse); });
 }
 
-Ref<IResultat> TServiceProfesseur::GenererAutomatiquementMotDePasseTableau(const TTableau& ATableau,
-                                                                           int32_t ANbCaracteres,
-                                                                           TOption AOption) {
+Ref<IResultat> TServiceProfesseur::GenererAutomatiquementMotDePasseTableau(
+    const TTableauNumeros<TXiRessource>& ATableau, int32_t ANbCaracteres, TOption AOption) {
     return Tableau(ATableau, AOption, [&](uint32_t n) {
         ModifierChamp(n, [&](TypeRessource& r) {
             r.MotDePasse = MotDePasseGenere(ANbCaracteres);
@@ -248,7 +177,7 @@ Ref<IResultat> TServiceProfesseur::GenererAutomatiquementMotDePasseTableau(const
     });
 }
 
-void TServiceProfesseur::ModifierPrenom(uint32_t ANumeroRessource, const QString& APrenom) {
+void TServiceProfesseur::ModifierPrenom(TNumero<TXiRessource> ANumeroRessource, const QString& APrenom) {
     ExigerDroitProfesseurs();
     VerifierArticleModifiable(Ressources(), ANumeroRessource);
     if (Ressources()->GetPointeurArticleExistant(ANumeroRessource)->Prenom == APrenom) return;
@@ -260,7 +189,8 @@ void TServiceProfesseur::ModifierPrenom(uint32_t ANumeroRessource, const QString
     Ressources()->ModifierArticle(ANumeroRessource, r);
 }
 
-void TServiceProfesseur::ModifierVille(uint32_t ANumeroRessource, uint32_t ANumeroVille) {
+void TServiceProfesseur::ModifierVille(TNumero<TXiRessource> ANumeroRessource,
+                                       TNumero<TXiLieu> ANumeroVille) {
     ModifierChamp(ANumeroRessource, [&](TypeRessource& r) {
         if (ANumeroVille != 0) BaseOV()->ObjetRequis<TXiLieu>()->GetPointeurArticleExistant(ANumeroVille);
         r.Adresse.Ville = ANumeroVille;
@@ -268,7 +198,7 @@ void TServiceProfesseur::ModifierVille(uint32_t ANumeroRessource, uint32_t ANume
     });
 }
 
-void TServiceProfesseur::ModifierPays(uint32_t ANumeroRessource, uint32_t ANumeroPays) {
+void TServiceProfesseur::ModifierPays(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiPays> ANumeroPays) {
     ModifierChamp(ANumeroRessource, [&](TypeRessource& r) {
         if (ANumeroPays != 0) BaseOV()->ObjetRequis<TXiPays>()->GetPointeurArticleExistant(ANumeroPays);
         r.Adresse.NumeroPays = ANumeroPays;
@@ -276,7 +206,8 @@ void TServiceProfesseur::ModifierPays(uint32_t ANumeroRessource, uint32_t ANumer
     });
 }
 
-void TServiceProfesseur::ModifierProvince(uint32_t ANumeroRessource, uint32_t ANumeroProvince) {
+void TServiceProfesseur::ModifierProvince(TNumero<TXiRessource> ANumeroRessource,
+                                          TNumero<TXiProvince> ANumeroProvince) {
     ModifierChamp(ANumeroRessource, [&](TypeRessource& r) {
         if (ANumeroProvince != 0)
             BaseOV()->ObjetRequis<TXiProvince>()->GetPointeurArticleExistant(ANumeroProvince);
@@ -286,7 +217,7 @@ void TServiceProfesseur::ModifierProvince(uint32_t ANumeroRessource, uint32_t AN
 }
 
 Ref<IResultat> TServiceProfesseur::ModifierTelephonePortableIndicatifTableau(
-    const TTableau& ATableauRessources, const QString& AIndicatif, TOption AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauRessources, const QString& AIndicatif, TOption AOption) {
     return Tableau(ATableauRessources, AOption,
                    [&](uint32_t n) { ModifierTelephonePortableIndicatif(n, AIndicatif); });
 }
@@ -316,7 +247,7 @@ void TServiceProfesseur::RepartirDepuisT1(TypeRessource& AProfesseur,
         AProfesseur.QuotiteService - AProfesseur.QuotiteT1 - AProfesseur.QuotiteT2 - AStatut.T2Forfait;
 }
 
-void TServiceProfesseur::ModifierQuotiteService(uint32_t ANumeroRessource, int32_t AQuotite) {
+void TServiceProfesseur::ModifierQuotiteService(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotite) {
     DansTransaction([&] {
         ExigerDroitProfesseurs();
         TypeRessource r = LireProfesseur(ANumeroRessource);
@@ -332,12 +263,13 @@ void TServiceProfesseur::ModifierQuotiteService(uint32_t ANumeroRessource, int32
     });
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierApportAnnuelDuTableau(const TTableau& ATableauRessources,
-                                                                 int32_t AQuotite, TOption AOption) {
+Ref<IResultat> TServiceProfesseur::ModifierApportAnnuelDuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, int32_t AQuotite, TOption AOption) {
     return Tableau(ATableauRessources, AOption, [&](uint32_t n) { ModifierQuotiteService(n, AQuotite); });
 }
 
-void TServiceProfesseur::ModifierQuotiteMensuelle(uint32_t ANumeroRessource, int32_t AQuotiteMensuelle) {
+void TServiceProfesseur::ModifierQuotiteMensuelle(TNumero<TXiRessource> ANumeroRessource,
+                                                  int32_t AQuotiteMensuelle) {
     ModifierChamp(
         ANumeroRessource,
         [&](TypeRessource& r) {
@@ -347,7 +279,8 @@ void TServiceProfesseur::ModifierQuotiteMensuelle(uint32_t ANumeroRessource, int
         AQuotiteMensuelle > cQuotiteMaximale);
 }
 
-void TServiceProfesseur::ModifierQuotiteT1MaxHebdo(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxHebdo) {
+void TServiceProfesseur::ModifierQuotiteT1MaxHebdo(TNumero<TXiRessource> ANumeroRessource,
+                                                   int32_t AQuotiteT1MaxHebdo) {
     ModifierChamp(
         ANumeroRessource,
         [&](TypeRessource& r) {
@@ -357,7 +290,8 @@ void TServiceProfesseur::ModifierQuotiteT1MaxHebdo(uint32_t ANumeroRessource, in
         AQuotiteT1MaxHebdo > cQuotiteMaximale);
 }
 
-void TServiceProfesseur::ModifierQuotiteT1MaxCycle(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxCycle) {
+void TServiceProfesseur::ModifierQuotiteT1MaxCycle(TNumero<TXiRessource> ANumeroRessource,
+                                                   int32_t AQuotiteT1MaxCycle) {
     ModifierChamp(
         ANumeroRessource,
         [&](TypeRessource& r) {
@@ -367,7 +301,7 @@ void TServiceProfesseur::ModifierQuotiteT1MaxCycle(uint32_t ANumeroRessource, in
         AQuotiteT1MaxCycle > cQuotiteMaximale);
 }
 
-void TServiceProfesseur::ModifierQuotiteT1(uint32_t ANumeroRessource, int32_t AQuotiteT1) {
+void TServiceProfesseur::ModifierQuotiteT1(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotiteT1) {
     ModifierChamp(
         ANumeroRessource,
         [&](TypeRessource& r) {
@@ -379,7 +313,7 @@ void TServiceProfesseur::ModifierQuotiteT1(uint32_t ANumeroRessource, int32_t AQ
         AQuotiteT1 > cQuotiteMaximale);
 }
 
-void TServiceProfesseur::ModifierQuotiteT3(uint32_t ANumeroRessource, int32_t AQuotiteT3) {
+void TServiceProfesseur::ModifierQuotiteT3(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotiteT3) {
     ModifierChamp(
         ANumeroRessource,
         [&](TypeRessource& r) {
@@ -391,7 +325,8 @@ void TServiceProfesseur::ModifierQuotiteT3(uint32_t ANumeroRessource, int32_t AQ
         AQuotiteT3 > cQuotiteMaximale);
 }
 
-void TServiceProfesseur::ModifierStatut(uint32_t ANumeroRessource, uint32_t ANumeroStatutProfesseur,
+void TServiceProfesseur::ModifierStatut(TNumero<TXiRessource> ANumeroRessource,
+                                        TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
                                         bool AAvecApportHebdo) {
     DansTransaction([&] {
         ExigerDroitProfesseurs();
@@ -417,7 +352,8 @@ void TServiceProfesseur::ModifierStatut(uint32_t ANumeroRessource, uint32_t ANum
 // ---------------------------------------------------------------------------
 // Weekly quotas
 
-void TServiceProfesseur::AjouterQuotites(uint32_t ANumeroProfesseur, uint32_t& ANumeroCree) {
+void TServiceProfesseur::AjouterQuotites(TNumero<TXiRessource> ANumeroProfesseur,
+                                         TNumero<TXiQuotitesProfesseur>& ANumeroCree) {
     Ressources()->GetPointeurArticleExistant(ANumeroProfesseur);
     auto* quotites = BaseOV()->ObjetRequis<TXiQuotitesProfesseur>();
     TypeQuotitesProfesseur q;
@@ -426,13 +362,14 @@ void TServiceProfesseur::AjouterQuotites(uint32_t ANumeroProfesseur, uint32_t& A
 }
 
 uint32_t TServiceProfesseur::QuotitesDe(uint32_t AProfesseur) {
-    uint32_t n = BaseOV()->ObjetRequis<TXiQuotitesProfesseur>()->NumeroQuotitesProfesseur(AProfesseur);
+    TNumero<TXiQuotitesProfesseur> n =
+        BaseOV()->ObjetRequis<TXiQuotitesProfesseur>()->NumeroQuotitesProfesseur(AProfesseur);
     if (n == 0) AjouterQuotites(AProfesseur, n);
     return n;
 }
 
-void TServiceProfesseur::ModifierQuotiteHebdomadaire(uint32_t ANumeroRessource, uint32_t AQuotite,
-                                                     const TypeDomaine& ADomaineFiltre) {
+void TServiceProfesseur::ModifierQuotiteHebdomadaire(TNumero<TXiRessource> ANumeroRessource,
+                                                     uint32_t AQuotite, const TypeDomaine& ADomaineFiltre) {
     DansTransaction([&] {
         auto* quotites = BaseOV()->ObjetRequis<TXiQuotitesProfesseur>();
         const uint32_t n = QuotitesDe(ANumeroRessource);
@@ -444,7 +381,8 @@ void TServiceProfesseur::ModifierQuotiteHebdomadaire(uint32_t ANumeroRessource, 
     });
 }
 
-void TServiceProfesseur::AffecterQuotites(uint32_t ANumeroRessource, uint32_t /*AQuotiteService*/) {
+void TServiceProfesseur::AffecterQuotites(TNumero<TXiRessource> ANumeroRessource,
+                                          uint32_t /*AQuotiteService*/) {
     DansTransaction([&] {
         const int32_t service = Ressources()->GetPointeurArticleExistant(ANumeroRessource)->QuotiteService;
         auto* quotites = BaseOV()->ObjetRequis<TXiQuotitesProfesseur>();
@@ -457,7 +395,7 @@ void TServiceProfesseur::AffecterQuotites(uint32_t ANumeroRessource, uint32_t /*
     });
 }
 
-void TServiceProfesseur::EnleverQuotites(uint32_t ANumeroRessource) {
+void TServiceProfesseur::EnleverQuotites(TNumero<TXiRessource> ANumeroRessource) {
     auto* quotites = BaseOV()->ObjetRequis<TXiQuotitesProfesseur>();
     if (const uint32_t n = quotites->NumeroQuotitesProfesseur(ANumeroRessource)) {
         quotites->GetPointeurArticleExistant(n);
@@ -468,19 +406,20 @@ void TServiceProfesseur::EnleverQuotites(uint32_t ANumeroRessource) {
 // ---------------------------------------------------------------------------
 // Days worked
 
-void TServiceProfesseur::ModifierJoursParAnMaximum(uint32_t ANumeroRessource, int32_t AValeur) {
+void TServiceProfesseur::ModifierJoursParAnMaximum(TNumero<TXiRessource> ANumeroRessource, int32_t AValeur) {
     ModifierChamp(
         ANumeroRessource,
         [&](TypeRessource& r) { return std::exchange(r.JoursParAnMaximum, AValeur) != AValeur; },
         AValeur > cJoursParAnMaximum, true);
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierJoursParAnMaximumTableau(const TTableau& ATableau, int32_t AValeur,
-                                                                    TOption AOption) {
+Ref<IResultat> TServiceProfesseur::ModifierJoursParAnMaximumTableau(
+    const TTableauNumeros<TXiRessource>& ATableau, int32_t AValeur, TOption AOption) {
     return Tableau(ATableau, AOption, [&](uint32_t n) { ModifierJoursParAnMaximum(n, AValeur); });
 }
 
-void TServiceProfesseur::ModifierJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) {
+void TServiceProfesseur::ModifierJoursParSemaineMaximum(TNumero<TXiRessource> ANumeroRessource,
+                                                        int32_t AValeur) {
     const int32_t jours = BaseOV()->ObjetRequis<TParametresTemps>()->JoursOuvres()->CompterJoursOuvres();
     ModifierChamp(
         ANumeroRessource,
@@ -488,12 +427,13 @@ void TServiceProfesseur::ModifierJoursParSemaineMaximum(uint32_t ANumeroRessourc
         AValeur > jours, true);
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierJoursParSemaineMaximumTableau(const TTableau& ATableau,
-                                                                         int32_t AValeur, TOption AOption) {
+Ref<IResultat> TServiceProfesseur::ModifierJoursParSemaineMaximumTableau(
+    const TTableauNumeros<TXiRessource>& ATableau, int32_t AValeur, TOption AOption) {
     return Tableau(ATableau, AOption, [&](uint32_t n) { ModifierJoursParSemaineMaximum(n, AValeur); });
 }
 
-void TServiceProfesseur::ModifierDemiJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) {
+void TServiceProfesseur::ModifierDemiJoursParSemaineMaximum(TNumero<TXiRessource> ANumeroRessource,
+                                                            int32_t AValeur) {
     const int32_t jours = BaseOV()->ObjetRequis<TParametresTemps>()->JoursOuvres()->CompterJoursOuvres();
     ModifierChamp(
         ANumeroRessource,
@@ -501,9 +441,8 @@ void TServiceProfesseur::ModifierDemiJoursParSemaineMaximum(uint32_t ANumeroRess
         AValeur > 2 * jours, true);
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierDemiJoursParSemaineMaximumTableau(const TTableau& ATableau,
-                                                                             int32_t AValeur,
-                                                                             TOption AOption) {
+Ref<IResultat> TServiceProfesseur::ModifierDemiJoursParSemaineMaximumTableau(
+    const TTableauNumeros<TXiRessource>& ATableau, int32_t AValeur, TOption AOption) {
     return Tableau(ATableau, AOption, [&](uint32_t n) { ModifierDemiJoursParSemaineMaximum(n, AValeur); });
 }
 
@@ -535,25 +474,23 @@ Ref<IResultat> TServiceProfesseur::AjouterDiplomePreferentiel(uint32_t AProfesse
     return nullptr;
 }
 
-Ref<IResultat> TServiceProfesseur::AjouterDiplomePreferentielTableau(const TTableau& ATableau,
-                                                                     uint32_t ANumeroDiplome,
-                                                                     TOption AOption) {
+Ref<IResultat> TServiceProfesseur::AjouterDiplomePreferentielTableau(
+    const TTableauNumeros<TXiRessource>& ATableau, TNumero<TXiRessource> ANumeroDiplome, TOption AOption) {
     return OperationTableau(
         TypeOperationTableau::Modification, ATableau, AOption,
         [&](uint32_t n) { return AjouterDiplomePreferentiel(n, ANumeroDiplome); },
         BaseOV()->ObjetRequis<TXiRelationProfesseurDiplome>());
 }
 
-Ref<IResultat> TServiceProfesseur::SupprimerDiplomePreferentielTableau(const TTableau& ATableau,
-                                                                       uint32_t ANumeroDiplome,
-                                                                       TOption AOption) {
+Ref<IResultat> TServiceProfesseur::SupprimerDiplomePreferentielTableau(
+    const TTableauNumeros<TXiRessource>& ATableau, TNumero<TXiRessource> ANumeroDiplome, TOption AOption) {
     return Tableau(ATableau, AOption, [&](uint32_t n) {
         SupprimerRelationProfesseurDiplome(*BaseOV(), Appelant(), n, ANumeroDiplome);
     });
 }
 
 Ref<IResultat> TServiceProfesseur::AffecterPromotionsEnseigneesPourTableau(
-    const TTableau& ATableauProfesseurs, TOption AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauProfesseurs, TOption AOption) {
     return Tableau(ATableauProfesseurs, AOption, [&](uint32_t n) -> Ref<IResultat> {
         std::set<uint32_t> promotions;
         TParcoursPlanning parcours(*BaseOV(), Appel());
@@ -583,13 +520,13 @@ Ref<IResultat> TServiceProfesseur::AffecterMatieresEnseignees(uint32_t AProfesse
     TCardinalDynArray matieres;
     for (const uint32_t m : AMatieres) matieres.append(m);
     return OperationTableau(TypeOperationTableau::Modification, matieres, AOption, [&](uint32_t m) {
-        uint32_t relation = 0;
+        TNumero<TXiRelationRessourceMatiere> relation;
         AjouterMatiere(AProfesseur, m, G::Professeur, relation, 0);
     });
 }
 
-Ref<IResultat> TServiceProfesseur::AffecterMatieresEnseigneesPourTableau(const TTableau& ATableauProfesseurs,
-                                                                         TOption AOption) {
+Ref<IResultat> TServiceProfesseur::AffecterMatieresEnseigneesPourTableau(
+    const TTableauNumeros<TXiRessource>& ATableauProfesseurs, TOption AOption) {
     auto* cours = BaseOV()->ObjetRequis<TXiCours>();
     return Tableau(ATableauProfesseurs, AOption, [&](uint32_t n) {
         std::set<uint32_t> matieres;
@@ -602,7 +539,8 @@ Ref<IResultat> TServiceProfesseur::AffecterMatieresEnseigneesPourTableau(const T
 // ---------------------------------------------------------------------------
 // SMS and e-mail reception
 
-Ref<IResultat> TServiceProfesseur::ModifierReceptionSMS(uint32_t ANumeroRessource, bool AAvecReceptionSMS) {
+Ref<IResultat> TServiceProfesseur::ModifierReceptionSMS(TNumero<TXiRessource> ANumeroRessource,
+                                                        bool AAvecReceptionSMS) {
     ExigerDroitProfesseurs();
     VerifierArticleModifiable(Ressources(), ANumeroRessource);
     TypeRessource r = *Ressources()->GetPointeurArticleExistant(ANumeroRessource);
@@ -614,13 +552,13 @@ Ref<IResultat> TServiceProfesseur::ModifierReceptionSMS(uint32_t ANumeroRessourc
     return nullptr;
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierReceptionSMSTableau(const TTableau& ATableauRessources,
-                                                               bool AAvecReceptionSMS, TOption AOption) {
+Ref<IResultat> TServiceProfesseur::ModifierReceptionSMSTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, bool AAvecReceptionSMS, TOption AOption) {
     return Tableau(ATableauRessources, AOption,
                    [&](uint32_t n) { return ModifierReceptionSMS(n, AAvecReceptionSMS); });
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierReceptionEMAIL(uint32_t ANumeroRessource,
+Ref<IResultat> TServiceProfesseur::ModifierReceptionEMAIL(TNumero<TXiRessource> ANumeroRessource,
                                                           bool AAvecReceptionEMAIL) {
     ExigerDroitProfesseurs();
     VerifierArticleModifiable(Ressources(), ANumeroRessource);
@@ -633,8 +571,8 @@ Ref<IResultat> TServiceProfesseur::ModifierReceptionEMAIL(uint32_t ANumeroRessou
     return nullptr;
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierReceptionEMAILTableau(const TTableau& ATableauRessources,
-                                                                 bool AAvecReceptionEMAIL, TOption AOption) {
+Ref<IResultat> TServiceProfesseur::ModifierReceptionEMAILTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, bool AAvecReceptionEMAIL, TOption AOption) {
     return Tableau(ATableauRessources, AOption,
                    [&](uint32_t n) { return ModifierReceptionEMAIL(n, AAvecReceptionEMAIL); });
 }
@@ -642,7 +580,8 @@ Ref<IResultat> TServiceProfesseur::ModifierReceptionEMAILTableau(const TTableau&
 // ---------------------------------------------------------------------------
 // Hourly costs
 
-Ref<IResultat> TServiceProfesseur::ModifierCoutParDefaut(uint32_t ANumeroRessource, uint32_t ANumeroCout) {
+Ref<IResultat> TServiceProfesseur::ModifierCoutParDefaut(TNumero<TXiRessource> ANumeroRessource,
+                                                         TNumero<TXiCoutHoraire> ANumeroCout) {
     DansTransaction([&] {
         ExigerDroitProfesseurs();
         TypeRessource r = LireProfesseur(ANumeroRessource);
@@ -656,13 +595,15 @@ Ref<IResultat> TServiceProfesseur::ModifierCoutParDefaut(uint32_t ANumeroRessour
     return nullptr;
 }
 
-Ref<IResultat> TServiceProfesseur::ModifierCoutParDefautTableau(const TTableau& ATableau,
-                                                                uint32_t ANumeroCout, TOption AOption) {
+Ref<IResultat> TServiceProfesseur::ModifierCoutParDefautTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                                TNumero<TXiCoutHoraire> ANumeroCout,
+                                                                TOption AOption) {
     return Tableau(ATableau, AOption, [&](uint32_t n) { return ModifierCoutParDefaut(n, ANumeroCout); });
 }
 
-Ref<IResultat> TServiceProfesseur::AffecterCoutPromo(uint32_t ANumeroRessource, const TTableau& ATableauPromo,
-                                                     const TTableau& ATableauCout) {
+Ref<IResultat> TServiceProfesseur::AffecterCoutPromo(TNumero<TXiRessource> ANumeroRessource,
+                                                     const TTableauNumeros<TXiRessource>& ATableauPromo,
+                                                     const TTableauNumeros<TXiCoutHoraire>& ATableauCout) {
     DansTransaction([&] {
         ExigerDroitProfesseurs();
         if (!Ressources()->ArticleExiste(ANumeroRessource) ||
@@ -702,14 +643,14 @@ Ref<IResultat> TServiceProfesseur::AffecterCoutPromo(uint32_t ANumeroRessource, 
     return nullptr;
 }
 
-Ref<IResultat> TServiceProfesseur::AffecterCoutPromoTableau(const TTableau& ATableauProfs,
-                                                            const TTableau& ATableauPromo,
-                                                            const TTableau& ATableauCout, TOption AOption) {
+Ref<IResultat> TServiceProfesseur::AffecterCoutPromoTableau(
+    const TTableauNumeros<TXiRessource>& ATableauProfs, const TTableauNumeros<TXiRessource>& ATableauPromo,
+    const TTableauNumeros<TXiCoutHoraire>& ATableauCout, TOption AOption) {
     return Tableau(ATableauProfs, AOption,
                    [&](uint32_t n) { return AffecterCoutPromo(n, ATableauPromo, ATableauCout); });
 }
 
-Ref<IResultat> TServiceProfesseur::SupprimerAffectationsCoutPromo(uint32_t ANumeroRessource) {
+Ref<IResultat> TServiceProfesseur::SupprimerAffectationsCoutPromo(TNumero<TXiRessource> ANumeroRessource) {
     DansTransaction([&] {
         auto* relations = BaseOV()->ObjetRequis<TXiRelationCoutProfesseur>();
         for (const uint32_t n : relations->ListerRelationsDeProfesseur(ANumeroRessource))

@@ -32,94 +32,111 @@ public:
     void DeclarerProxies() override;
 
     void Creer(const QString& ACode, const QString& ANom, const QString& APrenom, int32_t AApportAnnuel,
-               uint32_t& ANumeroCree) override;
+               TNumero<TXiRessource>& ANumeroCree) override;
     // No right asked and no transaction: the resource creation runs it in its own.
-    void AjouterQuotites(uint32_t ANumeroProfesseur, uint32_t& ANumeroCree) override;
-    Ref<IResultat> AffecterMatieresEnseigneesPourTableau(const TTableau& ATableauProfesseurs,
-                                                         TOption AOption) override;
-    void ModifierCivilite(uint32_t ANumeroRessource, uint32_t ANumeroCivilite) override;
-    Ref<IResultat> AffecterPromotionsEnseigneesPourTableau(const TTableau& ATableauProfesseurs,
-                                                           TOption AOption) override;
-    Ref<IResultat> ModifierCiviliteDuTableau(const TTableau& ATableauRessources, uint32_t ANumeroCivilite,
-                                             TOption AOption) override;
-    void ModifierMotDePasse(uint32_t ANumeroRessource, const QString& AMotDePasse) override;
-    Ref<IResultat> ModifierMotDePasseDuTableau(const TTableau& ATableauRessources, const QString& AMotDePasse,
-                                               TOption AOption) override;
+    void AjouterQuotites(TNumero<TXiRessource> ANumeroProfesseur,
+                         TNumero<TXiQuotitesProfesseur>& ANumeroCree) override;
+    Ref<IResultat> AffecterMatieresEnseigneesPourTableau(
+        const TTableauNumeros<TXiRessource>& ATableauProfesseurs, TOption AOption) override;
+    void ModifierCivilite(TNumero<TXiRessource> ANumeroRessource,
+                          TNumero<TXiCivilite> ANumeroCivilite) override;
+    Ref<IResultat> AffecterPromotionsEnseigneesPourTableau(
+        const TTableauNumeros<TXiRessource>& ATableauProfesseurs, TOption AOption) override;
+    Ref<IResultat> ModifierCiviliteDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                             TNumero<TXiCivilite> ANumeroCivilite, TOption AOption) override;
+    void ModifierMotDePasse(TNumero<TXiRessource> ANumeroRessource, const QString& AMotDePasse) override;
+    Ref<IResultat> ModifierMotDePasseDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                               const QString& AMotDePasse, TOption AOption) override;
     // The stored first name again changes nothing, whatever the resource.
-    void ModifierPrenom(uint32_t ANumeroRessource, const QString& APrenom) override;
-    void ModifierEmail(uint32_t ANumeroRessource, const QString& AEmail) override;
-    void ModifierNomJF(uint32_t ANumeroRessource, const QString& ANom) override;
-    void ModifierDate(uint32_t ANumeroRessource, TDateTime ADate) override;
-    void ModifierAdresse1(uint32_t ANumeroRessource, const QString& AAdresse) override;
-    void ModifierAdresse2(uint32_t ANumeroRessource, const QString& AAdresse) override;
-    void ModifierAdresse3(uint32_t ANumeroRessource, const QString& AAdresse) override;
-    void ModifierAdresse4(uint32_t ANumeroRessource, const QString& AAdresse) override;
-    void ModifierCodePostal(uint32_t ANumeroRessource, const QString& ACodePostal) override;
+    void ModifierPrenom(TNumero<TXiRessource> ANumeroRessource, const QString& APrenom) override;
+    void ModifierEmail(TNumero<TXiRessource> ANumeroRessource, const QString& AEmail) override;
+    void ModifierNomJF(TNumero<TXiRessource> ANumeroRessource, const QString& ANom) override;
+    void ModifierDate(TNumero<TXiRessource> ANumeroRessource, TDateTime ADate) override;
+    void ModifierAdresse1(TNumero<TXiRessource> ANumeroRessource, const QString& AAdresse) override;
+    void ModifierAdresse2(TNumero<TXiRessource> ANumeroRessource, const QString& AAdresse) override;
+    void ModifierAdresse3(TNumero<TXiRessource> ANumeroRessource, const QString& AAdresse) override;
+    void ModifierAdresse4(TNumero<TXiRessource> ANumeroRessource, const QString& AAdresse) override;
+    void ModifierCodePostal(TNumero<TXiRessource> ANumeroRessource, const QString& ACodePostal) override;
     // 0 clears it; any other number must be a live row (the table's missing-article error).
-    void ModifierVille(uint32_t ANumeroRessource, uint32_t ANumeroVille) override;
-    void ModifierPays(uint32_t ANumeroRessource, uint32_t ANumeroPays) override;
-    void ModifierProvince(uint32_t ANumeroRessource, uint32_t ANumeroProvince) override;
-    void ModifierTelephonePortable(uint32_t ANumeroRessource, const QString& ATelephonePortable) override;
-    void ModifierTelephonePortableIndicatif(uint32_t ANumeroRessource,
+    void ModifierVille(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiLieu> ANumeroVille) override;
+    void ModifierPays(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiPays> ANumeroPays) override;
+    void ModifierProvince(TNumero<TXiRessource> ANumeroRessource,
+                          TNumero<TXiProvince> ANumeroProvince) override;
+    void ModifierTelephonePortable(TNumero<TXiRessource> ANumeroRessource,
+                                   const QString& ATelephonePortable) override;
+    void ModifierTelephonePortableIndicatif(TNumero<TXiRessource> ANumeroRessource,
                                             const QString& AIndicatifPortable) override;
-    Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const TTableau& ATableauRessources,
-                                                             const QString& AIndicatif,
-                                                             TOption AOption) override;
-    void ModifierTelephoneFixe(uint32_t ANumeroRessource, const QString& ATelephoneFixe) override;
-    Ref<IResultat> ModifierApportAnnuelDuTableau(const TTableau& ATableauRessources, int32_t AQuotite,
-                                                 TOption AOption) override;
+    Ref<IResultat> ModifierTelephonePortableIndicatifTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, const QString& AIndicatif,
+        TOption AOption) override;
+    void ModifierTelephoneFixe(TNumero<TXiRessource> ANumeroRessource,
+                               const QString& ATelephoneFixe) override;
+    Ref<IResultat> ModifierApportAnnuelDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                                 int32_t AQuotite, TOption AOption) override;
     // The service and its split by the statute, in a transaction; the weekly quotas follow
     // it unless the apprenticeship mode is on and a service was already set.
-    void ModifierQuotiteService(uint32_t ANumeroRessource, int32_t AQuotite) override;
-    void ModifierNombreMoisDeTravail(uint32_t ANumeroRessource, int32_t ANombreMois) override;
-    void ModifierModeCalculHS(uint32_t ANumeroRessource, TypeModeCalculHS AModeCalculHS) override;
-    void ModifierQuotiteMensuelle(uint32_t ANumeroRessource, int32_t AQuotiteMensuelle) override;
-    void ModifierQuotiteT1(uint32_t ANumeroRessource, int32_t AQuotiteT1) override;
-    void ModifierStatut(uint32_t ANumeroRessource, uint32_t ANumeroStatutProfesseur,
-                        bool AAvecApportHebdo) override;
-    void ModifierQuotiteT3(uint32_t ANumeroRessource, int32_t AQuotiteT3) override;
-    void ModifierQuotiteT1MaxHebdo(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxHebdo) override;
-    void ModifierQuotiteT1MaxCycle(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxCycle) override;
+    void ModifierQuotiteService(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotite) override;
+    void ModifierNombreMoisDeTravail(TNumero<TXiRessource> ANumeroRessource, int32_t ANombreMois) override;
+    void ModifierModeCalculHS(TNumero<TXiRessource> ANumeroRessource,
+                              TypeModeCalculHS AModeCalculHS) override;
+    void ModifierQuotiteMensuelle(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotiteMensuelle) override;
+    void ModifierQuotiteT1(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotiteT1) override;
+    void ModifierStatut(TNumero<TXiRessource> ANumeroRessource,
+                        TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, bool AAvecApportHebdo) override;
+    void ModifierQuotiteT3(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotiteT3) override;
+    void ModifierQuotiteT1MaxHebdo(TNumero<TXiRessource> ANumeroRessource,
+                                   int32_t AQuotiteT1MaxHebdo) override;
+    void ModifierQuotiteT1MaxCycle(TNumero<TXiRessource> ANumeroRessource,
+                                   int32_t AQuotiteT1MaxCycle) override;
     // No right nor kind asked: the statute's weeks and the service spread come through it.
-    void ModifierQuotiteHebdomadaire(uint32_t ANumeroRessource, uint32_t AQuotite,
+    void ModifierQuotiteHebdomadaire(TNumero<TXiRessource> ANumeroRessource, uint32_t AQuotite,
                                      const TypeDomaine& ADomaineFiltre) override;
     // The stored service (AQuotiteService is not read) over the weeks already positive, or
     // over the whole year when none is.
-    void AffecterQuotites(uint32_t ANumeroRessource, uint32_t AQuotiteService) override;
+    void AffecterQuotites(TNumero<TXiRessource> ANumeroRessource, uint32_t AQuotiteService) override;
     // No right asked and no transaction: the resource deletion runs it in its own.
-    void EnleverQuotites(uint32_t ANumeroRessource) override;
-    void ModifierJoursParAnMaximum(uint32_t ANumeroRessource, int32_t AValeur) override;
-    Ref<IResultat> ModifierJoursParAnMaximumTableau(const TTableau& ATableau, int32_t AValeur,
-                                                    TOption AOption) override;
-    void ModifierJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) override;
-    Ref<IResultat> ModifierJoursParSemaineMaximumTableau(const TTableau& ATableau, int32_t AValeur,
-                                                         TOption AOption) override;
-    void ModifierDemiJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) override;
-    Ref<IResultat> ModifierDemiJoursParSemaineMaximumTableau(const TTableau& ATableau, int32_t AValeur,
-                                                             TOption AOption) override;
-    Ref<IResultat> AjouterDiplomePreferentielTableau(const TTableau& ATableau, uint32_t ANumeroDiplome,
+    void EnleverQuotites(TNumero<TXiRessource> ANumeroRessource) override;
+    void ModifierJoursParAnMaximum(TNumero<TXiRessource> ANumeroRessource, int32_t AValeur) override;
+    Ref<IResultat> ModifierJoursParAnMaximumTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                    int32_t AValeur, TOption AOption) override;
+    void ModifierJoursParSemaineMaximum(TNumero<TXiRessource> ANumeroRessource, int32_t AValeur) override;
+    Ref<IResultat> ModifierJoursParSemaineMaximumTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                         int32_t AValeur, TOption AOption) override;
+    void ModifierDemiJoursParSemaineMaximum(TNumero<TXiRessource> ANumeroRessource, int32_t AValeur) override;
+    Ref<IResultat> ModifierDemiJoursParSemaineMaximumTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                             int32_t AValeur, TOption AOption) override;
+    Ref<IResultat> AjouterDiplomePreferentielTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                     TNumero<TXiRessource> ANumeroDiplome,
                                                      TOption AOption) override;
-    Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const TTableau& ATableau, int32_t ANbCaracteres,
-                                                           TOption AOption) override;
-    Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroRessource, bool AAvecReceptionSMS) override;
-    Ref<IResultat> ModifierReceptionSMSTableau(const TTableau& ATableauRessources, bool AAvecReceptionSMS,
-                                               TOption AOption) override;
-    Ref<IResultat> ModifierReceptionEMAIL(uint32_t ANumeroRessource, bool AAvecReceptionEMAIL) override;
-    Ref<IResultat> ModifierReceptionEMAILTableau(const TTableau& ATableauRessources, bool AAvecReceptionEMAIL,
-                                                 TOption AOption) override;
-    Ref<IResultat> SupprimerDiplomePreferentielTableau(const TTableau& ATableau, uint32_t ANumeroDiplome,
+    Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                           int32_t ANbCaracteres, TOption AOption) override;
+    Ref<IResultat> ModifierReceptionSMS(TNumero<TXiRessource> ANumeroRessource,
+                                        bool AAvecReceptionSMS) override;
+    Ref<IResultat> ModifierReceptionSMSTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                               bool AAvecReceptionSMS, TOption AOption) override;
+    Ref<IResultat> ModifierReceptionEMAIL(TNumero<TXiRessource> ANumeroRessource,
+                                          bool AAvecReceptionEMAIL) override;
+    Ref<IResultat> ModifierReceptionEMAILTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                                 bool AAvecReceptionEMAIL, TOption AOption) override;
+    Ref<IResultat> SupprimerDiplomePreferentielTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                       TNumero<TXiRessource> ANumeroDiplome,
                                                        TOption AOption) override;
     // The per-class costs equal to the new default go.
-    Ref<IResultat> ModifierCoutParDefaut(uint32_t ANumeroRessource, uint32_t ANumeroCout) override;
-    Ref<IResultat> ModifierCoutParDefautTableau(const TTableau& ATableau, uint32_t ANumeroCout,
+    Ref<IResultat> ModifierCoutParDefaut(TNumero<TXiRessource> ANumeroRessource,
+                                         TNumero<TXiCoutHoraire> ANumeroCout) override;
+    Ref<IResultat> ModifierCoutParDefautTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                TNumero<TXiCoutHoraire> ANumeroCout,
                                                 TOption AOption) override;
     // Promotion i takes cost i, for the promotions the teacher meets; a cost equal to the
     // default, or no live cost, removes the relation.
-    Ref<IResultat> AffecterCoutPromo(uint32_t ANumeroRessource, const TTableau& ATableauPromo,
-                                     const TTableau& ATableauCout) override;
-    Ref<IResultat> AffecterCoutPromoTableau(const TTableau& ATableauProfs, const TTableau& ATableauPromo,
-                                            const TTableau& ATableauCout, TOption AOption) override;
-    Ref<IResultat> SupprimerAffectationsCoutPromo(uint32_t ANumeroRessource) override;
+    Ref<IResultat> AffecterCoutPromo(TNumero<TXiRessource> ANumeroRessource,
+                                     const TTableauNumeros<TXiRessource>& ATableauPromo,
+                                     const TTableauNumeros<TXiCoutHoraire>& ATableauCout) override;
+    Ref<IResultat> AffecterCoutPromoTableau(const TTableauNumeros<TXiRessource>& ATableauProfs,
+                                            const TTableauNumeros<TXiRessource>& ATableauPromo,
+                                            const TTableauNumeros<TXiCoutHoraire>& ATableauCout,
+                                            TOption AOption) override;
+    Ref<IResultat> SupprimerAffectationsCoutPromo(TNumero<TXiRessource> ANumeroRessource) override;
 
 private:
     // Steps 3 to 5 of every setter: a modifiable resource, read, of the teacher kind.

@@ -21,7 +21,6 @@
 #include "services/frame/ResultatBase.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "services/resources/SerialisateursRessource.h"
 
 namespace orv {
 
@@ -54,7 +53,6 @@ TXiClientServeur_* TServiceRessource::RessourcesXi() const {
 void TServiceRessource::DeclarerProxies() {
     if (Liste()->ProxyRecense(IServiceRessource::IID)) return;
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRessource>();
-    DeclarerSerialisateursServiceRessource(proxy.get(), *BaseOV());
     // Modifier's record travels as a whole row of the table, its references as idents.
     DeclarerSerialisateurArticle(proxy.get(), u"Modifier", u"ARessource", FRessources);
     EnregistrerProxy(IServiceRessource::IID, proxy, 4);
@@ -99,12 +97,12 @@ void TServiceRessource::ExecuterEtapes(const TTableEtapesRessource& AEtapes, uin
 }
 
 void TServiceRessource::CreerRessource(TypeGenreRessource AGenre, const QString& ACode, const QString& ANom,
-                                       const QString& APrenom, uint32_t ANumeroPartition,
+                                       const QString& APrenom, TNumero<TXiPartition> ANumeroPartition,
                                        bool ACreerRelationsTDs, uint32_t AEffectif, int32_t AApportAnnuel,
-                                       uint32_t& ANumeroCree) {
+                                       TNumero<TXiRessource>& ANumeroCree) {
     DansTransaction([&] {
         InsererRessource(AGenre, ACode, ANom, APrenom, ANumeroPartition, ACreerRelationsTDs, AEffectif,
-                         AApportAnnuel, ANumeroCree);
+                         AApportAnnuel, ANumeroCree.Valeur);
     });
 }
 
@@ -158,8 +156,9 @@ void TServiceRessource::InsererRessource(TypeGenreRessource AGenre, const QStrin
     ExecuterEtapes(EtapesCreation(), ANumeroCree, ACreerRelationsTDs ? 1 : 0);
 }
 
-void TServiceRessource::Dupliquer(uint32_t ANumeroRessource, uint32_t ANumeroPartition,
-                                  uint32_t& ANumeroCree) {
+void TServiceRessource::Dupliquer(TNumero<TXiRessource> ANumeroRessource,
+                                  TNumero<TXiPartition> ANumeroPartition,
+                                  TNumero<TXiRessource>& ANumeroCree) {
     DansTransaction([&] {
         const TypeRessource source = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
         if (source.Genre != TypeGenreRessource::Classe && !EstPartie(source.Genre))
@@ -230,8 +229,8 @@ QString NomAutomatique(const QString& AModele, int32_t ACompteur, bool& ATropLon
 Ref<IResultat> TServiceRessource::CreationAutomatiqueTDOptions(
     bool AAvecCodePromo, bool AAvecNomPromo, bool AAvecNomPartition, bool AHorsDecomptesHoraires,
     const QString& AModeLeCode, const QString& AModeLeNom, uint32_t ANombreACreer,
-    const TCardinalDynArray& ATableauPartitions, bool ACreerTD, int32_t ATailleMaxDiplEtPart,
-    TypeOptionOperationTableau AOption, TCardinalDynArray& ATableauResultat) {
+    const TTableauNumeros<TXiPartition>& ATableauPartitions, bool ACreerTD, int32_t ATailleMaxDiplEtPart,
+    TypeOptionOperationTableau AOption, TTableauNumeros<TXiRessource>& ATableauResultat) {
     std::set<uint32_t> crees;
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatCreationTableauPartielle(false, collecteur);
@@ -267,7 +266,7 @@ Ref<IResultat> TServiceRessource::CreationAutomatiqueTDOptions(
                 if (nom.isEmpty()) LeverRefus<TResultatBaseCreationImpossible>();
                 QString code = modeleCode;
                 code.replace(u"##"_qs, CompteurNom(compteur));
-                uint32_t cree = 0;
+                TNumero<TXiRessource> cree;
                 try {
                     if (ACreerTD) {
                         CreerRessource(TypeGenreRessource::TD, code, nom, {}, numeroPartition, true, 0, 0,
@@ -299,7 +298,7 @@ Ref<IResultat> TServiceRessource::CreationAutomatiqueTDOptions(
     return resultat;
 }
 
-void TServiceRessource::Supprimer(uint32_t ANumeroRessource) {
+void TServiceRessource::Supprimer(TNumero<TXiRessource> ANumeroRessource) {
     if (ANumeroRessource == 0 || !FRessources->ArticleExiste(ANumeroRessource)) return;
     try {
         DansTransaction([&] { SupprimerRessource(ANumeroRessource); });
@@ -334,7 +333,7 @@ void TServiceRessource::SupprimerRessource(uint32_t ANumeroRessource) {
     if (classe != 0) MettreAJourCouleursPartitions(classe);
 }
 
-Ref<IResultat> TServiceRessource::SupprimerTableau(const TCardinalDynArray& ATableauRessources,
+Ref<IResultat> TServiceRessource::SupprimerTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                    TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Suppression, ATableauRessources, AOption,
                             [&](uint32_t n) { Supprimer(n); });

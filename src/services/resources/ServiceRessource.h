@@ -47,21 +47,23 @@ public:
     // option without partition, or a resource of the same kind, name, first name and code
     // in the same partition (0 outside partitions).
     void CreerRessource(TypeGenreRessource AGenre, const QString& ACode, const QString& ANom,
-                        const QString& APrenom, uint32_t ANumeroPartition, bool ACreerRelationsTDs,
-                        uint32_t AEffectif, int32_t AApportAnnuel, uint32_t& ANumeroCree) override;
+                        const QString& APrenom, TNumero<TXiPartition> ANumeroPartition,
+                        bool ACreerRelationsTDs, uint32_t AEffectif, int32_t AApportAnnuel,
+                        TNumero<TXiRessource>& ANumeroCree) override;
     // A class, TD or option only ("Contexte d'appel incorrect"), under the first free copy
     // name; the whole copy is rolled back when no name is free.
-    void Dupliquer(uint32_t ANumeroRessource, uint32_t ANumeroPartition, uint32_t& ANumeroCree) override;
+    void Dupliquer(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiPartition> ANumeroPartition,
+                   TNumero<TXiRessource>& ANumeroCree) override;
     Ref<IResultat> CreationAutomatiqueTDOptions(
         bool AAvecCodePromo, bool AAvecNomPromo, bool AAvecNomPartition, bool AHorsDecomptesHoraires,
         const QString& AModeLeCode, const QString& AModeLeNom, uint32_t ANombreACreer,
-        const TCardinalDynArray& ATableauPartitions, bool ACreerTD, int32_t ATailleMaxDiplEtPart,
-        TypeOptionOperationTableau AOption, TCardinalDynArray& ATableauResultat) override;
+        const TTableauNumeros<TXiPartition>& ATableauPartitions, bool ACreerTD, int32_t ATailleMaxDiplEtPart,
+        TypeOptionOperationTableau AOption, TTableauNumeros<TXiRessource>& ATableauResultat) override;
     // Nothing for a missing resource. "Suppression impossible" while a course or a booking
     // request's initial room uses it, before any change; otherwise the whole cascade in one
     // transaction, a refusal on the way wrapped in "Suppression impossible".
-    void Supprimer(uint32_t ANumeroRessource) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauRessources,
+    void Supprimer(TNumero<TXiRessource> ANumeroRessource) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                     TypeOptionOperationTableau AOption) override;
 
     // The steps that follow the insertion of a new resource, of a copy, and those of a
@@ -74,129 +76,143 @@ public:
     void SupprimerLignesRelationsRessources(const TCardinalDynArray& ALignes);
 
     // ---- Names, identifiers and properties
-    void Modifier(uint32_t ANumeroRessource, TypeRessource& ARessource) override;
-    void ModifierNom(uint32_t ANumeroRessource, const QString& ANom) override;
-    Ref<IResultat> ModifierNomTableau(const TCardinalDynArray& ATableauRessources, const QString& ANom,
-                                      TypeOptionOperationTableau AOption) override;
-    void ModifierCode(uint32_t ANumeroRessource, const QString& ACode) override;
-    Ref<IResultat> ModifierCodeTableau(const TCardinalDynArray& ATableauRessources, const QString& ACode,
-                                       TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray& ATableauRessources, TColor ACouleur,
-                                          TypeOptionOperationTableau AOption) override;
-    void ModifierMaxHeuresJour(uint32_t ANumeroRessource, int32_t AMaxHeuresJour) override;
-    Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray& ATableauRessources, int32_t AMaxHeuresJour,
-                                        TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray& ATableauRessources, int32_t AMaxHeuresHebdo,
-                                        TypeOptionOperationTableau AOption) override;
-    void ModifierMaxHeuresHebdo(uint32_t ANumeroRessource, int32_t AMaxHeuresHebdo) override;
-    Ref<IResultat> ModifierEffectifDuTableau(const TCardinalDynArray& ATableauRessources, int32_t AEffectif,
-                                             TypeOptionOperationTableau AOption) override;
-    void ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t AEffectif) override;
-    void ModifierPublication(uint32_t ANumeroRessource, bool AEstPublie) override;
-    Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray& ATableauRessources, bool AEstPublie,
-                                              TypeOptionOperationTableau AOption) override;
-    void ModifierAccesLimite(uint32_t ANumeroRessource, TypeProtectionAcces AProtection,
-                             uint32_t ANumeroCopieUtilisateur) override;
-    Ref<IResultat> ModifierAccesLimiteTableau(const TCardinalDynArray& ATableauRessources,
+    void Modifier(TNumero<TXiRessource> ANumeroRessource, TypeRessource& ARessource) override;
+    void ModifierNom(TNumero<TXiRessource> ANumeroRessource, const QString& ANom) override;
+    Ref<IResultat> ModifierNomTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                      const QString& ANom, TypeOptionOperationTableau AOption) override;
+    void ModifierCode(TNumero<TXiRessource> ANumeroRessource, const QString& ACode) override;
+    Ref<IResultat> ModifierCodeTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                       const QString& ACode, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierCouleurTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                          TColor ACouleur, TypeOptionOperationTableau AOption) override;
+    void ModifierMaxHeuresJour(TNumero<TXiRessource> ANumeroRessource, int32_t AMaxHeuresJour) override;
+    Ref<IResultat> ModifierMHJDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                        int32_t AMaxHeuresJour, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierMHHDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                        int32_t AMaxHeuresHebdo, TypeOptionOperationTableau AOption) override;
+    void ModifierMaxHeuresHebdo(TNumero<TXiRessource> ANumeroRessource, int32_t AMaxHeuresHebdo) override;
+    Ref<IResultat> ModifierEffectifDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                             int32_t AEffectif, TypeOptionOperationTableau AOption) override;
+    void ModifierEffectifSaisi(TNumero<TXiRessource> ANumeroRessource, int32_t AEffectif) override;
+    void ModifierPublication(TNumero<TXiRessource> ANumeroRessource, bool AEstPublie) override;
+    Ref<IResultat> ModifierPublicationTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                              bool AEstPublie, TypeOptionOperationTableau AOption) override;
+    void ModifierAccesLimite(TNumero<TXiRessource> ANumeroRessource, TypeProtectionAcces AProtection,
+                             TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) override;
+    Ref<IResultat> ModifierAccesLimiteTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                               TypeProtectionAcces AProtection,
-                                              uint32_t ANumeroCopieUtilisateur,
+                                              TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                               TypeOptionOperationTableau AOption) override;
-    void ModifierCalendrier(uint32_t ANumeroRessource, uint32_t ANumeroCalendrier) override;
-    Ref<IResultat> ModifierCalendrierDuTableau(const TCardinalDynArray& ATableauRessources,
-                                               uint32_t ANumeroCalendrier,
+    void ModifierCalendrier(TNumero<TXiRessource> ANumeroRessource,
+                            TNumero<TXiCalendrier> ANumeroCalendrier) override;
+    Ref<IResultat> ModifierCalendrierDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                               TNumero<TXiCalendrier> ANumeroCalendrier,
                                                TypeOptionOperationTableau AOption) override;
-    void ModifierProprio(uint32_t ANumeroRessource, uint32_t ANumeroCopieUtilisateur) override;
-    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauRessources,
-                                          uint32_t ANumeroCopieUtilisateur,
+    void ModifierProprio(TNumero<TXiRessource> ANumeroRessource,
+                         TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) override;
+    Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                          TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                           TypeOptionOperationTableau AOption) override;
-    void ModifierIdentifiant(uint32_t ANumeroRessource, const QString& AIdentifiant) override;
-    void ModifierIdentifiantConnexion(uint32_t ANumeroRessource, const QString& AIdentifiant) override;
-    void MettreAJourDomaineModifie(uint32_t ANumeroRessource, bool AAjout, TypeDomaine ADomaine) override;
-    Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray& ATableauRessources,
+    void ModifierIdentifiant(TNumero<TXiRessource> ANumeroRessource, const QString& AIdentifiant) override;
+    void ModifierIdentifiantConnexion(TNumero<TXiRessource> ANumeroRessource,
+                                      const QString& AIdentifiant) override;
+    void MettreAJourDomaineModifie(TNumero<TXiRessource> ANumeroRessource, bool AAjout,
+                                   TypeDomaine ADomaine) override;
+    Ref<IResultat> EffacerIdentifiantTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                              TypeOptionOperationTableau AOption) override;
-    void ModifierIdentifiantCAS(uint32_t ANumeroRessource, const QString& AIdentifiantCAS) override;
-    Ref<IResultat> EffacerIdentifiantCASTableau(const TCardinalDynArray& ATableauRessources,
+    void ModifierIdentifiantCAS(TNumero<TXiRessource> ANumeroRessource,
+                                const QString& AIdentifiantCAS) override;
+    Ref<IResultat> EffacerIdentifiantCASTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                 TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> EffacerIdentifiantConnexionTableau(const TCardinalDynArray& ATableauRessources,
+    Ref<IResultat> EffacerIdentifiantConnexionTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                       TypeOptionOperationTableau AOption) override;
 
     // ---- Relations, links, labels, subjects, partitions and protections
-    void CreerRelationRessources(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
-                                 uint32_t& ANumeroCree) override;
-    void AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, uint32_t& ANumeroCree) override;
-    Ref<IResultat> AjouterLiensAvecTableau(const TCardinalDynArray& ATableauRessources,
-                                           uint32_t ANumeroRessource, int32_t& ANbLiensCrees,
+    void CreerRelationRessources(TNumero<TXiRessource> ANumeroRessource1,
+                                 TNumero<TXiRessource> ANumeroRessource2,
+                                 TNumero<TXiRelationRessources>& ANumeroCree) override;
+    void AjouterLien(TNumero<TXiRessource> ANumeroRessource1, TNumero<TXiRessource> ANumeroRessource2,
+                     TNumero<TXiLiensPartie>& ANumeroCree) override;
+    Ref<IResultat> AjouterLiensAvecTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                           TNumero<TXiRessource> ANumeroRessource, int32_t& ANbLiensCrees,
                                            TypeOptionOperationTableau AOption) override;
-    void AjouterLibelleClasse(uint32_t ANumeroRessource, const QString& ALibelle, bool APourCreation,
-                              uint32_t& ANumeroCree) override;
-    void AjouterMatiere(uint32_t ANumeroRessource, uint32_t ANumeroMatiere,
-                        TypeGenreRessource AGenreRessource, uint32_t& ANumeroRelationCreee,
-                        uint32_t ANumeroMatierePerso) override;
-    Ref<IResultat> AjouterMatiereAuTableau(const TCardinalDynArray& ATableauRessources,
-                                           uint32_t ANumeroMatiere, TypeGenreRessource AGenreRessource,
-                                           uint32_t ANumeroMatierePerso,
+    void AjouterLibelleClasse(TNumero<TXiRessource> ANumeroRessource, const QString& ALibelle,
+                              bool APourCreation, TNumero<TXiLibelleClasse>& ANumeroCree) override;
+    void AjouterMatiere(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiMatiere> ANumeroMatiere,
+                        TypeGenreRessource AGenreRessource,
+                        TNumero<TXiRelationRessourceMatiere>& ANumeroRelationCreee,
+                        TNumero<TXiMatiere> ANumeroMatierePerso) override;
+    Ref<IResultat> AjouterMatiereAuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                           TNumero<TXiMatiere> ANumeroMatiere,
+                                           TypeGenreRessource AGenreRessource,
+                                           TNumero<TXiMatiere> ANumeroMatierePerso,
                                            TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> AjouterProtectionsAuTableau(const TCardinalDynArray& ATableauRessources,
-                                               const TCardinalDynArray& ATableauGroupes,
-                                               const TCardinalDynArray& ATableauUsers,
-                                               TypeOptionOperationTableau AOption) override;
-    void ModifierMatierePerso(uint32_t ANumeroRessource, uint32_t ANumeroMatiere,
-                              uint32_t ANumeroMatierePerso, bool AUniquement) override;
-    Ref<IResultat> ModifierMatierePersoDuTableau(const TCardinalDynArray& ATableauRessources,
-                                                 uint32_t ANumeroMatiere, uint32_t ANumeroMatierePerso,
-                                                 bool AUniquement,
+    Ref<IResultat> AjouterProtectionsAuTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources,
+        const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauGroupes,
+        const TTableauNumeros<TXiCopieUtilisateur>& ATableauUsers,
+        TypeOptionOperationTableau AOption) override;
+    void ModifierMatierePerso(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiMatiere> ANumeroMatiere,
+                              TNumero<TXiMatiere> ANumeroMatierePerso, bool AUniquement) override;
+    Ref<IResultat> ModifierMatierePersoDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                                 TNumero<TXiMatiere> ANumeroMatiere,
+                                                 TNumero<TXiMatiere> ANumeroMatierePerso, bool AUniquement,
                                                  TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> AjouterPartitionsAuTableau(const TCardinalDynArray& ATableauRessources,
-                                              const TCardinalDynArray& ATableauPartition,
+    Ref<IResultat> AjouterPartitionsAuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                              const TTableauNumeros<TXiPartition>& ATableauPartition,
                                               TypeOptionOperationTableau AOption) override;
-    void SupprimerRelationsEntreLesRessources(uint32_t ANumeroRessource1,
-                                              uint32_t ANumeroRessource2) override;
-    void SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
+    void SupprimerRelationsEntreLesRessources(TNumero<TXiRessource> ANumeroRessource1,
+                                              TNumero<TXiRessource> ANumeroRessource2) override;
+    void SupprimerLien(TNumero<TXiRessource> ANumeroRessource1, TNumero<TXiRessource> ANumeroRessource2,
                        bool AMemeObligatoire) override;
-    Ref<IResultat> SupprimerLiensAvecTableau(const TCardinalDynArray& ATableauRessources,
-                                             uint32_t ANumeroRessource, bool AMemeObligatoire,
+    Ref<IResultat> SupprimerLiensAvecTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                             TNumero<TXiRessource> ANumeroRessource, bool AMemeObligatoire,
                                              TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> SupprimerTousLesLiens(uint32_t ANumeroRessource, bool AMemeObligatoire,
+    Ref<IResultat> SupprimerTousLesLiens(TNumero<TXiRessource> ANumeroRessource, bool AMemeObligatoire,
                                          TypeOptionOperationTableau AOption) override;
-    void EffacerLibelleClasse(uint32_t ANumeroRessource) override;
-    void EnleverMatiere(uint32_t ANumeroRessource, TypeGenreRessource AGenreRessource,
-                        uint32_t ANumeroMatiere) override;
-    Ref<IResultat> EnleverToutesLesMatieres(uint32_t ANumeroRessource,
+    void EffacerLibelleClasse(TNumero<TXiRessource> ANumeroRessource) override;
+    void EnleverMatiere(TNumero<TXiRessource> ANumeroRessource, TypeGenreRessource AGenreRessource,
+                        TNumero<TXiMatiere> ANumeroMatiere) override;
+    Ref<IResultat> EnleverToutesLesMatieres(TNumero<TXiRessource> ANumeroRessource,
                                             TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> EnleverMatieresAuTableau(const TCardinalDynArray& ATableauRessources,
-                                            const TCardinalDynArray& ATableauMatieres,
+    Ref<IResultat> EnleverMatieresAuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                            const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                             TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> EnleverProtections(uint32_t ANumeroRessource, const TCardinalDynArray& ATableauGroupes,
-                                      const TCardinalDynArray& ATableauUsers,
+    Ref<IResultat> EnleverProtections(TNumero<TXiRessource> ANumeroRessource,
+                                      const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauGroupes,
+                                      const TTableauNumeros<TXiCopieUtilisateur>& ATableauUsers,
                                       TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray& ATableauRessources,
-                                               const TCardinalDynArray& ATableauGroupes,
-                                               const TCardinalDynArray& ATableauUsers,
+    Ref<IResultat> EnleverProtectionsAuTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources,
+        const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauGroupes,
+        const TTableauNumeros<TXiCopieUtilisateur>& ATableauUsers,
+        TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> EnleverToutesLesProtections(TNumero<TXiRessource> ANumeroRessource,
                                                TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> EnleverToutesLesProtections(uint32_t ANumeroRessource,
-                                               TypeOptionOperationTableau AOption) override;
-    void SupprimerProtection(uint32_t ANumeroProtectionRessource) override;
+    void SupprimerProtection(TNumero<TXiProtectionRessource> ANumeroProtectionRessource) override;
 
     // ---- Availabilities
-    Ref<IResultat> AjouterUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo,
-                                           TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
+    Ref<IResultat> AjouterUneDisponibilite(TNumero<TXiRessource> ANumeroRessource,
+                                           TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+                                           int32_t APremierJour, int32_t ADernierJour,
                                            int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                            TypeResultatModificationDisponibilite& AResultat) override;
-    Ref<IResultat> AjouterUneDisponibiliteAuTableau(const TCardinalDynArray& ATableauRessources,
+    Ref<IResultat> AjouterUneDisponibiliteAuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                     TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
                                                     int32_t APremierJour, int32_t ADernierJour,
                                                     int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                                     int32_t& ANbTotalementTraites,
                                                     int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
                                                     TypeOptionOperationTableau AOption) override;
-    void AjouterDisponibilite(uint32_t ANumeroRessource, int32_t ADebut, int32_t AFin, TypeDomaine ADomaine,
-                              TypeGenreDisponibilite AGenre) override;
-    void SupprimerDisponibilites(uint32_t ANumeroRessource) override;
-    Ref<IResultat> EnleverUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo,
-                                           TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
+    void AjouterDisponibilite(TNumero<TXiRessource> ANumeroRessource, int32_t ADebut, int32_t AFin,
+                              TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) override;
+    void SupprimerDisponibilites(TNumero<TXiRessource> ANumeroRessource) override;
+    Ref<IResultat> EnleverUneDisponibilite(TNumero<TXiRessource> ANumeroRessource,
+                                           TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+                                           int32_t APremierJour, int32_t ADernierJour,
                                            int32_t APlaceJourDebut, int32_t APlaceJourFin,
                                            TypeResultatModificationDisponibilite& AResultat) override;
-    Ref<IResultat> EnleverUneDisponibiliteDuTableau(const TCardinalDynArray& ATableauRessources,
+    Ref<IResultat> EnleverUneDisponibiliteDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                     TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
                                                     int32_t APremierJour, int32_t ADernierJour,
                                                     int32_t APlaceJourDebut, int32_t APlaceJourFin,

@@ -201,7 +201,7 @@ Ref<IResultat> TServiceRessource::DisponibiliteSurTableau(const TCardinalDynArra
 // ---------------------------------------------------------------------------
 // Adding and removing over days and places of the day
 
-Ref<IResultat> TServiceRessource::AjouterUneDisponibilite(uint32_t ANumeroRessource,
+Ref<IResultat> TServiceRessource::AjouterUneDisponibilite(TNumero<TXiRessource> ANumeroRessource,
                                                           TypeGenreDisponibilite AGenreDispo,
                                                           TypeDomaine ADomaine, int32_t APremierJour,
                                                           int32_t ADernierJour, int32_t APlaceJourDebut,
@@ -229,7 +229,7 @@ Ref<IResultat> TServiceRessource::AjouterUneDisponibilite(uint32_t ANumeroRessou
     return nullptr;
 }
 
-Ref<IResultat> TServiceRessource::EnleverUneDisponibilite(uint32_t ANumeroRessource,
+Ref<IResultat> TServiceRessource::EnleverUneDisponibilite(TNumero<TXiRessource> ANumeroRessource,
                                                           TypeGenreDisponibilite AGenreDispo,
                                                           TypeDomaine ADomaine, int32_t APremierJour,
                                                           int32_t ADernierJour, int32_t APlaceJourDebut,
@@ -258,10 +258,10 @@ Ref<IResultat> TServiceRessource::EnleverUneDisponibilite(uint32_t ANumeroRessou
 }
 
 Ref<IResultat> TServiceRessource::AjouterUneDisponibiliteAuTableau(
-    const TCardinalDynArray& ATableauRessources, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
-    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin,
-    int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
-    TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TypeGenreDisponibilite AGenreDispo,
+    TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut,
+    int32_t APlaceJourFin, int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement,
+    int32_t& ANbProteges, TypeOptionOperationTableau AOption) {
     // Single rooms after their groups, so that they find what their group was just given.
     return DisponibiliteSurTableau(
         ATableauRessources, [](const TypeRessource& r) { return EstSalleSimpleDispo(r); },
@@ -273,10 +273,10 @@ Ref<IResultat> TServiceRessource::AjouterUneDisponibiliteAuTableau(
 }
 
 Ref<IResultat> TServiceRessource::EnleverUneDisponibiliteDuTableau(
-    const TCardinalDynArray& ATableauRessources, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
-    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin,
-    int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
-    TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TypeGenreDisponibilite AGenreDispo,
+    TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut,
+    int32_t APlaceJourFin, int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement,
+    int32_t& ANbProteges, TypeOptionOperationTableau AOption) {
     // Groups of rooms after their rooms, so that they keep what their rooms still have.
     return DisponibiliteSurTableau(
         ATableauRessources, [](const TypeRessource& r) { return TRequetesSalles::EstGroupeDeSalles(r); },
@@ -292,8 +292,9 @@ Ref<IResultat> TServiceRessource::EnleverUneDisponibiliteDuTableau(
 
 // Asks the modify right of the resource's genre and honours its protection, which the
 // bare operation would not; locked weeks stay as the caller gives them.
-void TServiceRessource::AjouterDisponibilite(uint32_t ANumeroRessource, int32_t ADebut, int32_t AFin,
-                                             TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) {
+void TServiceRessource::AjouterDisponibilite(TNumero<TXiRessource> ANumeroRessource, int32_t ADebut,
+                                             int32_t AFin, TypeDomaine ADomaine,
+                                             TypeGenreDisponibilite AGenre) {
     VerifierRessourceModifiablePar(ANumeroRessource);
     Ref<IResultat> ignore;
     AjouterDisponibiliteRessource(ANumeroRessource, ADebut, ignore, AGenre, ADomaine, AFin);
@@ -301,7 +302,7 @@ void TServiceRessource::AjouterDisponibilite(uint32_t ANumeroRessource, int32_t 
 
 // Asks the modify right of the resource's genre and honours its protection, which the
 // bare operation would not.
-void TServiceRessource::SupprimerDisponibilites(uint32_t ANumeroRessource) {
+void TServiceRessource::SupprimerDisponibilites(TNumero<TXiRessource> ANumeroRessource) {
     VerifierRessourceModifiablePar(ANumeroRessource);
     Ref<IResultat> ignore;
     SupprimerDisponibilitesRessource(ANumeroRessource, ignore);

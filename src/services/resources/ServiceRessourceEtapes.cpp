@@ -143,7 +143,7 @@ void RattacherALaClasse(TServiceRessource& AService, uint32_t ARessource, const 
     if (partition == 0) return;
     auto* partitions = BaseDe(AService).ObjetRequis<TXiPartition>();
     const uint32_t classe = partitions->GetPointeurArticleExistant(partition)->NumeroClasse;
-    uint32_t relation = 0;
+    TNumero<TXiRelationRessources> relation;
     AService.CreerRelationRessources(classe, ARessource, relation);
     auto* ressources = BaseDe(AService).ObjetRequis<TXiRessource>();
     const TypeRessource& c = *ressources->GetPointeurArticleExistant(classe);
@@ -232,18 +232,18 @@ const TTableEtapesRessource& TServiceRessource::EtapesCreation() const {
         {"AjouterQuotites",
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             uint32_t quotites = 0;
+             TNumero<TXiQuotitesProfesseur> quotites;
              s.Local<IServiceProfesseur>()->AjouterQuotites(n, quotites);
          }},
         {"AjouterLibelleClasse", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             uint32_t libelle = 0;
+             TNumero<TXiLibelleClasse> libelle;
              s.AjouterLibelleClasse(n, {}, true, libelle);
          }},
         {"AjouterLibelleSalle",
          {G::Salle},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             uint32_t libelle = 0;
+             TNumero<TXiLibelleSalle> libelle;
              s.Local<IServiceSalle>()->AjouterLibelleSalle(n, {}, true, libelle);
          }},
         {"DisponibilitesParDefaut",
@@ -272,7 +272,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t source) {
              auto* libelles = BaseDe(s).Objet<TXiLibelleClasse>();
              const uint32_t l = libelles ? libelles->ChercherLibelleDeClasse(source) : 0;
-             uint32_t libelle = 0;
+             TNumero<TXiLibelleClasse> libelle;
              s.AjouterLibelleClasse(n, l ? libelles->GetPointeurArticleExistant(l)->NomComplet : QString(),
                                     true, libelle);
          }},

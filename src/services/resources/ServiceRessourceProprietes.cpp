@@ -73,7 +73,7 @@ uint32_t TServiceRessource::RessourceHomonyme(TypeGenreRessource AGenre, const Q
 // ---------------------------------------------------------------------------
 // The whole record, the name and the code
 
-void TServiceRessource::Modifier(uint32_t ANumeroRessource, TypeRessource& ARessource) {
+void TServiceRessource::Modifier(TNumero<TXiRessource> ANumeroRessource, TypeRessource& ARessource) {
     VerifierArticleModifiable(FRessources, ANumeroRessource);
     const TypeRessource stocke = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
     ExigerDroitGenre(ARessource.Genre, TypeActionRessource::Modification);
@@ -125,18 +125,18 @@ void TServiceRessource::ModifierNomOuCode(uint32_t ANumeroRessource, const QStri
     });
 }
 
-void TServiceRessource::ModifierNom(uint32_t ANumeroRessource, const QString& ANom) {
+void TServiceRessource::ModifierNom(TNumero<TXiRessource> ANumeroRessource, const QString& ANom) {
     // The same name asks nothing of anybody, not even the right.
     if (FRessources->GetPointeurArticleExistant(ANumeroRessource)->Nom == ANom) return;
     ModifierNomOuCode(ANumeroRessource, ANom, true);
 }
 
-void TServiceRessource::ModifierCode(uint32_t ANumeroRessource, const QString& ACode) {
+void TServiceRessource::ModifierCode(TNumero<TXiRessource> ANumeroRessource, const QString& ACode) {
     if (FRessources->GetPointeurArticleExistant(ANumeroRessource)->Code == ACode) return;
     ModifierNomOuCode(ANumeroRessource, ACode, false);
 }
 
-Ref<IResultat> TServiceRessource::ModifierNomTableau(const TCardinalDynArray& ATableauRessources,
+Ref<IResultat> TServiceRessource::ModifierNomTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                      const QString& ANom,
                                                      TypeOptionOperationTableau AOption) {
     const auto chaque = [&] {
@@ -147,7 +147,7 @@ Ref<IResultat> TServiceRessource::ModifierNomTableau(const TCardinalDynArray& AT
     return DansTransactionSelonResultat(chaque);
 }
 
-Ref<IResultat> TServiceRessource::ModifierCodeTableau(const TCardinalDynArray& ATableauRessources,
+Ref<IResultat> TServiceRessource::ModifierCodeTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                       const QString& ACode,
                                                       TypeOptionOperationTableau AOption) {
     const auto chaque = [&] {
@@ -161,9 +161,9 @@ Ref<IResultat> TServiceRessource::ModifierCodeTableau(const TCardinalDynArray& A
 // ---------------------------------------------------------------------------
 // Colour, maximum hours, head count, publication
 
-Ref<IResultat> TServiceRessource::ModifierCouleurTableau(const TCardinalDynArray& ATableauRessources,
-                                                         TColor ACouleur,
-                                                         TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::ModifierCouleurTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TColor ACouleur,
+    TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption, [&](uint32_t n) {
         // Colours belong to the degree groups' right, whatever the genre.
         if (!DroitModifierDesDiplomes(Appelant())) LeverRefus<TResultatBaseDroitsInsuffisants>();
@@ -175,7 +175,8 @@ Ref<IResultat> TServiceRessource::ModifierCouleurTableau(const TCardinalDynArray
     });
 }
 
-void TServiceRessource::ModifierMaxHeuresJour(uint32_t ANumeroRessource, int32_t AMaxHeuresJour) {
+void TServiceRessource::ModifierMaxHeuresJour(TNumero<TXiRessource> ANumeroRessource,
+                                              int32_t AMaxHeuresJour) {
     TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     const auto* temps = BaseOV()->ObjetRequis<TParametresTemps>();
     if (AMaxHeuresJour < 0 || AMaxHeuresJour > temps->PlacesParJour())
@@ -184,14 +185,15 @@ void TServiceRessource::ModifierMaxHeuresJour(uint32_t ANumeroRessource, int32_t
     FRessources->ModifierArticle(ANumeroRessource, r);
 }
 
-Ref<IResultat> TServiceRessource::ModifierMHJDuTableau(const TCardinalDynArray& ATableauRessources,
-                                                       int32_t AMaxHeuresJour,
-                                                       TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::ModifierMHJDuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, int32_t AMaxHeuresJour,
+    TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierMaxHeuresJour(n, AMaxHeuresJour); });
 }
 
-void TServiceRessource::ModifierMaxHeuresHebdo(uint32_t ANumeroRessource, int32_t AMaxHeuresHebdo) {
+void TServiceRessource::ModifierMaxHeuresHebdo(TNumero<TXiRessource> ANumeroRessource,
+                                               int32_t AMaxHeuresHebdo) {
     TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     const auto* temps = BaseOV()->ObjetRequis<TParametresTemps>();
     if (AMaxHeuresHebdo < 0 || AMaxHeuresHebdo > temps->NombrePlacesSemaine())
@@ -200,14 +202,14 @@ void TServiceRessource::ModifierMaxHeuresHebdo(uint32_t ANumeroRessource, int32_
     FRessources->ModifierArticle(ANumeroRessource, r);
 }
 
-Ref<IResultat> TServiceRessource::ModifierMHHDuTableau(const TCardinalDynArray& ATableauRessources,
-                                                       int32_t AMaxHeuresHebdo,
-                                                       TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::ModifierMHHDuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, int32_t AMaxHeuresHebdo,
+    TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierMaxHeuresHebdo(n, AMaxHeuresHebdo); });
 }
 
-void TServiceRessource::ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t AEffectif) {
+void TServiceRessource::ModifierEffectifSaisi(TNumero<TXiRessource> ANumeroRessource, int32_t AEffectif) {
     DansTransaction([&] {
         VerifierArticleModifiable(FRessources, ANumeroRessource);
         TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
@@ -237,14 +239,14 @@ void TServiceRessource::ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t
     });
 }
 
-Ref<IResultat> TServiceRessource::ModifierEffectifDuTableau(const TCardinalDynArray& ATableauRessources,
-                                                            int32_t AEffectif,
-                                                            TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::ModifierEffectifDuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, int32_t AEffectif,
+    TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierEffectifSaisi(n, AEffectif); });
 }
 
-void TServiceRessource::ModifierPublication(uint32_t ANumeroRessource, bool AEstPublie) {
+void TServiceRessource::ModifierPublication(TNumero<TXiRessource> ANumeroRessource, bool AEstPublie) {
     TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     if (RessourceProtegee(ANumeroRessource)) LeverRefus<TResultatBaseArticleProtege>();
     if (r.EstPublie == AEstPublie) return;
@@ -252,9 +254,9 @@ void TServiceRessource::ModifierPublication(uint32_t ANumeroRessource, bool AEst
     FRessources->ModifierArticle(ANumeroRessource, r);
 }
 
-Ref<IResultat> TServiceRessource::ModifierPublicationTableau(const TCardinalDynArray& ATableauRessources,
-                                                             bool AEstPublie,
-                                                             TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::ModifierPublicationTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, bool AEstPublie,
+    TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierPublication(n, AEstPublie); });
 }
@@ -262,38 +264,40 @@ Ref<IResultat> TServiceRessource::ModifierPublicationTableau(const TCardinalDynA
 // ---------------------------------------------------------------------------
 // Access, owner, calendar
 
-void TServiceRessource::ModifierAccesLimite(uint32_t ANumeroRessource, TypeProtectionAcces AProtection,
-                                            uint32_t ANumeroCopieUtilisateur) {
+void TServiceRessource::ModifierAccesLimite(TNumero<TXiRessource> ANumeroRessource,
+                                            TypeProtectionAcces AProtection,
+                                            TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) {
     TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     r.Protection = AProtection;
     r.Proprietaire = ANumeroCopieUtilisateur;
     FRessources->ModifierArticle(ANumeroRessource, r);
 }
 
-Ref<IResultat> TServiceRessource::ModifierAccesLimiteTableau(const TCardinalDynArray& ATableauRessources,
-                                                             TypeProtectionAcces AProtection,
-                                                             uint32_t ANumeroCopieUtilisateur,
-                                                             TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::ModifierAccesLimiteTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TypeProtectionAcces AProtection,
+    TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur, TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption, [&](uint32_t n) {
         ModifierAccesLimite(n, AProtection, ANumeroCopieUtilisateur);
     });
 }
 
-void TServiceRessource::ModifierProprio(uint32_t ANumeroRessource, uint32_t ANumeroCopieUtilisateur) {
+void TServiceRessource::ModifierProprio(TNumero<TXiRessource> ANumeroRessource,
+                                        TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) {
     TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     r.Proprietaire = ANumeroCopieUtilisateur;
     FRessources->ModifierArticle(ANumeroRessource, r);
 }
 
-Ref<IResultat> TServiceRessource::ModifierProprioTableau(const TCardinalDynArray& ATableauRessources,
-                                                         uint32_t ANumeroCopieUtilisateur,
-                                                         TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::ModifierProprioTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources,
+    TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur, TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
 }
 
 // The curricula the resource followed were set on its former calendar's periods: they go.
-void TServiceRessource::ModifierCalendrier(uint32_t ANumeroRessource, uint32_t ANumeroCalendrier) {
+void TServiceRessource::ModifierCalendrier(TNumero<TXiRessource> ANumeroRessource,
+                                           TNumero<TXiCalendrier> ANumeroCalendrier) {
     DansTransaction([&] {
         if (ANumeroCalendrier != 0)
             BaseOV()->ObjetRequis<TXiCalendrier>()->GetPointeurArticleExistant(ANumeroCalendrier);
@@ -310,9 +314,9 @@ void TServiceRessource::ModifierCalendrier(uint32_t ANumeroRessource, uint32_t A
     });
 }
 
-Ref<IResultat> TServiceRessource::ModifierCalendrierDuTableau(const TCardinalDynArray& ATableauRessources,
-                                                              uint32_t ANumeroCalendrier,
-                                                              TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::ModifierCalendrierDuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiCalendrier> ANumeroCalendrier,
+    TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierCalendrier(n, ANumeroCalendrier); });
 }
@@ -320,7 +324,8 @@ Ref<IResultat> TServiceRessource::ModifierCalendrierDuTableau(const TCardinalDyn
 // ---------------------------------------------------------------------------
 // Identifiers
 
-void TServiceRessource::ModifierIdentifiant(uint32_t ANumeroRessource, const QString& AIdentifiant) {
+void TServiceRessource::ModifierIdentifiant(TNumero<TXiRessource> ANumeroRessource,
+                                            const QString& AIdentifiant) {
     TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
     ExigerDroitGenre(r.Genre, TypeActionRessource::Modification);
     if (!AIdentifiant.isEmpty()) {
@@ -336,13 +341,14 @@ void TServiceRessource::ModifierIdentifiant(uint32_t ANumeroRessource, const QSt
     FRessources->ModifierArticle(ANumeroRessource, r);
 }
 
-Ref<IResultat> TServiceRessource::EffacerIdentifiantTableau(const TCardinalDynArray& ATableauRessources,
-                                                            TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::EffacerIdentifiantTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierIdentifiant(n, QString()); });
 }
 
-void TServiceRessource::ModifierIdentifiantConnexion(uint32_t ANumeroRessource, const QString& AIdentifiant) {
+void TServiceRessource::ModifierIdentifiantConnexion(TNumero<TXiRessource> ANumeroRessource,
+                                                     const QString& AIdentifiant) {
     TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
     if (r.Genre != TypeGenreRessource::Professeur || !DroitModifierDesEnseignants(Appelant()))
         LeverRefus<TResultatBaseDroitsInsuffisants>();
@@ -363,12 +369,13 @@ void TServiceRessource::ModifierIdentifiantConnexion(uint32_t ANumeroRessource, 
 }
 
 Ref<IResultat> TServiceRessource::EffacerIdentifiantConnexionTableau(
-    const TCardinalDynArray& ATableauRessources, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierIdentifiantConnexion(n, QString()); });
 }
 
-void TServiceRessource::ModifierIdentifiantCAS(uint32_t ANumeroRessource, const QString& AIdentifiantCAS) {
+void TServiceRessource::ModifierIdentifiantCAS(TNumero<TXiRessource> ANumeroRessource,
+                                               const QString& AIdentifiantCAS) {
     TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
     if (r.Genre != TypeGenreRessource::Professeur || !DroitModifierDesEnseignants(Appelant()))
         LeverRefus<TResultatBaseDroitsInsuffisants>();
@@ -382,8 +389,8 @@ void TServiceRessource::ModifierIdentifiantCAS(uint32_t ANumeroRessource, const 
     FRessources->ModifierArticle(ANumeroRessource, r);
 }
 
-Ref<IResultat> TServiceRessource::EffacerIdentifiantCASTableau(const TCardinalDynArray& ATableauRessources,
-                                                               TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::EffacerIdentifiantCASTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierIdentifiantCAS(n, QString()); });
 }
@@ -396,7 +403,7 @@ Ref<IResultat> TServiceRessource::EffacerIdentifiantCASTableau(const TCardinalDy
 // modify courses serves as well: the course service marks the weeks its changes touch,
 // on behalf of a caller who may change courses but not the resources themselves. The
 // server's own calls run as the supervisor, and a simulation protects nothing.
-void TServiceRessource::MettreAJourDomaineModifie(uint32_t ANumeroRessource, bool AAjout,
+void TServiceRessource::MettreAJourDomaineModifie(TNumero<TXiRessource> ANumeroRessource, bool AAjout,
                                                   TypeDomaine ADomaine) {
     VerifierArticleModifiable(FRessources, ANumeroRessource);
     TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);

@@ -130,8 +130,9 @@ int32_t TServiceRessource::VerdictLien(uint32_t APartie1, uint32_t APartie2) {
 
 // Asks the modify right of the containing resource's genre and honours its protection:
 // the bare operation would let any client tie any two resources.
-void TServiceRessource::CreerRelationRessources(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
-                                                uint32_t& ANumeroCree) {
+void TServiceRessource::CreerRelationRessources(TNumero<TXiRessource> ANumeroRessource1,
+                                                TNumero<TXiRessource> ANumeroRessource2,
+                                                TNumero<TXiRelationRessources>& ANumeroCree) {
     DansTransaction([&] {
         VerifierRessourceModifiablePar(ANumeroRessource1);
         if (ANumeroRessource1 == ANumeroRessource2) {
@@ -153,8 +154,8 @@ void TServiceRessource::CreerRelationRessources(uint32_t ANumeroRessource1, uint
     });
 }
 
-void TServiceRessource::SupprimerRelationsEntreLesRessources(uint32_t ANumeroRessource1,
-                                                             uint32_t ANumeroRessource2) {
+void TServiceRessource::SupprimerRelationsEntreLesRessources(TNumero<TXiRessource> ANumeroRessource1,
+                                                             TNumero<TXiRessource> ANumeroRessource2) {
     DansTransaction([&] {
         FRessources->GetPointeurArticleExistant(ANumeroRessource1);
         FRessources->GetPointeurArticleExistant(ANumeroRessource2);
@@ -174,8 +175,9 @@ void TServiceRessource::SupprimerRelationsEntreLesRessources(uint32_t ANumeroRes
 // ---------------------------------------------------------------------------
 // Links between parts
 
-void TServiceRessource::AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
-                                    uint32_t& ANumeroCree) {
+void TServiceRessource::AjouterLien(TNumero<TXiRessource> ANumeroRessource1,
+                                    TNumero<TXiRessource> ANumeroRessource2,
+                                    TNumero<TXiLiensPartie>& ANumeroCree) {
     ANumeroCree = 0;
     DansTransaction([&] {
         const TypeGenreRessource g1 = FRessources->GetPointeurArticleExistant(ANumeroRessource1)->Genre;
@@ -220,23 +222,23 @@ void TServiceRessource::AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumero
     });
 }
 
-Ref<IResultat> TServiceRessource::AjouterLiensAvecTableau(const TCardinalDynArray& ATableauRessources,
-                                                          uint32_t ANumeroRessource, int32_t& ANbLiensCrees,
-                                                          TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::AjouterLiensAvecTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiRessource> ANumeroRessource,
+    int32_t& ANbLiensCrees, TypeOptionOperationTableau AOption) {
     ANbLiensCrees = 0;
     FRessources->GetPointeurArticleExistant(ANumeroRessource);
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, BaseOV()->ObjetRequis<TXiLiensPartie>(), ATableauRessources,
                                     AOption, [&](uint32_t n) {
-                                        uint32_t cree = 0;
+                                        TNumero<TXiLiensPartie> cree;
                                         AjouterLien(ANumeroRessource, n, cree);
                                         ++ANbLiensCrees;
                                     });
 }
 
-void TServiceRessource::SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
-                                      bool AMemeObligatoire) {
+void TServiceRessource::SupprimerLien(TNumero<TXiRessource> ANumeroRessource1,
+                                      TNumero<TXiRessource> ANumeroRessource2, bool AMemeObligatoire) {
     DansTransaction([&] {
         const TypeGenreRessource g1 = FRessources->GetPointeurArticleExistant(ANumeroRessource1)->Genre;
         const TypeGenreRessource g2 = FRessources->GetPointeurArticleExistant(ANumeroRessource2)->Genre;
@@ -255,9 +257,9 @@ void TServiceRessource::SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANume
     });
 }
 
-Ref<IResultat> TServiceRessource::SupprimerLiensAvecTableau(const TCardinalDynArray& ATableauRessources,
-                                                            uint32_t ANumeroRessource, bool AMemeObligatoire,
-                                                            TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::SupprimerLiensAvecTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiRessource> ANumeroRessource,
+    bool AMemeObligatoire, TypeOptionOperationTableau AOption) {
     FRessources->GetPointeurArticleExistant(ANumeroRessource);
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
@@ -266,7 +268,8 @@ Ref<IResultat> TServiceRessource::SupprimerLiensAvecTableau(const TCardinalDynAr
         [&](uint32_t n) { SupprimerLien(ANumeroRessource, n, AMemeObligatoire); });
 }
 
-Ref<IResultat> TServiceRessource::SupprimerTousLesLiens(uint32_t ANumeroRessource, bool AMemeObligatoire,
+Ref<IResultat> TServiceRessource::SupprimerTousLesLiens(TNumero<TXiRessource> ANumeroRessource,
+                                                        bool AMemeObligatoire,
                                                         TypeOptionOperationTableau AOption) {
     FRessources->GetPointeurArticleExistant(ANumeroRessource);
     auto* liens = BaseOV()->ObjetRequis<TXiLiensPartie>();
@@ -282,8 +285,8 @@ Ref<IResultat> TServiceRessource::SupprimerTousLesLiens(uint32_t ANumeroRessourc
 // ---------------------------------------------------------------------------
 // Labels
 
-void TServiceRessource::AjouterLibelleClasse(uint32_t ANumeroRessource, const QString& ALibelle,
-                                             bool APourCreation, uint32_t& ANumeroCree) {
+void TServiceRessource::AjouterLibelleClasse(TNumero<TXiRessource> ANumeroRessource, const QString& ALibelle,
+                                             bool APourCreation, TNumero<TXiLibelleClasse>& ANumeroCree) {
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
     VerifierGenrePromotion(genre);
     if (APourCreation ? !DroitCreationGenreRelations(genre, Appelant())
@@ -304,7 +307,7 @@ void TServiceRessource::AjouterLibelleClasse(uint32_t ANumeroRessource, const QS
     ANumeroCree = libelles->AjouterArticle(libelle);
 }
 
-void TServiceRessource::EffacerLibelleClasse(uint32_t ANumeroRessource) {
+void TServiceRessource::EffacerLibelleClasse(TNumero<TXiRessource> ANumeroRessource) {
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
     VerifierGenrePromotion(genre);
     ExigerDroitGenre(genre, TypeActionRessource::Modification);
@@ -318,9 +321,10 @@ void TServiceRessource::EffacerLibelleClasse(uint32_t ANumeroRessource) {
 
 // Asks the modify right of the resource's genre and honours its protection, which the
 // bare operation would not.
-void TServiceRessource::AjouterMatiere(uint32_t ANumeroRessource, uint32_t ANumeroMatiere,
-                                       TypeGenreRessource AGenreRessource, uint32_t& ANumeroRelationCreee,
-                                       uint32_t ANumeroMatierePerso) {
+void TServiceRessource::AjouterMatiere(TNumero<TXiRessource> ANumeroRessource,
+                                       TNumero<TXiMatiere> ANumeroMatiere, TypeGenreRessource AGenreRessource,
+                                       TNumero<TXiRelationRessourceMatiere>& ANumeroRelationCreee,
+                                       TNumero<TXiMatiere> ANumeroMatierePerso) {
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
     if (AGenreRessource != genre ||
         (!EstPromotionRelations(genre) && genre != TypeGenreRessource::Professeur))
@@ -338,23 +342,23 @@ void TServiceRessource::AjouterMatiere(uint32_t ANumeroRessource, uint32_t ANume
     ANumeroRelationCreee = relations->AjouterArticle(relation);
 }
 
-Ref<IResultat> TServiceRessource::AjouterMatiereAuTableau(const TCardinalDynArray& ATableauRessources,
-                                                          uint32_t ANumeroMatiere,
-                                                          TypeGenreRessource AGenreRessource,
-                                                          uint32_t ANumeroMatierePerso,
-                                                          TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::AjouterMatiereAuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiMatiere> ANumeroMatiere,
+    TypeGenreRessource AGenreRessource, TNumero<TXiMatiere> ANumeroMatierePerso,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, BaseOV()->ObjetRequis<TXiRelationRessourceMatiere>(),
                                     ATableauRessources, AOption, [&](uint32_t n) {
-                                        uint32_t cree = 0;
+                                        TNumero<TXiRelationRessourceMatiere> cree;
                                         AjouterMatiere(n, ANumeroMatiere, AGenreRessource, cree,
                                                        ANumeroMatierePerso);
                                     });
 }
 
-void TServiceRessource::EnleverMatiere(uint32_t ANumeroRessource, TypeGenreRessource AGenreRessource,
-                                       uint32_t ANumeroMatiere) {
+void TServiceRessource::EnleverMatiere(TNumero<TXiRessource> ANumeroRessource,
+                                       TypeGenreRessource AGenreRessource,
+                                       TNumero<TXiMatiere> ANumeroMatiere) {
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
     if (AGenreRessource != genre ||
         (!EstPromotionRelations(genre) && genre != TypeGenreRessource::Professeur))
@@ -365,7 +369,7 @@ void TServiceRessource::EnleverMatiere(uint32_t ANumeroRessource, TypeGenreResso
     BaseOV()->ObjetRequis<TXiRelationRessourceMatiere>()->SupprimerArticle(n);
 }
 
-Ref<IResultat> TServiceRessource::EnleverToutesLesMatieres(uint32_t ANumeroRessource,
+Ref<IResultat> TServiceRessource::EnleverToutesLesMatieres(TNumero<TXiRessource> ANumeroRessource,
                                                            TypeOptionOperationTableau AOption) {
     auto* relations = BaseOV()->ObjetRequis<TXiRelationRessourceMatiere>();
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -375,9 +379,9 @@ Ref<IResultat> TServiceRessource::EnleverToutesLesMatieres(uint32_t ANumeroResso
         AOption, [&](uint32_t n) { relations->SupprimerArticle(n); });
 }
 
-Ref<IResultat> TServiceRessource::EnleverMatieresAuTableau(const TCardinalDynArray& ATableauRessources,
-                                                           const TCardinalDynArray& ATableauMatieres,
-                                                           TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::EnleverMatieresAuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources,
+    const TTableauNumeros<TXiMatiere>& ATableauMatieres, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     collecteur->SetTable(BaseOV()->ObjetRequis<TXiRelationRessourceMatiere>());
@@ -399,8 +403,9 @@ Ref<IResultat> TServiceRessource::EnleverMatieresAuTableau(const TCardinalDynArr
 
 // Asks the modify right of the resource's genre and honours its protection, which the
 // bare operation would not.
-void TServiceRessource::ModifierMatierePerso(uint32_t ANumeroRessource, uint32_t ANumeroMatiere,
-                                             uint32_t ANumeroMatierePerso, bool AUniquement) {
+void TServiceRessource::ModifierMatierePerso(TNumero<TXiRessource> ANumeroRessource,
+                                             TNumero<TXiMatiere> ANumeroMatiere,
+                                             TNumero<TXiMatiere> ANumeroMatierePerso, bool AUniquement) {
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
     VerifierGenrePromotion(genre);
     VerifierRessourceModifiablePar(ANumeroRessource);
@@ -445,11 +450,9 @@ void TServiceRessource::ModifierMatierePerso(uint32_t ANumeroRessource, uint32_t
     relations->AjouterArticle(r);
 }
 
-Ref<IResultat> TServiceRessource::ModifierMatierePersoDuTableau(const TCardinalDynArray& ATableauRessources,
-                                                                uint32_t ANumeroMatiere,
-                                                                uint32_t ANumeroMatierePerso,
-                                                                bool AUniquement,
-                                                                TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::ModifierMatierePersoDuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiMatiere> ANumeroMatiere,
+    TNumero<TXiMatiere> ANumeroMatierePerso, bool AUniquement, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(
@@ -460,9 +463,9 @@ Ref<IResultat> TServiceRessource::ModifierMatierePersoDuTableau(const TCardinalD
 // ---------------------------------------------------------------------------
 // Partitions
 
-Ref<IResultat> TServiceRessource::AjouterPartitionsAuTableau(const TCardinalDynArray& ATableauRessources,
-                                                             const TCardinalDynArray& ATableauPartition,
-                                                             TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::AjouterPartitionsAuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources,
+    const TTableauNumeros<TXiPartition>& ATableauPartition, TypeOptionOperationTableau AOption) {
     if (ATableauRessources.size() != ATableauPartition.size()) LeverRefus<TResultatBaseContexteIncorrect>();
     const auto chaque = [&] {
         auto* partitions = BaseOV()->ObjetRequis<TXiPartition>();
@@ -549,10 +552,10 @@ Ref<IResultat> TServiceRessource::ProtegerRessource(uint32_t ANumeroRessource,
     return nullptr;
 }
 
-Ref<IResultat> TServiceRessource::AjouterProtectionsAuTableau(const TCardinalDynArray& ATableauRessources,
-                                                              const TCardinalDynArray& ATableauGroupes,
-                                                              const TCardinalDynArray& ATableauUsers,
-                                                              TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::AjouterProtectionsAuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources,
+    const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauGroupes,
+    const TTableauNumeros<TXiCopieUtilisateur>& ATableauUsers, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(
@@ -562,10 +565,9 @@ Ref<IResultat> TServiceRessource::AjouterProtectionsAuTableau(const TCardinalDyn
 
 // Asks the modify right of the resource's genre and honours its protection: the bare
 // operation would let any client lift a protection.
-Ref<IResultat> TServiceRessource::EnleverProtections(uint32_t ANumeroRessource,
-                                                     const TCardinalDynArray& ATableauGroupes,
-                                                     const TCardinalDynArray& ATableauUsers,
-                                                     TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::EnleverProtections(
+    TNumero<TXiRessource> ANumeroRessource, const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauGroupes,
+    const TTableauNumeros<TXiCopieUtilisateur>& ATableauUsers, TypeOptionOperationTableau AOption) {
     VerifierRessourceModifiablePar(ANumeroRessource);
     return DansTransactionSelonResultat([&] {
         auto* protections = BaseOV()->ObjetRequis<TXiProtectionRessource>();
@@ -605,10 +607,10 @@ Ref<IResultat> TServiceRessource::EnleverProtections(uint32_t ANumeroRessource,
     });
 }
 
-Ref<IResultat> TServiceRessource::EnleverProtectionsAuTableau(const TCardinalDynArray& ATableauRessources,
-                                                              const TCardinalDynArray& ATableauGroupes,
-                                                              const TCardinalDynArray& ATableauUsers,
-                                                              TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessource::EnleverProtectionsAuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources,
+    const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauGroupes,
+    const TTableauNumeros<TXiCopieUtilisateur>& ATableauUsers, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(
@@ -616,7 +618,7 @@ Ref<IResultat> TServiceRessource::EnleverProtectionsAuTableau(const TCardinalDyn
         [&](uint32_t n) { return EnleverProtections(n, ATableauGroupes, ATableauUsers, AOption); });
 }
 
-Ref<IResultat> TServiceRessource::EnleverToutesLesProtections(uint32_t ANumeroRessource,
+Ref<IResultat> TServiceRessource::EnleverToutesLesProtections(TNumero<TXiRessource> ANumeroRessource,
                                                               TypeOptionOperationTableau AOption) {
     auto* protections = BaseOV()->ObjetRequis<TXiProtectionRessource>();
     TCardinalDynArray groupes, users;
@@ -632,7 +634,7 @@ Ref<IResultat> TServiceRessource::EnleverToutesLesProtections(uint32_t ANumeroRe
 
 // Asks the modify right of the protected resource's genre and honours its protection:
 // the bare operation would let any client lift a protection.
-void TServiceRessource::SupprimerProtection(uint32_t ANumeroProtectionRessource) {
+void TServiceRessource::SupprimerProtection(TNumero<TXiProtectionRessource> ANumeroProtectionRessource) {
     DansTransaction([&] {
         auto* protections = BaseOV()->ObjetRequis<TXiProtectionRessource>();
         VerifierRessourceModifiablePar(

@@ -13,7 +13,6 @@
 #include "placement/ops/Parcours.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "services/resources/SerialisateursRessource.h"
 
 namespace orv {
 
@@ -42,31 +41,6 @@ namespace {
 void TServiceSalle::DeclarerProxies() {
     if (Liste()->ProxyRecense(IServiceSalle::IID)) return;
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceSalle>();
-    DeclarerSerialisateursServiceRessource(proxy.get(), *BaseOV());
-    TXiClientServeur_* sites = BaseOV()->Objet<TXiSite>();
-    TXiClientServeur_* libelles = BaseOV()->Objet<TXiLibelleSalle>();
-    const struct {
-        const char16_t* Methode;
-        const char16_t* Parametre;
-        TXiClientServeur_* Table;
-    } declarations[] = {
-        {u"Creer", u"ANumeroCree", Ressources()},
-        {u"ModifierNBSalleDuTableau", u"ATableauRessources.Elements", Ressources()},
-        {u"ModifierNombreSalles", u"ANumeroRessource", Ressources()},
-        {u"ModifierSite", u"ANumeroRessource", Ressources()},
-        {u"ModifierSite", u"ANumeroSite", sites},
-        {u"ModifierSiteDuTableau", u"ATableauRessources.Elements", Ressources()},
-        {u"ModifierSiteDuTableau", u"ANumeroSite", sites},
-        {u"ModifierGroupeDeSalleDuTableau", u"ATableauSalles.Elements", Ressources()},
-        {u"ModifierGroupeDeSalleDuTableau", u"ANumeroGroupe", Ressources()},
-        {u"DissocierLesSallesDuGroupe", u"ANumeroRessource", Ressources()},
-        {u"AjouterLibelleSalle", u"ANumeroRessource", Ressources()},
-        {u"AjouterLibelleSalle", u"ANumeroCree", libelles},
-        {u"EffacerLibelleSalle", u"ANumeroRessource", Ressources()},
-        {u"ModifierAccessibleALaReservationTableau", u"ATableauRessources.Elements", Ressources()},
-    };
-    for (const auto& d : declarations)
-        DeclarerSerialisateurNumeroArticle(proxy.get(), d.Methode, d.Parametre, d.Table);
     EnregistrerProxy(IServiceSalle::IID, proxy, 4);
 }
 
@@ -82,11 +56,11 @@ void TServiceSalle::VerifierSalleModifiable(uint32_t ANumeroRessource) const {
 }
 
 void TServiceSalle::Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
-                          uint32_t& ANumeroCree) {
+                          TNumero<TXiRessource>& ANumeroCree) {
     CreerRessource(TypeGenreRessource::Salle, ACode, ANom, {}, 0, true, AEffectif, 0, ANumeroCree);
 }
 
-void TServiceSalle::ModifierNombreSalles(uint32_t ANumeroRessource, int32_t ANombreSalles) {
+void TServiceSalle::ModifierNombreSalles(TNumero<TXiRessource> ANumeroRessource, int32_t ANombreSalles) {
     DansTransaction([&] {
         VerifierSalleModifiable(ANumeroRessource);
         VerifierArticleModifiable(Ressources(), ANumeroRessource);
@@ -104,13 +78,14 @@ void TServiceSalle::ModifierNombreSalles(uint32_t ANumeroRessource, int32_t ANom
     });
 }
 
-Ref<IResultat> TServiceSalle::ModifierNBSalleDuTableau(const TCardinalDynArray& ATableauRessources,
-                                                       int32_t ANbSalle, TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceSalle::ModifierNBSalleDuTableau(
+    const TTableauNumeros<TXiRessource>& ATableauRessources, int32_t ANbSalle,
+    TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierNombreSalles(n, ANbSalle); });
 }
 
-void TServiceSalle::ModifierSite(uint32_t ANumeroRessource, uint32_t ANumeroSite) {
+void TServiceSalle::ModifierSite(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiSite> ANumeroSite) {
     DansTransaction([&] {
         VerifierSalleModifiable(ANumeroRessource);
         BaseOV()->ObjetRequis<TXiSite>()->VerifierArticle(ANumeroSite, false);
@@ -133,15 +108,16 @@ void TServiceSalle::ModifierSite(uint32_t ANumeroRessource, uint32_t ANumeroSite
     });
 }
 
-Ref<IResultat> TServiceSalle::ModifierSiteDuTableau(const TCardinalDynArray& ATableauRessources,
-                                                    uint32_t ANumeroSite,
+Ref<IResultat> TServiceSalle::ModifierSiteDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                                    TNumero<TXiSite> ANumeroSite,
                                                     TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
                             [&](uint32_t n) { ModifierSite(n, ANumeroSite); });
 }
 
-void TServiceSalle::ModifierGroupeDeSalleDuTableau(const TCardinalDynArray& ATableauSalles,
-                                                   uint32_t ANumeroGroupe, TypeOptionOperationTableau) {
+void TServiceSalle::ModifierGroupeDeSalleDuTableau(const TTableauNumeros<TXiRessource>& ATableauSalles,
+                                                   TNumero<TXiRessource> ANumeroGroupe,
+                                                   TypeOptionOperationTableau) {
     TRequetesSalles* salles = BaseOV()->ObjetRequis<TRequetesSalles>();
     DansTransaction([&] {
         if (ANumeroGroupe != 0) {
@@ -158,13 +134,13 @@ void TServiceSalle::ModifierGroupeDeSalleDuTableau(const TCardinalDynArray& ATab
             if (ANumeroGroupe == 0) continue;
             if (salles->CapaciteSalle(salle) < salles->CapaciteSalle(ANumeroGroupe))
                 LeverRefus<TResultatBaseCapaciteSalleInsuffisante>();
-            uint32_t relation = 0;
+            TNumero<TXiRelationRessources> relation;
             CreerRelationRessources(ANumeroGroupe, salle, relation);
         }
     });
 }
 
-void TServiceSalle::DissocierLesSallesDuGroupe(uint32_t ANumeroRessource) {
+void TServiceSalle::DissocierLesSallesDuGroupe(TNumero<TXiRessource> ANumeroRessource) {
     DansTransaction([&] {
         if (LireSalle(ANumeroRessource).NombreSalles == 1) LeverRefus<TResultatBaseModificationImpossible>();
         TypeEnsembleCardinal membres;
@@ -173,8 +149,8 @@ void TServiceSalle::DissocierLesSallesDuGroupe(uint32_t ANumeroRessource) {
     });
 }
 
-void TServiceSalle::AjouterLibelleSalle(uint32_t ANumeroRessource, const QString& ALibelle,
-                                        bool APourCreation, uint32_t& ANumeroCree) {
+void TServiceSalle::AjouterLibelleSalle(TNumero<TXiRessource> ANumeroRessource, const QString& ALibelle,
+                                        bool APourCreation, TNumero<TXiLibelleSalle>& ANumeroCree) {
     LireSalle(ANumeroRessource);
     ExigerDroitGenre(TypeGenreRessource::Salle,
                      APourCreation ? TypeActionRessource::Creation : TypeActionRessource::Modification);
@@ -194,7 +170,7 @@ void TServiceSalle::AjouterLibelleSalle(uint32_t ANumeroRessource, const QString
     ANumeroCree = libelles->AjouterArticle(l);
 }
 
-void TServiceSalle::EffacerLibelleSalle(uint32_t ANumeroRessource) {
+void TServiceSalle::EffacerLibelleSalle(TNumero<TXiRessource> ANumeroRessource) {
     if (Ressources()->GetPointeurArticleExistant(ANumeroRessource)->Genre == TypeGenreRessource::Salle)
         ExigerDroitGenre(TypeGenreRessource::Salle, TypeActionRessource::Modification);
     auto* libelles = BaseOV()->ObjetRequis<TXiLibelleSalle>();
@@ -202,7 +178,8 @@ void TServiceSalle::EffacerLibelleSalle(uint32_t ANumeroRessource) {
 }
 
 Ref<IResultat> TServiceSalle::ModifierAccessibleALaReservationTableau(
-    const TCardinalDynArray& ATableauRessources, bool AAccessible, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauRessources, bool AAccessible,
+    TypeOptionOperationTableau AOption) {
     return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption, [&](uint32_t n) {
         DansTransaction([&] {
             VerifierSalleModifiable(n);

@@ -24,35 +24,38 @@ public:
     void DeclarerProxies() override;
 
     // A room outside partitions: CreerRessource's refusals.
-    void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif, uint32_t& ANumeroCree) override;
+    void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+               TNumero<TXiRessource>& ANumeroCree) override;
 
     // The room-count check decides: a single room becomes a group unless it is in one; a
     // group may grow, and shrink while the count stays at what its member rooms and its
     // courses use at once; it becomes a single room only without two member rooms nor
     // courses that take two of its rooms in a week or at one time. A single room with staff
     // in charge of it stays single, without a refusal.
-    void ModifierNombreSalles(uint32_t ANumeroRessource, int32_t ANombreSalles) override;
-    Ref<IResultat> ModifierNBSalleDuTableau(const TCardinalDynArray& ATableauRessources, int32_t ANbSalle,
-                                            TypeOptionOperationTableau AOption) override;
+    void ModifierNombreSalles(TNumero<TXiRessource> ANumeroRessource, int32_t ANombreSalles) override;
+    Ref<IResultat> ModifierNBSalleDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                            int32_t ANbSalle, TypeOptionOperationTableau AOption) override;
     // Site 0 or a missing site is the sites' missing-article refusal. The courses that take
     // their site from the room have their placed weeks marked as modified; a group's rooms
     // follow it, each with its own checks.
-    void ModifierSite(uint32_t ANumeroRessource, uint32_t ANumeroSite) override;
-    Ref<IResultat> ModifierSiteDuTableau(const TCardinalDynArray& ATableauRessources, uint32_t ANumeroSite,
+    void ModifierSite(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiSite> ANumeroSite) override;
+    Ref<IResultat> ModifierSiteDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                         TNumero<TXiSite> ANumeroSite,
                                          TypeOptionOperationTableau AOption) override;
     // The rooms leave their groups, then join ANumeroGroupe unless it is 0; one transaction
     // for the whole array (AOption unused): the first refusal undoes the call.
-    void ModifierGroupeDeSalleDuTableau(const TCardinalDynArray& ATableauSalles, uint32_t ANumeroGroupe,
+    void ModifierGroupeDeSalleDuTableau(const TTableauNumeros<TXiRessource>& ATableauSalles,
+                                        TNumero<TXiRessource> ANumeroGroupe,
                                         TypeOptionOperationTableau AOption) override;
     // Every room of the group leaves it; no right asked for.
-    void DissocierLesSallesDuGroupe(uint32_t ANumeroRessource) override;
+    void DissocierLesSallesDuGroupe(TNumero<TXiRessource> ANumeroRessource) override;
     // The room's one label gets the text, created when it has none; its number answered.
-    void AjouterLibelleSalle(uint32_t ANumeroRessource, const QString& ALibelle, bool APourCreation,
-                             uint32_t& ANumeroCree) override;
-    void EffacerLibelleSalle(uint32_t ANumeroRessource) override;
-    Ref<IResultat> ModifierAccessibleALaReservationTableau(const TCardinalDynArray& ATableauRessources,
-                                                           bool AAccessible,
-                                                           TypeOptionOperationTableau AOption) override;
+    void AjouterLibelleSalle(TNumero<TXiRessource> ANumeroRessource, const QString& ALibelle,
+                             bool APourCreation, TNumero<TXiLibelleSalle>& ANumeroCree) override;
+    void EffacerLibelleSalle(TNumero<TXiRessource> ANumeroRessource) override;
+    Ref<IResultat> ModifierAccessibleALaReservationTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, bool AAccessible,
+        TypeOptionOperationTableau AOption) override;
 
 private:
     // The room read; "Contexte d'appel incorrect" for another kind of resource.

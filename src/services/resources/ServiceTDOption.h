@@ -35,12 +35,12 @@ public:
     // service's, with their article parameters and its own.
     void DeclarerProxies() override;
 
-    void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition, uint32_t AEffectif,
-               uint32_t& ANumeroCree) override;
+    void Creer(const QString& ACode, const QString& ANom, TNumero<TXiPartition> ANumeroPartition,
+               uint32_t AEffectif, TNumero<TXiRessource>& ANumeroCree) override;
     Ref<IResultat> CreerPourTableauPartition(const QString& ACode, const QString& ANom,
-                                             const TCardinalDynArray& ATableauPartition, uint32_t AEffectif,
-                                             TypeOptionOperationTableau AOption,
-                                             TCardinalDynArray& ANumerosCrees) override;
+                                             const TTableauNumeros<TXiPartition>& ATableauPartition,
+                                             uint32_t AEffectif, TypeOptionOperationTableau AOption,
+                                             TTableauNumeros<TXiRessource>& ANumerosCrees) override;
 };
 
 class TServiceTD : public TServicePartieClasse, public virtual IServiceTD {
@@ -50,15 +50,15 @@ public:
     // Registers IServiceTD (client mask 4), as the option service does.
     void DeclarerProxies() override;
 
-    void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition, bool ACreerRelationsTDs,
-               uint32_t AEffectif, uint32_t& ANumeroCree) override;
+    void Creer(const QString& ACode, const QString& ANom, TNumero<TXiPartition> ANumeroPartition,
+               bool ACreerRelationsTDs, uint32_t AEffectif, TNumero<TXiRessource>& ANumeroCree) override;
     Ref<IResultat> CreerPourTableauPartition(const QString& ACode, const QString& ANom,
-                                             const TCardinalDynArray& ATableauPartitions,
+                                             const TTableauNumeros<TXiPartition>& ATableauPartitions,
                                              bool ACreerRelationsTDs, uint32_t AEffectif, O AOption,
-                                             TCardinalDynArray& ANumerosCrees) override;
+                                             TTableauNumeros<TXiRessource>& ANumerosCrees) override;
     // "Droits insuffisants" without the right to modify TD groups and options.
-    void ModifierHorsEnseignement(uint32_t ANumeroRessource, bool AHorsEnseignement) override;
-    Ref<IResultat> ModifierHorsEnseignementTableau(const TCardinalDynArray& ATableauRessources,
+    void ModifierHorsEnseignement(TNumero<TXiRessource> ANumeroRessource, bool AHorsEnseignement) override;
+    Ref<IResultat> ModifierHorsEnseignementTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                    bool AHorsEnseignement, O AOption) override;
 };
 

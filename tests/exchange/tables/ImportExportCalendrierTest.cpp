@@ -169,7 +169,7 @@ protected:
         // 192 hours, T1 128, T3 16: coefficient (192 - 128 - 16 - 0) / 128 = 0.375.
         B.Service<IServiceStatutProfesseur>()->Creer(u"Certifié"_qs, 19200, 12800, 1600, s);
         Statut = s;
-        uint32_t p = 0;
+        TNumero<TXiRessource> p;
         B.Service<IServiceProfesseur>()->Creer(u"DUR"_qs, u"Durand"_qs, u"Ana"_qs, 0, p);
         Prof = p;
     }
@@ -278,7 +278,7 @@ TEST_F(BaseStatutaireTest, AnExportImportedIntoAnEmptyCopyGivesTheSameObligation
     ASSERT_NO_FATAL_FAILURE(copie.Creer());
     TNumero<TXiStatutProfesseur> s;
     copie.Service<IServiceStatutProfesseur>()->Creer(u"Certifié"_qs, 19200, 12800, 1600, s);
-    uint32_t p = 0;
+    TNumero<TXiRessource> p;
     copie.Service<IServiceProfesseur>()->Creer(u"DUR"_qs, u"Durand"_qs, u"Ana"_qs, 0, p);
     QStringList lignes = texte.split(u"\r\n"_qs, Qt::SkipEmptyParts);
     lignes[0] = u"NOM;PRENOM;APPORT;NBMOIS;APPORTMOI;MODE;STATUT;T1HEBDO;T1CYCLE"_qs;

@@ -43,66 +43,66 @@ struct IServiceRessource : virtual IInterface {
     ORV_INTERFACE_ID("{32B01E50-A3AD-4153-90CA-120E403F01B4}");
     static constexpr int32_t NombreMethodes = 60;
     // clang-format off
-    virtual void CreerRessource(TypeGenreRessource /*AGenre*/, const QString& /*ACode*/, const QString& /*ANom*/, const QString& /*APrenom*/, uint32_t /*ANumeroPartition*/, bool /*ACreerRelationsTDs*/, uint32_t /*AEffectif*/, int32_t /*AApportAnnuel*/, uint32_t& /*ANumeroCree*/) { ServiceRessourceNonOffert("CreerRessource"); }
-    virtual void Dupliquer(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroPartition*/, uint32_t& /*ANumeroCree*/) { ServiceRessourceNonOffert("Dupliquer"); }
-    virtual Ref<IResultat> CreationAutomatiqueTDOptions(bool /*AAvecCodePromo*/, bool /*AAvecNomPromo*/, bool /*AAvecNomPartition*/, bool /*AHorsDecomptesHoraires*/, const QString& /*AModeLeCode*/, const QString& /*AModeLeNom*/, uint32_t /*ANombreACreer*/, const TCardinalDynArray& /*ATableauPartitions*/, bool /*ACreerTD*/, int32_t /*ATailleMaxDiplEtPart*/, TypeOptionOperationTableau /*AOption*/, TCardinalDynArray& /*ATableauResultat*/) { ServiceRessourceNonOffert("CreationAutomatiqueTDOptions"); }
-    virtual void CreerRelationRessources(uint32_t /*ANumeroRessource1*/, uint32_t /*ANumeroRessource2*/, uint32_t& /*ANumeroCree*/) { ServiceRessourceNonOffert("CreerRelationRessources"); }
-    virtual void AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> AjouterLiensAvecTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroRessource*/, int32_t& /*ANbLiensCrees*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterLiensAvecTableau"); }
-    virtual void AjouterLibelleClasse(uint32_t ANumeroRessource, const QString& ALibelle, bool APourCreation, uint32_t& ANumeroCree) = 0;
-    virtual void AjouterMatiere(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroMatiere*/, TypeGenreRessource /*AGenreRessource*/, uint32_t& /*ANumeroRelationCreee*/, uint32_t /*ANumeroMatierePerso*/) { ServiceRessourceNonOffert("AjouterMatiere"); }
-    virtual Ref<IResultat> AjouterMatiereAuTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroMatiere*/, TypeGenreRessource /*AGenreRessource*/, uint32_t /*ANumeroMatierePerso*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterMatiereAuTableau"); }
-    virtual Ref<IResultat> AjouterProtectionsAuTableau(const TCardinalDynArray& /*ATableauRessources*/, const TCardinalDynArray& /*ATableauGroupes*/, const TCardinalDynArray& /*ATableauUsers*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterProtectionsAuTableau"); }
-    virtual void Modifier(uint32_t ANumeroRessource, TypeRessource& ARessource) = 0;
-    virtual void ModifierNom(uint32_t ANumeroRessource, const QString& ANom) = 0;
-    virtual Ref<IResultat> ModifierNomTableau(const TCardinalDynArray& /*ATableauRessources*/, const QString& /*ANom*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierNomTableau"); }
-    virtual void ModifierCode(uint32_t /*ANumeroRessource*/, const QString& /*ACode*/) { ServiceRessourceNonOffert("ModifierCode"); }
-    virtual Ref<IResultat> ModifierCodeTableau(const TCardinalDynArray& /*ATableauRessources*/, const QString& /*ACode*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCodeTableau"); }
-    virtual Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray& /*ATableauRessources*/, TColor /*ACouleur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCouleurTableau"); }
-    virtual void ModifierMaxHeuresJour(uint32_t /*ANumeroRessource*/, int32_t /*AMaxHeuresJour*/) { ServiceRessourceNonOffert("ModifierMaxHeuresJour"); }
-    virtual Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray& /*ATableauRessources*/, int32_t /*AMaxHeuresJour*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMHJDuTableau"); }
-    virtual Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray& /*ATableauRessources*/, int32_t /*AMaxHeuresHebdo*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMHHDuTableau"); }
-    virtual void ModifierMaxHeuresHebdo(uint32_t /*ANumeroRessource*/, int32_t /*AMaxHeuresHebdo*/) { ServiceRessourceNonOffert("ModifierMaxHeuresHebdo"); }
-    virtual Ref<IResultat> ModifierEffectifDuTableau(const TCardinalDynArray& /*ATableauRessources*/, int32_t /*AEffectif*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierEffectifDuTableau"); }
-    virtual void ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t AEffectif) = 0;
-    virtual void ModifierPublication(uint32_t /*ANumeroRessource*/, bool /*AEstPublie*/) { ServiceRessourceNonOffert("ModifierPublication"); }
-    virtual Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray& /*ATableauRessources*/, bool /*AEstPublie*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierPublicationTableau"); }
-    virtual void ModifierAccesLimite(uint32_t /*ANumeroRessource*/, TypeProtectionAcces /*AProtection*/, uint32_t /*ANumeroCopieUtilisateur*/) { ServiceRessourceNonOffert("ModifierAccesLimite"); }
-    virtual Ref<IResultat> ModifierAccesLimiteTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeProtectionAcces /*AProtection*/, uint32_t /*ANumeroCopieUtilisateur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierAccesLimiteTableau"); }
-    virtual void ModifierCalendrier(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroCalendrier*/) { ServiceRessourceNonOffert("ModifierCalendrier"); }
-    virtual Ref<IResultat> ModifierCalendrierDuTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroCalendrier*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCalendrierDuTableau"); }
-    virtual void ModifierProprio(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroCopieUtilisateur*/) { ServiceRessourceNonOffert("ModifierProprio"); }
-    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroCopieUtilisateur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierProprioTableau"); }
-    virtual void ModifierIdentifiant(uint32_t ANumeroRessource, const QString& AIdentifiant) = 0;
-    virtual void ModifierIdentifiantConnexion(uint32_t /*ANumeroRessource*/, const QString& /*AIdentifiant*/) { ServiceRessourceNonOffert("ModifierIdentifiantConnexion"); }
-    virtual void MettreAJourDomaineModifie(uint32_t ANumeroRessource, bool AAjout, TypeDomaine ADomaine) = 0;
-    virtual void ModifierMatierePerso(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroMatiere*/, uint32_t /*ANumeroMatierePerso*/, bool /*AUniquement*/) { ServiceRessourceNonOffert("ModifierMatierePerso"); }
-    virtual Ref<IResultat> ModifierMatierePersoDuTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroMatiere*/, uint32_t /*ANumeroMatierePerso*/, bool /*AUniquement*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMatierePersoDuTableau"); }
-    virtual Ref<IResultat> AjouterUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) = 0;
-    virtual Ref<IResultat> AjouterUneDisponibiliteAuTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterUneDisponibiliteAuTableau"); }
-    virtual void AjouterDisponibilite(uint32_t /*ANumeroRessource*/, int32_t /*ADebut*/, int32_t /*AFin*/, TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) { ServiceRessourceNonOffert("AjouterDisponibilite"); }
-    virtual Ref<IResultat> AjouterPartitionsAuTableau(const TCardinalDynArray& /*ATableauRessources*/, const TCardinalDynArray& /*ATableauPartition*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterPartitionsAuTableau"); }
-    virtual void SupprimerDisponibilites(uint32_t ANumeroRessource) = 0;
-    virtual void Supprimer(uint32_t /*ANumeroRessource*/) { ServiceRessourceNonOffert("Supprimer"); }
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauRessources, TypeOptionOperationTableau AOption) = 0;
-    virtual void SupprimerRelationsEntreLesRessources(uint32_t /*ANumeroRessource1*/, uint32_t /*ANumeroRessource2*/) { ServiceRessourceNonOffert("SupprimerRelationsEntreLesRessources"); }
-    virtual void SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, bool AMemeObligatoire) = 0;
-    virtual Ref<IResultat> SupprimerLiensAvecTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroRessource*/, bool /*AMemeObligatoire*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("SupprimerLiensAvecTableau"); }
-    virtual Ref<IResultat> SupprimerTousLesLiens(uint32_t ANumeroRessource, bool AMemeObligatoire, TypeOptionOperationTableau AOption) = 0;
-    virtual void EffacerLibelleClasse(uint32_t /*ANumeroRessource*/) { ServiceRessourceNonOffert("EffacerLibelleClasse"); }
-    virtual void EnleverMatiere(uint32_t /*ANumeroRessource*/, TypeGenreRessource /*AGenreRessource*/, uint32_t /*ANumeroMatiere*/) { ServiceRessourceNonOffert("EnleverMatiere"); }
-    virtual Ref<IResultat> EnleverToutesLesMatieres(uint32_t /*ANumeroRessource*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverToutesLesMatieres"); }
-    virtual Ref<IResultat> EnleverMatieresAuTableau(const TCardinalDynArray& /*ATableauRessources*/, const TCardinalDynArray& /*ATableauMatieres*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverMatieresAuTableau"); }
-    virtual Ref<IResultat> EnleverProtections(uint32_t /*ANumeroRessource*/, const TCardinalDynArray& /*ATableauGroupes*/, const TCardinalDynArray& /*ATableauUsers*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverProtections"); }
-    virtual Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray& ATableauRessources, const TCardinalDynArray& ATableauGroupes, const TCardinalDynArray& ATableauUsers, TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> EnleverUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) = 0;
-    virtual Ref<IResultat> EnleverUneDisponibiliteDuTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverUneDisponibiliteDuTableau"); }
-    virtual Ref<IResultat> EnleverToutesLesProtections(uint32_t /*ANumeroRessource*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverToutesLesProtections"); }
-    virtual Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantTableau"); }
-    virtual void ModifierIdentifiantCAS(uint32_t ANumeroRessource, const QString& AIdentifiantCAS) = 0;
-    virtual Ref<IResultat> EffacerIdentifiantCASTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantCASTableau"); }
-    virtual Ref<IResultat> EffacerIdentifiantConnexionTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantConnexionTableau"); }
-    virtual void SupprimerProtection(uint32_t /*ANumeroProtectionRessource*/) { ServiceRessourceNonOffert("SupprimerProtection"); }
+    virtual void CreerRessource(TypeGenreRessource /*AGenre*/, const QString& /*ACode*/, const QString& /*ANom*/, const QString& /*APrenom*/, TNumero<TXiPartition>/*ANumeroPartition*/, bool /*ACreerRelationsTDs*/, uint32_t /*AEffectif*/, int32_t /*AApportAnnuel*/, TNumero<TXiRessource>& /*ANumeroCree*/) { ServiceRessourceNonOffert("CreerRessource"); }
+    virtual void Dupliquer(TNumero<TXiRessource>/*ANumeroRessource*/, TNumero<TXiPartition>/*ANumeroPartition*/, TNumero<TXiRessource>& /*ANumeroCree*/) { ServiceRessourceNonOffert("Dupliquer"); }
+    virtual Ref<IResultat> CreationAutomatiqueTDOptions(bool /*AAvecCodePromo*/, bool /*AAvecNomPromo*/, bool /*AAvecNomPartition*/, bool /*AHorsDecomptesHoraires*/, const QString& /*AModeLeCode*/, const QString& /*AModeLeNom*/, uint32_t /*ANombreACreer*/, const TTableauNumeros<TXiPartition>& /*ATableauPartitions*/, bool /*ACreerTD*/, int32_t /*ATailleMaxDiplEtPart*/, TypeOptionOperationTableau /*AOption*/, TTableauNumeros<TXiRessource>& /*ATableauResultat*/) { ServiceRessourceNonOffert("CreationAutomatiqueTDOptions"); }
+    virtual void CreerRelationRessources(TNumero<TXiRessource>/*ANumeroRessource1*/, TNumero<TXiRessource>/*ANumeroRessource2*/, TNumero<TXiRelationRessources>& /*ANumeroCree*/) { ServiceRessourceNonOffert("CreerRelationRessources"); }
+    virtual void AjouterLien(TNumero<TXiRessource>ANumeroRessource1, TNumero<TXiRessource>ANumeroRessource2, TNumero<TXiLiensPartie>& ANumeroCree) = 0;
+    virtual Ref<IResultat> AjouterLiensAvecTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TNumero<TXiRessource>/*ANumeroRessource*/, int32_t& /*ANbLiensCrees*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterLiensAvecTableau"); }
+    virtual void AjouterLibelleClasse(TNumero<TXiRessource>ANumeroRessource, const QString& ALibelle, bool APourCreation, TNumero<TXiLibelleClasse>& ANumeroCree) = 0;
+    virtual void AjouterMatiere(TNumero<TXiRessource>/*ANumeroRessource*/, TNumero<TXiMatiere>/*ANumeroMatiere*/, TypeGenreRessource /*AGenreRessource*/, TNumero<TXiRelationRessourceMatiere>& /*ANumeroRelationCreee*/, TNumero<TXiMatiere>/*ANumeroMatierePerso*/) { ServiceRessourceNonOffert("AjouterMatiere"); }
+    virtual Ref<IResultat> AjouterMatiereAuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TNumero<TXiMatiere>/*ANumeroMatiere*/, TypeGenreRessource /*AGenreRessource*/, TNumero<TXiMatiere>/*ANumeroMatierePerso*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterMatiereAuTableau"); }
+    virtual Ref<IResultat> AjouterProtectionsAuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, const TTableauNumeros<TXiCopieGroupeUtilisateur>& /*ATableauGroupes*/, const TTableauNumeros<TXiCopieUtilisateur>& /*ATableauUsers*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterProtectionsAuTableau"); }
+    virtual void Modifier(TNumero<TXiRessource>ANumeroRessource, TypeRessource& ARessource) = 0;
+    virtual void ModifierNom(TNumero<TXiRessource>ANumeroRessource, const QString& ANom) = 0;
+    virtual Ref<IResultat> ModifierNomTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, const QString& /*ANom*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierNomTableau"); }
+    virtual void ModifierCode(TNumero<TXiRessource>/*ANumeroRessource*/, const QString& /*ACode*/) { ServiceRessourceNonOffert("ModifierCode"); }
+    virtual Ref<IResultat> ModifierCodeTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, const QString& /*ACode*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCodeTableau"); }
+    virtual Ref<IResultat> ModifierCouleurTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TColor /*ACouleur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCouleurTableau"); }
+    virtual void ModifierMaxHeuresJour(TNumero<TXiRessource>/*ANumeroRessource*/, int32_t /*AMaxHeuresJour*/) { ServiceRessourceNonOffert("ModifierMaxHeuresJour"); }
+    virtual Ref<IResultat> ModifierMHJDuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, int32_t /*AMaxHeuresJour*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMHJDuTableau"); }
+    virtual Ref<IResultat> ModifierMHHDuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, int32_t /*AMaxHeuresHebdo*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMHHDuTableau"); }
+    virtual void ModifierMaxHeuresHebdo(TNumero<TXiRessource>/*ANumeroRessource*/, int32_t /*AMaxHeuresHebdo*/) { ServiceRessourceNonOffert("ModifierMaxHeuresHebdo"); }
+    virtual Ref<IResultat> ModifierEffectifDuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, int32_t /*AEffectif*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierEffectifDuTableau"); }
+    virtual void ModifierEffectifSaisi(TNumero<TXiRessource>ANumeroRessource, int32_t AEffectif) = 0;
+    virtual void ModifierPublication(TNumero<TXiRessource>/*ANumeroRessource*/, bool /*AEstPublie*/) { ServiceRessourceNonOffert("ModifierPublication"); }
+    virtual Ref<IResultat> ModifierPublicationTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, bool /*AEstPublie*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierPublicationTableau"); }
+    virtual void ModifierAccesLimite(TNumero<TXiRessource>/*ANumeroRessource*/, TypeProtectionAcces /*AProtection*/, TNumero<TXiCopieUtilisateur>/*ANumeroCopieUtilisateur*/) { ServiceRessourceNonOffert("ModifierAccesLimite"); }
+    virtual Ref<IResultat> ModifierAccesLimiteTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TypeProtectionAcces /*AProtection*/, TNumero<TXiCopieUtilisateur>/*ANumeroCopieUtilisateur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierAccesLimiteTableau"); }
+    virtual void ModifierCalendrier(TNumero<TXiRessource>/*ANumeroRessource*/, TNumero<TXiCalendrier>/*ANumeroCalendrier*/) { ServiceRessourceNonOffert("ModifierCalendrier"); }
+    virtual Ref<IResultat> ModifierCalendrierDuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TNumero<TXiCalendrier>/*ANumeroCalendrier*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCalendrierDuTableau"); }
+    virtual void ModifierProprio(TNumero<TXiRessource>/*ANumeroRessource*/, TNumero<TXiCopieUtilisateur>/*ANumeroCopieUtilisateur*/) { ServiceRessourceNonOffert("ModifierProprio"); }
+    virtual Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TNumero<TXiCopieUtilisateur>/*ANumeroCopieUtilisateur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierProprioTableau"); }
+    virtual void ModifierIdentifiant(TNumero<TXiRessource>ANumeroRessource, const QString& AIdentifiant) = 0;
+    virtual void ModifierIdentifiantConnexion(TNumero<TXiRessource>/*ANumeroRessource*/, const QString& /*AIdentifiant*/) { ServiceRessourceNonOffert("ModifierIdentifiantConnexion"); }
+    virtual void MettreAJourDomaineModifie(TNumero<TXiRessource>ANumeroRessource, bool AAjout, TypeDomaine ADomaine) = 0;
+    virtual void ModifierMatierePerso(TNumero<TXiRessource>/*ANumeroRessource*/, TNumero<TXiMatiere>/*ANumeroMatiere*/, TNumero<TXiMatiere>/*ANumeroMatierePerso*/, bool /*AUniquement*/) { ServiceRessourceNonOffert("ModifierMatierePerso"); }
+    virtual Ref<IResultat> ModifierMatierePersoDuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TNumero<TXiMatiere>/*ANumeroMatiere*/, TNumero<TXiMatiere>/*ANumeroMatierePerso*/, bool /*AUniquement*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMatierePersoDuTableau"); }
+    virtual Ref<IResultat> AjouterUneDisponibilite(TNumero<TXiRessource>ANumeroRessource, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual Ref<IResultat> AjouterUneDisponibiliteAuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterUneDisponibiliteAuTableau"); }
+    virtual void AjouterDisponibilite(TNumero<TXiRessource>/*ANumeroRessource*/, int32_t /*ADebut*/, int32_t /*AFin*/, TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) { ServiceRessourceNonOffert("AjouterDisponibilite"); }
+    virtual Ref<IResultat> AjouterPartitionsAuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, const TTableauNumeros<TXiPartition>& /*ATableauPartition*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterPartitionsAuTableau"); }
+    virtual void SupprimerDisponibilites(TNumero<TXiRessource>ANumeroRessource) = 0;
+    virtual void Supprimer(TNumero<TXiRessource>/*ANumeroRessource*/) { ServiceRessourceNonOffert("Supprimer"); }
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiRessource>& ATableauRessources, TypeOptionOperationTableau AOption) = 0;
+    virtual void SupprimerRelationsEntreLesRessources(TNumero<TXiRessource>/*ANumeroRessource1*/, TNumero<TXiRessource>/*ANumeroRessource2*/) { ServiceRessourceNonOffert("SupprimerRelationsEntreLesRessources"); }
+    virtual void SupprimerLien(TNumero<TXiRessource>ANumeroRessource1, TNumero<TXiRessource>ANumeroRessource2, bool AMemeObligatoire) = 0;
+    virtual Ref<IResultat> SupprimerLiensAvecTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TNumero<TXiRessource>/*ANumeroRessource*/, bool /*AMemeObligatoire*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("SupprimerLiensAvecTableau"); }
+    virtual Ref<IResultat> SupprimerTousLesLiens(TNumero<TXiRessource>ANumeroRessource, bool AMemeObligatoire, TypeOptionOperationTableau AOption) = 0;
+    virtual void EffacerLibelleClasse(TNumero<TXiRessource>/*ANumeroRessource*/) { ServiceRessourceNonOffert("EffacerLibelleClasse"); }
+    virtual void EnleverMatiere(TNumero<TXiRessource>/*ANumeroRessource*/, TypeGenreRessource /*AGenreRessource*/, TNumero<TXiMatiere>/*ANumeroMatiere*/) { ServiceRessourceNonOffert("EnleverMatiere"); }
+    virtual Ref<IResultat> EnleverToutesLesMatieres(TNumero<TXiRessource>/*ANumeroRessource*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverToutesLesMatieres"); }
+    virtual Ref<IResultat> EnleverMatieresAuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, const TTableauNumeros<TXiMatiere>& /*ATableauMatieres*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverMatieresAuTableau"); }
+    virtual Ref<IResultat> EnleverProtections(TNumero<TXiRessource>/*ANumeroRessource*/, const TTableauNumeros<TXiCopieGroupeUtilisateur>& /*ATableauGroupes*/, const TTableauNumeros<TXiCopieUtilisateur>& /*ATableauUsers*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverProtections"); }
+    virtual Ref<IResultat> EnleverProtectionsAuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources, const TTableauNumeros<TXiCopieGroupeUtilisateur>& ATableauGroupes, const TTableauNumeros<TXiCopieUtilisateur>& ATableauUsers, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverUneDisponibilite(TNumero<TXiRessource>ANumeroRessource, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual Ref<IResultat> EnleverUneDisponibiliteDuTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverUneDisponibiliteDuTableau"); }
+    virtual Ref<IResultat> EnleverToutesLesProtections(TNumero<TXiRessource>/*ANumeroRessource*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverToutesLesProtections"); }
+    virtual Ref<IResultat> EffacerIdentifiantTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantTableau"); }
+    virtual void ModifierIdentifiantCAS(TNumero<TXiRessource>ANumeroRessource, const QString& AIdentifiantCAS) = 0;
+    virtual Ref<IResultat> EffacerIdentifiantCASTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantCASTableau"); }
+    virtual Ref<IResultat> EffacerIdentifiantConnexionTableau(const TTableauNumeros<TXiRessource>& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantConnexionTableau"); }
+    virtual void SupprimerProtection(TNumero<TXiProtectionRessource>/*ANumeroProtectionRessource*/) { ServiceRessourceNonOffert("SupprimerProtection"); }
     // clang-format on
 };
 // clang-format off
@@ -175,35 +175,47 @@ struct IServicePersonnel : virtual IInterface {
     static constexpr int32_t NombreMethodes = 22;
     using O = TypeOptionOperationTableau;
     using T = TCardinalDynArray;
-    virtual void Creer(const QString& ANom, const QString& APrenoms, uint32_t& ANumeroCree) = 0;
-    virtual void Supprimer(uint32_t ANumeroPersonnel) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const T& ATableauPersonnels, O AOption) = 0;
-    virtual void ModifierCivilite(uint32_t ANumeroPersonnel, uint32_t ANumeroCivilite) = 0;
-    virtual void ModifierNom(uint32_t ANumeroPersonnel, const QString& ANom) = 0;
-    virtual void ModifierPrenoms(uint32_t ANumeroPersonnel, const QString& APrenoms) = 0;
-    virtual void ModifierEmail(uint32_t ANumeroPersonnel, const QString& AEmail) = 0;
-    virtual void ModifierTelephoneFixe(uint32_t ANumeroPersonnel, const QString& ATelephoneFixe) = 0;
-    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroPersonnel,
+    virtual void Creer(const QString& ANom, const QString& APrenoms, TNumero<TXiPersonnel>& ANumeroCree) = 0;
+    virtual void Supprimer(TNumero<TXiPersonnel> ANumeroPersonnel) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiPersonnel>& ATableauPersonnels,
+                                            O AOption) = 0;
+    virtual void ModifierCivilite(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                  TNumero<TXiCivilite> ANumeroCivilite) = 0;
+    virtual void ModifierNom(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& ANom) = 0;
+    virtual void ModifierPrenoms(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& APrenoms) = 0;
+    virtual void ModifierEmail(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& AEmail) = 0;
+    virtual void ModifierTelephoneFixe(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                       const QString& ATelephoneFixe) = 0;
+    virtual void ModifierTelephonePortableIndicatif(TNumero<TXiPersonnel> ANumeroPersonnel,
                                                     const QString& ATelephonePortableIndicatif) = 0;
-    virtual void ModifierTelephonePortableNumero(uint32_t ANumeroPersonnel,
+    virtual void ModifierTelephonePortableNumero(TNumero<TXiPersonnel> ANumeroPersonnel,
                                                  const QString& ATelephonePortableNumero) = 0;
-    virtual void ModifierIdentifiantConnexion(uint32_t ANumeroPersonnel, const QString& AIdentifiant) = 0;
-    virtual void ModifierMotDePasse(uint32_t ANumeroPersonnel, const QString& AMotDePasse) = 0;
-    virtual Ref<IResultat> ModifierMotDePasseDuTableau(const T& ATableauPersonnels,
-                                                       const QString& AMotDePasse, O AOption) = 0;
-    virtual void ModifierEspacePNet(uint32_t ANumeroPersonnel, TypeEspacePointNet AEspacePNet) = 0;
-    virtual Ref<IResultat> ModifierEspacePNetDuTableau(const T& ATableauPersonnels,
-                                                       TypeEspacePointNet AEspacePNet, O AOption) = 0;
-    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const T& ATableau, int32_t ANbCaracteres,
-                                                                   O AOption) = 0;
-    virtual void AssocierLesSalles(uint32_t ANumeroPersonnel, const T& ATableauSalle) = 0;
-    virtual void AssocierLesSallesPourTableau(const T& ATableauLogisticiens, const T& ATableauSalle,
+    virtual void ModifierIdentifiantConnexion(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                              const QString& AIdentifiant) = 0;
+    virtual void ModifierMotDePasse(TNumero<TXiPersonnel> ANumeroPersonnel, const QString& AMotDePasse) = 0;
+    virtual Ref<IResultat> ModifierMotDePasseDuTableau(
+        const TTableauNumeros<TXiPersonnel>& ATableauPersonnels, const QString& AMotDePasse, O AOption) = 0;
+    virtual void ModifierEspacePNet(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                    TypeEspacePointNet AEspacePNet) = 0;
+    virtual Ref<IResultat> ModifierEspacePNetDuTableau(
+        const TTableauNumeros<TXiPersonnel>& ATableauPersonnels, TypeEspacePointNet AEspacePNet,
+        O AOption) = 0;
+    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(
+        const TTableauNumeros<TXiPersonnel>& ATableau, int32_t ANbCaracteres, O AOption) = 0;
+    virtual void AssocierLesSalles(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                   const TTableauNumeros<TXiRessource>& ATableauSalle) = 0;
+    virtual void AssocierLesSallesPourTableau(const TTableauNumeros<TXiPersonnel>& ATableauLogisticiens,
+                                              const TTableauNumeros<TXiRessource>& ATableauSalle,
                                               O AOption) = 0;
-    virtual void EnleverLesSallesAssociees(uint32_t ANumeroPersonnel, const T& ATableauSalle) = 0;
-    virtual void EnleverLesSallesAssocieesPourTableau(const T& ATableauLogisticiens, const T& ATableauSalle,
-                                                      O AOption) = 0;
-    virtual void ModifierIdentifiantCAS(uint32_t ANumeroPersonnel, const QString& AIdentifiantCAS) = 0;
-    virtual Ref<IResultat> EffacerIdentifiantCASTableau(const T& ATableau, O AOption) = 0;
+    virtual void EnleverLesSallesAssociees(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                           const TTableauNumeros<TXiRessource>& ATableauSalle) = 0;
+    virtual void EnleverLesSallesAssocieesPourTableau(
+        const TTableauNumeros<TXiPersonnel>& ATableauLogisticiens,
+        const TTableauNumeros<TXiRessource>& ATableauSalle, O AOption) = 0;
+    virtual void ModifierIdentifiantCAS(TNumero<TXiPersonnel> ANumeroPersonnel,
+                                        const QString& AIdentifiantCAS) = 0;
+    virtual Ref<IResultat> EffacerIdentifiantCASTableau(const TTableauNumeros<TXiPersonnel>& ATableau,
+                                                        O AOption) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServicePersonnel, nullptr,
@@ -237,15 +249,15 @@ struct IServiceClasse : virtual IInterface {
     ORV_INTERFACE_ID("{00FD83B8-2466-4365-9788-9B0026804D9A}");
     static constexpr int32_t NombreMethodes = 3;
     virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
-                       uint32_t& ANumeroCree) = 0;
+                       TNumero<TXiRessource>& ANumeroCree) = 0;
     // A resource that is no class answers "Contexte d'appel incorrect" as a result, unraised.
-    virtual Ref<IResultat> ModifierLiensSelonEleves(uint32_t /*ANumeroRessource*/,
+    virtual Ref<IResultat> ModifierLiensSelonEleves(TNumero<TXiRessource> /*ANumeroRessource*/,
                                                     bool /*ALiensSelonEleves*/) {
         ServiceRessourceNonOffert("ModifierLiensSelonEleves");
     }
-    virtual Ref<IResultat> ModifierLiensSelonElevesDuTableau(const TCardinalDynArray& /*ATableauClasses*/,
-                                                             bool /*ALiensSelonEleves*/,
-                                                             TypeOptionOperationTableau /*AOption*/) {
+    virtual Ref<IResultat> ModifierLiensSelonElevesDuTableau(
+        const TTableauNumeros<TXiRessource>& /*ATableauClasses*/, bool /*ALiensSelonEleves*/,
+        TypeOptionOperationTableau /*AOption*/) {
         ServiceRessourceNonOffert("ModifierLiensSelonElevesDuTableau");
     }
 };
@@ -262,12 +274,15 @@ struct IServiceGroupe : virtual IInterface {
     ORV_INTERFACE_ID("{49E4D733-8DBF-4F74-802A-9A08FB2734DD}");
     static constexpr int32_t NombreMethodes = 4;
     virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
-                       uint32_t& ANumeroCree) = 0;
-    virtual void AjouterComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) = 0;
-    virtual void SoustraireComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) = 0;
+                       TNumero<TXiRessource>& ANumeroCree) = 0;
+    virtual void AjouterComposante(TNumero<TXiRessource> ANumeroRessource,
+                                   TNumero<TXiRessource> ANumeroGroupe) = 0;
+    virtual void SoustraireComposante(TNumero<TXiRessource> ANumeroRessource,
+                                      TNumero<TXiRessource> ANumeroGroupe) = 0;
     // Out of the origin and into the destination, both or neither.
-    virtual void TransfererComposante(uint32_t /*ANumeroGroupeOrigine*/, uint32_t /*ANumeroComposante*/,
-                                      uint32_t /*ANumeroGroupeDestinataire*/) {
+    virtual void TransfererComposante(TNumero<TXiRessource> /*ANumeroGroupeOrigine*/,
+                                      TNumero<TXiRessource> /*ANumeroComposante*/,
+                                      TNumero<TXiRessource> /*ANumeroGroupeDestinataire*/) {
         ServiceRessourceNonOffert("TransfererComposante");
     }
 };
@@ -282,13 +297,13 @@ ORV_INTERFACE(IServiceGroupe, &orvDescInterface(static_cast<IServiceRessource*>(
 struct IServiceOption : virtual IInterface {
     ORV_INTERFACE_ID("{8C02A304-9C44-4C44-95C2-4A55D3D824A9}");
     static constexpr int32_t NombreMethodes = 2;
-    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
-                       uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ACode, const QString& ANom, TNumero<TXiPartition> ANumeroPartition,
+                       uint32_t AEffectif, TNumero<TXiRessource>& ANumeroCree) = 0;
     // One option in each partition; ANumerosCrees lists those created, in order.
     virtual Ref<IResultat> CreerPourTableauPartition(const QString& ACode, const QString& ANom,
-                                                     const TCardinalDynArray& ATableauPartition,
+                                                     const TTableauNumeros<TXiPartition>& ATableauPartition,
                                                      uint32_t AEffectif, TypeOptionOperationTableau AOption,
-                                                     TCardinalDynArray& ANumerosCrees) = 0;
+                                                     TTableauNumeros<TXiRessource>& ANumerosCrees) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServiceOption, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
@@ -304,84 +319,105 @@ struct IServiceProfesseur : virtual IInterface {
     using TTableau = TCardinalDynArray;
     using TOption = TypeOptionOperationTableau;
     virtual void Creer(const QString& ACode, const QString& ANom, const QString& APrenom,
-                       int32_t AApportAnnuel, uint32_t& ANumeroCree) = 0;
-    virtual void AjouterQuotites(uint32_t ANumeroProfesseur, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> AffecterMatieresEnseigneesPourTableau(const TTableau& ATableauProfesseurs,
-                                                                 TOption AOption) = 0;
-    virtual void ModifierCivilite(uint32_t ANumeroRessource, uint32_t ANumeroCivilite) = 0;
-    virtual Ref<IResultat> AffecterPromotionsEnseigneesPourTableau(const TTableau& ATableauProfesseurs,
-                                                                   TOption AOption) = 0;
-    virtual Ref<IResultat> ModifierCiviliteDuTableau(const TTableau& ATableauRessources,
-                                                     uint32_t ANumeroCivilite, TOption AOption) = 0;
-    virtual void ModifierMotDePasse(uint32_t ANumeroRessource, const QString& AMotDePasse) = 0;
-    virtual Ref<IResultat> ModifierMotDePasseDuTableau(const TTableau& ATableauRessources,
-                                                       const QString& AMotDePasse, TOption AOption) = 0;
-    virtual void ModifierPrenom(uint32_t ANumeroRessource, const QString& APrenom) = 0;
-    virtual void ModifierEmail(uint32_t ANumeroRessource, const QString& AEmail) = 0;
-    virtual void ModifierNomJF(uint32_t ANumeroRessource, const QString& ANom) = 0;
-    virtual void ModifierDate(uint32_t ANumeroRessource, TDateTime ADate) = 0;
-    virtual void ModifierAdresse1(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
-    virtual void ModifierAdresse2(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
-    virtual void ModifierAdresse3(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
-    virtual void ModifierAdresse4(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
-    virtual void ModifierCodePostal(uint32_t ANumeroRessource, const QString& ACodePostal) = 0;
-    virtual void ModifierVille(uint32_t ANumeroRessource, uint32_t ANumeroVille) = 0;
-    virtual void ModifierPays(uint32_t ANumeroRessource, uint32_t ANumeroPays) = 0;
-    virtual void ModifierProvince(uint32_t ANumeroRessource, uint32_t ANumeroProvince) = 0;
-    virtual void ModifierTelephonePortable(uint32_t ANumeroRessource, const QString& ATelephonePortable) = 0;
-    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroRessource,
+                       int32_t AApportAnnuel, TNumero<TXiRessource>& ANumeroCree) = 0;
+    virtual void AjouterQuotites(TNumero<TXiRessource> ANumeroProfesseur,
+                                 TNumero<TXiQuotitesProfesseur>& ANumeroCree) = 0;
+    virtual Ref<IResultat> AffecterMatieresEnseigneesPourTableau(
+        const TTableauNumeros<TXiRessource>& ATableauProfesseurs, TOption AOption) = 0;
+    virtual void ModifierCivilite(TNumero<TXiRessource> ANumeroRessource,
+                                  TNumero<TXiCivilite> ANumeroCivilite) = 0;
+    virtual Ref<IResultat> AffecterPromotionsEnseigneesPourTableau(
+        const TTableauNumeros<TXiRessource>& ATableauProfesseurs, TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierCiviliteDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                                     TNumero<TXiCivilite> ANumeroCivilite,
+                                                     TOption AOption) = 0;
+    virtual void ModifierMotDePasse(TNumero<TXiRessource> ANumeroRessource, const QString& AMotDePasse) = 0;
+    virtual Ref<IResultat> ModifierMotDePasseDuTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, const QString& AMotDePasse,
+        TOption AOption) = 0;
+    virtual void ModifierPrenom(TNumero<TXiRessource> ANumeroRessource, const QString& APrenom) = 0;
+    virtual void ModifierEmail(TNumero<TXiRessource> ANumeroRessource, const QString& AEmail) = 0;
+    virtual void ModifierNomJF(TNumero<TXiRessource> ANumeroRessource, const QString& ANom) = 0;
+    virtual void ModifierDate(TNumero<TXiRessource> ANumeroRessource, TDateTime ADate) = 0;
+    virtual void ModifierAdresse1(TNumero<TXiRessource> ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierAdresse2(TNumero<TXiRessource> ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierAdresse3(TNumero<TXiRessource> ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierAdresse4(TNumero<TXiRessource> ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierCodePostal(TNumero<TXiRessource> ANumeroRessource, const QString& ACodePostal) = 0;
+    virtual void ModifierVille(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiLieu> ANumeroVille) = 0;
+    virtual void ModifierPays(TNumero<TXiRessource> ANumeroRessource, TNumero<TXiPays> ANumeroPays) = 0;
+    virtual void ModifierProvince(TNumero<TXiRessource> ANumeroRessource,
+                                  TNumero<TXiProvince> ANumeroProvince) = 0;
+    virtual void ModifierTelephonePortable(TNumero<TXiRessource> ANumeroRessource,
+                                           const QString& ATelephonePortable) = 0;
+    virtual void ModifierTelephonePortableIndicatif(TNumero<TXiRessource> ANumeroRessource,
                                                     const QString& AIndicatifPortable) = 0;
-    virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const TTableau& ATableauRessources,
-                                                                     const QString& AIndicatif,
-                                                                     TOption AOption) = 0;
-    virtual void ModifierTelephoneFixe(uint32_t ANumeroRessource, const QString& ATelephoneFixe) = 0;
-    virtual Ref<IResultat> ModifierApportAnnuelDuTableau(const TTableau& ATableauRessources, int32_t AQuotite,
-                                                         TOption AOption) = 0;
-    virtual void ModifierQuotiteService(uint32_t ANumeroRessource, int32_t AQuotite) = 0;
-    virtual void ModifierNombreMoisDeTravail(uint32_t ANumeroRessource, int32_t ANombreMois) = 0;
-    virtual void ModifierModeCalculHS(uint32_t ANumeroRessource, TypeModeCalculHS AModeCalculHS) = 0;
-    virtual void ModifierQuotiteMensuelle(uint32_t ANumeroRessource, int32_t AQuotiteMensuelle) = 0;
-    virtual void ModifierQuotiteT1(uint32_t ANumeroRessource, int32_t AQuotiteT1) = 0;
-    virtual void ModifierStatut(uint32_t ANumeroRessource, uint32_t ANumeroStatutProfesseur,
+    virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, const QString& AIndicatif,
+        TOption AOption) = 0;
+    virtual void ModifierTelephoneFixe(TNumero<TXiRessource> ANumeroRessource,
+                                       const QString& ATelephoneFixe) = 0;
+    virtual Ref<IResultat> ModifierApportAnnuelDuTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, int32_t AQuotite, TOption AOption) = 0;
+    virtual void ModifierQuotiteService(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotite) = 0;
+    virtual void ModifierNombreMoisDeTravail(TNumero<TXiRessource> ANumeroRessource, int32_t ANombreMois) = 0;
+    virtual void ModifierModeCalculHS(TNumero<TXiRessource> ANumeroRessource,
+                                      TypeModeCalculHS AModeCalculHS) = 0;
+    virtual void ModifierQuotiteMensuelle(TNumero<TXiRessource> ANumeroRessource,
+                                          int32_t AQuotiteMensuelle) = 0;
+    virtual void ModifierQuotiteT1(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotiteT1) = 0;
+    virtual void ModifierStatut(TNumero<TXiRessource> ANumeroRessource,
+                                TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
                                 bool AAvecApportHebdo) = 0;
-    virtual void ModifierQuotiteT3(uint32_t ANumeroRessource, int32_t AQuotiteT3) = 0;
-    virtual void ModifierQuotiteT1MaxHebdo(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxHebdo) = 0;
-    virtual void ModifierQuotiteT1MaxCycle(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxCycle) = 0;
-    virtual void ModifierQuotiteHebdomadaire(uint32_t ANumeroRessource, uint32_t AQuotite,
+    virtual void ModifierQuotiteT3(TNumero<TXiRessource> ANumeroRessource, int32_t AQuotiteT3) = 0;
+    virtual void ModifierQuotiteT1MaxHebdo(TNumero<TXiRessource> ANumeroRessource,
+                                           int32_t AQuotiteT1MaxHebdo) = 0;
+    virtual void ModifierQuotiteT1MaxCycle(TNumero<TXiRessource> ANumeroRessource,
+                                           int32_t AQuotiteT1MaxCycle) = 0;
+    virtual void ModifierQuotiteHebdomadaire(TNumero<TXiRessource> ANumeroRessource, uint32_t AQuotite,
                                              const TypeDomaine& ADomaineFiltre) = 0;
-    virtual void AffecterQuotites(uint32_t ANumeroRessource, uint32_t AQuotiteService) = 0;
-    virtual void EnleverQuotites(uint32_t ANumeroRessource) = 0;
-    virtual void ModifierJoursParAnMaximum(uint32_t ANumeroRessource, int32_t AValeur) = 0;
-    virtual Ref<IResultat> ModifierJoursParAnMaximumTableau(const TTableau& ATableau, int32_t AValeur,
-                                                            TOption AOption) = 0;
-    virtual void ModifierJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) = 0;
-    virtual Ref<IResultat> ModifierJoursParSemaineMaximumTableau(const TTableau& ATableau, int32_t AValeur,
-                                                                 TOption AOption) = 0;
-    virtual void ModifierDemiJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) = 0;
-    virtual Ref<IResultat> ModifierDemiJoursParSemaineMaximumTableau(const TTableau& ATableau,
-                                                                     int32_t AValeur, TOption AOption) = 0;
-    virtual Ref<IResultat> AjouterDiplomePreferentielTableau(const TTableau& ATableau,
-                                                             uint32_t ANumeroDiplome, TOption AOption) = 0;
-    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const TTableau& ATableau,
-                                                                   int32_t ANbCaracteres,
-                                                                   TOption AOption) = 0;
-    virtual Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroRessource, bool AAvecReceptionSMS) = 0;
-    virtual Ref<IResultat> ModifierReceptionSMSTableau(const TTableau& ATableauRessources,
-                                                       bool AAvecReceptionSMS, TOption AOption) = 0;
-    virtual Ref<IResultat> ModifierReceptionEMAIL(uint32_t ANumeroRessource, bool AAvecReceptionEMAIL) = 0;
-    virtual Ref<IResultat> ModifierReceptionEMAILTableau(const TTableau& ATableauRessources,
-                                                         bool AAvecReceptionEMAIL, TOption AOption) = 0;
-    virtual Ref<IResultat> SupprimerDiplomePreferentielTableau(const TTableau& ATableau,
-                                                               uint32_t ANumeroDiplome, TOption AOption) = 0;
-    virtual Ref<IResultat> ModifierCoutParDefaut(uint32_t ANumeroRessource, uint32_t ANumeroCout) = 0;
-    virtual Ref<IResultat> ModifierCoutParDefautTableau(const TTableau& ATableau, uint32_t ANumeroCout,
+    virtual void AffecterQuotites(TNumero<TXiRessource> ANumeroRessource, uint32_t AQuotiteService) = 0;
+    virtual void EnleverQuotites(TNumero<TXiRessource> ANumeroRessource) = 0;
+    virtual void ModifierJoursParAnMaximum(TNumero<TXiRessource> ANumeroRessource, int32_t AValeur) = 0;
+    virtual Ref<IResultat> ModifierJoursParAnMaximumTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                            int32_t AValeur, TOption AOption) = 0;
+    virtual void ModifierJoursParSemaineMaximum(TNumero<TXiRessource> ANumeroRessource, int32_t AValeur) = 0;
+    virtual Ref<IResultat> ModifierJoursParSemaineMaximumTableau(
+        const TTableauNumeros<TXiRessource>& ATableau, int32_t AValeur, TOption AOption) = 0;
+    virtual void ModifierDemiJoursParSemaineMaximum(TNumero<TXiRessource> ANumeroRessource,
+                                                    int32_t AValeur) = 0;
+    virtual Ref<IResultat> ModifierDemiJoursParSemaineMaximumTableau(
+        const TTableauNumeros<TXiRessource>& ATableau, int32_t AValeur, TOption AOption) = 0;
+    virtual Ref<IResultat> AjouterDiplomePreferentielTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                             TNumero<TXiRessource> ANumeroDiplome,
+                                                             TOption AOption) = 0;
+    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(
+        const TTableauNumeros<TXiRessource>& ATableau, int32_t ANbCaracteres, TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierReceptionSMS(TNumero<TXiRessource> ANumeroRessource,
+                                                bool AAvecReceptionSMS) = 0;
+    virtual Ref<IResultat> ModifierReceptionSMSTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, bool AAvecReceptionSMS, TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierReceptionEMAIL(TNumero<TXiRessource> ANumeroRessource,
+                                                  bool AAvecReceptionEMAIL) = 0;
+    virtual Ref<IResultat> ModifierReceptionEMAILTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, bool AAvecReceptionEMAIL,
+        TOption AOption) = 0;
+    virtual Ref<IResultat> SupprimerDiplomePreferentielTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                               TNumero<TXiRessource> ANumeroDiplome,
+                                                               TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierCoutParDefaut(TNumero<TXiRessource> ANumeroRessource,
+                                                 TNumero<TXiCoutHoraire> ANumeroCout) = 0;
+    virtual Ref<IResultat> ModifierCoutParDefautTableau(const TTableauNumeros<TXiRessource>& ATableau,
+                                                        TNumero<TXiCoutHoraire> ANumeroCout,
                                                         TOption AOption) = 0;
-    virtual Ref<IResultat> AffecterCoutPromo(uint32_t ANumeroRessource, const TTableau& ATableauPromo,
-                                             const TTableau& ATableauCout) = 0;
-    virtual Ref<IResultat> AffecterCoutPromoTableau(const TTableau& ATableauProfs,
-                                                    const TTableau& ATableauPromo,
-                                                    const TTableau& ATableauCout, TOption AOption) = 0;
-    virtual Ref<IResultat> SupprimerAffectationsCoutPromo(uint32_t ANumeroRessource) = 0;
+    virtual Ref<IResultat> AffecterCoutPromo(TNumero<TXiRessource> ANumeroRessource,
+                                             const TTableauNumeros<TXiRessource>& ATableauPromo,
+                                             const TTableauNumeros<TXiCoutHoraire>& ATableauCout) = 0;
+    virtual Ref<IResultat> AffecterCoutPromoTableau(const TTableauNumeros<TXiRessource>& ATableauProfs,
+                                                    const TTableauNumeros<TXiRessource>& ATableauPromo,
+                                                    const TTableauNumeros<TXiCoutHoraire>& ATableauCout,
+                                                    TOption AOption) = 0;
+    virtual Ref<IResultat> SupprimerAffectationsCoutPromo(TNumero<TXiRessource> ANumeroRessource) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServiceProfesseur, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
@@ -448,23 +484,23 @@ struct IServiceSalle : virtual IInterface {
     ORV_INTERFACE_ID("{035F3226-642E-4B20-B07A-2A31A895EEFF}");
     static constexpr int32_t NombreMethodes = 10;
     virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
-                       uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> ModifierNBSalleDuTableau(const TCardinalDynArray& ATableauRessources,
+                       TNumero<TXiRessource>& ANumeroCree) = 0;
+    virtual Ref<IResultat> ModifierNBSalleDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                     int32_t ANbSalle, TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierNombreSalles(uint32_t ANumeroRessource, int32_t ANombreSalles) = 0;
-    virtual void ModifierSite(uint32_t ANumeroSalle, uint32_t ANumeroSite) = 0;
-    virtual Ref<IResultat> ModifierSiteDuTableau(const TCardinalDynArray& ATableauRessources,
-                                                 uint32_t ANumeroSite,
+    virtual void ModifierNombreSalles(TNumero<TXiRessource> ANumeroRessource, int32_t ANombreSalles) = 0;
+    virtual void ModifierSite(TNumero<TXiRessource> ANumeroSalle, TNumero<TXiSite> ANumeroSite) = 0;
+    virtual Ref<IResultat> ModifierSiteDuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                                 TNumero<TXiSite> ANumeroSite,
                                                  TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierGroupeDeSalleDuTableau(const TCardinalDynArray& ATableauSalles,
-                                                uint32_t ANumeroGroupe,
+    virtual void ModifierGroupeDeSalleDuTableau(const TTableauNumeros<TXiRessource>& ATableauSalles,
+                                                TNumero<TXiRessource> ANumeroGroupe,
                                                 TypeOptionOperationTableau AOption) = 0;
-    virtual void DissocierLesSallesDuGroupe(uint32_t ANumeroRessource) = 0;
-    virtual void AjouterLibelleSalle(uint32_t ANumeroSalle, const QString& ALibelle, bool APourCreation,
-                                     uint32_t& ANumeroCree) = 0;
-    virtual void EffacerLibelleSalle(uint32_t ANumeroRessource) = 0;
+    virtual void DissocierLesSallesDuGroupe(TNumero<TXiRessource> ANumeroRessource) = 0;
+    virtual void AjouterLibelleSalle(TNumero<TXiRessource> ANumeroSalle, const QString& ALibelle,
+                                     bool APourCreation, TNumero<TXiLibelleSalle>& ANumeroCree) = 0;
+    virtual void EffacerLibelleSalle(TNumero<TXiRessource> ANumeroRessource) = 0;
     virtual Ref<IResultat> ModifierAccessibleALaReservationTableau(
-        const TCardinalDynArray& ATableauRessources, bool AAccessible,
+        const TTableauNumeros<TXiRessource>& ATableauRessources, bool AAccessible,
         TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceSalle, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
@@ -486,16 +522,16 @@ struct IServiceTD : virtual IInterface {
     ORV_INTERFACE_ID("{E059EF90-27A0-4B33-91CB-8AAC9449CBF5}");
     static constexpr int32_t NombreMethodes = 4;
     using O = TypeOptionOperationTableau;
-    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
-                       bool ACreerRelationsTDs, uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ACode, const QString& ANom, TNumero<TXiPartition> ANumeroPartition,
+                       bool ACreerRelationsTDs, uint32_t AEffectif, TNumero<TXiRessource>& ANumeroCree) = 0;
     // One TD group in each partition; ANumerosCrees lists those created, in order.
     virtual Ref<IResultat> CreerPourTableauPartition(const QString& ACode, const QString& ANom,
-                                                     const TCardinalDynArray& ATableauPartitions,
+                                                     const TTableauNumeros<TXiPartition>& ATableauPartitions,
                                                      bool ACreerRelationsTDs, uint32_t AEffectif, O AOption,
-                                                     TCardinalDynArray& ANumerosCrees) = 0;
-    virtual void ModifierHorsEnseignement(uint32_t ANumeroRessource, bool AHorsEnseignement) = 0;
-    virtual Ref<IResultat> ModifierHorsEnseignementTableau(const TCardinalDynArray& ATableauRessources,
-                                                           bool AHorsEnseignement, O AOption) = 0;
+                                                     TTableauNumeros<TXiRessource>& ANumerosCrees) = 0;
+    virtual void ModifierHorsEnseignement(TNumero<TXiRessource> ANumeroRessource, bool AHorsEnseignement) = 0;
+    virtual Ref<IResultat> ModifierHorsEnseignementTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, bool AHorsEnseignement, O AOption) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServiceTD, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
