@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "exchange/screens/ImagesCoches.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TexteCellule.h"
-#include "ui/kit/skin/Graphiques.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
 namespace orv {
@@ -21,18 +21,6 @@ constexpr int cHauteurBoutons = 40;  // PanelAnnulerOK
 constexpr int cLargeurCoche = 17;
 constexpr int cLargeurNom = 184;
 
-QImage ImageCocheChoix(const QString& ANom) {
-    std::unique_ptr<TGraphique> g = ChargerGraphiqueRessource(TClasseGraphique::Png, ANom);
-    g->Transparent = true;
-    g->CouleurTransparente = clFuchsia;
-    return g->ImageAffichable();
-}
-
-void DessinerImageCentree(QPainter& AP, const QRect& ARect, const QImage& AImage) {
-    AP.drawImage(ARect.left() + (ARect.width() - AImage.width()) / 2,
-                 ARect.top() + (ARect.height() - AImage.height()) / 2, AImage);
-}
-
 }  // namespace
 
 TFicheImportSelectionChamps::TFicheImportSelectionChamps(QWidget* AOwner) : TKXSkinFormArrondie(AOwner) {
@@ -40,10 +28,10 @@ TFicheImportSelectionChamps::TFicheImportSelectionChamps(QWidget* AOwner) : TKXS
     SetAide(false);
     SetConfiguration(false);
     SetCaption(LoadResString(SelectionChamps_RS_TitreChoixColonnes));
-    FCocheVerte = ImageCocheChoix(QStringLiteral("COCHEVERTE"));
-    FCocheVerteCadre = ImageCocheChoix(QStringLiteral("COCHEVERTEAVECCADRE"));
-    FCocheVideCadre = ImageCocheChoix(QStringLiteral("CocheVideAvecCadre"));
-    FCocheGriseCadre = ImageCocheChoix(QStringLiteral("CocheGriseAvecCadre"));
+    FCocheVerte = ImageCoche(QStringLiteral("COCHEVERTE"));
+    FCocheVerteCadre = ImageCoche(QStringLiteral("COCHEVERTEAVECCADRE"));
+    FCocheVideCadre = ImageCoche(QStringLiteral("CocheVideAvecCadre"));
+    FCocheGriseCadre = ImageCoche(QStringLiteral("CocheGriseAvecCadre"));
     QWidget* c = Client();
     ListeSelection = new TKXSkinListe(c);
     ListeSelection->setObjectName(QStringLiteral("ListeSelection"));

@@ -7,12 +7,12 @@
 #include <QScreen>
 
 #include "exchange/ViewsImportExport.h"
+#include "exchange/screens/ImagesCoches.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/forms/BoutonsDialogue.h"
 #include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TexteCellule.h"
-#include "ui/kit/skin/Graphiques.h"
 
 namespace orv {
 
@@ -22,19 +22,6 @@ constexpr int cHauteurSelection = 397;     // the dialog's height, pixels
 constexpr int cLargeurCoches = 17;         // the tick column
 constexpr int cHauteurPanelBoutons = 40;   // the buttons' band under the list
 constexpr int cLargeurColonneApercu = 50;  // a preview column before its width is worked out
-
-QImage ImageCocheSelection(const char16_t* ANom) {
-    std::unique_ptr<TGraphique> g =
-        ChargerGraphiqueRessource(TClasseGraphique::Png, QString::fromUtf16(ANom));
-    g->Transparent = true;
-    g->CouleurTransparente = clFuchsia;
-    return g->ImageAffichable();
-}
-
-void DessinerImageCentree(QPainter& APeintre, const QRect& ARect, const QImage& AImage) {
-    APeintre.drawImage(ARect.left() + (ARect.width() - AImage.width()) / 2,
-                       ARect.top() + (ARect.height() - AImage.height()) / 2, AImage);
-}
 
 }  // namespace
 
@@ -71,10 +58,10 @@ TFicheExportSelectionChamps::TFicheExportSelectionChamps(QWidget* AOwner) : TKXS
     BoutonDescendre = ListeSelection->AjouterBouton(true, 1);
     BoutonDescendre->ChargerBitmap(u"FlecheVersLeBasPourListe"_qs);
     BoutonDescendre->OnClick = [this] { BtnDownClick(); };
-    FCocheVerte = ImageCocheSelection(u"COCHEVERTE");
-    FCocheVerteCadre = ImageCocheSelection(u"COCHEVERTEAVECCADRE");
-    FCocheVideCadre = ImageCocheSelection(u"CocheVideAvecCadre");
-    FCocheGriseCadre = ImageCocheSelection(u"CocheGriseAvecCadre");
+    FCocheVerte = ImageCoche(QStringLiteral("COCHEVERTE"));
+    FCocheVerteCadre = ImageCoche(QStringLiteral("COCHEVERTEAVECCADRE"));
+    FCocheVideCadre = ImageCoche(QStringLiteral("CocheVideAvecCadre"));
+    FCocheGriseCadre = ImageCoche(QStringLiteral("CocheGriseAvecCadre"));
 }
 
 void TFicheExportSelectionChamps::Initialiser(TViewImportExportTable* AViewTable) {
