@@ -422,7 +422,7 @@ bool TImportLienTdOptions::ValiderTuple(int, TCorrespondanceImport& ACorresp,
     // as a link it did not make.
     if (requetes.RessourceDeReference(partie1) != requetes.RessourceDeReference(partie2)) return false;
     if (!AppelerServiceDeLaBase<IServiceRessource>(FXiBase, [&](IServiceRessource& s) {
-            uint32_t lien = 0;
+            TNumero<TXiLiensPartie> lien;
             s.AjouterLien(partie1, partie2, lien);
         }))
         return false;

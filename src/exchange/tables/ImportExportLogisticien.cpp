@@ -208,7 +208,7 @@ uint32_t TImportLogisticien::TrouverOuCreer(const TCorrespondanceImport& ACorres
         n && personnels.EstDuGenre(n, TGP::GP_Appariteur))
         return n;
     // None of that name: a new one.
-    uint32_t cree = 0;
+    TNumero<TXiPersonnel> cree;
     if (!AppelPersonnel(FXiBase, [&](IServicePersonnel& s) { s.Creer(nom, prenom, cree); })) return 0;
     ACree = cree != 0;
     return cree;

@@ -423,7 +423,7 @@ bool TImportMatierePerso::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& 
             }))
             AjouterModificationEntite(u"MatierePerso"_qs, true);
     } else if (AppelerServiceDeLaBase<IServiceRessource>(FXiBase, [&](IServiceRessource& s) {
-                   uint32_t cree = 0;
+                   TNumero<TXiRelationRessourceMatiere> cree;
                    s.AjouterMatiere(ressource, matiere, r.Genre, cree, perso);
                })) {
         AjouterCreationEntite(u"MatierePerso"_qs, true);

@@ -525,7 +525,7 @@ bool TImportPromotion::MettreAJour(uint32_t ARessource, const TCorrespondanceImp
     if (FCursusNom && Renseigne(FCursusNom, ACorresp)) AffecterCursus(ARessource, calendrier, ACorresp);
     if (Renseigne(FLibLong, ACorresp)) {
         if (!AppelerServiceDeLaBase<IServiceRessource>(FXiBase, [&](IServiceRessource& s) {
-                uint32_t libelle = 0;
+                TNumero<TXiLibelleClasse> libelle;
                 s.AjouterLibelleClasse(ARessource, FLibLong->Val(), false, libelle);
             }))
             return false;

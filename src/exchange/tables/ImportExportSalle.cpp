@@ -278,7 +278,7 @@ bool TImportSalle::MettreAJour(uint32_t ASalle, bool ACree, const TCorrespondanc
     const uint32_t libelle = libelles.ChercherLibelleDeSalle(ASalle);
     const auto poserLibelle = [&](const QString& ATexte) {
         return AppelerServiceDeLaBase<IServiceSalle>(FXiBase, [&](IServiceSalle& s) {
-            uint32_t n = 0;
+            TNumero<TXiLibelleSalle> n;
             s.AjouterLibelleSalle(ASalle, ATexte, ACree, n);
         });
     };

@@ -32,7 +32,7 @@ protected:
     }
     const TypePersonnel& P(uint32_t n) { return *B.Table<TXiPersonnel>().GetPointeurArticleExistant(n); }
     uint32_t Creer(const QString& ANom, const QString& APrenom, const QString& ACAS = {}) {
-        uint32_t n = 0;
+        TNumero<TXiPersonnel> n;
         B.Service<IServicePersonnel>()->Creer(ANom, APrenom, n);
         if (!ACAS.isEmpty()) B.Service<IServicePersonnel>()->ModifierIdentifiantCAS(n, ACAS);
         return n;
@@ -66,7 +66,7 @@ TEST_F(LogisticiensTest, ALineTakesItsAttendantByCASOrByNameAndMakesOneOtherwise
         test::TBaseServieVide base;
         ASSERT_NO_FATAL_FAILURE(base.Creer());
         const auto creer = [&](const QString& ANom, const QString& APrenom) {
-            uint32_t n = 0;
+            TNumero<TXiPersonnel> n;
             base.Service<IServicePersonnel>()->Creer(ANom, APrenom, n);
             return n;
         };

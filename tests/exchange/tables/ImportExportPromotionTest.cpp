@@ -92,7 +92,7 @@ TEST_F(PromotionsTest, TheExportNumbersEachPartInItsPartitionAndTheNextDegreeGro
     const uint32_t l1 = Nommee(TGenre::Classe, u"L1"_qs);
     TNumero<TXiPartition> q;
     B.Service<IServicePartition>()->Creer(u"Q"_qs, l1, q);
-    uint32_t x = 0;
+    TNumero<TXiRessource> x;
     B.Service<IServiceOption>()->Creer(u"X"_qs, u"X"_qs, q, 0, x);
     ASSERT_NE(x, 0u);
     EXPECT_EQ(Exporter({u"NUMERO"_qs, u"Promotion~NOMO_DIP"_qs}),
