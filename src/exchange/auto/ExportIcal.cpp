@@ -269,6 +269,15 @@ TDateTime TExportIcalOV::DateSemaine(int AJour, uint32_t ASemaine) const {
 }
 
 QString TExportIcalOV::DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const {
+    // Courses of a run share their places and weeks: each value is made once.
+    const uint64_t cle = uint64_t(uint32_t(APlace)) << 32 | uint64_t(uint16_t(ADuree)) << 16 |
+                         uint64_t(ASemaine & 0x7FFF) << 1 | (AFin ? 1 : 0);
+    if (const auto it = FHoraires.find(cle); it != FHoraires.end()) return it->second;
+    return FHoraires.emplace(cle, CalculerDebutOuFin(APlace, ADuree, ASemaine, AFin)).first->second;
+}
+
+QString TExportIcalOV::CalculerDebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine,
+                                          bool AFin) const {
     auto* temps = FBase.ObjetRequis<TParametresTemps>();
     auto* libelles = FBase.ObjetRequis<TParametresLibelleHeure>();
     const int32_t parJour = std::max<int32_t>(1, temps->PlacesParJour());
@@ -309,7 +318,7 @@ const TExportIcalOV::TListesEvenement& TExportIcalOV::ListesEvenement(uint32_t A
     FListes.Salles = parGenre[size_t(G::Salle)];
     // The texts list them in the order of the resource table's sort: genre, name, code.
     for (size_t g = 0; g < parGenre.size(); ++g)
-        ressources->TrierParGenreNomCode(parGenre[g], FListes.ParGenre[g]);
+        if (!parGenre[g].empty()) ressources->TrierParGenreNomCode(parGenre[g], FListes.ParGenre[g]);
     return FListes;
 }
 
@@ -600,6 +609,7 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
     if (!FDansUneSerie) {
         FListes = {};
         FNomsRendus.clear();
+        FHoraires.clear();
     }
     // The weeks in which the main resource takes part in each of its courses, read once.
     FSemainesPrincipale.clear();
@@ -665,6 +675,7 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
     if (FRepertoire.isEmpty() || !TDirectory::CreateDirectory(FRepertoire)) return false;
     FListes = {};
     FNomsRendus.clear();
+    FHoraires.clear();
     FDansUneSerie = true;
     const auto finSerie = qScopeGuard([this] { FDansUneSerie = false; });
     auto* ressources = FBase.ObjetRequis<TXiRessource>();

@@ -142,6 +142,7 @@ private:
     void AjouterLieu(TLignesIcal& ALignes, const std::vector<uint32_t>& ASalles);
     QString Identifiant(uint32_t ARessource) const;
     QString DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
+    QString CalculerDebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
     TDateTime DateSemaine(int AJour, uint32_t ASemaine) const;
 
     TBaseXiOV& FBase;
@@ -177,6 +178,8 @@ private:
     mutable TListesEvenement FListes;
     // Resource names as a rendering shows them, by (rendering, content, number).
     mutable std::unordered_map<uint64_t, QString> FNomsRendus;
+    // Start and end values by (place, duration, week, end).
+    mutable std::unordered_map<uint64_t, QString> FHoraires;
     bool FDansUneSerie = false;
 };
 
