@@ -131,37 +131,49 @@ bool TChampImportExport::ObligationsValeursValidees(const TypeHandlerImportExpor
 
 namespace {
 
-bool DependancesRenseignees(const TChampImportExport* G, QStringList& AManquants) {
-    const TChampImportExport* pere = G->PereComposite();
+// The missing fields are kept by address and named only when reported: a dry run checks
+// every line, and most checks report nothing.
+using TChampsManquants = std::vector<const TChampImportExport*>;
+
+QStringList Chemins(const TChampsManquants& AChamps) {
+    QStringList r;
+    r.reserve(qsizetype(AChamps.size()));
+    for (const TChampImportExport* c : AChamps) r.append(c->GetPath());
+    return r;
+}
+
+}  // namespace
+
+bool TChampImportExport::DependancesRenseignees(const TChampImportExport* G,
+                                                std::vector<const TChampImportExport*>& AManquants) {
+    const TChampImportExport* pere = G->FPereComposite;
     if (!G->EstComposite()) {
-        if (G->EstObligatoire() || (pere && !pere->AUnFilsDirectObligatoire())) {
+        if (G->FEstObligatoire || (pere && !pere->AUnFilsDirectObligatoire())) {
             if (G->ValeurEstRenseignee()) return true;
-            AManquants.append(G->GetPath());
+            AManquants.push_back(G);
             return false;
         }
         return true;
     }
     if (G->AUnFilsDirectObligatoire()) {
         bool ok = true;
-        for (TChampImportExport* s : G->GetListeSousChamps())
-            if (s->EstObligatoire() && !DependancesRenseignees(s, AManquants)) ok = false;
+        for (const auto& s : G->FSousChamps)
+            if (s->FEstObligatoire && !DependancesRenseignees(s.get(), AManquants)) ok = false;
         return ok;
     }
-    if (G->EstObligatoire()) {
-        for (TChampImportExport* s : G->GetListeSousChamps())
-            if (DependancesRenseignees(s, AManquants)) return true;
+    if (G->FEstObligatoire) {
+        for (const auto& s : G->FSousChamps)
+            if (DependancesRenseignees(s.get(), AManquants)) return true;
         return false;
     }
     return true;
 }
 
-}  // namespace
-
 bool TChampImportExport::VerificationDependances(const TypeHandlerImportExport& AHandlerErreur,
                                                  int ANumTuple) {
     const TypeHandlerImportExport* h = &AHandlerErreur;
     if (EstComposite() || !FPereComposite) return true;
-    QStringList manquants;
+    TChampsManquants manquants;
     TChampImportExport* P = FPereComposite;
     bool dernier = true;
     if (P->FEstObligatoire && !P->AUnFilsDirectObligatoire()) {
@@ -173,14 +185,14 @@ bool TChampImportExport::VerificationDependances(const TypeHandlerImportExport& 
             if (!dernier) Signaler(h, CVIE_ObligatoireDansGroupe, this, ANumTuple);
         } else {
             dernier = DependancesRenseignees(P, manquants);
-            if (!dernier) Signaler(h, CVIE_DependancesManquantes, this, ANumTuple, manquants);
+            if (!dernier) Signaler(h, CVIE_DependancesManquantes, this, ANumTuple, Chemins(manquants));
         }
     }
     TChampImportExport* haut = P;
     for (TChampImportExport* g = P->FPereComposite; g; g = g->FPereComposite) {
         haut = g;
         dernier = DependancesRenseignees(g, manquants);
-        if (!dernier) Signaler(h, CVIE_DependancesManquantes, this, ANumTuple, manquants);
+        if (!dernier) Signaler(h, CVIE_DependancesManquantes, this, ANumTuple, Chemins(manquants));
     }
     if (haut->FEstObligatoire && !dernier) Signaler(h, CVIE_ChampObligatoire, this, ANumTuple);
     return dernier;

@@ -163,6 +163,11 @@ public:
     static bool ObligationsRespectees(TChampImportExport* F, const TypePredicatChamp& APredicat,
                                       const TypeHandlerImportExport* AHandler);
 
+private:
+    // Whether G's required values are there; the fields that are not are added to AManquants.
+    static bool DependancesRenseignees(const TChampImportExport* G,
+                                       std::vector<const TChampImportExport*>& AManquants);
+
 protected:
     QString FNom;
     TChampImportExport* FPereComposite = nullptr;

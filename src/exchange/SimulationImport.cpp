@@ -54,6 +54,11 @@ void TInfosVisualisationLigne::Masquer(const QString& AValeur) {
     }
 }
 
+void TInfosVisualisationLigne::Reinitialiser(int ANbCol) {
+    FTableau.resize(size_t(std::max(ANbCol, 0)) + 1);
+    for (TypeInfosVisualisationCellule& c : FTableau) c = {};
+}
+
 const TypeInfosVisualisationCellule& TInfosVisualisationLigne::Cellule(int AIndex) const {
     static const TypeInfosVisualisationCellule vide;
     return AIndex >= 0 && AIndex < int(FTableau.size()) ? FTableau[size_t(AIndex)] : vide;
@@ -135,14 +140,14 @@ void TViewImportSimulation::EcrireOptionsTable(TProprietes&, const QString&) {}
 void TViewImportSimulation::InitSimulation(TCorrespondanceImport* ACorres) {
     FCorrespondance = ACorres;
     FOrdreInfos.reset();
-    FListInfosVisualisation.clear();
+    FNbLignes = 0;
     FNbChampsObligatoiresManquants = 0;
     FErreursCorrespondance = false;
     FMsgErreurCorrespondance.clear();
 }
 
 int TViewImportSimulation::GetNbColonnes() const {
-    return FListInfosVisualisation.empty() ? 0 : FListInfosVisualisation.front().GetNbColonnes();
+    return FNbLignes == 0 ? 0 : FListInfosVisualisation.front().GetNbColonnes();
 }
 
 int TViewImportSimulation::IndexCellule(const QString& AChampSource) const {
@@ -175,11 +180,17 @@ void TViewImportSimulation::SetInfosChamp(const QString& AChampSource, int ARow,
 }
 
 TInfosVisualisationLigne& TViewImportSimulation::AjouterLigne(int ANbCol) {
+    if (size_t(FNbLignes) < FListInfosVisualisation.size()) {
+        TInfosVisualisationLigne& ligne = FListInfosVisualisation[size_t(FNbLignes++)];
+        ligne.Reinitialiser(ANbCol);
+        return ligne;
+    }
+    ++FNbLignes;
     return FListInfosVisualisation.emplace_back(ANbCol);
 }
 
 TInfosVisualisationLigne* TViewImportSimulation::Ligne(int APosition) const {
-    if (APosition < 0 || APosition >= int(FListInfosVisualisation.size())) return nullptr;
+    if (APosition < 0 || APosition >= FNbLignes) return nullptr;
     // A const view hands out its lines for amending, as it did when it held them by pointer.
     return const_cast<TInfosVisualisationLigne*>(&FListInfosVisualisation[size_t(APosition)]);
 }
@@ -341,16 +352,25 @@ void TViewImportSimulation::HandlerErreurImportSimulation(TypeCodeValidationImpo
 int TViewImportSimulation::LancerSimulation(TImport& AImport, TCorrespondanceImport& ACorresp) {
     FSourceSimulation = InitSourceImport(true);
     InitSimulation(&ACorresp);
-    if (!FSourceSimulation) return 0;
+    if (!FSourceSimulation) {
+        FListInfosVisualisation.clear();
+        return 0;
+    }
     using namespace std::placeholders;
     AImport.ValiderCorrespondance(
         ACorresp,
         std::bind(&TViewImportSimulation::HandlerErreurImportCorrespondance, this, _1, _2, _3, _4, _5));
     struct TRetablir {
+        TViewImportSimulation& Vue;
         TImport& Import;
         bool Avant;
-        ~TRetablir() { Import.SetEnSimulation(Avant); }
-    } retablir{AImport, AImport.EnSimulation()};
+        ~TRetablir() {
+            Import.SetEnSimulation(Avant);
+            // The lines a longer previous run left past this one's are no longer kept.
+            Vue.FListInfosVisualisation.erase(Vue.FListInfosVisualisation.begin() + Vue.FNbLignes,
+                                              Vue.FListInfosVisualisation.end());
+        }
+    } retablir{*this, AImport, AImport.EnSimulation()};
     AImport.SetEnSimulation(true);
     auto simulation = TImportExport::Creer<TImportSimulation>(&AImport, &ACorresp);
     return simulation->LancerImportSimulation(
@@ -379,6 +399,8 @@ int TImportSimulation::LancerImportSimulation(TSourceImport& ASource, TViewImpor
 
 void TImportSimulation::InitialiserImport(TCorrespondanceImport&) {
     FImportASimuler->InitialiserImport(*FCorrespondance);
+    FChampsReels.clear();
+    for (int k = 0; k < GetNbChamps(); ++k) FChampsReels.push_back(FCorrespondance->GetAssocie(GetChamp(k)->Nom()));
 }
 
 bool TImportSimulation::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& ACorresp,
@@ -396,7 +418,7 @@ bool TImportSimulation::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& AC
     for (int k = 0; k < GetNbChamps(); ++k) {
         const auto* colonne = static_cast<const TChampImportString*>(GetChamp(k));
         ligne.SetInfosAt(k + 1, {colonne->Val(), SEI_OK, {}});
-        TChampImport* champ = FCorrespondance->GetAssocie(colonne->Nom());
+        TChampImport* champ = ChampReel(k);
         if (!champ) continue;
         try {
             if (const std::unique_ptr<EExceptionImportStatut> probleme =
@@ -430,7 +452,7 @@ bool TImportSimulation::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& AC
     // The masked values leave the grid, whichever cell or message named them.
     for (int k = 0; k < GetNbChamps(); ++k) {
         const auto* colonne = static_cast<const TChampImportString*>(GetChamp(k));
-        const TChampImport* champ = FCorrespondance->GetAssocie(colonne->Nom());
+        const TChampImport* champ = ChampReel(k);
         if (champ && champ->ValeurMasquee()) {
             ligne.Masquer(colonne->Val());
             ligne.Masquer(colonne->Val().trimmed());

@@ -80,6 +80,9 @@ class TInfosVisualisationLigne {
 public:
     explicit TInfosVisualisationLigne(int ANbCol) : FTableau(size_t(std::max(ANbCol, 0)) + 1) {}
 
+    // As new, with ANbCol columns.
+    void Reinitialiser(int ANbCol);
+
     // Positions outside the line are ignored (setters) or read as an empty SEI_OK cell.
     void SetInfosAt(int AIndex, const TypeInfosVisualisationCellule& AInfos);
     // Keeps the value.
@@ -129,7 +132,7 @@ public:
     QString GetFiltreSource() const;
     // Starts a new grid for that mapping (not owned).
     void InitSimulation(TCorrespondanceImport* ACorres);
-    int GetNbLignes() const { return int(FListInfosVisualisation.size()); }
+    int GetNbLignes() const { return FNbLignes; }
     int GetNbColonnes() const;
     // ARow counts from 1. A failed line shows its own solution and message in every cell;
     // before any run, and for an unknown column or line, SEI_OK and no message.
@@ -180,8 +183,11 @@ protected:
     QString FNomFichier;
     TCorrespondanceImport* FCorrespondance = nullptr;  // the real mapping, not owned
     TViewImportExportTable* FViewTable = nullptr;      // not owned
-    // A deque: the lines keep their place as more come, without an allocation each.
+    // A deque: the lines keep their place as more come, without an allocation each. The
+    // first FNbLignes are the grid's; a new grid reuses the previous one's lines, so that a
+    // rerun neither frees nor allocates them again.
     std::deque<TInfosVisualisationLigne> FListInfosVisualisation;
+    int FNbLignes = 0;
     std::unique_ptr<TAssociationStringCardinal> FOrdreInfos;  // source column to 0-based index
     int FNbChampsObligatoiresManquants = 0;
     bool FErreursCorrespondance = false;
@@ -218,7 +224,11 @@ public:
     TCorrespondanceImport& CorrespondanceSimu() { return FCorrespondanceSimu; }
 
 private:
+    // The real field column k feeds (null when none), looked up once per run.
+    TChampImport* ChampReel(int k) const { return k < int(FChampsReels.size()) ? FChampsReels[size_t(k)] : nullptr; }
+
     TImport* FImportASimuler;                // not owned
+    std::vector<TChampImport*> FChampsReels;
     TCorrespondanceImport* FCorrespondance;  // the real mapping, not owned
     TCorrespondanceImport FCorrespondanceSimu{true};
     TViewImportSimulation* FViewSimulation = nullptr;  // not owned

@@ -222,6 +222,42 @@ TEST(SimulationImport, EachProblemGoesToItsCellWithItsMessage) {
     EXPECT_EQ(valeur, u"99/99/99"_qs);
 }
 
+TEST(SimulationImport, ARerunOnTheSameViewKeepsNothingOfThePreviousGrid) {
+    SimulationProfs s(
+        "  Dupont ;Jean;01/09/2024;ABCDEFGH;0102\r\n"
+        ";Paul;01/09/2024;P2;0102\r\n"
+        "REFUS;Marc;99/99/99;P3;0102\r\n");
+    ASSERT_EQ(s.Vue.GetNbLignes(), 3);
+    auto relancer = [&](const QByteArray& ACorps) {
+        s.Fichier.close();
+        s.Fichier.setData("Nom;Pr\xE9nom;Entr\xE9"
+                          "e;Code;T\xE9l\r\n" +
+                          ACorps);
+        s.Fichier.open(QIODevice::ReadOnly);
+        return s.Vue.LancerSimulation(*s.Import, *s.Corresp);
+    };
+    // Fewer lines, all correct: no message or solution of the first run is left in them.
+    ASSERT_EQ(relancer(LignesCorrectes(2)), 2);
+    EXPECT_EQ(s.Vue.GetNbLignes(), 2);
+    for (int ligne = 1; ligne <= 3; ++ligne)
+        for (const QString& colonne : {u""_qs, u"1"_qs, u"3"_qs, u"4"_qs}) {
+            SCOPED_TRACE(colonne.toStdString() + " line " + std::to_string(ligne));
+            QString message, valeur;
+            EXPECT_EQ(s.Solution(colonne, ligne, &message, &valeur), SEI_OK);
+            EXPECT_TRUE(message.isEmpty());
+            if (ligne == 3) EXPECT_TRUE(valeur.isEmpty());  // past the grid
+        }
+    QString valeur;
+    s.Solution(u"4"_qs, 1, nullptr, &valeur);
+    EXPECT_EQ(valeur, u"P1"_qs);
+    // More lines again: the grid grows past the lines it kept.
+    ASSERT_EQ(relancer(LignesCorrectes(2) + ";Paul;01/09/2024;P3;0102\r\n"), 3);
+    QString message;
+    EXPECT_EQ(s.Solution(u""_qs, 3, &message), SEI_PasDeSolution);
+    EXPECT_EQ(message, u"Le champ obligatoire \"Nom\" est vide"_qs);
+    EXPECT_EQ(s.Solution(u""_qs, 2), SEI_OK);
+}
+
 TEST(SimulationImport, UnmappedMandatoryFieldsMakeEveryLineImpossible) {
     struct Cas {
         std::vector<int> NonAssociees;

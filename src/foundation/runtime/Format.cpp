@@ -112,7 +112,10 @@ QString Format(QStringView fmt, std::initializer_list<FormatArg> args) {
 
 QString Format(QStringView fmt, const FormatArg* args, size_t count) {
     QString out;
-    out.reserve(fmt.size() + 16);
+    // Room for the texts given, so that a long value does not make the result grow twice.
+    qsizetype taille = fmt.size() + 16;
+    for (size_t k = 0; k < count; ++k) taille += args[k].asStr().size();
+    out.reserve(taille);
     size_t next = 0;
     const qsizetype n = fmt.size();
     qsizetype i = 0;
@@ -141,10 +144,11 @@ QString Format(QStringView fmt, const FormatArg* args, size_t count) {
     };
 
     while (i < n) {
-        QChar c = fmt[i];
-        if (c != u'%') {
-            out += c;
-            ++i;
+        // The text up to the next specifier goes in at once.
+        if (fmt[i] != u'%') {
+            const qsizetype debut = i;
+            while (i < n && fmt[i] != u'%') ++i;
+            out += fmt.sliced(debut, i - debut);
             continue;
         }
         ++i;
