@@ -400,7 +400,8 @@ int TImportSimulation::LancerImportSimulation(TSourceImport& ASource, TViewImpor
 void TImportSimulation::InitialiserImport(TCorrespondanceImport&) {
     FImportASimuler->InitialiserImport(*FCorrespondance);
     FChampsReels.clear();
-    for (int k = 0; k < GetNbChamps(); ++k) FChampsReels.push_back(FCorrespondance->GetAssocie(GetChamp(k)->Nom()));
+    for (int k = 0; k < GetNbChamps(); ++k)
+        FChampsReels.push_back(FCorrespondance->GetAssocie(GetChamp(k)->Nom()));
 }
 
 bool TImportSimulation::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& ACorresp,

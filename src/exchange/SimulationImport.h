@@ -225,15 +225,17 @@ public:
 
 private:
     // The real field column k feeds (null when none), looked up once per run.
-    TChampImport* ChampReel(int k) const { return k < int(FChampsReels.size()) ? FChampsReels[size_t(k)] : nullptr; }
+    TChampImport* ChampReel(int k) const {
+        return k < int(FChampsReels.size()) ? FChampsReels[size_t(k)] : nullptr;
+    }
 
     TImport* FImportASimuler;                // not owned
-    std::vector<TChampImport*> FChampsReels;
     TCorrespondanceImport* FCorrespondance;  // the real mapping, not owned
     TCorrespondanceImport FCorrespondanceSimu{true};
     TViewImportSimulation* FViewSimulation = nullptr;  // not owned
     TOptionsFormatImportExport* FOptions = nullptr;    // not owned
     TOptionsFormatImportExport FOptionsDefaut;         // when the source has none
+    std::vector<TChampImport*> FChampsReels;           // by column, see ChampReel
 };
 
 // An export target that keeps what it is given: row 0 holds each field's path, the

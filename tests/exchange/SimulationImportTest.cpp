@@ -78,16 +78,18 @@ std::unique_ptr<TViewImportExportTable> TableProfs() {
         [] { return std::unique_ptr<TImportExport>(TImportExport::Creer<ImportProfsSimule>()); });
 }
 
+QByteArray EnteteProfs() {
+    return "Nom;Pr\xE9nom;Entr\xE9"
+           "e;Code;T\xE9l\r\n";
+}
+
 // Columns 1 to 5: name, first name, entry date, code, phone; one header line.
 struct SimulationProfs {
     explicit SimulationProfs(const QByteArray& ACorps, bool AToutVoir = false,
                              std::vector<int> AColonnesNonAssociees = {}) {
         Table = TableProfs();
         Import = static_cast<ImportProfsSimule*>(Table->Table());
-        Fichier.setData(
-            "Nom;Pr\xE9nom;Entr\xE9"
-            "e;Code;T\xE9l\r\n" +
-            ACorps);
+        Fichier.setData(EnteteProfs() + ACorps);
         Fichier.open(QIODevice::ReadOnly);
         Vue.SetFichier(&Fichier, u"profs.csv"_qs);
         Vue.SetViewTable(Table.get());
@@ -230,9 +232,7 @@ TEST(SimulationImport, ARerunOnTheSameViewKeepsNothingOfThePreviousGrid) {
     ASSERT_EQ(s.Vue.GetNbLignes(), 3);
     auto relancer = [&](const QByteArray& ACorps) {
         s.Fichier.close();
-        s.Fichier.setData("Nom;Pr\xE9nom;Entr\xE9"
-                          "e;Code;T\xE9l\r\n" +
-                          ACorps);
+        s.Fichier.setData(EnteteProfs() + ACorps);
         s.Fichier.open(QIODevice::ReadOnly);
         return s.Vue.LancerSimulation(*s.Import, *s.Corresp);
     };
