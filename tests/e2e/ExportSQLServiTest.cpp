@@ -70,6 +70,15 @@ protected:
             if (l.startsWith(debut) && l.contains(valeurs)) return l;
         return {};
     }
+    // The INSERT lines of table ATable in the script.
+    QStringList LignesTable(const QString& ATable) const {
+        QFile f(Script());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList r;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(u"\r\n"_qs))
+            if (l.startsWith(u"INSERT INTO "_qs + ATable + u" ("_qs)) r << l;
+        return r;
+    }
     // The value of column AColonne in an INSERT line, quotes kept; empty when absent.
     static QString Valeur(const QString& ALigne, const QString& AColonne) {
         const qsizetype milieu = ALigne.indexOf(u") VALUES ("_qs);
@@ -133,6 +142,27 @@ TEST_F(ExportSQLServiTest, TheTickWritesTheScriptAndTheNextOneHoldsAClientsMove)
     const QString ligneApres = LigneCours(avant.Ident);
     EXPECT_EQ(Valeur(ligneApres, u"PLACE"_qs), QString::number(place)) << ligneApres.toStdString();
     EXPECT_EQ(Valeur(ligneApres, u"DUREE"_qs), Valeur(ligneAvant, u"DUREE"_qs));
+}
+
+// The tables' SQL forms as the served base's net forms declare them: a subject's owner is
+// a plain number, 0 for none, where a curriculum's is a reference, NULL for none.
+TEST_F(ExportSQLServiTest, TheScriptShowsASubjectsOwnerAsANumberAndACurriculumsAsAReference) {
+    ASSERT_TRUE(QDir().mkpath(DossierSQL()));
+    Programmer();
+    Horloge->Avancer(cHeureMs);
+    ASSERT_EQ(Journaux->Evenements, QStringList{cSuccesSQL});
+    const struct {
+        const char16_t* Table;
+        const char16_t* SansProprietaire;
+    } tables[] = {{u"ORV_MATIERE", u"0"}, {u"ORV_CURSUS", u"NULL"}, {u"ORV_MODULE", u"NULL"}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(QString::fromUtf16(t.Table).toStdString());
+        const QStringList lignes = LignesTable(QString::fromUtf16(t.Table));
+        ASSERT_FALSE(lignes.isEmpty());
+        for (const QString& l : lignes)
+            EXPECT_EQ(Valeur(l, u"IDENTPROPRIETAIRE"_qs), QString::fromUtf16(t.SansProprietaire))
+                << l.toStdString();
+    }
 }
 
 TEST_F(ExportSQLServiTest, ATickWhoseFolderWasRemovedJournalsAFailureAndWritesNothing) {
