@@ -50,7 +50,7 @@ TDescriptionSQLNet DescriptionSQL(const TDescriptionSQLDeclaree& ADeclaree,
     d.Index = ADeclaree.Index;
     for (const TColonneDeclaree& c : ADeclaree.Colonnes) {
         TypeColonneSQLNet genre = c.Genre;
-        if (genre == TypeColonneSQLNet::Cardinal && ReferenceEn(AReferences, c.Decalage))
+        if (genre == TypeColonneSQLNet::Cardinal && !c.NombreSeul && ReferenceEn(AReferences, c.Decalage))
             genre = TypeColonneSQLNet::Reference;
         d.Colonnes.push_back({QString::fromUtf16(c.Nom), genre, c.Taille, c.NonNul});
     }
@@ -61,7 +61,7 @@ TDescriptionSQLNet DescriptionSQL(const TDescriptionSQLDeclaree& ADeclaree,
             });
         const TReferenceDeclaree* r =
             colonne == ADeclaree.Colonnes.end() ? nullptr : ReferenceEn(AReferences, colonne->Decalage);
-        if (!r)
+        if (!r || r->Table.isEmpty())
             throw EInvalidOperation(u"Table SQL "_qs + d.Table + u" : la clé "_qs +
                                     QString::fromUtf16(k.Nom) + u" ne porte pas sur une référence"_qs);
         d.ClesEtrangeres.push_back({QString::fromUtf16(k.Nom), QString::fromUtf16(k.Colonne), r->Table});

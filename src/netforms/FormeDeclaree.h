@@ -104,13 +104,30 @@ template <class X, class CA, class CN>
 struct TRef {
     CA Article;
     CN Net;
-    TOptionsReference Options;
+    TOptionsReference Options;   // on read
+    TOptionsReference Ecriture;  // on write
 };
 
 template <class CA, class CN>
 struct TImbrique {
     CA Article;
     CN Net;
+};
+
+// One value of a genre and the table a reference of that genre names.
+template <auto V, class X>
+struct TGenreTable {
+    static constexpr auto Valeur = V;
+    using TTable = X;
+};
+
+// A reference whose table the record's field Genre chooses among G...
+template <class CG, class CA, class CN, class... G>
+struct TRefSelon {
+    CG Genre;
+    CA Article;
+    CN Net;
+    TOptionsReference Options;
 };
 
 // A table the read looks values up in besides those the references name.
@@ -125,6 +142,8 @@ template <class CA, class CN>
 struct EstEntree<TCopie<CA, CN>> : std::true_type {};
 template <class X, class CA, class CN>
 struct EstEntree<TRef<X, CA, CN>> : std::true_type {};
+template <class CG, class CA, class CN, class... G>
+struct EstEntree<TRefSelon<CG, CA, CN, G...>> : std::true_type {};
 template <class CA, class CN>
 struct EstEntree<TImbrique<CA, CN>> : std::true_type {};
 template <class X>
@@ -180,7 +199,31 @@ constexpr auto Copie(CA AArticle, CN ANet) {
 template <class X, class CA, class CN>
 constexpr auto Reference(CA AArticle, CN ANet, forme::TOptionsReference AOptions) {
     return forme::TRef<X, decltype(forme::EnChemin(AArticle)), decltype(forme::EnChemin(ANet))>{
-        forme::EnChemin(AArticle), forme::EnChemin(ANet), AOptions};
+        forme::EnChemin(AArticle), forme::EnChemin(ANet), AOptions, AOptions};
+}
+// A reference read with ALecture and written with AEcriture: a form that lets a missing
+// row read 0 but reports one it would write.
+template <class X, class CA, class CN>
+constexpr auto Reference(CA AArticle, CN ANet, forme::TOptionsReference ALecture,
+                         forme::TOptionsReference AEcriture) {
+    return forme::TRef<X, decltype(forme::EnChemin(AArticle)), decltype(forme::EnChemin(ANet))>{
+        forme::EnChemin(AArticle), forme::EnChemin(ANet), ALecture, AEcriture};
+}
+
+// Genre<V, TXiY>(): where the genre is V, the reference names a row of TXiY.
+template <auto V, class X>
+constexpr forme::TGenreTable<V, X> Genre() {
+    return {};
+}
+
+// A reference to the table that the record's field AGenre names, by the genres G...
+// (Genre<V, TXiY>); a genre none of them names reads and writes 0, with no error. The
+// genre is read from the record: on read, its entry comes before this one.
+template <class... G, class CG, class CA, class CN>
+constexpr auto ReferenceSelon(CG AGenre, CA AArticle, CN ANet, forme::TOptionsReference AOptions, G...) {
+    return forme::TRefSelon<decltype(forme::EnChemin(AGenre)), decltype(forme::EnChemin(AArticle)),
+                            decltype(forme::EnChemin(ANet)), G...>{
+        forme::EnChemin(AGenre), forme::EnChemin(AArticle), forme::EnChemin(ANet), AOptions};
 }
 
 template <class CA, class CN>
@@ -214,7 +257,7 @@ constexpr auto Constante(CN ANet, V AValeur) {
 template <class... E>
 constexpr std::tuple<E...> Liste(E... AEntrees) {
     static_assert((forme::EstEntree<E>::value && ...),
-                  "an entry is a Copie, Reference, Imbrique, Consulte or Constante");
+                  "an entry is a Copie, Reference, ReferenceSelon, Imbrique, Consulte or Constante");
     return {AEntrees...};
 }
 
@@ -240,6 +283,7 @@ struct TColonneDeclaree {
     bool NonNul = false;
     void (*Remplir)(TStructureChamp& AChamp, const void* AValeur, void (*ATexte)()) = nullptr;
     void (*Texte)() = nullptr;  // the text function of a column shown as text, erased
+    bool NombreSeul = false;    // stays Cardinal where a reference lands (0 is 0, not NULL)
 };
 
 template <class T>
@@ -320,6 +364,14 @@ forme::TColonneDeclaree ColonneCouleur(const char16_t* ANom, C AChamp, bool ANon
     c.Genre = TypeColonneSQLNet::Couleur;
     return c;
 }
+// A number column on a reference that the SQL table shows as a plain Cardinal: a missing
+// row is 0 there, not NULL.
+template <class N, class C>
+forme::TColonneDeclaree ColonneNombre(const char16_t* ANom, C AChamp, bool ANonNul = false) {
+    forme::TColonneDeclaree c = Colonne<N>(ANom, AChamp, 0, ANonNul);
+    c.NombreSeul = true;
+    return c;
+}
 // A column of ATaille characters holding ATexte of the field (an enumeration's text).
 template <class N, class C, class R, class P>
 forme::TColonneDeclaree ColonneTexte(const char16_t* ANom, C AChamp, int32_t ATaille, R (*ATexte)(P),
@@ -343,6 +395,42 @@ struct EstRef : std::false_type {};
 template <class X, class CA, class CN>
 struct EstRef<TRef<X, CA, CN>> : std::true_type {
     using Table = X;
+};
+template <class T>
+struct EstRefSelon : std::false_type {};
+template <class CG, class CA, class CN, class... G>
+struct EstRefSelon<TRefSelon<CG, CA, CN, G...>> : std::true_type {
+    // Each genre's table, in the walk's order, and the number of the one AGenre names
+    // (the first where several would); none: 0.
+    template <class P, class V>
+    static uint32_t Resoudre(P& AParcours, const V& AGenre, uint32_t AValeur,
+                             const TOptionsReference& AOptions, bool AVersArticle) {
+        uint32_t r = 0;
+        bool trouve = false;
+        (
+            [&] {
+                // Every genre's table is met on every walk, so the walk keeps its order.
+                TTableReferencee& t = AParcours.template Table<typename G::TTable>();
+                if (trouve || AGenre != G::Valeur) return;
+                trouve = true;
+                r = AVersArticle
+                        ? NumeroDepuisIdent(t, AParcours.Serie, AValeur, AOptions.ZeroManquant, 0,
+                                            AOptions.AvecDefaut, AParcours.Erreur, AParcours.Appelante)
+                        : IdentDepuisNumero(t.Table(), AValeur, AOptions.ZeroManquant, 0, AOptions.AvecDefaut,
+                                            AParcours.Erreur, AParcours.Appelante);
+            }(),
+            ...);
+        return r;
+    }
+    template <class B>
+    static void Tables(B& ABase, std::vector<const void*>& ATables) {
+        (
+            [&] {
+                const void* t = ABase.template Objet<typename G::TTable>();
+                if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end()) ATables.push_back(t);
+            }(),
+            ...);
+    }
 };
 template <class T>
 struct EstImbrique : std::false_type {};
@@ -387,6 +475,9 @@ void ConvertirVersArticle(TParcours& AParcours, NR& ANet, A& AArticle) {
                         AEntree.Article(AArticle) = NumeroDepuisIdent(
                             t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant, 0,
                             AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
+                    } else if constexpr (EstRefSelon<E>::value) {
+                        AEntree.Article(AArticle) = EstRefSelon<E>::Resoudre(
+                            AParcours, AEntree.Genre(AArticle), AEntree.Net(ANet), AEntree.Options, true);
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
@@ -411,8 +502,12 @@ void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
                     } else if constexpr (EstRef<E>::value) {
                         TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
                         AEntree.Net(ANet) = IdentDepuisNumero(
-                            t.Table(), AEntree.Article(AArticle), AEntree.Options.ZeroManquant, 0,
-                            AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
+                            t.Table(), AEntree.Article(AArticle), AEntree.Ecriture.ZeroManquant, 0,
+                            AEntree.Ecriture.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
+                    } else if constexpr (EstRefSelon<E>::value) {
+                        AEntree.Net(ANet) =
+                            EstRefSelon<E>::Resoudre(AParcours, AEntree.Genre(AArticle),
+                                                     AEntree.Article(AArticle), AEntree.Options, false);
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
@@ -439,6 +534,8 @@ void TablesConsultees(TBaseXiOV& ABase, TDeclarationLecture& ALecture) {
                     const void* t = nullptr;
                     if constexpr (EstRef<E>::value) {
                         t = ABase.template Objet<typename EstRef<E>::Table>();
+                    } else if constexpr (EstRefSelon<E>::value) {
+                        EstRefSelon<E>::Tables(ABase, tables);
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
@@ -478,8 +575,8 @@ void Couvrir(uint32_t ABase, std::vector<TPlage>& APlages, std::vector<TReferenc
             (
                 [&](const auto& AEntree) {
                     using E = std::remove_cvref_t<decltype(AEntree)>;
-                    if constexpr (EstCopie<E>::value || EstRef<E>::value || EstImbrique<E>::value ||
-                                  EstConstante<E>::value) {
+                    if constexpr (EstCopie<E>::value || EstRef<E>::value || EstRefSelon<E>::value ||
+                                  EstImbrique<E>::value || EstConstante<E>::value) {
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
                         const uint32_t debut = ABase + DecalageDe<N>(AEntree.Net);
                         if constexpr (EstImbrique<E>::value) {
@@ -491,6 +588,8 @@ void Couvrir(uint32_t ABase, std::vector<TPlage>& APlages, std::vector<TReferenc
                         if constexpr (EstRef<E>::value)
                             AReferences.push_back({debut, ClasseDe<typename EstRef<E>::Table>().NomClasse(),
                                                    AEntree.Options.ZeroManquant});
+                        else if constexpr (EstRefSelon<E>::value)  // no one table: no foreign key
+                            AReferences.push_back({debut, QString(), AEntree.Options.ZeroManquant});
                     }
                 }(e),
                 ...);

@@ -21,15 +21,6 @@ using G = TypeColonneSQLNet;
 
 // --- curricula and modules (one layout) ---
 
-struct TypeNetCursusModule {
-    uint32_t Ident = 0;
-    QString Libelle;
-    QString Code;
-    uint32_t IdentProprietaire = 0;
-};
-ORV_RECORD_NET(TypeNetCursusModule, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code),
-               ORV_CHAMP(IdentProprietaire));
-
 struct TypeNetCursusModuleAvant8_0_4 {
     uint32_t Ident = 0;
     QString Libelle;
@@ -53,36 +44,12 @@ struct TypeNetModuleAvant8_0_0 {
 ORV_RECORD_NET(TypeNetModuleAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code),
                ORV_CHAMP(EstExtrait));
 
-const TDescriptionSQLNet& SQLCursus() {
-    static const TDescriptionSQLNet d{
-        u"ORV_CURSUS"_qs,
-        {{u"IDENT"_qs, G::Cardinal, 0, true},
-         {u"LIBELLE"_qs, G::Chaine, 50, true},
-         {u"CODE"_qs, G::Chaine, 20},
-         {u"IDENTPROPRIETAIRE"_qs, G::Reference}},
-        {{u"FK_CURSUSPROPRIO"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs}},
-        {{u"IX_ORV_CURSUS"_qs, true, {u"LIBELLE"_qs, u"CODE"_qs}}}};
-    return d;
-}
-const TDescriptionSQLNet& SQLModule() {
-    static const TDescriptionSQLNet d{
-        u"ORV_MODULE"_qs,
-        {{u"IDENT"_qs, G::Cardinal, 0, true},
-         {u"LIBELLE"_qs, G::Chaine, 255, true},
-         {u"CODE"_qs, G::Chaine, 20},
-         {u"IDENTPROPRIETAIRE"_qs, G::Reference}},
-        {{u"FK_MODULEPROPRIO"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs}},
-        {{u"IX_ORV_MODULE"_qs, true, {u"LIBELLE"_qs, u"CODE"_qs}}}};
-    return d;
-}
-
-template <class TArticle, class TNet, const TDescriptionSQLNet& (*D)()>
-class TNetCursusModule : public TNetXiOVForme<TArticle, TNet, std::is_same_v<TNet, TypeNetCursusModule>> {
-    using Parent = TNetXiOVForme<TArticle, TNet, std::is_same_v<TNet, TypeNetCursusModule>>;
-
+// The older forms: without owner, and the current form's SQL table.
+template <class TArticle, class TNet>
+class TNetCursusModuleAncien : public TNetXiOVTypeAncien<TArticle, TNet> {
 public:
-    using Parent::Parent;
-    void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
+    using TNetXiOVTypeAncien<TArticle, TNet>::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         if constexpr (requires { n.Libelle.VersChaine(); }) {
             a.Libelle = n.Libelle.VersChaine();
@@ -91,38 +58,13 @@ public:
             a.Libelle = n.Libelle;
             a.Code = n.Code;
         }
-        if constexpr (std::is_same_v<TNet, TypeNetCursusModule>)
-            a.Proprietaire = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiCopieUtilisateur>(),
-                                               n.IdentProprietaire, true, 0, true, e, this->Table());
-        else
-            a.Proprietaire = 0;
+        a.Proprietaire = 0;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        return DeclarerTableSQLNet(D(), s, t);
+        return DeclarerTableSQLNet(DescriptionSQLDe<TArticle, TypeNetCursusModule>(), s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetCursusModule*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(c, u"CODE"_qs, n.Code);
-        RemplirColonneSQLNet(c, u"IDENTPROPRIETAIRE"_qs, n.IdentProprietaire);
-    }
-};
-
-template <class TArticle, const TDescriptionSQLNet& (*D)()>
-class TNetCursusModuleCourant : public TNetCursusModule<TArticle, TypeNetCursusModule, D> {
-public:
-    using TNetCursusModule<TArticle, TypeNetCursusModule, D>::TNetCursusModule;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiCopieUtilisateur>(ALecture);
-    }
-    void ConvertirArticleEnNet(const TArticle& a, TypeNetCursusModule& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.Libelle = a.Libelle;
-        n.Code = a.Code;
-        n.IdentProprietaire = IdentDepuisNumero(this->BaseOV()->template Objet<TXiCopieUtilisateur>(),
-                                                a.Proprietaire, false, 0, false, e, this->Table());
+        RemplirLigneSQLDe<TArticle, TypeNetCursusModule>(c, ANet);
     }
 };
 
@@ -132,16 +74,14 @@ public:
     public:                            \
         using Parent::Parent;          \
     }
-using TNetCursus_Base = TNetCursusModuleCourant<TypeCursus, &SQLCursus>;
-using TNetCursusAvant8_0_0_Base = TNetCursusModule<TypeCursus, TypeNetCursusAvant8_0_0, &SQLCursus>;
-using TNetCursusAvant8_0_4_Base = TNetCursusModule<TypeCursus, TypeNetCursusModuleAvant8_0_4, &SQLCursus>;
-using TNetModule_Base = TNetCursusModuleCourant<TypeModule, &SQLModule>;
-using TNetModuleAvant8_0_0_Base = TNetCursusModule<TypeModule, TypeNetModuleAvant8_0_0, &SQLModule>;
-using TNetModuleAvant8_0_4_Base = TNetCursusModule<TypeModule, TypeNetCursusModuleAvant8_0_4, &SQLModule>;
-ORV_NET_CURSUS(TNetCursus, TNetCursus_Base);
+using TNetCursusAvant8_0_0_Base = TNetCursusModuleAncien<TypeCursus, TypeNetCursusAvant8_0_0>;
+using TNetCursusAvant8_0_4_Base = TNetCursusModuleAncien<TypeCursus, TypeNetCursusModuleAvant8_0_4>;
+using TNetModuleAvant8_0_0_Base = TNetCursusModuleAncien<TypeModule, TypeNetModuleAvant8_0_0>;
+using TNetModuleAvant8_0_4_Base = TNetCursusModuleAncien<TypeModule, TypeNetCursusModuleAvant8_0_4>;
+ORV_FORME_DECLAREE(TNetCursus, TypeCursus, TypeNetCursusModule);
 ORV_NET_CURSUS(TNetCursusAvant8_0_0, TNetCursusAvant8_0_0_Base);
 ORV_NET_CURSUS(TNetCursusAvant8_0_4, TNetCursusAvant8_0_4_Base);
-ORV_NET_CURSUS(TNetModule, TNetModule_Base);
+ORV_FORME_DECLAREE(TNetModule, TypeModule, TypeNetCursusModule);
 ORV_NET_CURSUS(TNetModuleAvant8_0_0, TNetModuleAvant8_0_0_Base);
 ORV_NET_CURSUS(TNetModuleAvant8_0_4, TNetModuleAvant8_0_4_Base);
 
@@ -170,114 +110,29 @@ TDescriptionSQLDeclaree DescriptionLienCursus(const char16_t* ATable, const QStr
             AClePrimaire};
 }
 
+// IDENT, a label of ALibelle characters, a code and the owner.
+TDescriptionSQLDeclaree DescriptionCursusModule(const char16_t* ATable, int32_t ALibelle, const char16_t* AFK,
+                                                const QString& AIndex) {
+    using N = TypeNetCursusModule;
+    return {ATable,
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"LIBELLE", &N::Libelle, ALibelle, true),
+             Colonne<N>(u"CODE", &N::Code, 20), Colonne<N>(u"IDENTPROPRIETAIRE", &N::IdentProprietaire)},
+            {{AFK, u"IDENTPROPRIETAIRE"}},
+            {{AIndex, true, {u"LIBELLE"_qs, u"CODE"_qs}}}};
+}
+
 // --- subjects in curricula ---
 
-// The genre and the nature travel as their ordinal byte.
-struct TypeNetMatiereCursus {
-    uint32_t Ident = 0;
-    uint32_t IdentMatiere = 0;
-    uint8_t GenreApport = 0;
-    uint32_t IdentElement = 0;
-    uint32_t IdentLibelleMatiereCursus = 0;
-    uint8_t Nature = 0;
-    double ECTS = 0;
-};
-ORV_RECORD_NET(TypeNetMatiereCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere), ORV_CHAMP(GenreApport),
-               ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus), ORV_CHAMP(Nature),
-               ORV_CHAMP(ECTS));
+// The SQL texts of the genre and the nature, from their ordinal byte.
+QString TexteGenreApportNet(uint8_t AGenre) {
+    return AGenre == 0 ? u"ApportCursus"_qs : u"ApportModule"_qs;
+}
+QString TexteNatureApportNet(uint8_t ANature) {
+    return ANature == 0 ? u"Obligatoire"_qs : u"AuChoix"_qs;
+}
 
-struct TypeNetMatiereCursusAvant8_0_5 {
-    uint32_t Ident = 0;
-    uint32_t IdentMatiere = 0;
-    uint8_t GenreApport = 0;
-    uint32_t IdentElement = 0;
-    uint32_t IdentLibelleMatiereCursus = 0;
-    uint8_t Nature = 0;
-    int32_t ECTS = 0;
-};
-ORV_RECORD_NET(TypeNetMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere),
-               ORV_CHAMP(GenreApport), ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus),
-               ORV_CHAMP(Nature), ORV_CHAMP(ECTS));
-
-template <class TNet>
-class TNetMatiereCursus_Base
-    : public TNetXiOVForme<TypeMatiereCursus, TNet, std::is_same_v<TNet, TypeNetMatiereCursus>> {
-    using Parent = TNetXiOVForme<TypeMatiereCursus, TNet, std::is_same_v<TNet, TypeNetMatiereCursus>>;
-
-public:
-    using Parent::Parent;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiCursus, TXiModule, TXiMatiere, TXiLibelleMatiereCursus>(ALecture);
-    }
-    // The element first, then the subject, then the label.
-    void ConvertirNetEnArticle(const TNet& n, TypeMatiereCursus& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *this->BaseOV();
-        auto* t = this->Table();
-        a.Ident = n.Ident;
-        a.GenreApport = TypeGenreApport(n.GenreApport);
-        a.NumeroElement = 0;
-        if (n.GenreApport == uint8_t(TypeGenreApport::ApportCursus))
-            a.NumeroElement = NumeroDepuisIdent(b.Objet<TXiCursus>(), n.IdentElement, true, 0, false, e, t);
-        else if (n.GenreApport == uint8_t(TypeGenreApport::ApportModule))
-            a.NumeroElement = NumeroDepuisIdent(b.Objet<TXiModule>(), n.IdentElement, true, 0, false, e, t);
-        a.NumeroMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, t);
-        a.NumeroLibelle = NumeroDepuisIdent(b.Objet<TXiLibelleMatiereCursus>(), n.IdentLibelleMatiereCursus,
-                                            false, 0, false, e, t);
-        a.Nature = TypeNatureApport(n.Nature);
-        a.ECTS = double(n.ECTS);
-    }
-};
-using TNetMatiereCursusAvant8_0_5_Base = TNetMatiereCursus_Base<TypeNetMatiereCursusAvant8_0_5>;
-ORV_NET_CURSUS(TNetMatiereCursusAvant8_0_5, TNetMatiereCursusAvant8_0_5_Base);
-class TNetMatiereCursus : public TNetMatiereCursus_Base<TypeNetMatiereCursus> {
-    ORV_CLASSE(TNetMatiereCursus, TNetXiOV)
-public:
-    using TNetMatiereCursus_Base::TNetMatiereCursus_Base;
-    void ConvertirArticleEnNet(const TypeMatiereCursus& a, TypeNetMatiereCursus& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.IdentMatiere =
-            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, true, 0, false, e, Table());
-        n.GenreApport = uint8_t(a.GenreApport);
-        TXiClientServeur_* elements = a.GenreApport == TypeGenreApport::ApportCursus
-                                          ? static_cast<TXiClientServeur_*>(b.Objet<TXiCursus>())
-                                          : b.Objet<TXiModule>();
-        n.IdentElement = IdentDepuisNumero(elements, a.NumeroElement, true, 0, false, e, Table());
-        n.IdentLibelleMatiereCursus = IdentDepuisNumero(b.Objet<TXiLibelleMatiereCursus>(), a.NumeroLibelle,
-                                                        false, 0, false, e, Table());
-        n.Nature = uint8_t(a.Nature);
-        n.ECTS = a.ECTS;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_MatiereCursus"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTMATIERE"_qs, G::Reference, 0, true},
-             {u"GENREAPPORT"_qs, G::Chaine, 50},
-             {u"IDENTELEMENT"_qs, G::Reference, 0, true},
-             {u"IDENTLIBELLEMATIERECURSUS"_qs, G::Reference},
-             {u"NATUREAPPORT"_qs, G::Chaine, 50},
-             {u"ECTS"_qs, G::Double}},
-            {{u"FK_MatiereCursusMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs},
-             {u"FK_MatiereCursusLIBELLE"_qs, u"IDENTLIBELLEMATIERECURSUS"_qs, u"TXiLibelleMatiereCursus"_qs}},
-            {{u"IX_ORV_MatiereCursus"_qs,
-              true,
-              {u"GENREAPPORT"_qs, u"IDENTELEMENT"_qs, u"IDENTMATIERE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetMatiereCursus*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
-        RemplirColonneSQLNet(c, u"GENREAPPORT"_qs,
-                             n.GenreApport == 0 ? u"ApportCursus"_qs : u"ApportModule"_qs);
-        RemplirColonneSQLNet(c, u"IDENTELEMENT"_qs, n.IdentElement);
-        RemplirColonneSQLNet(c, u"IDENTLIBELLEMATIERECURSUS"_qs, n.IdentLibelleMatiereCursus);
-        RemplirColonneSQLNet(c, u"NATUREAPPORT"_qs, n.Nature == 0 ? u"Obligatoire"_qs : u"AuChoix"_qs);
-        RemplirColonneSQLNet(c, u"ECTS"_qs, n.ECTS);
-    }
-};
+ORV_FORME_DECLAREE(TNetMatiereCursus, TypeMatiereCursus, TypeNetMatiereCursus);
+ORV_FORME_DECLAREE_ANCIENNE(TNetMatiereCursusAvant8_0_5, TypeMatiereCursus, TypeNetMatiereCursusAvant8_0_5);
 
 // --- the two old tables ---
 
@@ -560,6 +415,28 @@ TDescriptionSQLDeclaree TCorrespondance<TypeRelationCursusModule, TypeNetLienCur
                                  u"IX_ORV_REL_CURSUSMODULE"_qs);
 }
 
+TDescriptionSQLDeclaree TCorrespondance<TypeMatiereCursus, TypeNetMatiereCursus>::SQL() {
+    return {
+        u"ORV_MatiereCursus",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTMATIERE", &N::IdentMatiere, 0, true),
+         ColonneTexte<N>(u"GENREAPPORT", &N::GenreApport, 50, &TexteGenreApportNet),
+         Colonne<N>(u"IDENTELEMENT", &N::IdentElement, 0, true),
+         Colonne<N>(u"IDENTLIBELLEMATIERECURSUS", &N::IdentLibelleMatiereCursus),
+         ColonneTexte<N>(u"NATUREAPPORT", &N::Nature, 50, &TexteNatureApportNet),
+         Colonne<N>(u"ECTS", &N::ECTS)},
+        {{u"FK_MatiereCursusMATIERE", u"IDENTMATIERE"},
+         {u"FK_MatiereCursusLIBELLE", u"IDENTLIBELLEMATIERECURSUS"}},
+        {{u"IX_ORV_MatiereCursus"_qs, true, {u"GENREAPPORT"_qs, u"IDENTELEMENT"_qs, u"IDENTMATIERE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeCursus, TypeNetCursusModule>::SQL() {
+    return DescriptionCursusModule(u"ORV_CURSUS", 50, u"FK_CURSUSPROPRIO", u"IX_ORV_CURSUS"_qs);
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeModule, TypeNetCursusModule>::SQL() {
+    return DescriptionCursusModule(u"ORV_MODULE", 255, u"FK_MODULEPROPRIO", u"IX_ORV_MODULE"_qs);
+}
+
 TDescriptionSQLDeclaree TCorrespondance<TypeRelationCoursCursus, TypeNetLienCursus>::SQL() {
     return DescriptionLienCursus(u"ORV_REL_COURSCURSUS", u"PK_ORV_REL_COURSCURSUS"_qs, u"IDENTCOURS",
                                  u"FK_REL_COURSCURSUSCOURS", u"IDENTCURSUS", u"FK_REL_COURSCURSUSCURSUS",
@@ -606,6 +483,8 @@ TDescriptionSQLDeclaree TCorrespondance<TypeApportCursus, TypeNetApportCursus>::
 }
 
 void DeclarerFormesNetCursus() {
+    VerifierFormeDeclaree<TNetCursus>();
+    VerifierFormeDeclaree<TNetModule>();
     VerifierFormeDeclaree<TNetRelationCursusModule>();
     VerifierFormeDeclaree<TNetRelationCoursCursus>();
     VerifierFormeDeclaree<TNetPersonnalisationCursus>();
@@ -613,6 +492,8 @@ void DeclarerFormesNetCursus() {
     VerifierFormeDeclaree<TNetLibelleMatiereCursus>();
     VerifierFormeDeclaree<TNetLibelleMatiereCursusAvant8_0_5>();
     VerifierFormeDeclaree<TNetApportCursus>();
+    VerifierFormeDeclaree<TNetMatiereCursus>();
+    VerifierFormeDeclaree<TNetMatiereCursusAvant8_0_5>();
     DeclarerFormeNetTableOV(u"CURSUS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"CURSUS"_qs;
         return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetCursus>(tag),

@@ -21,11 +21,40 @@ namespace orv {
 
 class TBaseXiOV;
 class TXiCalendrier;
+class TXiCopieUtilisateur;
 class TXiCours;
+class TXiMatiere;
 class TXiRessource;
 class TXiTypologieCours;
 
 // --- net records of the plain tables (packed) ---
+
+// Curricula and modules, one layout. The owner reads 0 where it is missing.
+struct TypeNetCursusModule {
+    uint32_t Ident = 0;
+    QString Libelle;
+    QString Code;
+    uint32_t IdentProprietaire = 0;
+};
+ORV_RECORD_NET(TypeNetCursusModule, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code),
+               ORV_CHAMP(IdentProprietaire));
+template <class A>
+struct TCorrespondanceCursusModule {
+    using N = TypeNetCursusModule;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle), Copie(&A::Code, &N::Code),
+              Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprietaire, cRequiseSansErreur,
+                                             cPeutEtreZero));
+};
+template <>
+struct TCorrespondance<TypeCursus, TypeNetCursusModule> : TCorrespondanceCursusModule<TypeCursus> {
+    // Every form of the table describes it, from a current record.
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypeModule, TypeNetCursusModule> : TCorrespondanceCursusModule<TypeModule> {
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // A link of two references, each required: a zero one is reported like a missing one.
 struct TypeNetLienCursus {
@@ -136,6 +165,56 @@ struct TCorrespondance<TypeApportCursus, TypeNetApportCursus> {
               Copie(&A::QuotiteMatiere, &N::QuotiteMatiere));
     static TDescriptionSQLDeclaree SQL();
 };
+
+// Subjects in curricula: the genre and the nature travel as their ordinal byte. The
+// element first, the genre naming its table, then the subject, then the label.
+struct TypeNetMatiereCursus {
+    uint32_t Ident = 0;
+    uint32_t IdentMatiere = 0;
+    uint8_t GenreApport = 0;
+    uint32_t IdentElement = 0;
+    uint32_t IdentLibelleMatiereCursus = 0;
+    uint8_t Nature = 0;
+    double ECTS = 0;
+};
+ORV_RECORD_NET(TypeNetMatiereCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere), ORV_CHAMP(GenreApport),
+               ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus), ORV_CHAMP(Nature),
+               ORV_CHAMP(ECTS));
+
+struct TypeNetMatiereCursusAvant8_0_5 {
+    uint32_t Ident = 0;
+    uint32_t IdentMatiere = 0;
+    uint8_t GenreApport = 0;
+    uint32_t IdentElement = 0;
+    uint32_t IdentLibelleMatiereCursus = 0;
+    uint8_t Nature = 0;
+    int32_t ECTS = 0;
+};
+ORV_RECORD_NET(TypeNetMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere),
+               ORV_CHAMP(GenreApport), ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus),
+               ORV_CHAMP(Nature), ORV_CHAMP(ECTS));
+
+template <class N>
+struct TCorrespondanceMatiereCursus {
+    using A = TypeMatiereCursus;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::GenreApport, &N::GenreApport),
+        ReferenceSelon(&A::GenreApport, &A::NumeroElement, &N::IdentElement, cRequise,
+                       Genre<TypeGenreApport::ApportCursus, TXiCursus>(),
+                       Genre<TypeGenreApport::ApportModule, TXiModule>()),
+        Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cRequise),
+        Reference<TXiLibelleMatiereCursus>(&A::NumeroLibelle, &N::IdentLibelleMatiereCursus, cPeutEtreZero),
+        Copie(&A::Nature, &N::Nature), Copie(&A::ECTS, &N::ECTS));
+};
+template <>
+struct TCorrespondance<TypeMatiereCursus, TypeNetMatiereCursus>
+    : TCorrespondanceMatiereCursus<TypeNetMatiereCursus> {
+    using N = TypeNetMatiereCursus;
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypeMatiereCursus, TypeNetMatiereCursusAvant8_0_5>
+    : TCorrespondanceMatiereCursus<TypeNetMatiereCursusAvant8_0_5> {};
 
 // --- the tables of bases older than 8.0.0 ---
 

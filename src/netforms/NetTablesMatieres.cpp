@@ -29,112 +29,43 @@ void JournaliserSansService(const QString& ALigne) {
 
 // --- subjects ---
 
-template <class TNet>
-class TNetMatiere_Base : public TNetXiOVForme<TypeMatiere, TNet, std::is_same_v<TNet, TypeNetMatiere>> {
-    using Parent = TNetXiOVForme<TypeMatiere, TNet, std::is_same_v<TNet, TypeNetMatiere>>;
+// The maxima of a base read with the time-grid option, in places of the new grid,
+// never beyond a day and a week of it.
+void ConvertirMaximaMatiere(TNetXiOV& AForme, TypeMatiere& a) {
+    const TypeOptionsNetBase options = AForme.InfosNetBase() ? AForme.InfosNetBase()->GetOptions() : 0;
+    if (!(options & cOptionConversionGrilleMatieres)) return;
+    const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
+    auto* temps = AForme.BaseOV()->Objet<TParametresTemps>();
+    if (!temps || ancienne.PlacesParHeure <= 0) return;
+    const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
+    const auto convertir = [&](int32_t v) {
+        return int32_t(int64_t(nouvelle.PlacesParHeure) * v / ancienne.PlacesParHeure);
+    };
+    a.MaxHeuresJour = std::min(convertir(a.MaxHeuresJour), nouvelle.PlacesParJour);
+    a.MaxHeuresHebdo = std::min(convertir(a.MaxHeuresHebdo), temps->NombrePlacesSemaine());
+}
 
-public:
-    using Parent::Parent;
-
-protected:
-    // The maxima of a base read with the time-grid option, in places of the new grid,
-    // never beyond a day and a week of it.
-    void ConvertirMaxima(TypeMatiere& a) {
-        const TypeOptionsNetBase options = this->InfosNetBase() ? this->InfosNetBase()->GetOptions() : 0;
-        if (!(options & cOptionConversionGrilleMatieres)) return;
-        const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
-        auto* temps = this->BaseOV()->template Objet<TParametresTemps>();
-        if (!temps || ancienne.PlacesParHeure <= 0) return;
-        const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
-        const auto convertir = [&](int32_t v) {
-            return int32_t(int64_t(nouvelle.PlacesParHeure) * v / ancienne.PlacesParHeure);
-        };
-        a.MaxHeuresJour = std::min(convertir(a.MaxHeuresJour), nouvelle.PlacesParJour);
-        a.MaxHeuresHebdo = std::min(convertir(a.MaxHeuresHebdo), temps->NombrePlacesSemaine());
-    }
-};
-
-class TNetMatiere : public TNetMatiere_Base<TypeNetMatiere> {
+// The declared conversions, then the maxima's.
+class TNetMatiere final : public TFormeDeclaree<TypeMatiere, TypeNetMatiere> {
     ORV_CLASSE(TNetMatiere, TNetXiOV)
 public:
-    using TNetMatiere_Base::TNetMatiere_Base;
-    // The maxima's conversion reads the time parameters.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiCopieUtilisateur, TParametresTemps>(ALecture);
+    using TFormeDeclaree::TFormeDeclaree;
+    void ConvertirNetEnArticle(const TypeNetMatiere& n, TypeMatiere& a, Ref<IResultat>& e, bool m) override {
+        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
+        ConvertirMaximaMatiere(*this, a);
     }
-    void ConvertirNetEnArticle(const TypeNetMatiere& n, TypeMatiere& a, Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        a.CodeMatiere = n.CodeMatiere;
-        a.Identifiant = n.Identifiant;
-        a.Libelle = n.Libelle;
-        a.NomComplet = n.NomComplet;
-        a.CouleurMatiere = n.CouleurMatiere;
-        a.CoeffCCCA = n.CoeffCCCA;
-        a.MaxHeuresJour = n.MaxHeuresJour;
-        a.MaxHeuresHebdo = n.MaxHeuresHebdo;
-        a.EstPublie = n.EstPublie;
-        a.NonImprimable = n.NonImprimable;
-        a.Proprietaire = NumeroDepuisIdent(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentProprietaire, true,
-                                           0, true, e, Table());
-        ConvertirMaxima(a);
-    }
-    void ConvertirArticleEnNet(const TypeMatiere& a, TypeNetMatiere& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.CodeMatiere = a.CodeMatiere;
-        n.Identifiant = a.Identifiant;
-        n.Libelle = a.Libelle;
-        n.NomComplet = a.NomComplet;
-        n.CouleurMatiere = a.CouleurMatiere;
-        n.CoeffCCCA = a.CoeffCCCA;
-        n.MaxHeuresJour = a.MaxHeuresJour;
-        n.MaxHeuresHebdo = a.MaxHeuresHebdo;
-        n.EstPublie = a.EstPublie;
-        n.NonImprimable = a.NonImprimable;
-        n.IdentProprietaire = IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false,
-                                                0, false, e, Table());
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_MATIERE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"CODEMATIERE"_qs, G::Chaine, 16},
-             {u"IDENTIFIANT"_qs, G::Chaine, 80},
-             {u"LIBELLE"_qs, G::Chaine, 255},
-             {u"NOMCOMPLET"_qs, G::Chaine, 255},
-             {u"COULEURMATIERE"_qs, G::Couleur},
-             {u"COEFFCCCA"_qs, G::Cardinal},
-             {u"MAXHEURESJOUR"_qs, G::Integer},
-             {u"MAXHEURESHEBDO"_qs, G::Integer},
-             {u"ESTPUBLIE"_qs, G::Booleen},
-             {u"NONIMPRIMABLE"_qs, G::Booleen},
-             {u"IDENTPROPRIETAIRE"_qs, G::Cardinal}},
-            {{u"FK_MATIEREPROPRIO"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs}},
-            {{u"IX_ORV_MATIERE"_qs, true, {u"LIBELLE"_qs, u"CODEMATIERE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetMatiere*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"CODEMATIERE"_qs, n.CodeMatiere);
-        RemplirColonneSQLNet(c, u"IDENTIFIANT"_qs, n.Identifiant);
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(c, u"NOMCOMPLET"_qs, n.NomComplet);
-        RemplirColonneSQLNet(c, u"COULEURMATIERE"_qs, int32_t(n.CouleurMatiere));
-        RemplirColonneSQLNet(c, u"COEFFCCCA"_qs, n.CoeffCCCA);
-        RemplirColonneSQLNet(c, u"MAXHEURESJOUR"_qs, n.MaxHeuresJour);
-        RemplirColonneSQLNet(c, u"MAXHEURESHEBDO"_qs, n.MaxHeuresHebdo);
-        RemplirColonneSQLNet(c, u"ESTPUBLIE"_qs, n.EstPublie);
-        RemplirColonneSQLNet(c, u"NONIMPRIMABLE"_qs, n.NonImprimable);
-        RemplirColonneSQLNet(c, u"IDENTPROPRIETAIRE"_qs, n.IdentProprietaire);
+
+protected:
+    void ConvertirNetLuEnArticle(TypeNetMatiere& n, TypeMatiere& a, Ref<IResultat>& e, bool m) override {
+        TFormeDeclaree::ConvertirNetLuEnArticle(n, a, e, m);
+        ConvertirMaximaMatiere(*this, a);
     }
 };
 
-class TNetMatiereAvant8_0_0 : public TNetMatiere_Base<TypeNetMatiereAvant8_0_0> {
+class TNetMatiereAvant8_0_0 : public TNetXiOVTypeAncien<TypeMatiere, TypeNetMatiereAvant8_0_0> {
     ORV_CLASSE(TNetMatiereAvant8_0_0, TNetXiOV)
 public:
-    using TNetMatiere_Base::TNetMatiere_Base;
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
     void ConvertirNetEnArticle(const TypeNetMatiereAvant8_0_0& n, TypeMatiere& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;
@@ -559,6 +490,21 @@ private:
 
 }  // namespace
 
+// The owner's column stays a plain number, 0 for none.
+TDescriptionSQLDeclaree TCorrespondance<TypeMatiere, TypeNetMatiere>::SQL() {
+    return {
+        u"ORV_MATIERE",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"CODEMATIERE", &N::CodeMatiere, 16),
+         Colonne<N>(u"IDENTIFIANT", &N::Identifiant, 80), Colonne<N>(u"LIBELLE", &N::Libelle, 255),
+         Colonne<N>(u"NOMCOMPLET", &N::NomComplet, 255),
+         ColonneCouleur<N>(u"COULEURMATIERE", &N::CouleurMatiere), Colonne<N>(u"COEFFCCCA", &N::CoeffCCCA),
+         Colonne<N>(u"MAXHEURESJOUR", &N::MaxHeuresJour), Colonne<N>(u"MAXHEURESHEBDO", &N::MaxHeuresHebdo),
+         Colonne<N>(u"ESTPUBLIE", &N::EstPublie), Colonne<N>(u"NONIMPRIMABLE", &N::NonImprimable),
+         ColonneNombre<N>(u"IDENTPROPRIETAIRE", &N::IdentProprietaire)},
+        {{u"FK_MATIEREPROPRIO", u"IDENTPROPRIETAIRE"}},
+        {{u"IX_ORV_MATIERE"_qs, true, {u"LIBELLE"_qs, u"CODEMATIERE"_qs}}}};
+}
+
 TDescriptionSQLDeclaree TCorrespondance<TypeFamille, TypeNetFamille>::SQL() {
     return {u"ORV_FAMILLE",
             {Colonne<N>(u"IDENT", &N::Ident, 0, true),
@@ -597,6 +543,7 @@ std::span<const int32_t> NumerateursPonderationsInitiales() {
 }
 
 void DeclarerFormesNetMatieres() {
+    VerifierFormeDeclaree<TNetMatiere>();
     VerifierFormeDeclaree<TNetFamille>();
     VerifierFormeDeclaree<TNetSousFamille>();
     VerifierFormeDeclaree<TNetSousFamilleAvant8_0_0>();

@@ -20,6 +20,7 @@
 namespace orv {
 
 class TParametresConfiguration;
+class TParametresTemps;
 class TXiCopieUtilisateur;
 
 // --- net records (packed) ---
@@ -39,6 +40,24 @@ ORV_RECORD_NET(TypeNetMatiere, ORV_CHAMP(Ident), ORV_CHAMP(CodeMatiere), ORV_CHA
                ORV_CHAMP(Libelle), ORV_CHAMP(NomComplet), ORV_CHAMP(CouleurMatiere), ORV_CHAMP(CoeffCCCA),
                ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EstPublie),
                ORV_CHAMP(NonImprimable), ORV_CHAMP(IdentProprietaire));
+// The owner reads 0 where it is missing; the maxima's conversion reads the time
+// parameters.
+template <>
+struct TCorrespondance<TypeMatiere, TypeNetMatiere> {
+    using A = TypeMatiere;
+    using N = TypeNetMatiere;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::CodeMatiere, &N::CodeMatiere),
+              Copie(&A::Identifiant, &N::Identifiant), Copie(&A::Libelle, &N::Libelle),
+              Copie(&A::NomComplet, &N::NomComplet), Copie(&A::CouleurMatiere, &N::CouleurMatiere),
+              Copie(&A::CoeffCCCA, &N::CoeffCCCA), Copie(&A::MaxHeuresJour, &N::MaxHeuresJour),
+              Copie(&A::MaxHeuresHebdo, &N::MaxHeuresHebdo), Copie(&A::EstPublie, &N::EstPublie),
+              Copie(&A::NonImprimable, &N::NonImprimable),
+              Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprietaire, cRequiseSansErreur,
+                                             cPeutEtreZero),
+              Consulte<TParametresTemps>());
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetMatiereAvant8_0_0 {
     uint32_t Ident = 0;

@@ -232,28 +232,6 @@ ORV_FORME_DECLAREE(TNetRelationDocumentJoint, TypeRelationDocumentJoint, TypeNet
 
 // --- establishments ---
 
-struct TypeNetEtablissement {
-    uint32_t Ident = 0;
-    QString Nom;
-    uint32_t RangEtablissement = 0;
-    QString Adresse;
-    uint32_t IdentGenreEtablissement = 0;
-    QString NumeroRNE;
-    QString CP;
-    QString Ville;
-    QString TelSecretariat;
-    QString Fax;
-    bool Sensible = false;
-    uint32_t OrigineConstruction = 0;
-    QString CheminExportationSemravel;
-    QString NumeroHebergement;
-};
-ORV_RECORD_NET(TypeNetEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
-               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
-               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
-               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
-               ORV_CHAMP(NumeroHebergement));
-
 struct TypeNetEtablissementAvant9_0_0 {
     uint32_t Ident = 0;
     QString Nom;
@@ -339,29 +317,11 @@ using TNetEtablissementAvant9_0_0_Base = TNetEtablissement_Base<TypeNetEtablisse
 ORV_NET_PROGRAMMES(TNetEtablissementAvant8_0_0, TNetEtablissementAvant8_0_0_Base);
 ORV_NET_PROGRAMMES(TNetEtablissementAvant9_0_0, TNetEtablissementAvant9_0_0_Base);
 
-class TNetEtablissement : public TNetEtablissement_Base<TypeNetEtablissement> {
+// The SQL row names the rank and the origin only where they are one of their two values.
+class TNetEtablissement final : public TFormeDeclaree<TypeEtablissement, TypeNetEtablissement> {
     ORV_CLASSE(TNetEtablissement, TNetXiOV)
 public:
-    using TNetEtablissement_Base::TNetEtablissement_Base;
-    void ConvertirArticleEnNet(const TypeEtablissement& a, TypeNetEtablissement& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.Nom = a.Nom;
-        n.RangEtablissement = a.RangEtablissement;
-        n.Adresse = a.Adresse;
-        n.IdentGenreEtablissement =
-            IdentDepuisNumero(BaseOV()->Objet<TXiGenreEtablissement>(), a.NumeroGenreEtablissement, false, 0,
-                              false, e, Table());
-        n.NumeroRNE = a.NumeroRNE;
-        n.CP = a.CP;
-        n.Ville = a.Ville;
-        n.TelSecretariat = a.TelSecretariat;
-        n.Fax = a.Fax;
-        n.Sensible = a.Sensible;
-        n.OrigineConstruction = uint32_t(a.OrigineConstruction);
-        n.CheminExportationSemravel = a.CheminExportationSemravel;
-        n.NumeroHebergement = a.NumeroHebergement;
-    }
+    using TFormeDeclaree::TFormeDeclaree;
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         static const TDescriptionSQLNet d{
             u"ORV_ETABLISSEMENT"_qs,
@@ -624,6 +584,7 @@ void DeclarerFormesNetProgrammes() {
 }
 
 void DeclarerFormesNetEtablissements() {
+    VerifierFormeDeclaree<TNetEtablissement>();
     VerifierFormeDeclaree<TNetGenreEtablissement>();
     VerifierFormeDeclaree<TNetFormatImpression>();
     DeclarerFormeNetTableOV(u"ETABLISSEMENT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {

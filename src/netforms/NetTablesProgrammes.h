@@ -127,6 +127,43 @@ struct TCorrespondance<TypeRelationDocumentJoint, TypeNetRelationDocumentJoint> 
     static TDescriptionSQLDeclaree SQL();
 };
 
+struct TypeNetEtablissement {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t RangEtablissement = 0;
+    QString Adresse;
+    uint32_t IdentGenreEtablissement = 0;
+    QString NumeroRNE;
+    QString CP;
+    QString Ville;
+    QString TelSecretariat;
+    QString Fax;
+    bool Sensible = false;
+    uint32_t OrigineConstruction = 0;
+    QString CheminExportationSemravel;
+    QString NumeroHebergement;
+};
+ORV_RECORD_NET(TypeNetEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
+               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
+               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
+               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
+               ORV_CHAMP(NumeroHebergement));
+template <>
+struct TCorrespondance<TypeEtablissement, TypeNetEtablissement> {
+    using A = TypeEtablissement;
+    using N = TypeNetEtablissement;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+              Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
+              Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
+                                               cPeutEtreZero),
+              Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
+              Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
+              Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
+              Copie(&A::CheminExportationSemravel, &N::CheminExportationSemravel),
+              Copie(&A::NumeroHebergement, &N::NumeroHebergement));
+};
+
 struct TypeNetGenreEtablissement {
     uint32_t Ident = 0;
     TypeChaineCourte25 Libelle;

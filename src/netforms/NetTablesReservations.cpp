@@ -429,65 +429,29 @@ ORV_NET_DEMANDE_ANCIENNE(TNetDemandeReservationAvant8_0_0);
 
 // --- pictures of courses and their resources ---
 
-class TNetDemandeReservationHistoriqueCours
-    : public TNetXiOVType<TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours> {
+// The declared conversions, then the grid's: the duration and the place in the current
+// grid; an unplaced picture stays so.
+class TNetDemandeReservationHistoriqueCours final
+    : public TFormeDeclaree<TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours> {
     ORV_CLASSE(TNetDemandeReservationHistoriqueCours, TNetXiOV)
+    using A = TypeDemandeReservationHistoriqueCours;
+    using N = TypeNetDemandeReservationHistoriqueCours;
+
 public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiTypologieCours, TXiMatiere, TParametresTemps>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetDemandeReservationHistoriqueCours& n,
-                               TypeDemandeReservationHistoriqueCours& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        a.Ident = n.Ident;
-        a.DureeDemande = n.DureeDemande;
-        a.NumeroTypologie =
-            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, Table());
-        a.NumeroMatiere =
-            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, Table());
-        a.Place = n.Place;
+    using TFormeDeclaree::TFormeDeclaree;
+    void ConvertirNetEnArticle(const N& n, A& a, Ref<IResultat>& e, bool m) override {
+        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
         ConvertirGrille(a);
     }
-    void ConvertirArticleEnNet(const TypeDemandeReservationHistoriqueCours& a,
-                               TypeNetDemandeReservationHistoriqueCours& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.DureeDemande = a.DureeDemande;
-        n.IdentTypologie =
-            IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroTypologie, false, 0, false, e, Table());
-        n.IdentMatiere =
-            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, false, 0, false, e, Table());
-        n.Place = a.Place;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_DEMANDERESERVATIONHISCOURS"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"DUREEDEMANDE"_qs, G::Integer},
-             {u"IDENTTYPOLOGIE"_qs, G::Reference},
-             {u"IDENTMATIERE"_qs, G::Reference},
-             {u"PLACE"_qs, G::Integer}},
-            {{u"FK_DEMANDEHISTORIQUETYPO"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs},
-             {u"FK_DEMANDEHISTORIQUEMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs}},
-            {},
-            u"PK_ORV_DEMANDERESERVATIONHIS"_qs};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetDemandeReservationHistoriqueCours*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"DUREEDEMANDE"_qs, n.DureeDemande);
-        RemplirColonneSQLNet(c, u"IDENTTYPOLOGIE"_qs, n.IdentTypologie);
-        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
-        RemplirColonneSQLNet(c, u"PLACE"_qs, n.Place);
+
+protected:
+    void ConvertirNetLuEnArticle(N& n, A& a, Ref<IResultat>& e, bool m) override {
+        TFormeDeclaree::ConvertirNetLuEnArticle(n, a, e, m);
+        ConvertirGrille(a);
     }
 
 private:
-    // The duration and the place in the current grid; an unplaced picture stays so.
-    void ConvertirGrille(TypeDemandeReservationHistoriqueCours& a) {
+    void ConvertirGrille(A& a) {
         IInfosNetBase* infos = InfosNetBase();
         if (!infos || !(infos->GetOptions() & cOptionConversionGrilleReservations)) return;
         auto* temps = BaseOV()->Objet<TParametresTemps>();
@@ -815,6 +779,18 @@ ORV_NET_SALLE_ANCIENNE(TNetRelationDemandeReservationSalleInitialeAvant9_0_0);
 
 }  // namespace
 
+TDescriptionSQLDeclaree
+TCorrespondance<TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours>::SQL() {
+    return {
+        u"ORV_DEMANDERESERVATIONHISCOURS",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"DUREEDEMANDE", &N::DureeDemande),
+         Colonne<N>(u"IDENTTYPOLOGIE", &N::IdentTypologie), Colonne<N>(u"IDENTMATIERE", &N::IdentMatiere),
+         Colonne<N>(u"PLACE", &N::Place)},
+        {{u"FK_DEMANDEHISTORIQUETYPO", u"IDENTTYPOLOGIE"}, {u"FK_DEMANDEHISTORIQUEMATIERE", u"IDENTMATIERE"}},
+        {},
+        u"PK_ORV_DEMANDERESERVATIONHIS"_qs};
+}
+
 TDescriptionSQLDeclaree TCorrespondance<TypeRelationDemandeReservationHistoriqueCoursRessource,
                                         TypeNetRelationDemandeReservationHistoriqueCoursRessource>::SQL() {
     return {u"ORV_REL_DEMANDERESHISTCOURSRES",
@@ -888,6 +864,7 @@ QString TConvertionDemandeReservationAvant900::GetString() const {
 }
 
 void DeclarerFormesNetReservations() {
+    VerifierFormeDeclaree<TNetDemandeReservationHistoriqueCours>();
     VerifierFormeDeclaree<TNetRelationDemandeReservationSalleInitiale>();
     VerifierFormeDeclaree<TNetRelationDemandeReservationSousFamille>();
     DeclarerFormeNetTableOV(u"DEMRESERVATION"_qs, [](TNetBaseOV&, const TypeVersion& v) {

@@ -14,9 +14,12 @@
 
 namespace orv {
 
+class TParametresTemps;
+class TXiMatiere;
 class TXiRessource;
 class TXiRelationCours;
 class TXiSousFamille;
+class TXiTypologieCours;
 
 // --- net records (packed) ---
 
@@ -90,6 +93,18 @@ struct TypeNetDemandeReservationHistoriqueCours {
 };
 ORV_RECORD_NET(TypeNetDemandeReservationHistoriqueCours, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
                ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentMatiere), ORV_CHAMP(Place));
+// The grid's conversion of the duration and place reads the time parameters.
+template <>
+struct TCorrespondance<TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours> {
+    using A = TypeDemandeReservationHistoriqueCours;
+    using N = TypeNetDemandeReservationHistoriqueCours;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::DureeDemande, &N::DureeDemande),
+              Reference<TXiTypologieCours>(&A::NumeroTypologie, &N::IdentTypologie, cPeutEtreZero),
+              Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cPeutEtreZero),
+              Copie(&A::Place, &N::Place), Consulte<TParametresTemps>());
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationDemandeReservationHistoriqueCoursRessource {
     uint32_t Ident = 0;

@@ -21,10 +21,13 @@
 #include "foundation/runtime/Minuterie.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Matiere.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "server/TachesAutomatiquesServeur.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
 
@@ -70,6 +73,15 @@ protected:
             if (l.startsWith(debut) && l.contains(valeurs)) return l;
         return {};
     }
+    // The INSERT lines of table ATable in the script.
+    QStringList LignesTable(const QString& ATable) const {
+        QFile f(Script());
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList r;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split(u"\r\n"_qs))
+            if (l.startsWith(u"INSERT INTO "_qs + ATable + u" ("_qs)) r << l;
+        return r;
+    }
     // The value of column AColonne in an INSERT line, quotes kept; empty when absent.
     static QString Valeur(const QString& ALigne, const QString& AColonne) {
         const qsizetype milieu = ALigne.indexOf(u") VALUES ("_qs);
@@ -77,7 +89,9 @@ protected:
             ALigne.mid(ALigne.indexOf(u'(') + 1, milieu - ALigne.indexOf(u'(') - 1).split(u", "_qs);
         QStringList valeurs{QString()};
         bool cite = false;
-        const QString texte = ALigne.mid(milieu + 10).chopped(1);
+        QString texte = ALigne.mid(milieu + 10);
+        if (texte.endsWith(u';')) texte.chop(1);
+        texte.chop(1);
         for (qsizetype i = 0; i < texte.size(); ++i) {
             if (texte[i] == u'\'') cite = !cite;
             if (!cite && texte.mid(i, 2) == u", "_qs) {
@@ -133,6 +147,49 @@ TEST_F(ExportSQLServiTest, TheTickWritesTheScriptAndTheNextOneHoldsAClientsMove)
     const QString ligneApres = LigneCours(avant.Ident);
     EXPECT_EQ(Valeur(ligneApres, u"PLACE"_qs), QString::number(place)) << ligneApres.toStdString();
     EXPECT_EQ(Valeur(ligneApres, u"DUREE"_qs), Valeur(ligneAvant, u"DUREE"_qs));
+}
+
+// The tables' SQL forms as the served base's net forms declare them: a subject's owner is
+// a plain number, 0 for none, where a curriculum's is a reference, NULL for none.
+TEST_F(ExportSQLServiTest, TheScriptShowsASubjectsOwnerAsANumberAndACurriculumsAsAReference) {
+    ASSERT_TRUE(QDir().mkpath(DossierSQL()));
+    TBaseXiOV* base = Banc.BaseServie();
+    uint32_t matiere = 0, cursus = 0;
+    {
+        test::TAppelEssai serveur(base, AppelantServeur());  // the setup: the first of each without owner
+        auto* matieres = base->ObjetRequis<TXiMatiere>();
+        matiere = *matieres->Numeros().begin();
+        TypeMatiere m = *matieres->GetPointeurArticleExistant(matiere);
+        m.Proprietaire = 0;
+        ASSERT_TRUE(matieres->ModifierArticleSansControle(matiere, m));
+        auto* lesCursus = base->ObjetRequis<TXiCursus>();
+        cursus = *lesCursus->Numeros().begin();
+        TypeCursus c = *lesCursus->GetPointeurArticleExistant(cursus);
+        c.Proprietaire = 0;
+        ASSERT_TRUE(lesCursus->ModifierArticleSansControle(cursus, c));
+    }
+    const uint32_t identMatiere = base->ObjetRequis<TXiMatiere>()->IdentParNumero(matiere);
+    const uint32_t identCursus = base->ObjetRequis<TXiCursus>()->IdentParNumero(cursus);
+    Programmer();
+    Horloge->Avancer(cHeureMs);
+    ASSERT_EQ(Journaux->Evenements, QStringList{cSuccesSQL});
+    const struct {
+        const char16_t* Table;
+        uint32_t Ident;
+        const char16_t* SansProprietaire;
+    } tables[] = {{u"ORV_MATIERE", identMatiere, u"0"}, {u"ORV_CURSUS", identCursus, u"NULL"}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(QString::fromUtf16(t.Table).toStdString());
+        const QStringList lignes = LignesTable(QString::fromUtf16(t.Table));
+        ASSERT_FALSE(lignes.isEmpty());
+        for (const QString& l : lignes) {
+            const QString proprietaire = Valeur(l, u"IDENTPROPRIETAIRE"_qs);
+            if (Valeur(l, u"IDENT"_qs) == QString::number(t.Ident))
+                EXPECT_EQ(proprietaire, QString::fromUtf16(t.SansProprietaire)) << l.toStdString();
+            else
+                EXPECT_NE(proprietaire.toUInt(), 0u) << l.toStdString();
+        }
+    }
 }
 
 TEST_F(ExportSQLServiTest, ATickWhoseFolderWasRemovedJournalsAFailureAndWritesNothing) {
