@@ -15,17 +15,21 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <set>
 
 #include "e2e/ExportsAutomatiquesServis.h"
 #include "exchange/auto/ExportAutoSemravel.h"
+#include "exchange/auto/ExportSemravel.h"
 #include "exchange/print/DefinitionImpression.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTaches.h"
+#include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
@@ -98,14 +102,14 @@ protected:
         Taches->ProgrammerTachesAutomatiques();
     }
     // A placed simple course with a teacher and one class, its weeks and theirs set to
-    // ASemaines: the fixture's own data, written as a load would.
-    uint32_t PreparerCours(TypeDomaine ASemaines) {
+    // ASemaines: the fixture's own data, written as a load would. AExclus: courses not to take.
+    uint32_t PreparerCours(TypeDomaine ASemaines, const std::set<uint32_t>& AExclus = {}) {
         auto* cours = Base()->ObjetRequis<TXiCours>();
         auto* relations = Base()->ObjetRequis<TXiRelationCours>();
         for (uint32_t n : cours->Numeros()) {
             const TypeCours* k = cours->GetPointeurArticleExistant(n);
             if (k->ParenteCours != TypeParenteCours::CoursSimple || !EtatCoursPlace(k->Etat) ||
-                k->CoursMobile)
+                k->CoursMobile || AExclus.count(n))
                 continue;
             std::vector<uint32_t> profs, classes, toutes;
             relations->ListerRelationsDuCoursParGenre(n, TypeGenreRessource::Professeur, profs);
@@ -254,6 +258,129 @@ TEST_F(ExportSemravelServiTest, ACourseOverTwoClassesGetsAGroupKeptOnceAndReused
     Horloge->Avancer(cHeureSemravelMs);
     EXPECT_EQ(Groupes().size(), groupesAvant + faits);
     EXPECT_EQ(Journaux->Evenements, (QStringList{cSuccesSemravel, cSuccesSemravel, cSuccesSemravel}));
+}
+
+// The export reads the splits and group relations from an overlay computed without making
+// them: on each tricky course, its 25 files hold the same bytes as those of a run whose splits
+// the course service makes in the simulation, for the whole year and for a folder run over
+// some weeks from an afternoon.
+TEST_F(ExportSemravelServiTest, TheComputedSplitsWriteTheBytesOfTheServicesSplits) {
+    auto* cours = Base()->ObjetRequis<TXiCours>();
+    auto* relations = Base()->ObjetRequis<TXiRelationCours>();
+    const auto semaines = [](std::initializer_list<int> AListe) {
+        TypeDomaine d;
+        for (int s : AListe) d.AjouterSemaine(unsigned(s));
+        return d;
+    };
+    const auto modifierCours = [&](uint32_t n, const auto& AChangement) {
+        TypeCours c = *cours->GetPointeurArticleExistant(n);
+        AChangement(c);
+        cours->ModifierArticleSansControle(n, &c);
+    };
+    std::set<uint32_t> pris;
+    const auto prendre = [&](TypeDomaine ASemaines) {
+        const uint32_t n = PreparerCours(ASemaines, pris);
+        pris.insert(n);
+        return n;
+    };
+    const auto relationDeGenre = [&](uint32_t n, TypeGenreRessource AGenre) {
+        std::vector<uint32_t> l;
+        relations->ListerRelationsDuCoursParGenre(n, AGenre, l);
+        return l.empty() ? 0u : l[0];
+    };
+    // Each case changes the base further; false when the planning has no course for it.
+    const struct {
+        const char* nom;
+        std::function<bool()> preparer;
+    } cas[] = {
+        {"weeks 3, 4 and 9 with the class on 3 and 9 only",
+         [&] {
+             const uint32_t n = prendre(semaines({3, 4, 9}));
+             const uint32_t r = n ? relationDeGenre(n, TypeGenreRessource::Classe) : 0;
+             if (!r) return false;
+             TypeRelationCours rel = *relations->GetPointeurArticleExistant(r);
+             rel.DomaineRelation = semaines({3, 9});
+             relations->ModifierArticleSansControle(r, &rel);
+             return true;
+         }},
+        {"two classes over four weeks, grouped",
+         [&] {
+             const uint32_t n = prendre(semaines({5, 6, 7, 8}));
+             const uint32_t r = n ? relationDeGenre(n, TypeGenreRessource::Classe) : 0;
+             std::vector<uint32_t> classes;
+             Base()->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenre(TypeGenreRessource::Classe,
+                                                                          classes);
+             if (!r || classes.size() < 2) return false;
+             TypeRelationCours rel = *relations->GetPointeurArticleExistant(r);
+             rel.NumeroRessource = classes[0] == rel.NumeroRessource ? classes[1] : classes[0];
+             relations->AjouterArticle(&rel);
+             return true;
+         }},
+        {"placed mobile children of a parent, over their weeks",
+         [&] {
+             int fils = 0;
+             for (uint32_t n : cours->Numeros()) {
+                 const TypeCours& c = *cours->GetPointeurArticleExistant(n);
+                 fils += c.CoursMobile && c.ParenteCours == TypeParenteCours::CoursFils &&
+                         EtatCoursPlace(c.Etat) && c.DomaineCours.NombreSemaines() > 1;
+             }
+             return fils > 0;
+         }},
+        {"a superposable course over weeks 10 to 13",
+         [&] {
+             const uint32_t n = prendre(semaines({10, 11, 12, 13}));
+             if (n)
+                 modifierCours(
+                     n, [](TypeCours& c) { c.Fractionnement = TypeGenreFractionnement::Superposable; });
+             return n != 0;
+         }},
+        {"a count of weeks below its weeks, which the service refuses to split",
+         [&] {
+             const uint32_t n = prendre(semaines({20, 21, 30}));
+             if (n) modifierCours(n, [](TypeCours& c) { c.NombreSemaines = 1; });
+             return n != 0;
+         }},
+    };
+    const TAppelAuNomDe serveur(Base(), AppelantServeur());
+    const auto exporter = [&](bool AParService, TypeDomaine ASemaines, TDateTime ADebut,
+                              const QString& ADossier) {
+        TListeGroupesEtCompositions groupes;
+        TExportTablesSemravel e(*Base());
+        e.FractionnerParService(AParService);
+        std::vector<QByteArray> r;
+        if (ADossier.isEmpty()) {
+            const Ref<ICollectionFluxImportExport> c = e.ExporterVersFlux(groupes, ADebut);
+            for (int i = 0; c && i < c->GetNombre(); ++i) r.push_back(c->GetFlux(i)->GetFlux()->data());
+        } else {
+            bool reussi = false;
+            e.ExporterVersDossier(ADossier, ASemaines, 1, groupes, ADebut + 60, ADebut, reussi);
+            for (const QString& n : NomsFichiersSemravel()) {
+                QFile f(ADossier + u"/"_qs + n);
+                r.push_back(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            }
+        }
+        QStringList noms;
+        for (const TGroupeEtComposition& g : groupes) noms << g.FNomGroupe;
+        r.push_back(noms.join(u","_qs).toUtf8());
+        return r;
+    };
+    const TDateTime premiere = Base()->ObjetRequis<TParametresTemps>()->PremiereDate();
+    const QString calcule = Donnees.filePath(u"calcule"_qs), service = Donnees.filePath(u"service"_qs);
+    ASSERT_TRUE(QDir().mkpath(calcule) && QDir().mkpath(service));
+    const int nombreCours = cours->NombreArticles();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(c.preparer());
+        const std::vector<QByteArray> annee = exporter(false, cDomainePlein, premiere, {});
+        ASSERT_EQ(annee.size(), 26u);
+        EXPECT_EQ(annee, exporter(true, cDomainePlein, premiere, {}));
+        // Weeks 1 to 12 of a run that starts on an afternoon, a week in.
+        TypeDomaine douze;
+        douze.AjouterIntervalle(1, 12);
+        EXPECT_EQ(exporter(false, douze, premiere + 7.6, calcule),
+                  exporter(true, douze, premiere + 7.6, service));
+    }
+    EXPECT_EQ(int(cours->NombreArticles()), nombreCours);
 }
 
 TEST_F(ExportSemravelServiTest, WithoutAFolderTheTickUploadsTheZipToTheHostedService) {

@@ -5,8 +5,11 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "exchange/DBase.h"
+#include "exchange/auto/FractionsSemaines.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "model/interfaces/ContexteAppel.h"
@@ -209,21 +212,17 @@ struct TExportTablesSemravel::TEtat {
     int Diagnostic(uint32_t ACours, const TypeCours& C) const {
         using S = TypeStatusExportationSemravel;
         if (!EtatCoursPlace(C.Etat)) return C.StatusExportationSemravel == S::SSM_ExporterNotation ? 16 : 32;
-        const std::vector<uint32_t>& relations = RelationsDe(ACours);
-        int semaines = 0, avecClasse = 0, avecProf = 0;
-        for (uint32_t s = 1; s <= 52; ++s) {
-            if (!C.DomaineCours.Contient(s)) continue;
-            ++semaines;
-            bool classe = false, prof = false;
-            for (uint32_t r : relations) {
-                const TypeRelationCours* rel = RelationsCours->GetPointeurArticleExistant(r);
-                if (!rel->DomaineRelation.Contient(s)) continue;
-                classe |= rel->Genre == G::Classe || rel->Genre == G::TD || rel->Genre == G::Option;
-                prof |= rel->Genre == G::Professeur;
-            }
-            avecClasse += classe;
-            avecProf += prof;
+        // The weeks some class part, or some teacher, has: one union each, then counts.
+        TypeDomaine classes, profs;
+        for (uint32_t r : RelationsDe(ACours)) {
+            const TypeRelationCours* rel = LireRelation(r);
+            if (rel->Genre == G::Classe || rel->Genre == G::TD || rel->Genre == G::Option)
+                classes.AjouterDomaine(rel->DomaineRelation);
+            if (rel->Genre == G::Professeur) profs.AjouterDomaine(rel->DomaineRelation);
         }
+        const int semaines = C.DomaineCours.NombreSemaines();
+        const int avecClasse = (C.DomaineCours * classes).NombreSemaines();
+        const int avecProf = (C.DomaineCours * profs).NombreSemaines();
         int d = 0;
         if (C.StatusExportationSemravel == S::SSM_ExporterNotation)
             d += avecClasse == 0 ? 64 : avecClasse < semaines ? 128 : 0;
@@ -232,7 +231,7 @@ struct TExportTablesSemravel::TEtat {
     }
 
     bool Ecrit(uint32_t ACours) const {
-        const TypeCours* c = Cours->GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
+        const TypeCours* c = LireCours(ACours);
         if (!c || !DansPeriode(*c)) return false;
         if (Exportes.count(ACours)) return (Diagnostic(ACours, *c) & (32 | 64 | 256)) == 0;
         return !EtatCoursPlace(c->Etat) &&
@@ -251,20 +250,37 @@ struct TExportTablesSemravel::TEtat {
     TDateTime Debut = 0, Fin = 0;
     int32_t PlacesParJour = 0, PlacesSemaine = 0, DureePlace = 0, MinuteDebut = 0;
     std::vector<uint32_t> OrdreExportes;  // the set of exported courses, in the order they joined
-    std::set<uint32_t> Exportes;
+    std::unordered_set<uint32_t> Exportes;
 
     // The relations of every course, by ascending number: read in one walk, since the
     // index lookups of a table changed in the simulation cost far more.
-    std::map<uint32_t, std::vector<uint32_t>> ParCours;
+    std::unordered_map<uint32_t, std::vector<uint32_t>> ParCours;
     void IndexerRelations() {
         ParCours.clear();
-        for (uint32_t r : RelationsCours->Numeros())
-            ParCours[RelationsCours->GetPointeurArticleExistant(r)->NumeroCours].push_back(r);
+        for (uint32_t r : NumerosRelations()) ParCours[LireRelation(r)->NumeroCours].push_back(r);
     }
     const std::vector<uint32_t>& RelationsDe(uint32_t ACours) const {
         static const std::vector<uint32_t> aucune;
         const auto it = ParCours.find(ACours);
         return it == ParCours.end() ? aucune : it->second;
+    }
+
+    // The splits and group relations computed without making them; nil when the course
+    // service makes them in the simulation.
+    std::unique_ptr<TFractionsSemaines> Fractions;
+    const TypeCours* LireCours(uint32_t ACours) const {
+        return Fractions ? Fractions->Cours(ACours)
+                         : Cours->GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
+    }
+    const TypeRelationCours* LireRelation(uint32_t ARelation) const {
+        return Fractions ? Fractions->Relation(ARelation)
+                         : RelationsCours->GetPointeurArticleExistant(ARelation);
+    }
+    std::vector<uint32_t> NumerosCours() const {
+        return Fractions ? Fractions->NumerosCours() : Cours->ListeNumeros();
+    }
+    std::vector<uint32_t> NumerosRelations() const {
+        return Fractions ? Fractions->NumerosRelations() : RelationsCours->ListeNumeros();
     }
 
     void AjouterExporte(uint32_t ACours) {
@@ -273,7 +289,10 @@ struct TExportTablesSemravel::TEtat {
 
     // --- preparation
 
-    void ChoisirCours(const TContexteAppel* AAppel) {
+    void ChoisirCours(const TContexteAppel* AAppel, bool AParService) {
+        // Without the course service nothing is split, and the overlay would split all.
+        const bool service = AAppel && GetServiceCours(*AAppel);
+        if (service && !AParService) Fractions = std::make_unique<TFractionsSemaines>(Base);
         std::vector<uint32_t> candidats;
         for (uint32_t n : Cours->Numeros()) {
             const TypeCours* c = Cours->GetPointeurArticleExistant(n);
@@ -289,12 +308,12 @@ struct TExportTablesSemravel::TEtat {
             }
             // The weeks after the first go to a new course, split in turn; a refusal leaves
             // none of the pieces in the set.
-            if (!AAppel) continue;
+            if (!AAppel || !service) continue;
             std::vector<uint32_t> morceaux;
             uint32_t courant = n;
             bool echec = false;
             for (;;) {
-                const TypeCours* c = Cours->GetPointeurArticle(courant, TModeArticleAbsent::Nul);
+                const TypeCours* c = LireCours(courant);
                 if (!c) {
                     echec = true;
                     break;
@@ -303,9 +322,11 @@ struct TExportTablesSemravel::TEtat {
                 if (reste.NombreSemaines() < 2) break;
                 reste.EnleverSemaine(reste.PremiereSemaine());
                 uint32_t dans = 0, hors = 0;
-                if (!FractionnerCoursParService(*AAppel, courant, reste, reste.NombreSemaines(), dans,
-                                                hors) ||
-                    dans == 0 || hors == 0) {
+                const bool fait =
+                    Fractions ? Fractions->Fractionner(courant, reste, reste.NombreSemaines(), dans, hors)
+                              : FractionnerCoursParService(*AAppel, courant, reste, reste.NombreSemaines(),
+                                                           dans, hors);
+                if (!fait || dans == 0 || hors == 0) {
                     echec = true;
                     break;
                 }
@@ -351,15 +372,18 @@ struct TExportTablesSemravel::TEtat {
         int compteur = 1;
         // Read once: the groups made below are added to it as they come.
         std::map<uint32_t, std::vector<uint32_t>> compositions = CompositionsGroupes();
+        // The lowest group of each composition: a lookup per course instead of a walk of all.
+        std::map<std::vector<uint32_t>, uint32_t> parComposition;
+        for (const auto& [g, membres] : compositions) parComposition.emplace(membres, g);
         for (uint32_t n : OrdreExportes) {
-            const TypeCours* c = Cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+            const TypeCours* c = LireCours(n);
             if (!c) continue;
             const std::vector<uint32_t> relations = RelationsDe(n);
             std::vector<uint32_t> composition;
             int classes = 0, parties = 0;
             bool dejaGroupe = false;
             for (uint32_t r : relations) {
-                const TypeRelationCours* rel = RelationsCours->GetPointeurArticleExistant(r);
+                const TypeRelationCours* rel = LireRelation(r);
                 if (rel->Genre == G::Classe) ++classes;
                 if (rel->Genre == G::TD || rel->Genre == G::Option) ++parties;
                 if (rel->Genre == G::Classe || rel->Genre == G::TD || rel->Genre == G::Option)
@@ -379,26 +403,26 @@ struct TExportTablesSemravel::TEtat {
                     reduite.push_back(r);
             }
             uint32_t groupe = 0;
-            for (const auto& [g, membres] : compositions)
-                if (membres == cle || membres == reduite) {
-                    groupe = g;
-                    break;
-                }
+            for (const std::vector<uint32_t>* k : {&cle, &reduite})
+                if (const auto it = parComposition.find(*k); it != parComposition.end())
+                    groupe = groupe ? std::min(groupe, it->second) : it->second;
             if (!groupe) {
                 groupe = CreerGroupe(*AAppel, cle, compteur);
                 if (!groupe) continue;
                 for (uint32_t r : cle) AjouterComposanteParService(*AAppel, Base, r, groupe);
                 compositions[groupe] = cle;
+                parComposition.emplace(cle, groupe);
                 AGroupes.push_back({Ressources->GetPointeurArticleExistant(groupe)->Nom, cle});
             }
-            for (uint32_t r : relations)
-                dejaGroupe |= RelationsCours->GetPointeurArticleExistant(r)->NumeroRessource == groupe;
+            for (uint32_t r : relations) dejaGroupe |= LireRelation(r)->NumeroRessource == groupe;
+            if (dejaGroupe) continue;
             uint32_t cree = 0;
-            if (!dejaGroupe &&
-                CreerRelationCoursParService(*AAppel, n, groupe,
-                                             Cours->GetPointeurArticleExistant(n)->DomaineCours, cree) &&
-                cree)
-                ParCours[n].push_back(cree);
+            if (Fractions)
+                cree = Fractions->CreerRelationCours(n, groupe, LireCours(n)->DomaineCours,
+                                                     Ressources->GetPointeurArticleExistant(groupe)->Genre);
+            else if (!CreerRelationCoursParService(*AAppel, n, groupe, LireCours(n)->DomaineCours, cree))
+                cree = 0;
+            if (cree) ParCours[n].push_back(cree);
         }
     }
 
@@ -680,7 +704,7 @@ void TExportTablesSemravel::TEtat::Ecrire(ICollectionFluxImportExport& ACollecti
         });
         t.Terminer(ACollection);
     }
-    std::set<uint32_t> ecrits;
+    std::unordered_set<uint32_t> ecrits;
     {  // COURS
         TTableSemravel t(noms[10]);
         auto ident = t.N(u"IDENT"_qs, 10);
@@ -696,13 +720,12 @@ void TExportTablesSemravel::TEtat::Ecrire(ICollectionFluxImportExport& ACollecti
         for (int s = 1; s <= 52; ++s) semaines[s] = t.N(u"D_"_qs + QString::number(s), 1);
         (void)discipline;
         (void)ponderat;
-        for (uint32_t n : Cours->Numeros()) {
+        for (uint32_t n : NumerosCours()) {
             if (!Ecrit(n)) continue;
             ecrits.insert(n);
-            const TypeCours& c = *Cours->GetPointeurArticleExistant(n);
+            const TypeCours& c = *LireCours(n);
             size_t profs = 0;
-            for (uint32_t r : RelationsDe(n))
-                profs += RelationsCours->GetPointeurArticleExistant(r)->Genre == G::Professeur;
+            for (uint32_t r : RelationsDe(n)) profs += LireRelation(r)->Genre == G::Professeur;
             t.Nouveau();
             Nombre(ident, c.Ident);
             Texte(statut, u"Enseignement"_qs);
@@ -712,7 +735,7 @@ void TExportTablesSemravel::TEtat::Ecrire(ICollectionFluxImportExport& ACollecti
             Nombre(place, c.Place);
             Nombre(duree, c.Duree);
             Texte(periode, u"SemaineAB"_qs);
-            Nombre(matiere, Id(Base.ObjetRequis<TXiMatiere>(), c.NumeroMatiere));
+            Nombre(matiere, Id(matieres, c.NumeroMatiere));
             Texte(mode, {});
             Texte(parente, {});
             Nombre(coens, profs > 1 ? 1 : 0);
@@ -733,18 +756,21 @@ void TExportTablesSemravel::TEtat::Ecrire(ICollectionFluxImportExport& ACollecti
         t.N(u"ALTERNANCE"_qs, 10);
         t.N(u"PONDERAT"_qs, 10);
         t.N(u"OBLIGAT"_qs, 1);
-        Parcourir(RelationsCours, [&](uint32_t, const TypeRelationCours& r) {
-            if (!ecrits.count(r.NumeroCours)) return;
-            if (r.DomaineRelation.EstDisjoint(Cours->GetDomaine(r.NumeroCours))) return;
+        for (uint32_t n : NumerosRelations()) {
+            const TypeRelationCours& r = *LireRelation(n);
+            if (!ecrits.count(r.NumeroCours)) continue;
+            const TypeCours& c = *LireCours(r.NumeroCours);
+            if (r.DomaineRelation.EstDisjoint(EtatCoursPlace(c.Etat) ? c.DomaineCours : c.DomainePotentiel))
+                continue;
             t.Nouveau();
             Nombre(ident, r.Ident);
             Nombre(ressource, Id(Ressources, r.NumeroRessource));
             Texte(genre, TexteGenre(r.Genre));
-            Nombre(cours, Id(Cours, r.NumeroCours));
+            Nombre(cours, c.Ident);
             Texte(nomGroupe, {});
-            Nombre(matiere, Id(matieres, Cours->GetPointeurArticleExistant(r.NumeroCours)->NumeroMatiere));
+            Nombre(matiere, Id(matieres, c.NumeroMatiere));
             t.Ecrire();
-        });
+        }
         t.Terminer(ACollection);
     }
     {  // JOURFERIE
@@ -1062,7 +1088,7 @@ Ref<ICollectionFluxImportExport> TExportTablesSemravel::Executer(TypeDomaine ASe
     std::optional<TSuspensionCompactageCours> suspension;
     if (ASuspendreCompactage) suspension.emplace(FBase);
     const TContexteAppel* appel = AppelCourant(&FBase);
-    etat.ChoisirCours(appel);
+    etat.ChoisirCours(appel, FFractionnerParService);
     etat.IndexerRelations();
     etat.FaireRegroupements(appel, AGroupes);
     // The groupings' services may have changed more than the relations they made.

@@ -2,8 +2,10 @@
 // the planning base, either into a folder or as named in-memory files for the zipped upload
 // (ExportAutoSemravel.h). Before writing, a run works inside a simulation transaction: each
 // placed course over several weeks is split into one course per week, and the courses over
-// several classes or parts get a group of exactly those resources, found or made. None of
-// it reaches the saved base; a caller that keeps the groupings makes them again for real
+// several classes or parts get a group of exactly those resources, found or made. The splits
+// and the courses' group relations are computed as the course service would make them
+// (FractionsSemaines.h); the groups are made by the group service. None of it reaches the
+// saved base; a caller that keeps the groupings makes them again for real
 // (ConserverRegroupements).
 //
 // Main thread only; the base must not be in a transaction of its own when a run starts.
@@ -61,6 +63,10 @@ public:
     // Tries of "_GR_%.5d" names for one grouping before it is given up.
     static constexpr int cEssaisNomGroupeMax = 1000;
 
+    // The splits made for real by the course service in the simulation, instead of computed
+    // by an overlay: the twin the tests hold the overlay against.
+    void FractionnerParService(bool AOui) { FFractionnerParService = AOui; }
+
     // The bounds of the last run's period (whole days), for tests.
     TDateTime DebutPeriode() const { return FDebut; }
     TDateTime FinPeriode() const { return FFin; }
@@ -74,6 +80,7 @@ private:
 
     TBaseXiOV& FBase;
     TDateTime FDebut = 0, FFin = 0;
+    bool FFractionnerParService = false;
 };
 
 // The minutes from the start of the week of a place of the week (-1 past the week), with
