@@ -560,8 +560,7 @@ void TFicheNewExport::BtnAppercuClick() {
 void TFicheNewExport::BtnLoadFormatClick() {
     const QString fichier =
         ChoisirFichierFormatExistant(FModele.FichierFormat(), u"Fichiers de format d'export"_qs, this);
-    if (fichier.isEmpty()) return;
-    FModele.ChargerFormat(fichier);
+    if (fichier.isEmpty() || !FModele.ChargerFormat(fichier)) return;
     Afficher();
     FrameChamps->Actualiser();
 }
@@ -791,8 +790,7 @@ bool TFicheNewImport::EnregistrerSous(const QString& AFichier) {
 void TFicheNewImport::BtnLoadFormatClick() {
     const QString fichier =
         ChoisirFichierFormatExistant(FModele.FichierFormat(), u"Fichiers de format d'import"_qs, this);
-    if (fichier.isEmpty()) return;
-    FModele.ChargerFormat(fichier);
+    if (fichier.isEmpty() || !FModele.ChargerFormat(fichier)) return;
     Afficher();
     ActualiserVisualisation();
 }

@@ -294,7 +294,7 @@ public:
              {u"IDENTCIBLE"_qs, G::Reference},
              {u"CATEGORIE"_qs, G::Chaine, 50},
              {u"DATEENVOI"_qs, G::Date},
-             {u"IDENTFICHIEREXTERNE"_qs, G::Reference, 0, true},
+             {u"IDENTFICHIEREXTERNE"_qs, G::Reference},  // null: a letter sent without a document
              {u"LIBELLELETTRETYPE"_qs, G::Chaine, 40},
              {u"IDENTLETTRETYPE"_qs, G::Reference, 0, true},
              {u"PRODUITENVOYEUR"_qs, G::Chaine, 15},

@@ -207,7 +207,9 @@ public:
                                            {u"NOM"_qs, G::Chaine, 80},
                                            {u"IDENTCOPIEGROUPEUTILISATEUR"_qs, G::Reference}},
                                           {},
-                                          {{u"IX_ORV_COPIEUTILISATEUR"_qs, true, {u"NOM"_qs}}}};
+                                          // Not unique: two users may share a name (the first
+                                          // name, which tells them apart, has no column).
+                                          {{u"IX_ORV_COPIEUTILISATEUR"_qs, false, {u"NOM"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -383,14 +385,15 @@ public:
 
 }  // namespace
 
-// The login and the password stay out of the export.
+// The login and the password stay out of the export. The civility and the user copy may be
+// null: a member of staff may have no civility, and an usher stands for no user.
 TDescriptionSQLDeclaree TCorrespondance<TypePersonnel, TypeNetPersonnel>::SQL() {
     using P = TypeTelephonePortable;
     return {
         u"ORV_PERSONNEL",
         {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30),
-         Colonne<N>(u"PRENOMS", &N::Prenoms, 30), Colonne<N>(u"IDENTCIVILITE", &N::IdentCivilite, 0, true),
-         Colonne<N>(u"IDENTCUTILISATEUR", &N::IdentTableExterne, 0, true),
+         Colonne<N>(u"PRENOMS", &N::Prenoms, 30), Colonne<N>(u"IDENTCIVILITE", &N::IdentCivilite, 0, false),
+         Colonne<N>(u"IDENTCUTILISATEUR", &N::IdentTableExterne, 0, false),
          ColonneTexte<N>(u"GENRE", &N::Genre, 50, &TexteGenrePersonnel),
          ColonneTexte<N>(u"ESPACEPNET", &N::EspacePNet, 50, &TexteEspacePointNet),
          Colonne<N>(u"MAIL", &N::Email, 60), Colonne<N>(u"TELFIXE", &N::TelephoneFixe, 20),

@@ -97,7 +97,8 @@ TDescriptionSQLDeclaree TCorrespondance<TypeMaitreDeStage, TypeNetMaitreDeStage>
             {{u"FK_MAITREDESTAGECIVILITE", u"IDENTCIVILITE"},
              {u"FK_MAITREDESTAGEENTREPRISE", u"IDENTENTREPRISE"},
              {u"FK_MAITREDESTAGEFONCTION", u"IDENTFONCTION"}},
-            {{u"IX_ORV_MAITREDESTAGE"_qs, true, {u"NOM"_qs}}}};
+            // Not unique: supervisors are told apart by first names and company as well.
+            {{u"IX_ORV_MAITREDESTAGE"_qs, false, {u"NOM"_qs}}}};
 }
 
 // A student may have several internships: the index on the student is not unique.

@@ -1,10 +1,11 @@
-// The automatic export and import settings dialogs as the administration window's commands
-// open them (the screens they register), offscreen, over a generated planning served on
-// loopback, with the message boxes answered by a witness: the export dialog switched to the
-// teachers, two fields ticked in the field choice (the one ticked last exported last), the
-// format saved through the save dialog and "Valider" storing the settings; the server's timer
-// then writes the file in that layout. The courses with ExportTiers ticked, the field choice
-// and the import dialog are grabbed into build/tests/captures.
+// The automatic export and import settings dialogs opened by the administration window's
+// commands "ExportAutoTexte" and "ImportAutoTexte", offscreen, the window in service beside a
+// generated planning served on loopback, with the message boxes answered by the window's
+// witness: the export dialog switched to the teachers, two fields ticked in the field choice
+// (the one ticked last exported last), the format saved through the save dialog and "Valider"
+// storing the settings; the server's timer then writes the file in that layout. The courses
+// with ExportTiers ticked, the field choice and the import dialog are grabbed into
+// build/tests/captures.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include "admin/ContexteAdministration.h"
 #include "admin/FichesParametresAuto.h"
+#include "e2e/FenetreServie.h"
 #include "exchange/screens/FrameExportSelectionChamps.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/runtime/Chemins.h"
@@ -26,6 +28,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "persistance/ListeBases.h"
 #include "persistance/NetBase.h"
+#include "server/CommandesServeurPrincipal.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
@@ -73,6 +76,7 @@ void RepondreEnregistrement(const QString& AFichier, bool& AVu) {
 class ParametresAutoServis : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Servie.Demarrer());
         ASSERT_TRUE(Banc.Pret());
         ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
         Base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
@@ -103,9 +107,16 @@ protected:
         TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
     }
     TParametresTaches& Bloc() { return *Banc.BaseServie()->ObjetRequis<TParametresTaches>(); }
+    test::MessagesSimplesTemoin& Messages() { return *Servie.Messages; }
+    // The window's command, as its menu runs it.
+    void Executer(TypeCommandeServeur ACommande) {
+        ASSERT_TRUE(Servie.Commandes->Etat(ACommande).Actif);
+        Servie.Commandes->Executer(ACommande);
+    }
 
+    // The window first: the planning's bench then shares its users base and data server.
+    test::TFenetreServie Servie;
     test::TBancServeurDonnees Banc;
-    test::MessagesSimplesTemoin Messages;
     TContexteAdministration Ancien;
     TNetBase* Base = nullptr;
     Ref<test::TJournauxTemoin> Journaux;
@@ -134,11 +145,11 @@ TEST_F(ParametresAutoServis, WhatTheExportDialogValidatesIsWhatTheNextTickWrites
         CapturerParametresAuto(*fiche, "parametres_export_cours_exporttiers.png");
 
         // The teachers, without settings yet: asked to save the courses first, answered no.
-        Messages->Reponse = MS_ReponseOK;
+        Messages()->Reponse = MS_ReponseOK;
         fiche->ChoixTypeDonneesChange(m.Vue().PositionTable(u"Enseignants"_qs));
-        EXPECT_EQ(Messages->Messages.value(Messages->Messages.size() - 1),
+        EXPECT_EQ(Messages()->Messages.value(Messages()->Messages.size() - 1),
                   u"Voulez-vous enregistrer ce format d'export automatique"_qs);
-        Messages->Reponse = MS_ReponseOui;
+        Messages()->Reponse = MS_ReponseOui;
         EXPECT_TRUE(m.Modifie);
         fiche->RBExportTexteAvecSeparateur->SetChecked(true);
         fiche->RBSeparateurPointVirgule->SetChecked(true);
@@ -184,7 +195,7 @@ TEST_F(ParametresAutoServis, WhatTheExportDialogValidatesIsWhatTheNextTickWrites
         RepondreEnregistrement(format, enregistre);
         fiche->BtnValider->OnClick();
     });
-    OuvrirParametresExportAutomatique();
+    ASSERT_NO_FATAL_FAILURE(Executer(TypeCommandeServeur::ExportAutoTexte));
     ASSERT_TRUE(vu);
     EXPECT_TRUE(tiers);
     EXPECT_TRUE(choix);
@@ -240,7 +251,7 @@ TEST_F(ParametresAutoServis, TheImportDialogOpensOnTheTeachersAndStoresTheDataFi
         });
         fiche->BtnValider->OnClick();
     });
-    OuvrirParametresImportAutomatique();
+    ASSERT_NO_FATAL_FAILURE(Executer(TypeCommandeServeur::ImportAutoTexte));
     ASSERT_TRUE(vu);
     EXPECT_EQ(Bloc().GetImportAutoASCII(TypeImportAsciiAutomatique::tiaEnseignant).Repertoire,
               donnees + u".txt"_qs);

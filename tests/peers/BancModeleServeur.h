@@ -32,7 +32,8 @@ public:
         BaseServeur = std::make_unique<TGestionBaseUtilisateurs>(
             InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr));
         BaseServeur->Instancier();
-        BaseServeur->Enregistrer();
+        // One process has one users base: a bench already set up in it keeps its copy there.
+        if (!ExtensionEnregistree<IGestionBaseUtilisateurs>()) BaseServeur->Enregistrer();
         // The test planning's base.
         TXiProfilServeur& profils = *Controleur->Base().ProfilsServeur();
         TypeProfilServeur p;

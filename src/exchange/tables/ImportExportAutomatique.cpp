@@ -65,16 +65,6 @@ bool ExtensionAutorisee(const QString& AExtension) {
     return l.contains(AExtension.toLower());
 }
 
-// The settings file: the one named (a relative name beside the data), else the default
-// one in the folder; empty when it lies outside the allowed roots.
-QString FichierParametres(TParametresTaches& ATaches, const QString& ANomFormat, const QString& ADossier,
-                          const char16_t* ADefaut) {
-    if (ANomFormat.isEmpty()) return ATaches.FichierConfine(ADossier, QString::fromUtf16(ADefaut));
-    const int fin = FinDossier(ANomFormat);
-    if (fin < 0) return ATaches.FichierConfine(ADossier, ANomFormat);
-    return ATaches.FichierConfine(ANomFormat.left(fin), ANomFormat.mid(fin + 1));
-}
-
 // The run's report, written however the run leaves.
 struct TCompteRendu {
     QString Source, Titre;
@@ -87,6 +77,14 @@ struct TCompteRendu {
 };
 
 }  // namespace
+
+QString FichierParametres(TParametresTaches& ATaches, const QString& ANomFormat, const QString& ADossier,
+                          const char16_t* ADefaut) {
+    if (ANomFormat.isEmpty()) return ATaches.FichierConfine(ADossier, QString::fromUtf16(ADefaut));
+    const int fin = FinDossier(ANomFormat);
+    if (fin < 0) return ATaches.FichierConfine(ADossier, ANomFormat);
+    return ATaches.FichierConfine(ANomFormat.left(fin), ANomFormat.mid(fin + 1));
+}
 
 void JournaliserImportExportAuto(const QString& ASource, bool ASucces, const QString& ATitre,
                                  const QString& AMessage) {

@@ -23,6 +23,12 @@ class TBaseXiOV;
 inline constexpr char16_t cDefautExportAuto[] = u"DefautExportAuto.xml";
 inline constexpr char16_t cDefautImportAuto[] = u"DefautImportAuto.xml";
 
+// The settings file of a run, which the dialogs read and write as well: the one named by
+// ANomFormat (a bare name lies in ADossier), else ADefaut in ADossier; empty when it lies
+// outside the roots of TParametresTaches::FichierConfine.
+QString FichierParametres(TParametresTaches& ATaches, const QString& ANomFormat, const QString& ADossier,
+                          const char16_t* ADefaut);
+
 ORV_RESOURCESTRING(ImportExportAuto_RS_ExportInactif, u"Export auto inactif");
 ORV_RESOURCESTRING(ImportExportAuto_RS_ImportInactif, u"Import auto inactif");
 ORV_RESOURCESTRING(ImportExportAuto_RS_HoraireExport, u"Horaire d'export incohérent");

@@ -26,14 +26,6 @@ QString AvecSeparateurFinal(const QString& ADossier) {
     return ADossier + u'/';
 }
 
-// The settings file as the run finds it: the one named (a bare name beside the data), else the
-// default one in the folder.
-QString FichierFormatDe(const QString& ANomFormat, const QString& ADossier, const char16_t* ADefaut) {
-    const QString nom = ANomFormat.isEmpty() ? QString::fromUtf16(ADefaut) : ANomFormat;
-    if (nom.contains(u'/') || nom.contains(u'\\')) return nom;
-    return AvecSeparateurFinal(ADossier) + nom;
-}
-
 QString NomSansDossierNiExtension(const QString& AFichier) {
     return TPath::NomSansDerniereExtension(TPath::NomFichier(AFichier));
 }
@@ -64,6 +56,25 @@ TParametresTaches* Taches(TBaseXiOV* ABase) {
 void ConfigurationIncomplete(const QString& AMessage) {
     MessageSimple(true, AMessage, LoadResString(FichesAuto_RS_ConfigurationIncomplete), MS_Information,
                   MS_BoutonsOK);
+}
+
+// The settings file named: the default one when none is.
+QString NomFormatDe(const QString& ANomFormat, const char16_t* ADefaut) {
+    return ANomFormat.isEmpty() ? QString::fromUtf16(ADefaut) : ANomFormat;
+}
+
+// The settings file where the run looks for it, so that the dialog never reads or writes one the
+// run would refuse; empty when refused, with the message unless nothing names a place yet (no
+// folder and a bare name).
+QString FichierFormatConfine(TBaseXiOV* ABase, const QString& ANomFormat, const QString& ADossier,
+                             const char16_t* ADefaut) {
+    TParametresTaches* taches = Taches(ABase);
+    const QString fichier = taches ? FichierParametres(*taches, ANomFormat, ADossier, ADefaut) : QString();
+    const QString nom = NomFormatDe(ANomFormat, ADefaut);
+    if (fichier.isEmpty() && (!ADossier.trimmed().isEmpty() || nom.contains(u'/') || nom.contains(u'\\')))
+        MessageSimple(true, Format(LoadResString(FichesAuto_RS_FormatNonAutorise), {nom}),
+                      LoadResString(FichesAuto_RS_ConfigurationIncomplete), MS_Erreur, MS_BoutonsOK);
+    return fichier;
 }
 
 }  // namespace
@@ -132,8 +143,10 @@ void TModeleFicheNewExport::ChargerTable() {
     if (auto* exp = dynamic_cast<TExportOV*>(FVue.Table())) exp->SetSurExportAutomatique(true);
     FVue.SetNombreDeLignes(FToutVisualiser);
     if (TParametresTaches* t = Taches(FBase)) FParametres = t->GetExportAutoASCII(TypeActif());
-    FFichierFormat = FichierFormatDe(FParametres.NomFormat, FParametres.Repertoire, cDefautExportAuto);
-    if (TFile::Exists(FFichierFormat)) {
+    FNomFormat = NomFormatDe(FParametres.NomFormat, cDefautExportAuto);
+    FFichierFormat =
+        FichierFormatConfine(FBase, FParametres.NomFormat, FParametres.Repertoire, cDefautExportAuto);
+    if (!FFichierFormat.isEmpty() && TFile::Exists(FFichierFormat)) {
         FLecteur.LireLesParametresDExport(FFichierFormat, &FVue, &FCible, true);
     } else {
         FVue.SetFormatTableVide(true);
@@ -161,7 +174,7 @@ void TModeleFicheNewExport::ActualiserControles() {
 }
 
 QString TModeleFicheAuto::NomFormatAffiche() const {
-    return NomSansDossierNiExtension(FFichierFormat);
+    return NomSansDossierNiExtension(FNomFormat);
 }
 
 void TModeleFicheNewExport::SetTypeCible(TypeCibleExport AType) {
@@ -374,9 +387,11 @@ bool TModeleFicheAuto::RemplacementADemander(const QString& AFichier) const {
 
 bool TModeleFicheNewExport::Enregistrer(const QString& AFichier) {
     if (!AFichier.isEmpty()) {
-        FLecteur.EcrireLesParametresDExport(AFichier, &FVue, &FCible);
-        FFichierFormat = AFichier;
-        FParametres.NomFormat = AFichier;
+        const QString fichier = FichierFormatConfine(FBase, AFichier, {}, cDefautExportAuto);
+        if (fichier.isEmpty()) return false;
+        FLecteur.EcrireLesParametresDExport(fichier, &FVue, &FCible);
+        FFichierFormat = fichier;
+        FNomFormat = FParametres.NomFormat = AFichier;
         Modifie = false;
     }
     return StockerParametres();
@@ -409,12 +424,15 @@ bool TModeleFicheNewExport::StockerParametres() {
     return true;
 }
 
-void TModeleFicheNewExport::ChargerFormat(const QString& AFichier) {
-    FLecteur.LireLesParametresDExport(AFichier, &FVue, &FCible, false);
-    FFichierFormat = AFichier;
-    FParametres.NomFormat = AFichier;
+bool TModeleFicheNewExport::ChargerFormat(const QString& AFichier) {
+    const QString fichier = FichierFormatConfine(FBase, AFichier, {}, cDefautExportAuto);
+    if (fichier.isEmpty()) return false;
+    FLecteur.LireLesParametresDExport(fichier, &FVue, &FCible, false);
+    FFichierFormat = fichier;
+    FNomFormat = FParametres.NomFormat = AFichier;
     ActualiserControles();
     Modifie = FVue.FormatTableVide();
+    return true;
 }
 
 void TModeleFicheNewExport::LancerMaintenant() {
@@ -448,9 +466,10 @@ void TModeleFicheNewImport::ChargerTable(bool AInitialisation) {
     if (!FVue.ViewTable()) return;
     FSource.SetViewTable(FVue.ViewTable());
     if (TParametresTaches* t = Taches(FBase)) FParametres = t->GetImportAutoASCII(TypeActif());
-    FFichierFormat =
-        FichierFormatDe(FParametres.NomFormat, TPath::Dossier(FParametres.Repertoire), cDefautImportAuto);
-    if (TFile::Exists(FFichierFormat))
+    FNomFormat = NomFormatDe(FParametres.NomFormat, cDefautImportAuto);
+    FFichierFormat = FichierFormatConfine(FBase, FParametres.NomFormat,
+                                          TPath::Dossier(FParametres.Repertoire), cDefautImportAuto);
+    if (!FFichierFormat.isEmpty() && TFile::Exists(FFichierFormat))
         FLecteur.LireLesParametresDImport(FFichierFormat, &FVue, &FSourceSauvegardee, &FSauvegardee,
                                           AInitialisation);
     else
@@ -586,11 +605,13 @@ QStringList TModeleFicheNewImport::PreparerVisualisation() {
 
 bool TModeleFicheNewImport::Enregistrer(const QString& AFichier, TCorrespondanceImport* AMapping) {
     if (!AFichier.isEmpty()) {
-        FLecteur.EcrireLesParametresDImport(AFichier, &FVue, &FSourceSauvegardee,
+        const QString fichier = FichierFormatConfine(FBase, AFichier, {}, cDefautImportAuto);
+        if (fichier.isEmpty()) return false;
+        FLecteur.EcrireLesParametresDImport(fichier, &FVue, &FSourceSauvegardee,
                                             AMapping ? AMapping : &FSauvegardee);
         FLecteur.LireLaCorrespondance(&FVue, &FSourceSauvegardee, &FSauvegardee);
-        FFichierFormat = AFichier;
-        FParametres.NomFormat = AFichier;
+        FFichierFormat = fichier;
+        FNomFormat = FParametres.NomFormat = AFichier;
         Modifie = false;
     }
     return StockerParametres();
@@ -611,12 +632,15 @@ bool TModeleFicheNewImport::StockerParametres() {
     return true;
 }
 
-void TModeleFicheNewImport::ChargerFormat(const QString& AFichier) {
-    FLecteur.LireLesParametresDImport(AFichier, &FVue, &FSourceSauvegardee, &FSauvegardee, false);
-    FFichierFormat = AFichier;
-    FParametres.NomFormat = AFichier;
+bool TModeleFicheNewImport::ChargerFormat(const QString& AFichier) {
+    const QString fichier = FichierFormatConfine(FBase, AFichier, {}, cDefautImportAuto);
+    if (fichier.isEmpty()) return false;
+    FLecteur.LireLesParametresDImport(fichier, &FVue, &FSourceSauvegardee, &FSauvegardee, false);
+    FFichierFormat = fichier;
+    FNomFormat = FParametres.NomFormat = AFichier;
     ActualiserControles();
     Modifie = false;
+    return true;
 }
 
 void TModeleFicheNewImport::LancerMaintenant() {

@@ -29,6 +29,8 @@ ORV_RESOURCESTRING(FichesAuto_RS_FichierAbsent, u"Le fichier spécifié n'a pas 
 ORV_RESOURCESTRING(FichesAuto_RS_AucunFichier, u"Aucun fichier n'a été spécifié");
 ORV_RESOURCESTRING(FichesAuto_RS_FichierIntrouvable, u"Fichier introuvable");
 ORV_RESOURCESTRING(FichesAuto_RS_Heures, u"heures");
+// A settings file outside the folders the scheduled runs may read.
+ORV_RESOURCESTRING(FichesAuto_RS_FormatNonAutorise, u"Fichier de format non autorisé : %s");
 
 // What the dialogs reach of the served base beyond its tables: the tasks service that stores
 // the settings (a refusal raises) and the runs of "Exporter maintenant" / "Importer maintenant".
@@ -89,8 +91,9 @@ class TModeleFicheAuto {
 public:
     virtual ~TModeleFicheAuto() = default;
 
+    // The settings file, where the scheduled run reads it; empty when none may be read there.
     const QString& FichierFormat() const { return FFichierFormat; }
-    // The settings file's name without folder and extension.
+    // The named settings file's name without folder and extension.
     QString NomFormatAffiche() const;
     // The question before overwriting: only for the shown name (case aside) of an existing file.
     bool RemplacementADemander(const QString& AFichier) const;
@@ -130,6 +133,7 @@ protected:
 
     IParametresAutoServis& FServis;
     QString FFichierFormat;
+    QString FNomFormat;  // as the settings name it, shown even when refused
     TypeSeparateurAffiche FSeparateurCoche = TypeSeparateurAffiche::PointVirgule;
     TEtatAutomatique FAutomatique;
 };
@@ -196,12 +200,14 @@ public:
     QStringList LignesApercu();
 
     // Saving: AFichier is the name the save dialog answered, empty when it was cancelled (the
-    // automatic settings are stored all the same). Answers the storing's result.
+    // automatic settings are stored all the same). Answers the storing's result; false, with
+    // nothing written or stored, when the scheduled run could not read AFichier there.
     bool Enregistrer(const QString& AFichier);
     // False too when the folder does not exist.
     bool StockerParametres() override;
-    // An existing settings file read into the views; it becomes the current one.
-    void ChargerFormat(const QString& AFichier);
+    // An existing settings file read into the views; it becomes the current one. False (with
+    // the message) when the scheduled run could not read it there.
+    bool ChargerFormat(const QString& AFichier);
     void LancerMaintenant() override;
 
 private:
@@ -272,7 +278,7 @@ public:
     bool Enregistrer(const QString& AFichier, TCorrespondanceImport* AMapping);
     // False too when the data file does not exist.
     bool StockerParametres() override;
-    void ChargerFormat(const QString& AFichier);
+    bool ChargerFormat(const QString& AFichier);
     void LancerMaintenant() override;
 
 private:

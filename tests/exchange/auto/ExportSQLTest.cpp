@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
-#include <set>
 
 #include "exchange/auto/ExportSQL.h"
 #include "foundation/runtime/Extensions.h"
@@ -45,9 +44,6 @@ std::string Texte(const std::map<QString, int>& A) {
 }
 std::string Texte(const QStringList& A) {
     return A.join(u'\n').toStdString();
-}
-std::string Texte(const std::set<QString>& A) {
-    return Texte(QStringList(A.begin(), A.end()));
 }
 
 QByteArray Lire(const QString& AChemin) {
@@ -426,17 +422,6 @@ TChargement Analyser(const QString& AErreurs, const QByteArray& AScript,
     return r;
 }
 
-// The rows the generated planning holds against the descriptions' own constraints: staff
-// and sent letters without the reference their NOT NULL column asks for, two user copies
-// and two internship masters of one name under a unique index on the name alone.
-const std::set<QString> cTablesRefusantDesLignes = {u"ORV_COPIEUTILISATEUR"_qs, u"ORV_LETTREENVOYEE"_qs,
-                                                    u"ORV_MAITREDESTAGE"_qs, u"ORV_PERSONNEL"_qs};
-
-std::map<QString, int> Moins(std::map<QString, int> A, const std::map<QString, int>& B) {
-    for (const auto& [table, n] : B) A[table] -= n;
-    return A;
-}
-
 TEST_F(ExportSQL, TheGenericScriptLoadsIntoSqlite) {
     const QString sqlite = QStandardPaths::findExecutable(u"sqlite3"_qs);
     if (sqlite.isEmpty()) GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps.sh)";
@@ -444,7 +429,6 @@ TEST_F(ExportSQL, TheGenericScriptLoadsIntoSqlite) {
     const QByteArray texte = Lire(script);
     const std::map<QString, int> attendues = LignesAttendues(texte);
     const QString base = Sortie.filePath(u"base.db"_qs);
-    TChargement premier;
     for (int passage = 1; passage <= 2; ++passage) {
         SCOPED_TRACE(passage);
         QString sortie, erreurs;
@@ -458,11 +442,8 @@ TEST_F(ExportSQL, TheGenericScriptLoadsIntoSqlite) {
                         AErreur.contains(u"no such table"_qs));
             });
         EXPECT_EQ(Texte(c.Autres), "");
-        std::set<QString> refusantes;
-        for (const auto& [table, n] : c.Refusees) refusantes.insert(table);
-        EXPECT_EQ(Texte(refusantes), Texte(cTablesRefusantDesLignes));
-        if (passage == 1) premier = c;
-        EXPECT_EQ(Texte(c.Refusees), Texte(premier.Refusees)) << "the second load refuses the same rows";
+        // Every row the base holds passes the descriptions' constraints.
+        EXPECT_EQ(Texte(c.Refusees), "");
     }
     QString requete;
     for (const auto& [table, n] : attendues)
@@ -476,7 +457,7 @@ TEST_F(ExportSQL, TheGenericScriptLoadsIntoSqlite) {
     std::map<QString, int> comptes;
     for (const QString& ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
         comptes[ligne.section(u'|', 0, 0)] = ligne.section(u'|', 1).toInt();
-    EXPECT_EQ(Texte(comptes), Texte(Moins(attendues, premier.Refusees)));
+    EXPECT_EQ(Texte(comptes), Texte(attendues));
     EXPECT_GT(attendues.size(), 30u);
 }
 
@@ -570,10 +551,11 @@ TEST_F(ExportSQL, TheMySQLScriptLoadsTwiceIntoMariaDB) {
         SCOPED_TRACE(passage);
         serveur.Client({u"--force"_qs, u"--default-character-set=utf8mb4"_qs, u"planning"_qs}, script, sortie,
                        erreurs);
-        // Nothing but refused rows: no key is added after the tables here, so not even the
-        // first load's drops of such keys fail.
+        // No error at all: no key is added after the tables here, so not even the first
+        // load's drops of such keys fail, and every row passes the descriptions' constraints.
         const TChargement c = Analyser(erreurs, texte, [](const QString&, const QString&) { return false; });
         EXPECT_EQ(Texte(c.Autres), "");
+        EXPECT_EQ(Texte(c.Refusees), "");
         QString requete;
         for (const auto& [table, n] : attendues)
             requete += (requete.isEmpty() ? QString() : u" UNION ALL "_qs) + u"SELECT '"_qs + table +
@@ -584,10 +566,7 @@ TEST_F(ExportSQL, TheMySQLScriptLoadsTwiceIntoMariaDB) {
         std::map<QString, int> comptes;
         for (const QString& ligne : sortie.split(u'\n', Qt::SkipEmptyParts))
             comptes[ligne.section(u'\t', 0, 0)] = ligne.section(u'\t', 1).toInt();
-        EXPECT_EQ(Texte(comptes), Texte(Moins(attendues, c.Refusees)));
-        // The refused rows of the descriptions' constraints, and the rows that refer to them.
-        for (const QString& table : cTablesRefusantDesLignes)
-            EXPECT_TRUE(c.Refusees.count(table)) << table.toStdString();
+        EXPECT_EQ(Texte(comptes), Texte(attendues));
     }
 }
 

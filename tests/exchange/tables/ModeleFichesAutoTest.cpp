@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "exchange/tables/ModeleFichesAuto.h"
@@ -128,7 +129,9 @@ TEST_F(FichesAutoTest, ATableWithoutSettingsSelectsAllItsColumnsAndMarksTheDialo
     TViewImportExportTable& t = *m.Vue().ViewTable();
     EXPECT_EQ(t.GetNombreChampsAExporter(), t.GetNombreChamps());
     EXPECT_EQ(m.TypeActif(), TypeExportAsciiAutomatique::teaEnseignant);
-    EXPECT_EQ(m.FichierFormat(), u"ExportAuto.xml"_qs);  // the block's default, beside no folder yet
+    // The block's default names no folder yet: nothing to read, and nothing said.
+    EXPECT_EQ(m.FichierFormat(), QString());
+    EXPECT_EQ(m.NomFormatAffiche(), u"ExportAuto"_qs);
 
     // Saved, the table reads its own choice back and is no longer modified.
     t.SetChoixTous(false);
@@ -269,6 +272,70 @@ TEST_F(FichesAutoTest, SavingAsksBeforeReplacingOnlyTheShownFileAndStoresWhatThe
     m.SetRepertoire(Dossier);
     Servis->Refuser = true;
     EXPECT_FALSE(m.StockerParametres());
+}
+
+TEST_F(FichesAutoTest, TheSettingsFileIsWhereTheRunLooksAndARefusedOneIsSaid) {
+    QTemporaryDir dehors;  // outside both the data folder and the base's
+    const QString ailleurs = dehors.path() + u"/"_qs;
+    const struct {
+        QString NomFormat, Repertoire, Fichier;
+        bool Message;
+    } cas[] = {
+        {{}, Dossier, Dossier + u"DefautExportAuto.xml"_qs, false},
+        {u"profs.xml"_qs, Dossier, Dossier + u"profs.xml"_qs, false},
+        {Dossier + u"profs.xml"_qs, {}, Dossier + u"profs.xml"_qs, false},
+        {u"profs.xml"_qs, {}, {}, false},  // no folder chosen yet
+        {u"../profs.xml"_qs, Dossier, {}, true},
+        {u"profs.xml"_qs, ailleurs, {}, true},
+        {ailleurs + u"profs.xml"_qs, Dossier, {}, true},
+    };
+    for (const auto& c : cas) {
+        test::MessagesSimplesTemoin messages;
+        TParametresExportAutoASCII p = Bloc().GetExportAutoASCII(TypeExportAsciiAutomatique::teaCours);
+        p.NomFormat = c.NomFormat;
+        p.Repertoire = c.Repertoire;
+        Bloc().SetExportAutoASCII(TypeExportAsciiAutomatique::teaCours, p);
+        TModeleFicheNewExport m(Xi, *Servis);
+        m.Initialiser();
+        const std::string ligne = (c.NomFormat + u" | "_qs + c.Repertoire).toStdString();
+        EXPECT_EQ(m.FichierFormat(), c.Fichier) << ligne;
+        ASSERT_EQ(messages->Messages.size(), c.Message ? 1 : 0) << ligne;
+        if (c.Message)
+            EXPECT_EQ(messages->Messages[0],
+                      u"Fichier de format non autorisé : "_qs +
+                          (c.NomFormat.isEmpty() ? u"DefautExportAuto.xml"_qs : c.NomFormat));
+    }
+
+    // Saving or loading there is refused too: nothing is written, read or stored.
+    TParametresExportAutoASCII p = Bloc().GetExportAutoASCII(TypeExportAsciiAutomatique::teaCours);
+    p.NomFormat.clear();
+    p.Repertoire = Dossier;
+    Bloc().SetExportAutoASCII(TypeExportAsciiAutomatique::teaCours, p);
+    test::MessagesSimplesTemoin messages;
+    TModeleFicheNewExport m(Xi, *Servis);
+    m.Initialiser();
+    m.SetRepertoire(Dossier);
+    const int stockages = Servis->Stockages;
+    EXPECT_FALSE(m.Enregistrer(ailleurs + u"profs.xml"_qs));
+    EXPECT_FALSE(QFile::exists(ailleurs + u"profs.xml"_qs));
+    EXPECT_EQ(Servis->Stockages, stockages);
+    ASSERT_TRUE(m.Enregistrer(Dossier + u"profs.xml"_qs));
+    QFile::copy(Dossier + u"profs.xml"_qs, ailleurs + u"copie.xml"_qs);
+    EXPECT_FALSE(m.ChargerFormat(ailleurs + u"copie.xml"_qs));
+    EXPECT_EQ(m.FichierFormat(), Dossier + u"profs.xml"_qs);
+    EXPECT_EQ(messages->Messages.size(), 2) << messages->Messages.join(u'\n').toStdString();
+
+    // The import dialog: the settings file beside the data file, under the same check.
+    TModeleFicheNewImport i(Xi, *Servis);
+    i.Initialiser();
+    EXPECT_FALSE(i.Enregistrer(ailleurs + u"profs.xml"_qs, nullptr));
+    EXPECT_EQ(messages->Messages.size(), 3);
+    TParametresImportAutoASCII pi = Bloc().GetImportAutoASCII(TypeImportAsciiAutomatique::tiaEnseignant);
+    pi.NomFormat.clear();
+    pi.Repertoire = Dossier + u"profs.txt"_qs;
+    Bloc().SetImportAutoASCII(TypeImportAsciiAutomatique::tiaEnseignant, pi);
+    i.ChoisirTable(i.TableActive());
+    EXPECT_EQ(i.FichierFormat(), Dossier + u"DefautImportAuto.xml"_qs);
 }
 
 TEST_F(FichesAutoTest, AStoredHiddenFrequencyTicksNothingUnlessTheSwitchIsOff) {

@@ -24,7 +24,8 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire, bool ALiensClairs
     BaseServeur = std::make_unique<TGestionBaseUtilisateurs>(
         InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr));
     BaseServeur->Instancier();
-    BaseServeur->Enregistrer();
+    // One process has one users base: beside the window's bench, this one uses that copy.
+    if (!ExtensionEnregistree<IGestionBaseUtilisateurs>()) BaseServeur->Enregistrer();
     // The users base until a planning is served (ServirPlanning), as the program's.
     Pipeline =
         Ref<TPipelineEssai>(Creer<TPipelineEssai>([]() -> TBaseXi* { return GetBaseXiUtilisateurs(); }));

@@ -5,6 +5,9 @@
 // broadcast) and 8 (the link to the controller).
 // Test clients connect to Serveur.PortEcoute(). ServirPlanning adds a planning served as
 // the program serves it; Client gives clients that reach its services.
+// Made after the window's bench (TBancModeleServeur) in one process, it keeps that one's
+// users-base copy and data server as the process's (the registry holds one of each): its
+// own copy and server then serve only what reaches them directly.
 #pragma once
 
 #include <QTemporaryDir>

@@ -55,8 +55,12 @@ bool TBancServeurDonnees::ServirPlanning(const TDescriptionPlanning& ADescriptio
 
     // As the program's start-up: the data server registered, the planning in service, the
     // published base's service on the broadcast interlocutor, the post-read conversion.
-    TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID, static_cast<IServeur*>(Serveur.get()));
-    p.ServeurRecense = true;
+    // Beside the window's bench, whose model registered its own data server, that one stays.
+    if (!ExtensionEnregistree<IServeur>()) {
+        TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID,
+                                                           static_cast<IServeur*>(Serveur.get()));
+        p.ServeurRecense = true;
+    }
     TBaseXiUtilisateurs* copie = BaseServeur->GetBaseXi();
     p.PlanningEnService = Ref<TPlanningEnServiceFactice>(Creer<TPlanningEnServiceFactice>(
         copie->ProfilsServeur()->NumeroParIdent(Controleur->IdentProfilEssai)));
