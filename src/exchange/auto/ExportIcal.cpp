@@ -358,17 +358,7 @@ const TExportIcalOV::TListesEvenement* TExportIcalOV::ListesEvenementSerie(uint3
                                                                            TypeDomaine ASemaines) const {
     // A course is in the calendars of all its resources, and mostly on the same resources
     // every week: its relations are read once and each distinct list is made once per run.
-    auto [it, neuf] = FCoursSerie.try_emplace(ACours);
-    TCoursSerie& cours = it->second;
-    if (neuf) {
-        auto* relations = FBase.ObjetRequis<TXiRelationCours>();
-        std::vector<uint32_t> numeros;
-        relations->ListerRelationsDuCours(ACours, numeros);
-        for (uint32_t n : numeros) {
-            const TypeRelationCours* r = relations->GetPointeurArticleExistant(n);
-            cours.Relations.emplace_back(r->NumeroRessource, r->DomaineRelation);
-        }
-    }
+    TCoursSerie& cours = CoursSerie(ACours);
     if (cours.Relations.size() > 64) return nullptr;
     uint64_t tenues = 0;
     for (size_t i = 0; i < cours.Relations.size(); ++i)
@@ -383,6 +373,22 @@ const TExportIcalOV::TListesEvenement* TExportIcalOV::ListesEvenementSerie(uint3
     RepartirRessources(ressources.GetItems(), listes);
     cours.Listes.emplace_back(tenues, uint32_t(listes.Rang));
     return &listes;
+}
+
+TExportIcalOV::TCoursSerie& TExportIcalOV::CoursSerie(uint32_t ACours) const {
+    auto [it, neuf] = FCoursSerie.try_emplace(ACours);
+    TCoursSerie& cours = it->second;
+    if (!neuf) return cours;
+    if (const TypeCours* c = nullptr; FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c))
+        cours.Modification = TexteDateHeureIcal(c->DateModif, true).toUtf8();
+    auto* relations = FBase.ObjetRequis<TXiRelationCours>();
+    std::vector<uint32_t> numeros;
+    relations->ListerRelationsDuCours(ACours, numeros);
+    for (uint32_t n : numeros) {
+        const TypeRelationCours* r = relations->GetPointeurArticleExistant(n);
+        cours.Relations.emplace_back(r->NumeroRessource, r->DomaineRelation);
+    }
+    return cours;
 }
 
 void TExportIcalOV::RepartirRessources(const TCardinalDynArray& ARessources,
@@ -584,8 +590,14 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
         const TDateTime jour =
             std::floor(DateSemaine(requetesTemps.PlaceDansLaGrilleEnJourOV(c->Place), ASemaine));
         auto* relations = FBase.ObjetRequis<TXiRelationRessourceEleve>();
-        const std::vector<uint32_t> siennes =
-            relations->RelationsDEleveDansRessource(FNumeroRessourcePrincipale, AUtile);
+        // Read once per resource of the calendar, not once per event.
+        auto siennesIt = FRelationsEleve.find(AUtile);
+        if (siennesIt == FRelationsEleve.end())
+            siennesIt = FRelationsEleve
+                            .emplace(AUtile, relations->RelationsDEleveDansRessource(
+                                                 FNumeroRessourcePrincipale, AUtile))
+                            .first;
+        const std::vector<uint32_t>& siennes = siennesIt->second;
         if (std::none_of(siennes.begin(), siennes.end(), [&](uint32_t n) {
                 return RelationEnVigueur(*relations->GetPointeurArticleExistant(n), jour);
             }))
@@ -603,7 +615,10 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
     ALignes << "BEGIN:VEVENT"
             << "CATEGORIES:Orvelane";
     ALignes.Ligne("DTSTAMP:", FHorodatage);
-    ALignes.Ligne("LAST-MODIFIED:", TexteDateHeureIcal(c->DateModif, true));
+    if (FDansUneSerie)
+        ALignes.Ligne("LAST-MODIFIED:", CoursSerie(ACours).Modification);
+    else
+        ALignes.Ligne("LAST-MODIFIED:", TexteDateHeureIcal(c->DateModif, true));
     ALignes.Ligne("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal, " - Cours - ", c->Ident, " - ",
                   ASemaine);
     ALignes.Ligne("DTSTART:", DebutOuFin(c->Place, c->Duree, ASemaine, false));
@@ -734,6 +749,7 @@ std::string TExportIcalOV::ConstruireOctetsCalendrier(uint32_t ARessourcePrincip
                                                       const std::vector<uint32_t>& AUtiles) {
     FNumeroRessourcePrincipale = ARessourcePrincipale;
     FTableXiCours.clear();  // each calendar starts with a fresh event table
+    FRelationsEleve.clear();
     // Names are kept for a whole run, when the base cannot change between calendars.
     if (!FDansUneSerie) OublierSerie();
     // The weeks in which the main resource takes part in each of its courses, read once.
@@ -770,6 +786,7 @@ std::string TExportIcalOV::ConstruireOctetsCalendrier(uint32_t ARessourcePrincip
         if (etablissement.isEmpty()) etablissement = GetNomEtablissementParDefaut();
     }
     TLignesIcal lignes;
+    lignes.Octets.reserve(FTailleCalendrier);
     lignes << u"BEGIN:VCALENDAR"
            << u"PRODID"_qs + cLang + u':' + cMarqueEditeur + u" - ORV"_qs +
                   QString::number(annee).rightJustified(4, u'0')
@@ -788,6 +805,7 @@ std::string TExportIcalOV::ConstruireOctetsCalendrier(uint32_t ARessourcePrincip
                   TMethodesDomaine::ToStrSemaineDomaine(FDomaine, temps->PremiereDate(), false);
     AjouterEvenements(lignes, AUtiles);
     lignes << "END:VCALENDAR";
+    FTailleCalendrier = std::max(FTailleCalendrier, lignes.Octets.size());
     return std::move(lignes.Octets);
 }
 

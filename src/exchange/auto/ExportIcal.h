@@ -182,6 +182,8 @@ private:
     // (course or cancellation, week, main resource, is a cancellation) of the events
     // written for the current calendar.
     std::set<std::tuple<uint32_t, uint32_t, uint32_t, bool>> FTableXiCours;
+    // A student's relations by resource, for the current calendar.
+    std::unordered_map<uint32_t, std::vector<uint32_t>> FRelationsEleve;
     // Course → the weeks the main resource takes part in it, for the current calendar.
     std::unordered_map<uint32_t, TypeDomaine> FSemainesPrincipale;
     // The resources of the last event asked for, by genre in the texts' order, and its rooms
@@ -205,13 +207,18 @@ private:
     const QByteArray& TexteCoursDesListes(const TListesEvenement& AListes, const TRenduCoursOV& ARendu,
                                           uint32_t ACours, bool ATitre, TypeDomaine ASemaines) const;
     mutable TListesEvenement FListes;
-    // For a run: each course's relations, read once, as (resource, weeks), and the lists
-    // already made from them by the relations they hold (bit i for relation i).
+    // For a run: each course's LAST-MODIFIED value and relations, read once, as (resource,
+    // weeks), and the lists already made from them by the relations they hold (bit i for
+    // relation i).
     struct TCoursSerie {
+        QByteArray Modification;
         std::vector<std::pair<uint32_t, TypeDomaine>> Relations;
         std::vector<std::pair<uint64_t, uint32_t>> Listes;
     };
     mutable std::unordered_map<uint32_t, TCoursSerie> FCoursSerie;
+    TCoursSerie& CoursSerie(uint32_t ACours) const;
+    // The largest calendar of the run so far, in bytes: the next one reserves as much.
+    size_t FTailleCalendrier = 0;
     mutable std::deque<TListesEvenement> FListesSerie;
     // For a run: an event's texts, the same in every calendar that holds the course, by
     // (lists' rank, teacher left out of a title, kind of text).
