@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <charconv>
 
 #include "exchange/auto/FuseauHoraire.h"
 #include "foundation/runtime/Chemins.h"
@@ -17,6 +18,7 @@
 #include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesAnnulationCours.h"
 #include "model/queries/RequetesCours.h"
@@ -37,6 +39,7 @@ using P = TypeParametreAffichage;
 using G = TypeGenreRessource;
 const QString cLang = QStringLiteral(";LANGUAGE=fr");
 const QString cBackslashN = QStringLiteral("\\n");
+const QByteArray cMarqueEditeurUtf8 = cMarqueEditeur.toUtf8();
 
 QString DateIcal(TDateTime ADate) {
     return TexteDateHeureIcal(ADate, false).left(8);
@@ -59,6 +62,28 @@ QString JoindreTextes(const QString& A, const QString& B) {
 }
 
 }  // namespace
+
+void TLignesIcal::Ajouter(QStringView APiece) {
+    // Nearly every piece is ASCII: its bytes are its characters.
+    const size_t debut = Octets.size();
+    Octets.resize(debut + size_t(APiece.size()));
+    char* octets = Octets.data() + debut;
+    for (qsizetype i = 0; i < APiece.size(); ++i) {
+        const char16_t c = APiece[i].unicode();
+        if (c >= 0x80) {
+            Octets.resize(debut);
+            Ajouter(APiece.toUtf8());
+            return;
+        }
+        octets[i] = char(c);
+    }
+}
+
+void TLignesIcal::Ajouter(uint32_t ANombre) {
+    char chiffres[10];
+    const auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, ANombre).ptr;
+    Octets.append(chiffres, size_t(fin - chiffres));
+}
 
 QString ValeurHeureIcal(TDateTime ADate, const QString& ALibelle) {
     QString heure = ALibelle;
@@ -268,12 +293,27 @@ TDateTime TExportIcalOV::DateSemaine(int AJour, uint32_t ASemaine) const {
                                                     FBase.ObjetRequis<TParametresTemps>()->PremiereDate());
 }
 
-QString TExportIcalOV::DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const {
+const QByteArray& TExportIcalOV::DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine,
+                                            bool AFin) const {
     // Courses of a run share their places and weeks: each value is made once.
-    const uint64_t cle = uint64_t(uint32_t(APlace)) << 32 | uint64_t(uint16_t(ADuree)) << 16 |
-                         uint64_t(ASemaine & 0x7FFF) << 1 | (AFin ? 1 : 0);
-    if (const auto it = FHoraires.find(cle); it != FHoraires.end()) return it->second;
-    return FHoraires.emplace(cle, CalculerDebutOuFin(APlace, ADuree, ASemaine, AFin)).first->second;
+    if (FHoraires.empty()) {
+        FPlacesSemaine = std::max<int32_t>(0, FBase.ObjetRequis<TParametresTemps>()->NombrePlacesSemaine());
+        FHoraires.resize(size_t(56) * size_t(FPlacesSemaine));
+    }
+    if (APlace < 0 || APlace >= FPlacesSemaine || ASemaine > 55) {
+        FHoraireHorsTable = CalculerDebutOuFin(APlace, ADuree, ASemaine, AFin).toUtf8();
+        return FHoraireHorsTable;
+    }
+    THorairesPlace& horaires = FHoraires[size_t(ASemaine) * size_t(FPlacesSemaine) + size_t(APlace)];
+    if (!AFin) {
+        if (horaires.Debut.isNull())
+            horaires.Debut = CalculerDebutOuFin(APlace, ADuree, ASemaine, false).toUtf8();
+        return horaires.Debut;
+    }
+    for (const auto& [duree, fin] : horaires.Fins)
+        if (duree == ADuree) return fin;
+    return horaires.Fins.emplace_back(ADuree, CalculerDebutOuFin(APlace, ADuree, ASemaine, true).toUtf8())
+        .second;
 }
 
 QString TExportIcalOV::CalculerDebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine,
@@ -294,32 +334,102 @@ QString TExportIcalOV::CalculerDebutOuFin(int32_t APlace, int32_t ADuree, uint32
 
 const TExportIcalOV::TListesEvenement& TExportIcalOV::ListesEvenement(uint32_t ACours, TypeDomaine ASemaines,
                                                                       bool AAnnulation) const {
+    if (FDansUneSerie && !AAnnulation)
+        if (const TListesEvenement* serie = ListesEvenementSerie(ACours, ASemaines)) return *serie;
     // The title, the place and the detail of one event ask for the same lists: the course's
     // resources are read once, for every genre, then split.
     if (FListes.Lue && FListes.Cours == ACours && FListes.Semaines == ASemaines &&
         FListes.Annulation == AAnnulation)
         return FListes;
     FListes = {true, ACours, ASemaines, AAnnulation, {}, {}};
-    auto* ressources = FBase.ObjetRequis<TXiRessource>();
     const TypeListeGenreRessource tous{G::Professeur, G::Groupe, G::Classe, G::TD, G::Option, G::Salle};
     TCardinalDynArray trouves;
-    std::array<std::vector<uint32_t>, 6> parGenre;
     if (AAnnulation) {
         FBase.ObjetRequis<TRequetesAnnulationCours>()->GetRessourcesSurDomaine(ACours, ASemaines, tous,
                                                                                trouves);
     } else {
         FBase.ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(ACours, ASemaines, tous, trouves);
     }
-    for (uint32_t n : trouves) {
+    RepartirRessources(trouves, FListes);
+    return FListes;
+}
+
+const TExportIcalOV::TListesEvenement* TExportIcalOV::ListesEvenementSerie(uint32_t ACours,
+                                                                           TypeDomaine ASemaines) const {
+    // A course is in the calendars of all its resources, and mostly on the same resources
+    // every week: its relations are read once and each distinct list is made once per run.
+    TCoursSerie& cours = CoursSerie(ACours);
+    if (cours.Relations.size() > 64) return nullptr;
+    uint64_t tenues = 0;
+    for (size_t i = 0; i < cours.Relations.size(); ++i)
+        if (!cours.Relations[i].second.EstDisjoint(ASemaines)) tenues |= uint64_t(1) << i;
+    for (const auto& [masque, rang] : cours.Listes)
+        if (masque == tenues) return &FListesSerie[rang];
+    TypeEnsembleCardinal ressources;
+    for (size_t i = 0; i < cours.Relations.size(); ++i)
+        if (tenues & uint64_t(1) << i) ressources.Add(cours.Relations[i].first);
+    TListesEvenement& listes = FListesSerie.emplace_back();
+    listes.Rang = int32_t(FListesSerie.size() - 1);
+    RepartirRessources(ressources.GetItems(), listes);
+    cours.Listes.emplace_back(tenues, uint32_t(listes.Rang));
+    return &listes;
+}
+
+TExportIcalOV::TCoursSerie& TExportIcalOV::CoursSerie(uint32_t ACours) const {
+    auto [it, neuf] = FCoursSerie.try_emplace(ACours);
+    TCoursSerie& cours = it->second;
+    if (!neuf) return cours;
+    if (const TypeCours* c = nullptr; FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c))
+        cours.Modification = TexteDateHeureIcal(c->DateModif, true).toUtf8();
+    auto* relations = FBase.ObjetRequis<TXiRelationCours>();
+    std::vector<uint32_t> numeros;
+    relations->ListerRelationsDuCours(ACours, numeros);
+    for (uint32_t n : numeros) {
+        const TypeRelationCours* r = relations->GetPointeurArticleExistant(n);
+        cours.Relations.emplace_back(r->NumeroRessource, r->DomaineRelation);
+    }
+    return cours;
+}
+
+void TExportIcalOV::RepartirRessources(const TCardinalDynArray& ARessources,
+                                       TListesEvenement& AListes) const {
+    auto* ressources = FBase.ObjetRequis<TXiRessource>();
+    std::array<std::vector<uint32_t>, 6> parGenre;
+    for (uint32_t n : ARessources) {
         const TypeRessource* r = nullptr;
         if (ressources->TrouverPointeurArticle(n, r)) parGenre[size_t(r->Genre)].push_back(n);
     }
     // By number, as the rooms' query gives them.
-    FListes.Salles = parGenre[size_t(G::Salle)];
+    AListes.Salles = parGenre[size_t(G::Salle)];
     // The texts list them in the order of the resource table's sort: genre, name, code.
     for (size_t g = 0; g < parGenre.size(); ++g)
-        if (!parGenre[g].empty()) ressources->TrierParGenreNomCode(parGenre[g], FListes.ParGenre[g]);
-    return FListes;
+        if (!parGenre[g].empty()) ressources->TrierParGenreNomCode(parGenre[g], AListes.ParGenre[g]);
+}
+
+QByteArray TExportIcalOV::OctetsNonBlancs(const QString& ATexte) {
+    return EstBlanc(ATexte) ? QByteArray() : ATexte.toUtf8();
+}
+
+const QByteArray& TExportIcalOV::TexteCoursDesListes(const TListesEvenement& AListes,
+                                                     const TRenduCoursOV& ARendu, uint32_t ACours,
+                                                     bool ATitre, TypeDomaine ASemaines) const {
+    if (AListes.Rang < 0) {
+        FTexteHorsSerie = OctetsNonBlancs(TexteCours(ARendu, ACours, ATitre, ASemaines));
+        return FTexteHorsSerie;
+    }
+    // A title leaves the calendar's own teacher out: it is keyed by his place in the list.
+    uint64_t exclu = 0;
+    if (ATitre) {
+        const std::vector<uint32_t>& profs = AListes.ParGenre[size_t(G::Professeur)];
+        const auto p = std::find(profs.begin(), profs.end(), FNumeroRessourcePrincipale);
+        if (p != profs.end()) exclu = uint64_t(p - profs.begin()) + 1;
+    }
+    const uint64_t cle =
+        uint64_t(AListes.Rang) << 32 | exclu << 3 | uint64_t(ATitre) << 1 | uint64_t(&ARendu == &FRenduCours);
+    auto it = FTextesSerie.find(cle);
+    if (it == FTextesSerie.end())
+        it = FTextesSerie.emplace(cle, OctetsNonBlancs(TexteCours(ARendu, ACours, ATitre, ASemaines))).first;
+    return it->second;
 }
 
 QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, bool ATitre,
@@ -329,7 +439,6 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
     if (AAnnulation ? !FBase.ObjetRequis<TXiAnnulationCours>()->TrouverPointeurArticle(ACours, a)
                     : !FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c))
         return {};
-    auto* ressources = FBase.ObjetRequis<TXiRessource>();
     const TImpChoixRendu choix(FBase);
     const auto liste = [&](G AGenre) -> const std::vector<uint32_t>& {
         return ListesEvenement(ACours, ASemaines, AAnnulation).ParGenre[size_t(AGenre)];
@@ -481,8 +590,14 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
         const TDateTime jour =
             std::floor(DateSemaine(requetesTemps.PlaceDansLaGrilleEnJourOV(c->Place), ASemaine));
         auto* relations = FBase.ObjetRequis<TXiRelationRessourceEleve>();
-        const std::vector<uint32_t> siennes =
-            relations->RelationsDEleveDansRessource(FNumeroRessourcePrincipale, AUtile);
+        // Read once per resource of the calendar, not once per event.
+        auto siennesIt = FRelationsEleve.find(AUtile);
+        if (siennesIt == FRelationsEleve.end())
+            siennesIt = FRelationsEleve
+                            .emplace(AUtile, relations->RelationsDEleveDansRessource(
+                                                 FNumeroRessourcePrincipale, AUtile))
+                            .first;
+        const std::vector<uint32_t>& siennes = siennesIt->second;
         if (std::none_of(siennes.begin(), siennes.end(), [&](uint32_t n) {
                 return RelationEnVigueur(*relations->GetPointeurArticleExistant(n), jour);
             }))
@@ -496,33 +611,53 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
                                        : sien == FSemainesPrincipale.end() ? TypeDomaine()
                                                                            : sien->second * semaines;
 
-    // Written piece by piece into the calendar's text: a run writes millions of these lines.
-    ALignes << u"BEGIN:VEVENT" << u"CATEGORIES:Orvelane";
-    ALignes.Ligne(u"DTSTAMP:", FHorodatage);
-    ALignes.Ligne(u"LAST-MODIFIED:", TexteDateHeureIcal(c->DateModif, true));
-    ALignes.Ligne(u"UID: ", cMarqueEditeur, u" ", FIdentifiantPrincipal, u" - Cours - ",
-                  QString::number(c->Ident), u" - ", QString::number(ASemaine));
-    ALignes.Ligne(u"DTSTART:", DebutOuFin(c->Place, c->Duree, ASemaine, false));
-    ALignes.Ligne(u"DTEND:", DebutOuFin(c->Place, c->Duree, ASemaine, true));
-    const QString resume = TexteCours(FRenduEvenement, ACours, true, semainesTextes);
-    if (!EstBlanc(resume)) ALignes.Ligne(u"SUMMARY", cLang, u":", resume);
-    AjouterLieu(ALignes, ListesEvenement(ACours, semainesTextes, false).Salles);
-    const QString detail = TexteCours(FRenduCours, ACours, false, semainesTextes);
-    if (!EstBlanc(detail)) ALignes.Ligne(u"DESCRIPTION", cLang, u":", detail);
-    ALignes << u"END:VEVENT";
+    // Written piece by piece into the calendar's bytes: a run writes millions of these lines.
+    ALignes << "BEGIN:VEVENT"
+            << "CATEGORIES:Orvelane";
+    ALignes.Ligne("DTSTAMP:", FHorodatage);
+    if (FDansUneSerie)
+        ALignes.Ligne("LAST-MODIFIED:", CoursSerie(ACours).Modification);
+    else
+        ALignes.Ligne("LAST-MODIFIED:", TexteDateHeureIcal(c->DateModif, true));
+    ALignes.Ligne("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal, " - Cours - ", c->Ident, " - ",
+                  ASemaine);
+    ALignes.Ligne("DTSTART:", DebutOuFin(c->Place, c->Duree, ASemaine, false));
+    ALignes.Ligne("DTEND:", DebutOuFin(c->Place, c->Duree, ASemaine, true));
+    const TListesEvenement& listes = ListesEvenement(ACours, semainesTextes, false);
+    // Each text is written before the next is asked for: a text outside a run is not kept.
+    if (const QByteArray& resume = TexteCoursDesListes(listes, FRenduEvenement, ACours, true, semainesTextes);
+        !resume.isEmpty())
+        ALignes.Ligne("SUMMARY;LANGUAGE=fr:", resume);
+    AjouterLieu(ALignes, listes);
+    if (const QByteArray& detail = TexteCoursDesListes(listes, FRenduCours, ACours, false, semainesTextes);
+        !detail.isEmpty())
+        ALignes.Ligne("DESCRIPTION;LANGUAGE=fr:", detail);
+    ALignes << "END:VEVENT";
 }
 
-void TExportIcalOV::AjouterLieu(TLignesIcal& ALignes, const std::vector<uint32_t>& ASalles) {
+void TExportIcalOV::AjouterLieu(TLignesIcal& ALignes, const TListesEvenement& AListes) {
     if (!FRenduEvenement.FSalle.Actif) return;
+    if (AListes.Rang < 0) {
+        if (const QByteArray lieu = OctetsNonBlancs(TexteLieu(AListes)); !lieu.isEmpty())
+            ALignes.Ligne("LOCATION;LANGUAGE=fr:", lieu);
+        return;
+    }
+    const uint64_t cle = uint64_t(AListes.Rang) << 32 | 4;
+    auto it = FTextesSerie.find(cle);
+    if (it == FTextesSerie.end()) it = FTextesSerie.emplace(cle, OctetsNonBlancs(TexteLieu(AListes))).first;
+    if (!it->second.isEmpty()) ALignes.Ligne("LOCATION;LANGUAGE=fr:", it->second);
+}
+
+QString TExportIcalOV::TexteLieu(const TListesEvenement& AListes) const {
     const TImpChoixRendu choix(FBase);
     QString lieu;
-    for (uint32_t salle : ASalles) {
+    for (uint32_t salle : AListes.Salles) {
         const QString nom = Rogner(choix.StrSalleSelonRendu(salle, FRenduEvenement.FRenduSalle));
         if (nom.isEmpty()) continue;
         if (!lieu.isEmpty()) lieu += u", ";
         lieu += nom;
     }
-    if (!EstBlanc(lieu)) ALignes.Ligne(u"LOCATION", cLang, u":", lieu);
+    return lieu;
 }
 
 void TExportIcalOV::AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AAnnulation,
@@ -537,15 +672,17 @@ void TExportIcalOV::AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AA
     const uint32_t w = ASemaines.PremiereSemaine();
     // Kept apart from the courses: a cancellation may bear a course's number.
     if (!FTableXiCours.insert({AAnnulation, w, FNumeroRessourcePrincipale, true}).second) return;
-    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + FHorodatage
-            << u"LAST-MODIFIED:"_qs + TexteDateHeureIcal(a->DateAnnulation, true)
-            << u"UID: "_qs + cMarqueEditeur + u' ' + FIdentifiantPrincipal + u" - ANNULÉ - "_qs +
-                   QString::number(a->Ident) + u" - "_qs + QString::number(w)
-            << u"DTSTART:"_qs + DebutOuFin(a->Place, a->Duree, w, false)
-            << u"DTEND:"_qs + DebutOuFin(a->Place, a->Duree, w, true)
-            << u"SUMMARY"_qs + cLang + u":ANNULÉ : "_qs +
-                   TexteCours(FRenduEvenement, AAnnulation, true, ASemaines, true);
-    AjouterLieu(ALignes, ListesEvenement(AAnnulation, ASemaines, true).Salles);
+    ALignes << "BEGIN:VEVENT"
+            << "CATEGORIES:Orvelane";
+    ALignes.Ligne("DTSTAMP:", FHorodatage);
+    ALignes.Ligne("LAST-MODIFIED:", TexteDateHeureIcal(a->DateAnnulation, true));
+    ALignes.Ligne("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal, u" - ANNULÉ - ", a->Ident, " - ",
+                  w);
+    ALignes.Ligne("DTSTART:", DebutOuFin(a->Place, a->Duree, w, false));
+    ALignes.Ligne("DTEND:", DebutOuFin(a->Place, a->Duree, w, true));
+    ALignes.Ligne(u"SUMMARY"_qs + cLang + u":ANNULÉ : "_qs +
+                  TexteCours(FRenduEvenement, AAnnulation, true, ASemaines, true));
+    AjouterLieu(ALignes, ListesEvenement(AAnnulation, ASemaines, true));
     QString motif;
     FBase.ObjetRequis<TRequetesVisuAnnulationCours>()->GetLibelleMotif(AAnnulation, motif);
     ALignes << u"DESCRIPTION"_qs + cLang + u":Motif d'annulation : "_qs + motif + cBackslashN +
@@ -562,10 +699,11 @@ void TExportIcalOV::AjouterEvenementFerie(TLignesIcal& ALignes, uint32_t AFerie)
     const TDateTime finFenetre = std::floor(DateSemaine(premier, FDomaine.DerniereSemaine()));
     const TDateTime debut = std::floor(f->DateDebut), fin = std::floor(f->DateFin);
     if ((debut < debutFenetre && fin < debutFenetre) || (debut > finFenetre && fin > finFenetre)) return;
-    ALignes << u"BEGIN:VEVENT"_qs << u"CATEGORIES:Orvelane"_qs << u"DTSTAMP:"_qs + FHorodatage
-            << u"UID: "_qs + cMarqueEditeur + u' ' + FIdentifiantPrincipal + u" - Férié - "_qs +
-                   QString::number(f->Ident)
-            << u"DTSTART;VALUE=DATE:"_qs + DateIcal(std::max(debut, debutFenetre))
+    ALignes << "BEGIN:VEVENT"
+            << "CATEGORIES:Orvelane";
+    ALignes.Ligne("DTSTAMP:", FHorodatage);
+    ALignes.Ligne("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal, u" - Férié - ", f->Ident);
+    ALignes << u"DTSTART;VALUE=DATE:"_qs + DateIcal(std::max(debut, debutFenetre))
             << u"DTEND;VALUE=DATE:"_qs + DateIcal(std::min(fin, finFenetre) + 1)
             << u"SUMMARY"_qs + cLang + u':' + (debut != fin ? u"Vacances"_qs : u"Férié"_qs)
             << u"END:VEVENT"_qs;
@@ -603,14 +741,17 @@ void TExportIcalOV::AjouterEvenements(TLignesIcal& ALignes, const std::vector<ui
 
 QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
                                             const std::vector<uint32_t>& AUtiles) {
+    const std::string octets = ConstruireOctetsCalendrier(ARessourcePrincipale, AUtiles);
+    return QString::fromUtf8(octets.data(), qsizetype(octets.size()));
+}
+
+std::string TExportIcalOV::ConstruireOctetsCalendrier(uint32_t ARessourcePrincipale,
+                                                      const std::vector<uint32_t>& AUtiles) {
     FNumeroRessourcePrincipale = ARessourcePrincipale;
     FTableXiCours.clear();  // each calendar starts with a fresh event table
+    FRelationsEleve.clear();
     // Names are kept for a whole run, when the base cannot change between calendars.
-    if (!FDansUneSerie) {
-        FListes = {};
-        FNomsRendus.clear();
-        FHoraires.clear();
-    }
+    if (!FDansUneSerie) OublierSerie();
     // The weeks in which the main resource takes part in each of its courses, read once.
     FSemainesPrincipale.clear();
     {
@@ -632,8 +773,8 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
     }
     const TDateTime maintenant = Horloge();
     // Read once per calendar: the system's clock costs a time-zone lookup per call.
-    FHorodatage = TexteDateHeureIcal(maintenant, true);
-    FIdentifiantPrincipal = Identifiant(ARessourcePrincipale);
+    FHorodatage = TexteDateHeureIcal(maintenant, true).toUtf8();
+    FIdentifiantPrincipal = Identifiant(ARessourcePrincipale).toUtf8();
     int annee, mois, jour;
     DecodeDate(maintenant, annee, mois, jour);
     QString etablissement;
@@ -645,6 +786,7 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
         if (etablissement.isEmpty()) etablissement = GetNomEtablissementParDefaut();
     }
     TLignesIcal lignes;
+    lignes.Octets.reserve(FTailleCalendrier);
     lignes << u"BEGIN:VCALENDAR"
            << u"PRODID"_qs + cLang + u':' + cMarqueEditeur + u" - ORV"_qs +
                   QString::number(annee).rightJustified(4, u'0')
@@ -662,8 +804,18 @@ QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
                   u" - Semaines : "_qs +
                   TMethodesDomaine::ToStrSemaineDomaine(FDomaine, temps->PremiereDate(), false);
     AjouterEvenements(lignes, AUtiles);
-    lignes << u"END:VCALENDAR";
-    return std::move(lignes.Texte);
+    lignes << "END:VCALENDAR";
+    FTailleCalendrier = std::max(FTailleCalendrier, lignes.Octets.size());
+    return std::move(lignes.Octets);
+}
+
+void TExportIcalOV::OublierSerie() {
+    FListes = {};
+    FNomsRendus.clear();
+    FHoraires.clear();
+    FCoursSerie.clear();
+    FListesSerie.clear();
+    FTextesSerie.clear();
 }
 
 bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARessources,
@@ -673,9 +825,7 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
     FNomFichierAvecCleUnique = ANomFichierAvecCleUnique;
     FichiersEcrits.clear();
     if (FRepertoire.isEmpty() || !TDirectory::CreateDirectory(FRepertoire)) return false;
-    FListes = {};
-    FNomsRendus.clear();
-    FHoraires.clear();
+    OublierSerie();
     FDansUneSerie = true;
     const auto finSerie = qScopeGuard([this] { FDansUneSerie = false; });
     auto* ressources = FBase.ObjetRequis<TXiRessource>();
@@ -703,15 +853,14 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
                 if (!extrait) filtre |= FiltreDe(impAvecPartiePourClasse) | FiltreDe(impAvecOptionPourClasse);
             }
             if (!FEstEleve) utiles = ListerRessourcesUtiles(n, filtre);
-            const QString texte = ConstruireCalendrier(n, utiles);
+            const std::string octets = ConstruireOctetsCalendrier(n, utiles);
             const bool vide = FTableXiCours.empty();
             FTableXiCours.clear();
             if (FIgnorerCalendrierVide && vide) continue;
             const QString nom = NomFichierGenere(n);
             const QString chemin = Confiner ? Confiner(FRepertoire, nom) : TPath::Make(FRepertoire, nom);
-            const QByteArray octets = texte.toUtf8();
             int erreur = 0;
-            if (chemin.isEmpty() || !lot.Ajouter(chemin, octets.constData(), octets.size(), 0644, erreur))
+            if (chemin.isEmpty() || !lot.Ajouter(chemin, octets.data(), int64_t(octets.size()), 0644, erreur))
                 throw Exception(LoadResString(ExportIcal_RS_FichierNonCree),
                                 {chemin.isEmpty() ? nom : chemin});
             FichiersEcrits << chemin;

@@ -6,13 +6,16 @@
 // a "Z".
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <set>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -65,24 +68,34 @@ QString ValeurHeureIcal(TDateTime ADate, const QString& ALibelle);
 // "00h00" or "0h00": an end at midnight falls on the next day.
 bool EstHeureMinuit(const QString& ALibelle);
 
-// A calendar's text, one line at a time, each ended by CRLF.
+// A calendar's UTF-8 bytes, one line at a time, each ended by CRLF.
 class TLignesIcal {
 public:
     TLignesIcal& operator<<(QStringView ALigne) {
-        Texte += ALigne;
-        Texte += u"\r\n";
+        Ajouter(ALigne);
+        Octets += "\r\n";
         return *this;
     }
-    // One line of several pieces.
+    TLignesIcal& operator<<(const char* ALigne) {
+        Octets += ALigne;
+        Octets += "\r\n";
+        return *this;
+    }
+    // One line of several pieces: texts, bytes already in UTF-8, or numbers.
     template <class... P>
     void Ligne(const P&... APieces) {
         (Ajouter(APieces), ...);
-        Texte += u"\r\n";
+        Octets += "\r\n";
     }
-    QString Texte;
+    // A standard string: a calendar is appended to millions of times, a QByteArray's
+    // appends cost several times more.
+    std::string Octets;
 
 private:
-    void Ajouter(QStringView APiece) { Texte += APiece; }
+    void Ajouter(QStringView APiece);
+    void Ajouter(const QByteArray& APiece) { Octets.append(APiece.constData(), size_t(APiece.size())); }
+    void Ajouter(const char* APiece) { Octets += APiece; }
+    void Ajouter(uint32_t ANombre);
 };
 
 class TExportIcalOV {
@@ -101,6 +114,9 @@ public:
 
     // The calendar's text for the main resource and its useful resources.
     QString ConstruireCalendrier(uint32_t ARessourcePrincipale, const std::vector<uint32_t>& AUtiles);
+    // The same, as the bytes of its file.
+    std::string ConstruireOctetsCalendrier(uint32_t ARessourcePrincipale,
+                                           const std::vector<uint32_t>& AUtiles);
     // The resources whose courses a calendar shows, by the rules of the filter.
     std::vector<uint32_t> ListerRessourcesUtiles(uint32_t ARessource, TypeOptionsFiltreCours AFiltre) const;
     // The file name of the main resource (cleaned, with ".ics").
@@ -138,10 +154,14 @@ private:
     QString ClePrincipale(uint32_t ANumero) const;
     void AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AAnnulation, TypeDomaine ASemaines);
     void AjouterEvenementFerie(TLignesIcal& ALignes, uint32_t AFerie);
-    // The LOCATION line of the rooms, when the event rendering shows rooms.
-    void AjouterLieu(TLignesIcal& ALignes, const std::vector<uint32_t>& ASalles);
+    // The LOCATION line of the event's rooms, when the event rendering shows rooms.
+    struct TListesEvenement;
+    void AjouterLieu(TLignesIcal& ALignes, const TListesEvenement& AListes);
+    QString TexteLieu(const TListesEvenement& AListes) const;
+    // A text's UTF-8 bytes, empty when blank: a blank text writes no line.
+    static QByteArray OctetsNonBlancs(const QString& ATexte);
     QString Identifiant(uint32_t ARessource) const;
-    QString DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
+    const QByteArray& DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
     QString CalculerDebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
     TDateTime DateSemaine(int AJour, uint32_t ASemaine) const;
 
@@ -157,11 +177,13 @@ private:
     bool FNomFichierAvecCleUnique = true;
     uint32_t FNumeroRessourcePrincipale = 0;
     // The current calendar's DTSTAMP and its main resource's identifier, for its UIDs.
-    QString FHorodatage;
-    QString FIdentifiantPrincipal;
+    QByteArray FHorodatage;
+    QByteArray FIdentifiantPrincipal;
     // (course or cancellation, week, main resource, is a cancellation) of the events
     // written for the current calendar.
     std::set<std::tuple<uint32_t, uint32_t, uint32_t, bool>> FTableXiCours;
+    // A student's relations by resource, for the current calendar.
+    std::unordered_map<uint32_t, std::vector<uint32_t>> FRelationsEleve;
     // Course → the weeks the main resource takes part in it, for the current calendar.
     std::unordered_map<uint32_t, TypeDomaine> FSemainesPrincipale;
     // The resources of the last event asked for, by genre in the texts' order, and its rooms
@@ -173,13 +195,47 @@ private:
         bool Annulation = false;
         std::array<std::vector<uint32_t>, 6> ParGenre;
         std::vector<uint32_t> Salles;
+        // Its rank among the run's lists; -1 for lists made outside a run.
+        int32_t Rang = -1;
     };
     const TListesEvenement& ListesEvenement(uint32_t ACours, TypeDomaine ASemaines, bool AAnnulation) const;
+    // The run's lists of a course on the weeks; nil when the course has too many relations.
+    const TListesEvenement* ListesEvenementSerie(uint32_t ACours, TypeDomaine ASemaines) const;
+    void RepartirRessources(const TCardinalDynArray& ARessources, TListesEvenement& AListes) const;
+    // TexteCours from the lists of the course on ASemaines, in UTF-8, empty when blank; the
+    // bytes stay until the next call.
+    const QByteArray& TexteCoursDesListes(const TListesEvenement& AListes, const TRenduCoursOV& ARendu,
+                                          uint32_t ACours, bool ATitre, TypeDomaine ASemaines) const;
     mutable TListesEvenement FListes;
+    // For a run: each course's LAST-MODIFIED value and relations, read once, as (resource,
+    // weeks), and the lists already made from them by the relations they hold (bit i for
+    // relation i).
+    struct TCoursSerie {
+        QByteArray Modification;
+        std::vector<std::pair<uint32_t, TypeDomaine>> Relations;
+        std::vector<std::pair<uint64_t, uint32_t>> Listes;
+    };
+    mutable std::unordered_map<uint32_t, TCoursSerie> FCoursSerie;
+    TCoursSerie& CoursSerie(uint32_t ACours) const;
+    // The largest calendar of the run so far, in bytes: the next one reserves as much.
+    size_t FTailleCalendrier = 0;
+    mutable std::deque<TListesEvenement> FListesSerie;
+    // For a run: an event's texts, the same in every calendar that holds the course, by
+    // (lists' rank, teacher left out of a title, kind of text).
+    mutable std::unordered_map<uint64_t, QByteArray> FTextesSerie;
+    mutable QByteArray FTexteHorsSerie;
+    void OublierSerie();
     // Resource names as a rendering shows them, by (rendering, content, number).
     mutable std::unordered_map<uint64_t, QString> FNomsRendus;
-    // Start and end values by (place, duration, week, end).
-    mutable std::unordered_map<uint64_t, QString> FHoraires;
+    // Start and end values of a place of the week in a week: the start, and the ends by
+    // duration; the table is by week, then place.
+    struct THorairesPlace {
+        QByteArray Debut;
+        std::vector<std::pair<int32_t, QByteArray>> Fins;
+    };
+    mutable std::vector<THorairesPlace> FHoraires;
+    mutable int32_t FPlacesSemaine = 0;
+    mutable QByteArray FHoraireHorsTable;
     bool FDansUneSerie = false;
 };
 

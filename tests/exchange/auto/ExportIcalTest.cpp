@@ -348,6 +348,78 @@ TEST_F(ExportIcal, EventTextsNameTeachersSubjectsAndHeadCountsByTheirCounts) {
     EXPECT_TRUE(e->TexteCours(rendu, c2, false, cMasqueDomaine).contains(premier));
 }
 
+// A run makes each course's texts once for all its calendars: each file must still be the
+// calendar made alone, with the teacher's own name out of his titles and a teacher who
+// comes on one week only named in that week's event only.
+TEST_F(ExportIcal, ARunsFilesAreTheCalendarsMadeOneByOne) {
+    auto* cours = Base().ObjetRequis<TXiCours>();
+    auto* ressources = Base().ObjetRequis<TXiRessource>();
+    auto* requetes = Base().ObjetRequis<TRequetesCours>();
+    const uint32_t c = Planning.CoursPose;
+    ASSERT_NE(c, 0u);
+    const TypeCours* fiche = cours->GetPointeurArticleExistant(c);
+    ASSERT_GT((fiche->DomaineCours * cMasqueDomaine).NombreSemaines(), 1);
+    const uint32_t semaine = (fiche->DomaineCours * cMasqueDomaine).PremiereSemaine();
+    TCardinalDynArray siens;
+    requetes->GetRessourcesTrieesSurDomaine(c, cMasqueDomaine,
+                                            TypeListeGenreRessource{TypeGenreRessource::Professeur}, siens);
+    ASSERT_FALSE(siens.isEmpty());
+    const uint32_t titulaire = siens.first();
+    const uint32_t venu = NouveauProfesseur(u"Venu Une Semaine"_qs);
+    TypeRelationCours r;
+    Base().ObjetRequis<TXiRelationCours>()->InitialiserArticle(&r);
+    r.NumeroCours = c;
+    r.NumeroRessource = venu;
+    r.Genre = TypeGenreRessource::Professeur;
+    r.DomaineRelation.AjouterSemaine(semaine);
+    Base().ObjetRequis<TXiRelationCours>()->AjouterArticle(r);
+
+    std::vector<uint32_t> profs;
+    for (uint32_t n : ressources->Numeros())
+        if (ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Professeur)
+            profs.push_back(n);
+    const TypeOptionsFiltreCours filtre = FiltreDe(impAvecClassePourClasse);
+    auto serie = Exportateur();
+    ASSERT_TRUE(serie->GenererICALTableauRessource(profs, filtre, false, true));
+    ASSERT_EQ(serie->FichiersEcrits.size(), qsizetype(profs.size()));
+    const auto fichier = [&](size_t i) {
+        QFile f(serie->FichiersEcrits[qsizetype(i)]);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    };
+    QString duTitulaire, duVenu;
+    for (size_t i = 0; i < profs.size(); ++i) {
+        auto seul = Exportateur();
+        const QString attendu =
+            seul->ConstruireCalendrier(profs[i], seul->ListerRessourcesUtiles(profs[i], filtre));
+        const QString lu = fichier(i);
+        EXPECT_EQ(lu, attendu) << "teacher " << profs[i];
+        if (profs[i] == titulaire) duTitulaire = lu;
+        if (profs[i] == venu) duVenu = lu;
+    }
+
+    // The SUMMARY of the course's event on a week, in a teacher's file.
+    const QString marque = u" - Cours - "_qs + QString::number(fiche->Ident) + u" - "_qs;
+    const auto titre = [&](const QString& ATexte, uint32_t ASemaine) {
+        for (const QString& evenement : ATexte.split(u"BEGIN:VEVENT"_qs)) {
+            const QStringList lignes = Lignes(evenement);
+            if (lignes.filter(marque + QString::number(ASemaine)).isEmpty()) continue;
+            return lignes.filter(u"SUMMARY"_qs).value(0);
+        }
+        return QString();
+    };
+    const uint32_t autre = (fiche->DomaineCours * cMasqueDomaine).DerniereSemaine();
+    const TImpChoixRendu choix(Base());
+    const QString nomVenu = choix.StrEnseignantSelonRendu(venu, RenduEvenement.FRenduProf);
+    const QString nomTitulaire = choix.StrEnseignantSelonRendu(titulaire, RenduEvenement.FRenduProf);
+    EXPECT_TRUE(titre(duTitulaire, semaine).contains(nomVenu)) << titre(duTitulaire, semaine).toStdString();
+    EXPECT_FALSE(titre(duTitulaire, autre).contains(nomVenu)) << titre(duTitulaire, autre).toStdString();
+    EXPECT_FALSE(titre(duTitulaire, semaine).contains(nomTitulaire));
+    EXPECT_TRUE(titre(duVenu, semaine).contains(nomTitulaire)) << titre(duVenu, semaine).toStdString();
+    EXPECT_FALSE(titre(duVenu, semaine).contains(nomVenu));
+    EXPECT_TRUE(titre(duVenu, autre).isEmpty());
+}
+
 TEST_F(ExportIcal, EveryTeachersFileReadsBackInARealParserWithItsTexts) {
     auto* ressources = Base().ObjetRequis<TXiRessource>();
     std::vector<uint32_t> profs;
