@@ -625,23 +625,45 @@ void TChampImportDureeOV::SetMaxEnNombreDePlaces(int32_t AValMax) {
 TChampImportFamillesOV::TChampImportFamillesOV(const QString& ANom, bool AObligatoire,
                                                TypeGenreFamilles AGenre, TBaseXiOV* ABase)
     : TChampImportFamille(ANom, AObligatoire), FGenre(AGenre) {
-    if (TBaseXiOV* base = BaseExportOV(ABase)) FRecherche = std::make_unique<TRechercheCreationOV>(*base);
+    if (TBaseXiOV* base = BaseExportOV(ABase)) {
+        FRecherche = std::make_unique<TRechercheCreationOV>(*base);
+        FFamilles = base->ObjetRequis<TXiFamille>();
+        FSousFamilles = base->ObjetRequis<TXiSousFamille>();
+    }
 }
 
 TChampImportFamillesOV::~TChampImportFamillesOV() = default;
 
+// The names are unique (a family's, a value's within its family): records that carry them
+// exactly are the ones the case-blind lookups would find.
+bool TChampImportFamillesOV::EncoreTrouvee(const TFamilleTrouvee& ATrouvee) const {
+    const TypeFamille* famille = nullptr;
+    const TypeSousFamille* sousFamille = nullptr;
+    return FFamilles->TrouverPointeurArticle(ATrouvee.NumeroFamille, famille) &&
+           famille->Nom == ATrouvee.Famille && famille->Genres.Contient(FGenre) &&
+           FSousFamilles->TrouverPointeurArticle(ATrouvee.NumeroSousFamille, sousFamille) &&
+           sousFamille->NumeroFamille == ATrouvee.NumeroFamille && sousFamille->Nom == ATrouvee.Valeur;
+}
+
 void TChampImportFamillesOV::CreerEtAssocierFamille(const QString& AValeur, uint32_t ARessource) {
+    if (!FRecherche) return;
+    bool cree = false;
+    if (const auto t = FTrouvees.constFind(AValeur); t != FTrouvees.cend() && EncoreTrouvee(*t)) {
+        FRecherche->TrouverOuCreerRelationFamille(t->NumeroFamille, t->NumeroSousFamille, ARessource, FGenre,
+                                                  cree);
+        return;
+    }
     QString famille, valeur;
     DecomposerFamilleEtValeur(AValeur, famille, valeur);
-    if (valeur.isEmpty() || !FRecherche) return;
+    if (valeur.isEmpty()) return;
     if (famille.isEmpty()) famille = LoadResString(ChampsOV_RS_ARenommer);
-    bool cree = false;
     const uint32_t f = FRecherche->TrouverOuCreerFamille(famille, FGenre, cree);
     FNbCreationFamille += cree ? 1 : 0;
     if (!f) return;
     const uint32_t s = FRecherche->TrouverOuCreerSousFamille(valeur, f, FGenre, cree);
     FNbCreationSousFamille += cree ? 1 : 0;
     if (!s) return;
+    FTrouvees.insert(AValeur, {famille, valeur, f, s});
     FRecherche->TrouverOuCreerRelationFamille(f, s, ARessource, FGenre, cree);
 }
 

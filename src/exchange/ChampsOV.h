@@ -7,6 +7,7 @@
 // field was made for (the current one unless told).
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -375,8 +376,19 @@ public:
     void CreerEtAssocierFamille(const QString& AValeur, uint32_t ARessource) override;
 
 private:
+    // The family and value a text found, reused while both still carry those names: a
+    // column of families repeats a few values over all its lines.
+    struct TFamilleTrouvee {
+        QString Famille, Valeur;
+        uint32_t NumeroFamille = 0, NumeroSousFamille = 0;
+    };
+    bool EncoreTrouvee(const TFamilleTrouvee& ATrouvee) const;
+
     TypeGenreFamilles FGenre;
     std::unique_ptr<TRechercheCreationOV> FRecherche;
+    TXiFamille* FFamilles = nullptr;
+    TXiSousFamille* FSousFamilles = nullptr;
+    QHash<QString, TFamilleTrouvee> FTrouvees;
 };
 
 }  // namespace orv

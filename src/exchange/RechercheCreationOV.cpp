@@ -125,7 +125,12 @@ std::vector<uint32_t> TRechercheCreationOV::Lister(TXi* ATable, const T& ACle,
 template <class T>
 uint32_t TRechercheCreationOV::Chercher(TXi* ATable, const T& ACle,
                                         std::initializer_list<const char16_t*> ANoms) {
-    return Index(ATable, ANoms)->ChercherPremier(&ACle, int32_t(ANoms.size()));
+    // An import's lines mostly come in the order of the index they are looked up in: the
+    // search from the entry found last takes two comparisons then.
+    TIndexComparaison_* index = Index(ATable, ANoms);
+    bool egal = false;
+    const int32_t rang = index->Position(&ACle, int32_t(ANoms.size()), egal);
+    return egal ? index->NumeroDeRang(rang) : 0;
 }
 
 template <class X, class T, class V, class F>
@@ -417,18 +422,21 @@ uint32_t TRechercheCreationOV::ChercherNomCode(TypeGenreRessource AGenre, const 
         std::erase_if(ANumeros, [&](uint32_t n) { return !AAccepter(n); });
         return ANumeros;
     };
-    TypeRessource cle;
-    cle.Genre = AGenre;
-    cle.Nom = ANom;
-    cle.Code = ACode;
+    // Set again at each use: a filter may look up resources in between.
+    const auto cle = [&]() -> const TypeRessource& {
+        FCleRessource.Genre = AGenre;
+        FCleRessource.Nom = ANom;
+        FCleRessource.Code = ACode;
+        return FCleRessource;
+    };
     // The first of the key mostly passes the filter: the list only when it does not.
-    const uint32_t premier = Chercher(FRessources, cle, {u"Genre", u"Nom", u"Code"});
+    const uint32_t premier = Chercher(FRessources, cle(), {u"Genre", u"Nom", u"Code"});
     if (premier && AAccepter(premier)) return premier;
     if (const uint32_t n =
-            premier ? Premier(filtrer(Lister(FRessources, cle, {u"Genre", u"Nom", u"Code"}))) : 0;
+            premier ? Premier(filtrer(Lister(FRessources, cle(), {u"Genre", u"Nom", u"Code"}))) : 0;
         n || !ACode.isEmpty())
         return n;
-    return Seul(filtrer(Lister(FRessources, cle, {u"Genre", u"Nom"})));
+    return Seul(filtrer(Lister(FRessources, cle(), {u"Genre", u"Nom"})));
 }
 
 uint32_t TRechercheCreationOV::ChercherNomCode(TypeGenreRessource AGenre, const QString& ANom,
@@ -699,7 +707,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerProfesseur(const QString& ANom, con
 
 uint32_t TRechercheCreationOV::ChercherParIdentifiant(TypeGenreRessource AGenre, const QString& AIdentifiant,
                                                       bool ACAS, TypeRessource& ARessource) {
-    TypeRessource cle;
+    TypeRessource& cle = FCleRessource;
     cle.Genre = AGenre;
     (ACAS ? cle.IdentifiantCAS : cle.Identifiant) = AIdentifiant;
     const uint32_t n = Premier(ACAS ? Lister(FRessources, cle, {u"Genre", u"IdentifiantCAS"})

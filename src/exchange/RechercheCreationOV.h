@@ -239,6 +239,9 @@ private:
     // kept: lookups come by the thousand in an import, on a dozen keys.
     using TCleIndex = std::array<const void*, 5>;
     std::vector<std::pair<TCleIndex, TIndexComparaison_*>> FIndex;
+    // The key of the resource lookups, made once: a whole resource is dear to build at
+    // every line, and a lookup reads only the fields it names.
+    TypeRessource FCleRessource;
 };
 
 }  // namespace orv

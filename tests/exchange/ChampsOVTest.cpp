@@ -9,6 +9,7 @@
 
 #include "exchange/ChampsOV.h"
 #include "exchange/OptionsFormatOV.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Famille.h"
@@ -277,6 +278,32 @@ TEST_F(ChampsOVBaseTest, AFamilyValueWithoutFamilyIsFiledUnderARenommerAndAnEmpt
         R->TrouverOuCreerSousFamille(u"Vacataire"_qs, aRenommer, TypeGenreFamilles::GF_Professeurs, cree);
     EXPECT_FALSE(cree);
     R->TrouverOuCreerRelationFamille(aRenommer, vacataire, prof, TypeGenreFamilles::GF_Professeurs, cree);
+    EXPECT_FALSE(cree);
+}
+
+TEST_F(ChampsOVBaseTest, AFamilyValueFoundBeforeIsLookedUpAgainOnceItsFamilyWasRenamed) {
+    constexpr auto cGenre = TypeGenreFamilles::GF_Professeurs;
+    TNumero<TXiRessource> profs[3];
+    for (int i = 0; i < 3; ++i)
+        B.Service<IServiceProfesseur>()->Creer({}, QStringLiteral("PROF%1").arg(i), {}, 0, profs[i]);
+    TChampImportFamillesOV champ(u"FAM"_qs, false, cGenre, &B.Base());
+    champ.CreerEtAssocierFamille(u"<Statut>Titulaire"_qs, profs[0]);
+    champ.CreerEtAssocierFamille(u"<Statut>Titulaire"_qs, profs[1]);
+    EXPECT_EQ(champ.NbCreationFamille(), 1);
+    EXPECT_EQ(champ.NbCreationSousFamille(), 1);
+    bool cree = false;
+    const uint32_t renommee = R->TrouverOuCreerFamille(u"Statut"_qs, cGenre, cree);
+    B.Service<IServiceFamille>()->ModifierNom(TNumero<TXiFamille>(renommee), u"Contrat"_qs);
+
+    // The third line names "Statut" again: a new family, not the renamed one.
+    champ.CreerEtAssocierFamille(u"<Statut>Titulaire"_qs, profs[2]);
+    EXPECT_EQ(champ.NbCreationFamille(), 2);
+    EXPECT_EQ(champ.NbCreationSousFamille(), 2);
+    const uint32_t statut = R->TrouverOuCreerFamille(u"Statut"_qs, cGenre, cree);
+    EXPECT_FALSE(cree);
+    EXPECT_NE(statut, renommee);
+    const uint32_t titulaire = R->TrouverOuCreerSousFamille(u"Titulaire"_qs, statut, cGenre, cree);
+    R->TrouverOuCreerRelationFamille(statut, titulaire, profs[2], cGenre, cree);
     EXPECT_FALSE(cree);
 }
 

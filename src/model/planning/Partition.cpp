@@ -169,7 +169,11 @@ void TXiLibelleSalle::TrierParNomComplet(const std::vector<uint32_t>& ALibelles,
 uint32_t TXiLibelleSalle::ChercherLibelleDeSalle(uint32_t ASalle) {
     TypeLibelleSalle cle;
     cle.NumeroSalle = ASalle;
-    return FCleSalle->ChercherPremier(cle);
+    // Rooms mostly come in the order of their numbers (an import's lines, an export): the
+    // search starts from the label found last.
+    bool egal = false;
+    const int32_t rang = FCleSalle->Position(&cle, 0, egal);
+    return egal ? FCleSalle->NumeroDeRang(rang) : 0;
 }
 
 // Out of line: the table classes' virtual functions are compiled here, not in every
