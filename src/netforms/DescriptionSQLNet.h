@@ -57,7 +57,7 @@ struct TDescriptionSQLNet {
 class TStructureChampInt64 : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
-    QString GetValeur() const override { return QString::number(FValeur); }
+    void AjouterValeur(std::u16string& ATexte) const override { AjouterNombre(ATexte, FValeur); }
     void SetValeurInt64(int64_t AValeur) { FValeur = AValeur; }
 
 protected:

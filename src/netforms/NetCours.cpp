@@ -395,8 +395,12 @@ QString TexteSQLNetCours(E AValeur, F AEnChaine) {
 
 void TNetCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     const TypeNetCours& n = *static_cast<const TypeNetCours*>(ANet);
+    // The names are literals: read where they lie, with no copy per row.
     const auto r = [&AChamps](const char16_t* ANom, const auto& AValeur) {
-        RemplirColonneSQLNet(AChamps, QString::fromUtf16(ANom), AValeur);
+        RemplirColonneSQLNet(AChamps,
+                             QString::fromRawData(reinterpret_cast<const QChar*>(ANom),
+                                                  qsizetype(std::char_traits<char16_t>::length(ANom))),
+                             AValeur);
     };
     r(u"IDENT", n.Ident);
     r(u"PARENTECOURS", TexteSQLNetCours(n.ParenteCours, ParenteCoursEnChaine));

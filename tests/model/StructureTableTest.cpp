@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "foundation/runtime/DateHeure.h"
@@ -45,6 +46,10 @@ TEST(StructureTable, EachColumnKindDeclaresItselfAndWritesItsValueInEachDialect)
          [](auto& c) { c.SetValeur(u"C:\\temp"); }, u"VARCHAR (30)", u"'C:\\temp'"},
         {"antislash et apostrophe MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampChaine>(10),
          [](auto& c) { c.SetValeur(u"a\\'b"); }, u"VARCHAR (10)", u"'a\\\\''b'"},
+        {"apostrophes et antislash aux bords MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampChaine>(10),
+         [](auto& c) { c.SetValeur(u"'a''\\"); }, u"VARCHAR (10)", u"'''a''''\\\\'"},
+        {"texte vide", FS::FSSQL_Aucun, ColonneEssai<TStructureChampChaine>(10),
+         [](auto& c) { c.SetValeur(u""); }, u"VARCHAR (10)", u"''"},
         {"cardinal MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampCardinal>(),
          [](auto& c) { c.SetValeur(4000000000u); }, u"INTEGER UNSIGNED", u"4000000000"},
         {"cardinal Oracle", FS::FSSQL_Oracle, ColonneEssai<TStructureChampCardinal>(),
@@ -55,6 +60,10 @@ TEST(StructureTable, EachColumnKindDeclaresItselfAndWritesItsValueInEachDialect)
          [](auto& c) { c.SetValeur(12u); }, u"INTEGER UNSIGNED", u"12"},
         {"entier négatif", FS::FSSQL_MySQL, ColonneEssai<TStructureChampInteger>(),
          [](auto& c) { c.SetValeur(-42); }, u"INTEGER", u"-42"},
+        {"entier le plus petit", FS::FSSQL_Aucun, ColonneEssai<TStructureChampInteger>(),
+         [](auto& c) { c.SetValeur(int32_t(INT32_MIN)); }, u"INTEGER", u"-2147483648"},
+        {"cardinal nul", FS::FSSQL_Aucun, ColonneEssai<TStructureChampCardinal>(),
+         [](auto& c) { c.SetValeur(0u); }, u"INTEGER", u"0"},
         {"réel", FS::FSSQL_Aucun, ColonneEssai<TStructureChampDouble>(), [](auto& c) { c.SetValeur(2.5); },
          u"DOUBLE PRECISION", u"'2,5'"},
         {"réel MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampDouble>(),
@@ -95,6 +104,42 @@ TEST(StructureTable, EachColumnKindDeclaresItselfAndWritesItsValueInEachDialect)
         champ->SetNullInterdit(true);
         EXPECT_EQ(champ->GetDeclaration(), QString::fromUtf16(c.declaration) + QStringLiteral(" NOT NULL"));
     }
+}
+
+// The dictionary tries each name against the one asked at its place in the row before:
+// rows that name other columns, in another order, or from a buffer the caller reuses
+// still get the column of the name they ask.
+TEST(StructureTable, TheDictionaryAnswersTheColumnNamedWhateverTheRowsBefore) {
+    TStructureTable table(FS::FSSQL_Aucun);
+    for (const char* nom : {"A", "B", "C"})
+        table.AjouterChamp<TStructureChampCardinal>(QString::fromLatin1(nom));
+    TDictionnaireStructureChamp champs;
+    champs.AjouterColonnes(table);
+    char16_t tampon[2] = {u'B', 0};
+    const QString reutilise = QString::fromRawData(reinterpret_cast<const QChar*>(tampon), 1);
+    const auto verifier = [&](std::initializer_list<QString> ALigne) {
+        champs.DebutLigne();
+        for (const QString& nom : ALigne) {
+            SCOPED_TRACE(nom.toStdString());
+            EXPECT_EQ(champs.GetItem(nom), table.GetChampDepuisNom(nom));
+        }
+    };
+    verifier({u"A"_qs, u"B"_qs, u"C"_qs});
+    verifier({u"A"_qs, u"B"_qs, u"C"_qs});
+    verifier({u"B"_qs, u"A"_qs});
+    verifier({u"A"_qs, u"X"_qs, u"C"_qs});
+    verifier({u"A"_qs, reutilise, u"C"_qs});
+    tampon[0] = u'C';
+    verifier({u"A"_qs, reutilise});
+    verifier({u"C"_qs});
+
+    TStructureChampCardinal autreB(u"B"_qs);
+    champs.Add(&autreB);
+    champs.DebutLigne();
+    EXPECT_EQ(champs.GetItem(u"A"_qs), table.GetChampDepuisNom(u"A"));
+    EXPECT_EQ(champs.GetItem(u"B"_qs), &autreB);
+    // Without rows started, the names go on being found.
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(champs.GetItem(u"C"_qs), table.GetChampDepuisNom(u"C"));
 }
 
 TEST(StructureTable, OracleTextsCarryLineBreaksAsBackslashN) {

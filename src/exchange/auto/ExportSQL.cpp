@@ -19,14 +19,16 @@ namespace orv {
 
 namespace {
 
-const QString cFinRequete = QStringLiteral(";\r\n");
-const QString cSautLigne = QStringLiteral("\r\n");
+constexpr const char16_t* cFinRequete = u";\r\n";
+constexpr const char16_t* cSautLigne = u"\r\n";
 const QString cSeparateurChamps = QStringLiteral(", ");
 const QString cLigneVide = QStringLiteral(" ");
 const QString cTirets = QStringLiteral("------------------------------------------");
 
 // An item count past this writes the held text, with one more line break after it.
 constexpr int32_t cRequetesParEcriture = 100;
+// Room for the text of one write, kept from one to the next.
+constexpr size_t cTailleTexteInitiale = size_t(1) << 16;
 
 bool EstMySQL(TypeFormatSpecifiqueSQL AFormat) {
     return AFormat == TypeFormatSpecifiqueSQL::FSSQL_MySQL;
@@ -112,26 +114,32 @@ QString TStructureTableSQL::GetSQLStructure(TypeActionSQL AAction) const {
             }
             break;
     }
-    return requetes.join(cFinRequete);
+    return requetes.join(QStringView(cFinRequete));
 }
 
 QString TStructureTableSQL::GetSQLDonnees() const {
+    std::u16string r;
+    AjouterSQLDonnees(r);
+    return QString::fromStdU16String(r);
+}
+
+void TStructureTableSQL::AjouterSQLDonnees(std::u16string& ATexte) const {
     // The names are the same for every row: the statement's head is made once.
-    if (FEnteteInsert.isEmpty()) {
+    if (FEnteteInsert.empty()) {
         QString noms;
         for (int32_t i = 0; i < NombreChamps(); ++i) {
             if (i > 0) noms += cSeparateurChamps;
             noms += GetChampDepuisIndex(i)->Nom();
         }
-        FEnteteInsert = u"INSERT INTO "_qs + NomTable() + u" ("_qs + noms + u") VALUES ("_qs;
+        FEnteteInsert =
+            (u"INSERT INTO "_qs + NomTable() + u" ("_qs + noms + u") VALUES ("_qs).toStdU16String();
     }
-    QString r = FEnteteInsert;
+    ATexte += FEnteteInsert;
     for (int32_t i = 0; i < NombreChamps(); ++i) {
-        if (i > 0) r += cSeparateurChamps;
-        r += GetChampDepuisIndex(i)->GetValeur();
+        if (i > 0) ATexte += u", ";
+        GetChampDepuisIndex(i)->AjouterValeur(ATexte);
     }
-    r += u')';
-    return r;
+    ATexte += u')';
 }
 
 // --- the script
@@ -148,6 +156,7 @@ struct TExportSQL::TTableDecrite {
                   : Autre->DeclarerStructureSQL(AStructures, ATable);
     }
     void Remplir(const void* ANet) {
+        Champs.DebutLigne();
         if (OV)
             OV->RemplirLigneSQL(Champs, ANet);
         else
@@ -176,6 +185,7 @@ bool TExportSQL::Executer() {
     if (!FNetBase || !FNetBase->BaseXiOV()) return false;
     platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
     FSql.clear();
+    FSql.reserve(cTailleTexteInitiale);
     FNbRequetes = 0;
     FTables.clear();
     FBlocs.clear();
@@ -191,7 +201,7 @@ bool TExportSQL::Executer() {
         EcrireEntete();
         EcrireStructure();
         EcrireContenu();
-        if (!FSql.isEmpty()) Ecrire();
+        if (!FSql.empty()) Ecrire();
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
@@ -308,8 +318,9 @@ void TExportSQL::EcrireContenu() {
     for (TBlocDecrit& b : FBlocs) {
         const int32_t lignes = b.Bloc->NombreLignesSQL();
         for (int32_t i = 1; i <= lignes; ++i) {
+            b.Champs.DebutLigne();
             b.Bloc->RemplirLigneSQL(b.Champs, i);
-            AjouterRequete(b.Structure->GetSQLDonnees());
+            AjouterDonnees(*b.Structure);
         }
     }
     AjouterLigne(cLigneVide);
@@ -344,25 +355,31 @@ void TExportSQL::EcrireLignes(TTableDecrite& ATable, const TypeDesc& AType, void
         else
             plan->DepuisNatif(natif, ANet);
         ATable.Remplir(ANet);
-        AjouterRequete(ATable.Structure->GetSQLDonnees());
+        AjouterDonnees(*ATable.Structure);
     }
 }
 
 void TExportSQL::AjouterRequete(const QString& ATexte) {
-    FSql += ATexte;
+    AjouterTexte(FSql, ATexte);
+    FSql += cFinRequete;
+    Compter();
+}
+
+void TExportSQL::AjouterDonnees(const TStructureTableSQL& AStructure) {
+    AStructure.AjouterSQLDonnees(FSql);
     FSql += cFinRequete;
     Compter();
 }
 
 void TExportSQL::AjouterCommentaire(const QString& ATexte) {
-    FSql += u"/*"_qs;
-    FSql += ATexte;
-    FSql += u"*/\r\n"_qs;
+    FSql += u"/*";
+    AjouterTexte(FSql, ATexte);
+    FSql += u"*/\r\n";
     Compter();
 }
 
 void TExportSQL::AjouterLigne(const QString& ATexte) {
-    FSql += ATexte;
+    AjouterTexte(FSql, ATexte);
     FSql += cSautLigne;
     Compter();
 }

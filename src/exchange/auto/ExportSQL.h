@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "exchange/print/DefinitionImpression.h"
@@ -43,9 +44,11 @@ public:
     QString GetSQLStructure(TypeActionSQL AAction) const;
     // The INSERT of the values the columns hold now.
     QString GetSQLDonnees() const;
+    // The same appended to ATexte.
+    void AjouterSQLDonnees(std::u16string& ATexte) const;
 
 private:
-    mutable QString FEnteteInsert;  // "INSERT INTO t (a, b) VALUES (", made on first use
+    mutable std::u16string FEnteteInsert;  // "INSERT INTO t (a, b) VALUES (", made on first use
 };
 
 // One script. Main thread only: it reads the base's tables as they stand.
@@ -79,6 +82,8 @@ private:
     void EcrireLignes(TTableDecrite& ATable, const TypeDesc& AType, void* ANet);
     // One item: a statement, a comment or a line (CR LF added).
     void AjouterRequete(const QString& ATexte);
+    // The INSERT of the row the columns of AStructure hold.
+    void AjouterDonnees(const TStructureTableSQL& AStructure);
     void AjouterCommentaire(const QString& ATexte);
     void AjouterLigne(const QString& ATexte);
     void Compter();
@@ -89,7 +94,7 @@ private:
     QString FFichierExport;
     TypeFormatSpecifiqueSQL FFormatSQL;
     TEncoding* FEncoding;     // shared, not owned
-    QString FSql;             // text not yet written
+    std::u16string FSql;      // text not yet written, its room kept from one write to the next
     int32_t FNbRequetes = 0;  // items appended since the last write
     int FFichier = -1;        // descriptor while Executer runs
     std::vector<TTableDecrite> FTables;

@@ -1,6 +1,8 @@
 #include "model/sql/StructureTable.h"
 
 #include <array>
+#include <iterator>
+#include <utility>
 
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Format.h"
@@ -10,8 +12,21 @@ namespace orv {
 
 namespace {
 
-QString EntreApostrophes(const QString& ATexte) {
-    return u'\'' + ATexte + u'\'';
+void AjouterEntreApostrophes(std::u16string& ATexte, QStringView AValeur) {
+    ATexte += u'\'';
+    AjouterTexte(ATexte, AValeur);
+    ATexte += u'\'';
+}
+
+void AjouterChiffres(std::u16string& ATexte, uint64_t AValeur, bool ANegatif) {
+    char16_t c[21];
+    qsizetype i = std::size(c);
+    do {
+        c[--i] = char16_t(u'0' + AValeur % 10);
+        AValeur /= 10;
+    } while (AValeur != 0);
+    if (ANegatif) c[--i] = u'-';
+    ATexte.append(c + i, std::size(c) - size_t(i));
 }
 
 // RGB (red in the low byte) of the system colours 0 to 30, as a desktop shows them by default.
@@ -54,6 +69,20 @@ constexpr std::array<uint32_t, 31> cCouleursSysteme = {
 
 }  // namespace
 
+QString TStructureChamp::GetValeur() const {
+    std::u16string r;
+    AjouterValeur(r);
+    return QString::fromStdU16String(r);
+}
+
+void AjouterNombre(std::u16string& ATexte, int64_t AValeur) {
+    AjouterChiffres(ATexte, AValeur < 0 ? 0 - uint64_t(AValeur) : uint64_t(AValeur), AValeur < 0);
+}
+
+void AjouterNombre(std::u16string& ATexte, uint64_t AValeur) {
+    AjouterChiffres(ATexte, AValeur, false);
+}
+
 QString TStructureChamp::GetDeclaration() const {
     QString d = DeclarationType();
     if (FNullInterdit) d += QStringLiteral(" NOT NULL");
@@ -73,12 +102,23 @@ void TStructureChampChaine::ValeurChaine(const QString& AValeur) {
         FValeurChaine.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
 }
 
-QString TStructureChampChaine::GetValeur() const {
-    QString v = FValeurChaine;
-    // MySQL reads a backslash as an escape inside a literal.
-    if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL) v.replace(u'\\', QStringLiteral("\\\\"));
-    v.replace(u'\'', QStringLiteral("''"));
-    return EntreApostrophes(v);
+void TStructureChampChaine::AjouterValeur(std::u16string& ATexte) const {
+    // Quotes doubled, and backslashes for MySQL, which reads one as an escape inside a
+    // literal: in one pass, each run without either copied whole.
+    const bool mysql = FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL;
+    const char16_t* c = reinterpret_cast<const char16_t*>(FValeurChaine.constData());
+    const size_t taille = size_t(FValeurChaine.size());
+    ATexte += u'\'';
+    size_t debut = 0;
+    for (size_t i = 0; i < taille; ++i) {
+        const char16_t x = c[i];
+        if (x != u'\'' && (x != u'\\' || !mysql)) continue;
+        ATexte.append(c + debut, i + 1 - debut);
+        ATexte += x;
+        debut = i + 1;
+    }
+    ATexte.append(c + debut, taille - debut);
+    ATexte += u'\'';
 }
 
 // --- Numbers
@@ -88,30 +128,33 @@ QString TStructureChampCardinal::DeclarationType() const {
                                                                 : QStringLiteral("INTEGER");
 }
 
-QString TStructureChampCardinal::GetValeur() const {
-    return QString::number(FValeur);
+void TStructureChampCardinal::AjouterValeur(std::u16string& ATexte) const {
+    AjouterNombre(ATexte, uint64_t(FValeur));
 }
 
-QString TStructureChampReference::GetValeur() const {
-    return FValeur == 0 ? QStringLiteral("NULL") : QString::number(FValeur);
+void TStructureChampReference::AjouterValeur(std::u16string& ATexte) const {
+    if (FValeur == 0)
+        ATexte += u"NULL";
+    else
+        AjouterNombre(ATexte, uint64_t(FValeur));
 }
 
 QString TStructureChampInteger::DeclarationType() const {
     return QStringLiteral("INTEGER");
 }
 
-QString TStructureChampInteger::GetValeur() const {
-    return QString::number(FValeur);
+void TStructureChampInteger::AjouterValeur(std::u16string& ATexte) const {
+    AjouterNombre(ATexte, int64_t(FValeur));
 }
 
 QString TStructureChampDouble::DeclarationType() const {
     return QStringLiteral("DOUBLE PRECISION");
 }
 
-QString TStructureChampDouble::GetValeur() const {
+void TStructureChampDouble::AjouterValeur(std::u16string& ATexte) const {
     QString v = Format(u"%g", {FValeur});
     if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL) v.replace(SeparateurDecimal, u'.');
-    return EntreApostrophes(v);
+    AjouterEntreApostrophes(ATexte, v);
 }
 
 // --- Dates
@@ -121,7 +164,7 @@ QString TStructureChampDate::DeclarationType() const {
                                                                  : QStringLiteral("DATETIME");
 }
 
-QString TStructureChampDate::GetValeur() const {
+void TStructureChampDate::AjouterValeur(std::u16string& ATexte) const {
     // 'yyyy-mm-dd hh:nn:ss' by hand: the script writes one per dated column of every row,
     // where the general formatter's pattern parsing dominated the export.
     int annee = 0, mois = 0, jour = 0, heures = 0, minutes = 0, secondes = 0, ms = 0;
@@ -141,10 +184,14 @@ QString TStructureChampDate::GetValeur() const {
     c[4] = c[7] = u'-';
     c[10] = u' ';
     c[13] = c[16] = u':';
-    const QString texte = QString::fromUtf16(c, 19);
-    if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle)
-        return QStringLiteral("To_Date('") + texte + QStringLiteral("', 'YYYY-MM-DD HH24:MI:SS')");
-    return EntreApostrophes(texte);
+    const QStringView texte(c, 19);
+    if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle) {
+        ATexte += u"To_Date('";
+        AjouterTexte(ATexte, texte);
+        ATexte += u"', 'YYYY-MM-DD HH24:MI:SS')";
+    } else {
+        AjouterEntreApostrophes(ATexte, texte);
+    }
 }
 
 // --- Booleans
@@ -160,8 +207,8 @@ QString TStructureChampBoolean::DeclarationType() const {
     return Format(u"VARCHAR (%d)", {FTaille});
 }
 
-QString TStructureChampBoolean::GetValeur() const {
-    return EntreApostrophes(FValeur ? FChaineTrue : FChaineFalse);
+void TStructureChampBoolean::AjouterValeur(std::u16string& ATexte) const {
+    AjouterEntreApostrophes(ATexte, FValeur ? FChaineTrue : FChaineFalse);
 }
 
 // --- Sets
@@ -170,28 +217,30 @@ QString TStructureChampDomaine::DeclarationType() const {
     return QStringLiteral("VARCHAR (160)");
 }
 
-QString TStructureChampDomaine::GetValeur() const {
-    QString v;
+void TStructureChampDomaine::AjouterValeur(std::u16string& ATexte) const {
+    char16_t v[53 * 3];
+    qsizetype n = 0;
     for (unsigned semaine = 1; semaine <= 53; ++semaine) {
         if (!FValeur.Contient(semaine)) continue;
-        if (!v.isEmpty()) v += u',';
-        v += QChar(u'0' + semaine / 10);
-        v += QChar(u'0' + semaine % 10);
+        if (n > 0) v[n++] = u',';
+        v[n++] = char16_t(u'0' + semaine / 10);
+        v[n++] = char16_t(u'0' + semaine % 10);
     }
-    return EntreApostrophes(v);
+    AjouterEntreApostrophes(ATexte, QStringView(v, n));
 }
 
 QString TStructureChampEnsembleInteger::DeclarationType() const {
     return QStringLiteral("VARCHAR (4000)");
 }
 
-QString TStructureChampEnsembleInteger::GetValeur() const {
-    QString v;
+void TStructureChampEnsembleInteger::AjouterValeur(std::u16string& ATexte) const {
+    ATexte += u'\'';
+    bool premier = true;
     for (int32_t x : FValeur) {
-        if (!v.isEmpty()) v += u',';
-        v += QString::number(x);
+        if (!std::exchange(premier, false)) ATexte += u',';
+        AjouterNombre(ATexte, int64_t(x));
     }
-    return EntreApostrophes(v);
+    ATexte += u'\'';
 }
 
 // --- Colours
@@ -206,8 +255,8 @@ QString TStructureChampCouleur::DeclarationType() const {
     return QStringLiteral("INTEGER");
 }
 
-QString TStructureChampCouleur::GetValeur() const {
-    return QString::number(CouleurEnRGB(FValeur));
+void TStructureChampCouleur::AjouterValeur(std::u16string& ATexte) const {
+    AjouterNombre(ATexte, int64_t(CouleurEnRGB(FValeur)));
 }
 
 // --- Indexes and constraints
@@ -249,6 +298,21 @@ TStructureContrainteFK* TStructureTable::GetContrainteFK(int32_t AIndice) const 
 TStructureContrainteFK* TStructureTable::GetContrainteAlterFK(int32_t AIndice) const {
     return AIndice >= 0 && AIndice < NombreContraintesAlterFK() ? FContraintesAlterFK[size_t(AIndice)].get()
                                                                 : nullptr;
+}
+
+TStructureChamp* TDictionnaireStructureChamp::ChercherItem(const QString& ANom) const {
+    TStructureChamp* champ = FAssoc.value(ANom, nullptr);
+    // Bounded, for a caller that never starts a row.
+    if (FPosition <= 2 * size_t(FAssoc.size()) + 16) {
+        // The name is kept as a text of its own: the one asked may lie in the caller's buffer.
+        TNomVu vu{champ ? champ->Nom() : QString(ANom.constData(), ANom.size()), champ};
+        if (FPosition < FSuite.size())
+            FSuite[FPosition] = std::move(vu);
+        else
+            FSuite.push_back(std::move(vu));
+        ++FPosition;
+    }
+    return champ;
 }
 
 void TDictionnaireStructureChamp::AjouterColonnes(const TStructureTable& ATable) {

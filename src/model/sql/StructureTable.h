@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/runtime/EnsembleInteger.h"
@@ -38,7 +39,10 @@ public:
     // The column's type in the dialect, then " NOT NULL" for a mandatory column.
     QString GetDeclaration() const;
     // The SQL literal of the current value, quoted where the kind quotes.
-    virtual QString GetValeur() const = 0;
+    QString GetValeur() const;
+    // The same literal appended to ATexte: the export writes every value of a script into
+    // one plain buffer, without a string of its own per value.
+    virtual void AjouterValeur(std::u16string& ATexte) const = 0;
 
     void SetValeur(const QString& AValeur) { ValeurChaine(AValeur); }
     void SetValeur(const char16_t* AValeur) { ValeurChaine(QString::fromUtf16(AValeur)); }
@@ -70,7 +74,7 @@ protected:
 class TStructureChampChaine : public TStructureChamp {
 public:
     TStructureChampChaine(const QString& ANom, int32_t ATaille) : TStructureChamp(ANom), FTaille(ATaille) {}
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
     const QString& Valeur() const { return FValeurChaine; }
 
 protected:
@@ -86,7 +90,7 @@ private:
 class TStructureChampCardinal : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
     uint32_t Valeur() const { return FValeur; }
 
 protected:
@@ -100,13 +104,13 @@ protected:
 class TStructureChampReference : public TStructureChampCardinal {
 public:
     using TStructureChampCardinal::TStructureChampCardinal;
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
 };
 
 class TStructureChampInteger : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
     int32_t Valeur() const { return FValeur; }
 
 protected:
@@ -121,7 +125,7 @@ private:
 class TStructureChampDouble : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
 
 protected:
     QString DeclarationType() const override;
@@ -135,7 +139,7 @@ private:
 class TStructureChampDate : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
 
 protected:
     QString DeclarationType() const override;
@@ -151,7 +155,7 @@ public:
     explicit TStructureChampBoolean(const QString& ANom);
     TStructureChampBoolean(const QString& ANom, int32_t ATaille, const QString& AChaineFalse,
                            const QString& AChaineTrue);
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
 
 protected:
     QString DeclarationType() const override;
@@ -168,7 +172,7 @@ private:
 class TStructureChampDomaine : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
 
 protected:
     QString DeclarationType() const override;
@@ -182,7 +186,7 @@ private:
 class TStructureChampEnsembleInteger : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
 
 protected:
     QString DeclarationType() const override;
@@ -196,7 +200,7 @@ private:
 class TStructureChampCouleur : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
-    QString GetValeur() const override;
+    void AjouterValeur(std::u16string& ATexte) const override;
 
 protected:
     QString DeclarationType() const override;
@@ -209,6 +213,14 @@ private:
 // A negative colour names a system colour by its low byte and gets that colour's RGB from
 // a fixed table of the usual desktop defaults (0 past the table); any other is its own RGB.
 TColor CouleurEnRGB(TColor ACouleur);
+
+// The decimal digits of AValeur appended to ATexte, as QString::number writes them.
+void AjouterNombre(std::u16string& ATexte, int64_t AValeur);
+void AjouterNombre(std::u16string& ATexte, uint64_t AValeur);
+
+inline void AjouterTexte(std::u16string& ATexte, QStringView AValeur) {
+    ATexte.append(AValeur.utf16(), size_t(AValeur.size()));
+}
 
 // The columns of an index, in order; not owned.
 class TStructureIndex {
@@ -323,14 +335,40 @@ private:
 class TDictionnaireStructureChamp {
 public:
     // Keyed by the column's name; replaces a column of the same name.
-    void Add(TStructureChamp* AChamp) { FAssoc.insert(AChamp->Nom(), AChamp); }
+    void Add(TStructureChamp* AChamp) {
+        FAssoc.insert(AChamp->Nom(), AChamp);
+        FSuite.clear();
+        FPosition = 0;
+    }
     // nullptr for a name no column has.
-    TStructureChamp* GetItem(const QString& ANom) const { return FAssoc.value(ANom, nullptr); }
+    TStructureChamp* GetItem(const QString& ANom) const {
+        if (FPosition < FSuite.size()) {
+            const TNomVu& vu = FSuite[FPosition];
+            if ((vu.Nom.constData() == ANom.constData() && vu.Nom.size() == ANom.size()) || vu.Nom == ANom) {
+                ++FPosition;
+                return vu.Champ;
+            }
+        }
+        return ChercherItem(ANom);
+    }
     // Every column of the table.
     void AjouterColonnes(const TStructureTable& ATable);
+    // A row filler names the same columns in the same order for every row: from here on
+    // the names asked come from the first again, each tried against the name asked at its
+    // place in the row before, which spares hashing it.
+    void DebutLigne() { FPosition = 0; }
 
 private:
+    // The hash's answer, noted at its place in the row.
+    TStructureChamp* ChercherItem(const QString& ANom) const;
+
+    struct TNomVu {
+        QString Nom;
+        TStructureChamp* Champ;
+    };
     QHash<QString, TStructureChamp*> FAssoc;
+    mutable std::vector<TNomVu> FSuite;  // the names asked since DebutLigne, in order
+    mutable size_t FPosition = 0;
 };
 
 ORV_RESOURCESTRING(StructureTable_RS_DeviseEuro, u"€");
