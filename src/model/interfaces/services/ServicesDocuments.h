@@ -19,6 +19,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/TablesNumerotees.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/MessagesEnvoyes.h"
@@ -55,31 +56,30 @@ struct IServiceFichierExterne : virtual IInterface {
     virtual void RollBack() = 0;
     virtual void GetStreamFichier(uint32_t ANumeroFichierExterne, TFluxSerialisable*& AStream) = 0;
 };
-ORV_INTERFACE(IServiceFichierExterne, nullptr,
-              ORV_METHODE(CreerFichier, "ANomFichierRelatif", "AGenre", "AStream", "out ANumeroCree"),
-              ORV_METHODE(CreerEnregistrement, "ANomFichierRelatif", "AGenre", "ATaille", "ACheckSum",
-                          "out ANumeroCree"),
-              ORV_METHODE(CreerEnregistrementFichier, "ANomFichierRelatif", "AGenre", "AStream",
-                          "out ANumeroCree"),
-              ORV_METHODE(ModifierNomFichier, "ANumeroFichierExterne", "ANomFichierRelatif"),
-              ORV_METHODE(ModifierFichier, "ANumeroFichierExterne", "AStream", "AFichierPhysiqueSeulement"),
-              ORV_METHODE(ModifierEnregistrement, "ANumeroFichierExterne", "AStream"),
-              ORV_METHODE(RenommerFichierPhysique, "AAncienFichierRelatif", "ANouveauFichierRelatif",
-                          "AGenre"),
-              ORV_METHODE(GestionFichierPhysiqueAbsent, "ANumeroFichierExterne"),
-              ORV_METHODE(SupprimerFichier, "ANumeroFichierExterne", "AAccepteFichierPhysiqueAbsent"),
-              ORV_METHODE(SupprimerFichierPhysique, "ANumeroFichierExterne"),
-              ORV_METHODE(SupprimerArticle, "ANumeroFichierExterne"), ORV_METHODE(SupprimerFichiersObsoletes),
-              ORV_METHODE(SupprimerRollBackInformations), ORV_METHODE(RollBack),
-              ORV_METHODE(GetStreamFichier, "ANumeroFichierExterne", "out AStream"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceFichierExterne, nullptr,
+    ORV_METHODE(CreerFichier, "ANomFichierRelatif", "AGenre", "AStream", "out ANumeroCree"),
+    ORV_METHODE(CreerEnregistrement, "ANomFichierRelatif", "AGenre", "ATaille", "ACheckSum",
+                "out ANumeroCree"),
+    ORV_METHODE(CreerEnregistrementFichier, "ANomFichierRelatif", "AGenre", "AStream", "out ANumeroCree"),
+    ORV_METHODE(ModifierNomFichier, "ANumeroFichierExterne", "ANomFichierRelatif"),
+    ORV_METHODE(ModifierFichier, "ANumeroFichierExterne", "AStream", "AFichierPhysiqueSeulement"),
+    ORV_METHODE(ModifierEnregistrement, "ANumeroFichierExterne", "AStream"),
+    ORV_METHODE(RenommerFichierPhysique, "AAncienFichierRelatif", "ANouveauFichierRelatif", "AGenre"),
+    ORV_METHODE(GestionFichierPhysiqueAbsent, "ANumeroFichierExterne"),
+    ORV_METHODE(SupprimerFichier, "ANumeroFichierExterne", "AAccepteFichierPhysiqueAbsent"),
+    ORV_METHODE(SupprimerFichierPhysique, "ANumeroFichierExterne"),
+    ORV_METHODE(SupprimerArticle, "ANumeroFichierExterne"), ORV_METHODE(SupprimerFichiersObsoletes),
+    ORV_METHODE(SupprimerRollBackInformations), ORV_METHODE(RollBack),
+    ORV_METHODE(GetStreamFichier, "ANumeroFichierExterne", "out AStream"));
 struct IServiceFichierExterneServeur : virtual IInterface {
     ORV_INTERFACE_ID("{586DBC57-E330-4A76-963C-0C97EF92B4DD}");
     static constexpr int32_t NombreMethodes = 1;
     virtual void GetStreamFichierServeur(TNumero<TXiFichierExterne> ANumeroFichierExterne,
                                          TFluxSerialisable*& AStream) = 0;
 };
-ORV_INTERFACE(IServiceFichierExterneServeur, nullptr,
-              ORV_METHODE(GetStreamFichierServeur, "ANumeroFichierExterne", "out AStream"));
+ORV_INTERFACE_HORS_LIGNE(IServiceFichierExterneServeur, nullptr,
+                         ORV_METHODE(GetStreamFichierServeur, "ANumeroFichierExterne", "out AStream"));
 struct IServiceFichierParametreUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{AB9BA197-755A-493D-8F91-BEEE1D5A671B}");
     static constexpr int32_t NombreMethodes = 2;
@@ -90,11 +90,11 @@ struct IServiceFichierParametreUtilisateur : virtual IInterface {
                                                                bool& AUtilisateurConnecte,
                                                                bool& AFichierInexistant) = 0;
 };
-ORV_INTERFACE(IServiceFichierParametreUtilisateur, nullptr,
-              ORV_METHODE(SupprimerFichierParametreUtilisateur, "ANumeroUtilisateur", "AUtilisateurConnecte",
-                          "AFichierInexistant"),
-              ORV_METHODE(SupprimerFichierParametreImpression, "ANumeroUtilisateur", "AUtilisateurConnecte",
-                          "AFichierInexistant"));
+ORV_INTERFACE_HORS_LIGNE(IServiceFichierParametreUtilisateur, nullptr,
+                         ORV_METHODE(SupprimerFichierParametreUtilisateur, "ANumeroUtilisateur",
+                                     "AUtilisateurConnecte", "AFichierInexistant"),
+                         ORV_METHODE(SupprimerFichierParametreImpression, "ANumeroUtilisateur",
+                                     "AUtilisateurConnecte", "AFichierInexistant"));
 struct IServiceRapportDImport : virtual IInterface {
     ORV_INTERFACE_ID("{A6305D13-D851-4513-B915-07D0B56EDA45}");
     static constexpr int32_t NombreMethodes = 4;
@@ -107,12 +107,13 @@ struct IServiceRapportDImport : virtual IInterface {
     virtual void RecupererStreamFichier(TNumero<TXiRapportDImport> ANumeroRapportDImport,
                                         TFluxSerialisable*& AStream) = 0;
 };
-ORV_INTERFACE(IServiceRapportDImport, nullptr,
-              ORV_METHODE(Creer, "ALibelle", "ADate", "ACreateur", "AStreamFichier", "AProduitsUtilisateurs",
-                          "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroRapportDImport", "ADate", "ACreateur", "AStreamFichier"),
-              ORV_METHODE(Supprimer, "ANumeroRapportDImport"),
-              ORV_METHODE(RecupererStreamFichier, "ANumeroRapportDImport", "out AStream"));
+ORV_INTERFACE_HORS_LIGNE(IServiceRapportDImport, nullptr,
+                         ORV_METHODE(Creer, "ALibelle", "ADate", "ACreateur", "AStreamFichier",
+                                     "AProduitsUtilisateurs", "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroRapportDImport", "ADate", "ACreateur",
+                                     "AStreamFichier"),
+                         ORV_METHODE(Supprimer, "ANumeroRapportDImport"),
+                         ORV_METHODE(RecupererStreamFichier, "ANumeroRapportDImport", "out AStream"));
 struct IServiceSourceImportAuto : virtual IInterface {
     ORV_INTERFACE_ID("{7043D723-6B77-44BB-A771-99DF4D63C167}");
     static constexpr int32_t NombreMethodes = 3;
@@ -124,12 +125,12 @@ struct IServiceSourceImportAuto : virtual IInterface {
     virtual Ref<IResultat> SupprimerAnciennes(const QString& ATypeDonnees, TDateTime ADateLimite) = 0;
     virtual Ref<IResultat> Supprimer(TNumero<TXiSourceImportAuto> ANumeroSourceImportAuto) = 0;
 };
-ORV_INTERFACE(IServiceSourceImportAuto, nullptr,
-              ORV_METHODE(Creer, "ATypeDonnees", "ADateDImport", "ASansErreur", "ALignesOK", "ACauseErreur",
-                          "ACheminFichier", "ANomFichier", "ADateModifFichier", "AProduitsUtilisateurs",
-                          "out ANumeroCree"),
-              ORV_METHODE(SupprimerAnciennes, "ATypeDonnees", "ADateLimite"),
-              ORV_METHODE(Supprimer, "ANumeroSourceImportAuto"));
+ORV_INTERFACE_HORS_LIGNE(IServiceSourceImportAuto, nullptr,
+                         ORV_METHODE(Creer, "ATypeDonnees", "ADateDImport", "ASansErreur", "ALignesOK",
+                                     "ACauseErreur", "ACheminFichier", "ANomFichier", "ADateModifFichier",
+                                     "AProduitsUtilisateurs", "out ANumeroCree"),
+                         ORV_METHODE(SupprimerAnciennes, "ATypeDonnees", "ADateLimite"),
+                         ORV_METHODE(Supprimer, "ANumeroSourceImportAuto"));
 // The letter-template service common to the maker's products: each template's document is
 // an external file of kind 2. Refusals raise; the methods answer nil.
 struct IServiceLettreTypeCP : virtual IInterface {
@@ -169,7 +170,7 @@ struct IServiceLettreTypeCP : virtual IInterface {
     virtual Ref<IResultat> SupprimerToutes(TypeOptionOperationTableau AOption) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceLettreTypeCP, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceLettreTypeCP, nullptr,
     ORV_METHODE(ModifierNomFichier, "ANumeroLettreType", "ANomFichier"),
     ORV_METHODE(ModifierStreamFichier, "ANumeroLettreType", "AStreamFichier", "AFichierPhysiqueSeulement"),
     ORV_METHODE(ModifierEnregistrementStreamFichier, "ANumeroLettreType", "AStreamFichier"),
@@ -192,8 +193,8 @@ struct IServiceLettreTypeServeur : virtual IInterface {
     virtual Ref<IResultat> RecupererStreamFichier(TNumero<TXiLettreType> ANumeroLettreType,
                                                   TFluxSerialisable*& AStreamFichier) = 0;
 };
-ORV_INTERFACE(IServiceLettreTypeServeur, nullptr,
-              ORV_METHODE(RecupererStreamFichier, "ANumeroLettreType", "out AStreamFichier"));
+ORV_INTERFACE_HORS_LIGNE(IServiceLettreTypeServeur, nullptr,
+                         ORV_METHODE(RecupererStreamFichier, "ANumeroLettreType", "out AStreamFichier"));
 struct IServiceLettreType : virtual IServiceLettreTypeCP {
     ORV_INTERFACE_ID("{66DA0DB8-8604-4C1D-AA50-D805120F577A}");
     static constexpr int32_t NombreMethodes = 2;
@@ -213,7 +214,7 @@ struct IServiceLettreType : virtual IServiceLettreTypeCP {
     virtual bool LireFichierLettreTypePredefinie(const QString& ANomFichier, QByteArray& AContenu) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceLettreType, &orvDescInterface(static_cast<IServiceLettreTypeCP*>(nullptr)),
+ORV_INTERFACE_HORS_LIGNE(IServiceLettreType, &orvDescInterface(static_cast<IServiceLettreTypeCP*>(nullptr)),
     ORV_METHODE(Creer, "ANomFichier", "AStreamFichier", "AOrigineCreation", "ALibelle", "ACategorie", "ADateCreation", "AGenreDestinataire", "AGenreCible", "AOptionsVisibilite", "out ANumeroCree"),
     ORV_METHODE(ModifierCategorie, "ANumeroLettreType", "ACategorie"));
 // clang-format on
@@ -232,12 +233,13 @@ struct IServiceSMSTypeCP : virtual IInterface {
         TypeOptionOperationTableau AOption) = 0;
     virtual Ref<IResultat> Supprimer(TNumero<TXiSMSType> ANumeroSMSType) = 0;
 };
-ORV_INTERFACE(IServiceSMSTypeCP, nullptr, ORV_METHODE(ModifierLibelle, "ANumeroSMSType", "ALibelle"),
-              ORV_METHODE(ModifierTexte, "ANumeroSMSType", "ATexte"),
-              ORV_METHODE(ModifierProposeParDefaut, "ANumeroSMSType", "AProposeParDefaut"),
-              ORV_METHODE(ModifierProposeParDefautTableau, "ATableauSMSTypes", "AProposeParDefaut",
-                          "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroSMSType"));
+ORV_INTERFACE_HORS_LIGNE(IServiceSMSTypeCP, nullptr,
+                         ORV_METHODE(ModifierLibelle, "ANumeroSMSType", "ALibelle"),
+                         ORV_METHODE(ModifierTexte, "ANumeroSMSType", "ATexte"),
+                         ORV_METHODE(ModifierProposeParDefaut, "ANumeroSMSType", "AProposeParDefaut"),
+                         ORV_METHODE(ModifierProposeParDefautTableau, "ATableauSMSTypes", "AProposeParDefaut",
+                                     "AOption"),
+                         ORV_METHODE(Supprimer, "ANumeroSMSType"));
 struct IServiceSMSType : virtual IServiceSMSTypeCP {
     ORV_INTERFACE_ID("{8ABABB66-A81E-4DA4-B1ED-1D1B0674318D}");
     static constexpr int32_t NombreMethodes = 4;
@@ -258,7 +260,7 @@ struct IServiceSMSType : virtual IServiceSMSTypeCP {
                                              TypeCategorieMessage ACategorie) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceSMSType, &orvDescInterface(static_cast<IServiceSMSTypeCP*>(nullptr)),
+ORV_INTERFACE_HORS_LIGNE(IServiceSMSType, &orvDescInterface(static_cast<IServiceSMSTypeCP*>(nullptr)),
     ORV_METHODE(Creer, "AOrigineCreation", "AGenreDestinataire", "ACategorie", "ALibelle", "ATexte", "AOptionsVisibilite", "out ANumeroCree"),
     ORV_METHODE(Modifier, "ANumeroSMSType", "AOrigineCreation", "AGenreDestinataire", "ACategorie", "ALibelle", "ATexte", "AProposeParDefaut", "AOptionsVisibilite"),
     ORV_METHODE(ModifierGenreDestinataire, "ANumeroSMSType", "AGenreDestinataire"),
@@ -294,7 +296,7 @@ struct IServiceLettreEnvoyeeCP : virtual IInterface {
     virtual Ref<IResultat> SupprimerToutes(TypeOptionOperationTableau AOption) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceLettreEnvoyeeCP, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceLettreEnvoyeeCP, nullptr,
     ORV_METHODE(ModifierLettreType, "ANumeroLettreEnvoyee", "ANumeroLettreType"),
     ORV_METHODE(ModifierLettreTypeTableau, "ATableauLettresEnvoyees", "ANumeroLettreType", "AOption"),
     ORV_METHODE(ModifierDateEnvoi, "ANumeroLettreEnvoyee", "ADateEnvoi"),
@@ -312,8 +314,8 @@ struct IServiceLettreEnvoyeeServeur : virtual IInterface {
     virtual Ref<IResultat> RecupererStreamFichier(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee,
                                                   TFluxSerialisable*& AStreamFichier) = 0;
 };
-ORV_INTERFACE(IServiceLettreEnvoyeeServeur, nullptr,
-              ORV_METHODE(RecupererStreamFichier, "ANumeroLettreEnvoyee", "out AStreamFichier"));
+ORV_INTERFACE_HORS_LIGNE(IServiceLettreEnvoyeeServeur, nullptr,
+                         ORV_METHODE(RecupererStreamFichier, "ANumeroLettreEnvoyee", "out AStreamFichier"));
 struct IServiceLettreEnvoyee : virtual IServiceLettreEnvoyeeCP {
     ORV_INTERFACE_ID("{38A4B43E-6D70-4341-9A53-C84DB226E520}");
     static constexpr int32_t NombreMethodes = 2;
@@ -330,7 +332,7 @@ struct IServiceLettreEnvoyee : virtual IServiceLettreEnvoyeeCP {
                                                      uint32_t ANumeroCibleOuDestinataire) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceLettreEnvoyee, &orvDescInterface(static_cast<IServiceLettreEnvoyeeCP*>(nullptr)),
+ORV_INTERFACE_HORS_LIGNE(IServiceLettreEnvoyee, &orvDescInterface(static_cast<IServiceLettreEnvoyeeCP*>(nullptr)),
     ORV_METHODE(Creer, "ANomFichier", "AStreamFichier", "AGenreDestinataire", "ANomDestinataire", "ANumeroDestinataire", "AGenreCible", "ANomCible", "ANomClasseCible", "ANumeroCible", "ACategorie", "ADateEnvoi", "ALibelleLettreType", "ANumeroLettreType", "ANumeroEntete", "AMedia", "out ANumeroCree"),
     ORV_METHODE(GererSuppressionCibleOuDestinataire, "AGenreCibleOuDestinataire", "ANumeroCibleOuDestinataire"));
 // clang-format on
@@ -352,7 +354,7 @@ struct IServiceSMSEnvoyeCP : virtual IInterface {
     virtual Ref<IResultat> SupprimerTous(TypeOptionOperationTableau AOption) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceSMSEnvoyeCP, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceSMSEnvoyeCP, nullptr,
     ORV_METHODE(ModifierSMSType, "ANumeroSMSEnvoye", "ANumeroSMSType"),
     ORV_METHODE(ModifierSMSTypeTableau, "ATableauSMSEnvoyes", "ANumeroSMSType", "AOption"),
     ORV_METHODE(ModifierEtat, "ANumeroSMSEnvoye", "ACodeStatut", "AErreur", "ACout"),
@@ -376,7 +378,7 @@ struct IServiceSMSEnvoye : virtual IServiceSMSEnvoyeCP {
                                                      uint32_t ANumeroCibleOuDestinataire) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceSMSEnvoye, &orvDescInterface(static_cast<IServiceSMSEnvoyeCP*>(nullptr)),
+ORV_INTERFACE_HORS_LIGNE(IServiceSMSEnvoye, &orvDescInterface(static_cast<IServiceSMSEnvoyeCP*>(nullptr)),
     ORV_METHODE(Creer, "ASMSMID", "ADateEnvoi", "AGenreCible", "ANomCible", "ANomClasseCible", "ANumeroCible", "AGenreDestinataire", "ANomDestinataire", "ATelDestinataire", "ANumeroDestinataire", "ALibelleSMSType", "ANumeroSMSType", "ATexte", "out ANumeroCree"),
     ORV_METHODE(GererSuppressionCibleOuDestinataire, "AGenreCibleOuDestinataire", "ANumeroCibleOuDestinataire"));
 // clang-format on
@@ -399,14 +401,15 @@ struct IServiceFormatImpression : virtual IInterface {
     virtual void VerifierStreamFichier(TNumero<TXiFormatImpression> ANumeroFormatImpression,
                                        bool& AFichierSynchrone) = 0;
 };
-ORV_INTERFACE(IServiceFormatImpression, nullptr,
-              ORV_METHODE(Creer, "ANomDuFormat", "AGenreFormat", "AStreamFichier"),
-              ORV_METHODE(ModifierNom, "ANumeroFormatImpression", "ANomDuFormat"),
-              ORV_METHODE(RecupererStreamFichier, "ANumeroFormatImpression", "out AStreamFichier"),
-              ORV_METHODE(ModifierStreamFichier, "ANumeroFormatImpression", "AStreamFichier"),
-              ORV_METHODE(Supprimer, "ANumeroFormatImpression"),
-              ORV_METHODE(SupprimerArticle, "ANumeroFormatImpression"),
-              ORV_METHODE(VerifierStreamFichier, "ANumeroFormatImpression", "out AFichierSynchrone"));
+ORV_INTERFACE_HORS_LIGNE(IServiceFormatImpression, nullptr,
+                         ORV_METHODE(Creer, "ANomDuFormat", "AGenreFormat", "AStreamFichier"),
+                         ORV_METHODE(ModifierNom, "ANumeroFormatImpression", "ANomDuFormat"),
+                         ORV_METHODE(RecupererStreamFichier, "ANumeroFormatImpression", "out AStreamFichier"),
+                         ORV_METHODE(ModifierStreamFichier, "ANumeroFormatImpression", "AStreamFichier"),
+                         ORV_METHODE(Supprimer, "ANumeroFormatImpression"),
+                         ORV_METHODE(SupprimerArticle, "ANumeroFormatImpression"),
+                         ORV_METHODE(VerifierStreamFichier, "ANumeroFormatImpression",
+                                     "out AFichierSynchrone"));
 // Documents of a teacher's resource, each kept as an external file ("DocJoint") and
 // optionally linked to programme contents; the server side hands a document's file back.
 struct IServiceDocumentJoint : virtual IInterface {
@@ -427,22 +430,24 @@ struct IServiceDocumentJoint : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiDocumentJoint>& ATableauDocumentJoints,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceDocumentJoint, nullptr,
-              ORV_METHODE(Creer, "ANumeroProfesseur", "ANom", "APathOriginalSurClient", "AStream",
-                          "ANumeroProgrammeContenu", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroDocumentJoint", "APathOriginalSurClient", "AStream"),
-              ORV_METHODE(ModifierNom, "ANumeroDocumentJoint", "ANomDocumentJoint"),
-              ORV_METHODE(AjouterAuProgrammeContenu, "ANumeroDocumentJoint", "ANumeroProgrammeContenu"),
-              ORV_METHODE(EnleverAuProgrammeContenu, "ANumeroDocumentJoint", "ANumeroProgrammeContenu"),
-              ORV_METHODE(SupprimerTableau, "ATableauDocumentJoints", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceDocumentJoint, nullptr,
+                         ORV_METHODE(Creer, "ANumeroProfesseur", "ANom", "APathOriginalSurClient", "AStream",
+                                     "ANumeroProgrammeContenu", "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroDocumentJoint", "APathOriginalSurClient", "AStream"),
+                         ORV_METHODE(ModifierNom, "ANumeroDocumentJoint", "ANomDocumentJoint"),
+                         ORV_METHODE(AjouterAuProgrammeContenu, "ANumeroDocumentJoint",
+                                     "ANumeroProgrammeContenu"),
+                         ORV_METHODE(EnleverAuProgrammeContenu, "ANumeroDocumentJoint",
+                                     "ANumeroProgrammeContenu"),
+                         ORV_METHODE(SupprimerTableau, "ATableauDocumentJoints", "AOption"));
 struct IServiceDocumentJointServeur : virtual IInterface {
     ORV_INTERFACE_ID("{54F83237-FA3C-4E4B-9712-B3F12DD57F6C}");
     static constexpr int32_t NombreMethodes = 1;
     virtual bool RecupererDocumentJointClient(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
                                               TFluxSerialisable*& AStream) = 0;
 };
-ORV_INTERFACE(IServiceDocumentJointServeur, nullptr,
-              ORV_METHODE(RecupererDocumentJointClient, "ANumeroDocumentJoint", "out AStream"));
+ORV_INTERFACE_HORS_LIGNE(IServiceDocumentJointServeur, nullptr,
+                         ORV_METHODE(RecupererDocumentJointClient, "ANumeroDocumentJoint", "out AStream"));
 // Documents of an internship, kept as external files ("DocStage").
 struct IServiceDocumentDeStage : virtual IInterface {
     ORV_INTERFACE_ID("{EAD4C607-D7FA-4D07-AF57-FDC9D6CCCEC3}");
@@ -457,20 +462,21 @@ struct IServiceDocumentDeStage : virtual IInterface {
         const TTableauNumeros<TXiDocumentDeStage>& ATableauDocumentsDeStage,
         TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceDocumentDeStage, nullptr,
-              ORV_METHODE(Creer, "ANumeroStage", "ANom", "APathOriginalSurClient", "AStream",
-                          "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroDocumentDeStage", "APathOriginalSurClient", "AStream"),
-              ORV_METHODE(ModifierNom, "ANumeroDocumentDeStage", "ANom"),
-              ORV_METHODE(SupprimerTableau, "ATableauDocumentsDeStage", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceDocumentDeStage, nullptr,
+                         ORV_METHODE(Creer, "ANumeroStage", "ANom", "APathOriginalSurClient", "AStream",
+                                     "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroDocumentDeStage", "APathOriginalSurClient", "AStream"),
+                         ORV_METHODE(ModifierNom, "ANumeroDocumentDeStage", "ANom"),
+                         ORV_METHODE(SupprimerTableau, "ATableauDocumentsDeStage", "AOption"));
 struct IServiceDocumentDeStageServeur : virtual IInterface {
     ORV_INTERFACE_ID("{6158A47C-EF3C-488A-B370-076C7FCFC113}");
     static constexpr int32_t NombreMethodes = 1;
     virtual bool RecupererDocumentDeStageClient(TNumero<TXiDocumentDeStage> ANumeroDocumentDeStage,
                                                 TFluxSerialisable*& AStream) = 0;
 };
-ORV_INTERFACE(IServiceDocumentDeStageServeur, nullptr,
-              ORV_METHODE(RecupererDocumentDeStageClient, "ANumeroDocumentDeStage", "out AStream"));
+ORV_INTERFACE_HORS_LIGNE(IServiceDocumentDeStageServeur, nullptr,
+                         ORV_METHODE(RecupererDocumentDeStageClient, "ANumeroDocumentDeStage",
+                                     "out AStream"));
 // Students' photos, each a JPEG file of the external files ("Photos"); the server side
 // reads them back, one by one or for every student of a resource.
 struct IServicePhoto : virtual IInterface {
@@ -484,11 +490,12 @@ struct IServicePhoto : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiPhoto>& ATableauPhoto,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServicePhoto, nullptr,
-              ORV_METHODE(Creer, "ANumeroEleve", "APathOriginalSurClient", "AStream", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroPhoto", "APathOriginalSurClient", "AStream"),
-              ORV_METHODE(Retoucher, "ANumeroPhoto", "AStream"),
-              ORV_METHODE(SupprimerTableau, "ATableauPhoto", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServicePhoto, nullptr,
+                         ORV_METHODE(Creer, "ANumeroEleve", "APathOriginalSurClient", "AStream",
+                                     "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroPhoto", "APathOriginalSurClient", "AStream"),
+                         ORV_METHODE(Retoucher, "ANumeroPhoto", "AStream"),
+                         ORV_METHODE(SupprimerTableau, "ATableauPhoto", "AOption"));
 struct IServicePhotoServeur : virtual IInterface {
     ORV_INTERFACE_ID("{9F4CB6A0-A20A-423C-A8B3-844AEFA83390}");
     static constexpr int32_t NombreMethodes = 4;
@@ -500,9 +507,9 @@ struct IServicePhotoServeur : virtual IInterface {
     virtual void FiltrerTableauRessourceAvecPhoto(const TTableauNumeros<TXiEleve>& ANumerosEleves,
                                                   TBooleanDynArray& AResultat) = 0;
 };
-ORV_INTERFACE(IServicePhotoServeur, nullptr, ORV_METHODE(LirePhoto, "ANumeroEleve", "out AStream"),
-              ORV_METHODE(LireToutesPhotosEleveDeGroupe, "ANumeroGroupe", "out AStream"),
-              ORV_METHODE(LireToutesPhotosEleveDeClasse, "ANumeroClasse", "out AStream"),
-              ORV_METHODE(FiltrerTableauRessourceAvecPhoto, "ANumerosEleves", "out AResultat"));
+ORV_INTERFACE_HORS_LIGNE(IServicePhotoServeur, nullptr, ORV_METHODE(LirePhoto, "ANumeroEleve", "out AStream"),
+                         ORV_METHODE(LireToutesPhotosEleveDeGroupe, "ANumeroGroupe", "out AStream"),
+                         ORV_METHODE(LireToutesPhotosEleveDeClasse, "ANumeroClasse", "out AStream"),
+                         ORV_METHODE(FiltrerTableauRessourceAvecPhoto, "ANumerosEleves", "out AResultat"));
 
 }  // namespace orv
