@@ -488,7 +488,7 @@ private:
             if (n == 0) {
                 TypeOptionsVisibiliteMessage options;
                 if (p.PourEtudiants) options.Inclure(TypeOptionVisibiliteMessage::OVM_Etudiants);
-                uint32_t cree = 0;
+                TNumero<TXiLettreType> cree;
                 const Ref<IResultat> r =
                     service->Creer(nomFichier, contenu.get(), p.Origine, libelle, p.Categorie, Now(),
                                    p.Destinataire, p.Cible, options, cree);
@@ -594,7 +594,7 @@ public:
             ServiceMessages<IServiceSMSType>(*BaseOV(), u"SMS type de bonne rentrée");
         if (!service) return;
         try {
-            uint32_t cree = 0;
+            TNumero<TXiSMSType> cree;
             service->Creer(TypeOrigineCreationSMSType::OCSMST_Expl_EnsBonneRentree, GIM::GIM_Enseignant,
                            TypeCategorieMessage::CM_Divers, libelle, TexteBonneRentree(), {}, cree);
         } catch (const std::bad_alloc&) {

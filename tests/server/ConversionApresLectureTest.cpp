@@ -1089,7 +1089,7 @@ TEST(ConversionApresLecture, LetterTemplatesSharingAFileAreGivenOneEachAndJourna
     const auto creer = [&](const QString& ANom, const QByteArray& AContenu) {
         auto flux = CreerPossede<TFluxSerialisable>(false);
         flux->Flux().Charger(AContenu);
-        uint32_t n = 0;
+        TNumero<TXiLettreType> n;
         service->Creer(ANom, flux.get(), TypeOrigineCreationLettreType::OCLT_Utilisateur, ANom,
                        TypeCategorieMessage::CM_Divers, 46000, TypeGenreIndividuMessage::GIM_Enseignant,
                        TypeGenreIndividuMessage::GIM_Enseignant, {}, n);

@@ -385,7 +385,7 @@ protected:
         return Dossier.filePath(u"Planning/DocStage/%1/%2"_qs.arg(IdentStage).arg(ANom));
     }
     uint32_t Creer(const QString& ANom, const QByteArray& AOctets) {
-        uint32_t n = 0;
+        TNumero<TXiDocumentDeStage> n;
         Stages->Creer(Stage, ANom, ANom, Flux(AOctets).get(), n);
         return n;
     }
@@ -426,7 +426,7 @@ TEST_F(ServiceDocumentDeStageTest, ADocumentKeepsItsFileInStepAndComesBackAsSent
 
 TEST_F(ServiceDocumentDeStageTest, ARefusalWritesNoFileAndARollbackPutsTheFilesBack) {
     const int32_t avant = Documents->NombreArticles();
-    uint32_t n = 0;
+    TNumero<TXiDocumentDeStage> n;
     for (const QString& nom : {u".."_qs, u"a\\"_qs, u"nul\x01.txt"_qs})
         EXPECT_FALSE(
             test::MessageRefus([&] { Stages->Creer(Stage, nom, nom, Flux("x").get(), n); }).isEmpty())

@@ -61,12 +61,12 @@ protected:
         return flux;
     }
     uint32_t CreerRapport(const QString& ALibelle, const QByteArray& AXml) {
-        uint32_t n = 0;
+        TNumero<TXiRapportDImport> n;
         Rapports->Creer(ALibelle, 46000.5, 3, Xml(AXml).get(), {}, n);
         return n;
     }
     uint32_t CreerSource(const QString& AType, TDateTime ADate) {
-        uint32_t n = 0;
+        TNumero<TXiSourceImportAuto> n;
         Sources->Creer(AType, ADate, true, 12, {}, u"/imports"_qs, u"eleves.csv"_qs, ADate - 1, {}, n);
         return n;
     }
@@ -115,7 +115,7 @@ TEST_F(HistoriqueImportsTest, AReportKeepsItsLabelAndItsFileUnderAPlainName) {
 }
 
 TEST_F(HistoriqueImportsTest, NothingIsCreatedForAnEmptyLabelOrAFileThatCannotBeWritten) {
-    uint32_t n = 0;
+    TNumero<TXiRapportDImport> n;
     try {
         Rapports->Creer({}, 46000, 3, Xml("<r/>").get(), {}, n);
         ADD_FAILURE() << "created";
@@ -150,7 +150,7 @@ TEST_F(HistoriqueImportsTest, AReportWhoseFileRowIsGoneIsDeletedAlone) {
 class SourcesRefusantes : public TServiceSourceImportAuto {
 public:
     using TServiceSourceImportAuto::TServiceSourceImportAuto;
-    Ref<IResultat> Supprimer(uint32_t ANumero) override {
+    Ref<IResultat> Supprimer(TNumero<TXiSourceImportAuto> ANumero) override {
         if (ANumero == Refusee) LeverRefus<TResultatBaseDroitsInsuffisants>();
         return TServiceSourceImportAuto::Supprimer(ANumero);
     }

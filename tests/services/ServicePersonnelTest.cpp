@@ -154,7 +154,7 @@ TEST_F(ServicePersonnelTest, DeletingAnUsherRemovesItsRoomLinksAndItsNumberFromT
     const uint32_t p = Nouveau(u"Essai"_qs), autre = Nouveau(u"Autre"_qs);
     const uint32_t s = Salle(u"S1"_qs);
     Personnels->AssocierLesSallesPourTableau({p, autre}, {s}, cContinuer);
-    uint32_t sms = 0;
+    TNumero<TXiSMSEnvoye> sms;
     ServiceDeLaBaseRequis<IServiceSMSEnvoye>(*S.Liste())
         ->Creer(u"id"_qs, 46000, TypeGenreIndividuMessage::GIM_Personnel, u"ESSAI"_qs, {}, p,
                 TypeGenreIndividuMessage::GIM_Personnel, u"ESSAI"_qs, u"0600000000"_qs, p, u"x"_qs, 0,

@@ -184,7 +184,7 @@ protected:
         return flux;
     }
     uint32_t Envoyer(uint32_t AEleve, const QString& ANom, const QByteArray& AOctets) {
-        uint32_t n = 0;
+        TNumero<TXiPhoto> n;
         Photos->Creer(AEleve, ANom, Flux(AOctets).get(), n);
         return n;
     }

@@ -61,7 +61,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
     }
     uint32_t NouveauModele(const QString& ANom) {
-        uint32_t n = 0;
+        TNumero<TXiLettreType> n;
         // Labels are unique by recipient kind: the file name serves as one.
         Modeles->Creer(ANom, Flux("modele").get(), TypeOrigineCreationLettreType::OCLT_Utilisateur, ANom,
                        TypeCategorieMessage::CM_Divers, 46000, GIM::GIM_Enseignant, GIM::GIM_Enseignant, {},
@@ -76,14 +76,14 @@ protected:
         return B.Table<TXiRessource>().AjouterArticle(r);
     }
     uint32_t Lettre(const QString& ANomFichier, TDateTime ADate, uint32_t AModele, uint32_t AProfesseur = 0) {
-        uint32_t n = 0;
+        TNumero<TXiLettreEnvoyee> n;
         Lettres->Creer(ANomFichier, Flux("lettre").get(), GIM::GIM_Enseignant, u"DUPONT"_qs, AProfesseur,
                        GIM::GIM_Enseignant, u"DUPONT"_qs, {}, AProfesseur, TypeCategorieMessage::CM_Divers,
                        ADate, u"Modele"_qs, AModele, 0, {}, n);
         return n;
     }
     uint32_t Sms(uint32_t AModele, uint32_t AProfesseur) {
-        uint32_t n = 0;
+        TNumero<TXiSMSEnvoye> n;
         SMS->Creer(u"id1"_qs, 46000, GIM::GIM_Enseignant, u"DUPONT"_qs, {}, AProfesseur, GIM::GIM_Enseignant,
                    u"DUPONT"_qs, u"0600000000"_qs, AProfesseur, u"Bonne rentrée"_qs, AModele, u"Bonjour"_qs,
                    n);
@@ -150,7 +150,7 @@ TEST_F(ServicesMessagesTest, AClientFileNameKeepsItsLastPartAndAnUnsafeOneIsRefu
 // renaming or deleting one leaves the other's document as it was.
 TEST_F(ServicesMessagesTest, TemplatesOfTheSameFileNameEachKeepTheirOwnFile) {
     const auto creer = [&](const QString& ALibelle, const QByteArray& AContenu) {
-        uint32_t n = 0;
+        TNumero<TXiLettreType> n;
         Modeles->Creer(u"convocation.doc"_qs, Flux(AContenu).get(),
                        TypeOrigineCreationLettreType::OCLT_Utilisateur, ALibelle,
                        TypeCategorieMessage::CM_Divers, 46000, GIM::GIM_Enseignant, GIM::GIM_Enseignant, {},
@@ -254,7 +254,7 @@ TEST_F(ServicesMessagesTest, AProtectedSmsTemplateTakesANewTextOnlyAndItsDeletio
     EXPECT_EQ(MessageRefus([&] { ModelesSMS->ModifierLibelle(rentree, u"x"_qs); }), refus);
     EXPECT_EQ(MessageRefus([&] { ModelesSMS->Supprimer(rentree); }), refus);
 
-    uint32_t n = 0;
+    TNumero<TXiSMSType> n;
     ModelesSMS->Creer(TypeOrigineCreationSMSType::OCSMST_Utilisateur, GIM::GIM_Enseignant,
                       TypeCategorieMessage::CM_Divers, u"Rappel"_qs, u"N'oubliez pas"_qs, {}, n);
     const uint32_t envoye = Sms(n, 0);
@@ -264,7 +264,7 @@ TEST_F(ServicesMessagesTest, AProtectedSmsTemplateTakesANewTextOnlyAndItsDeletio
     EXPECT_EQ(s.NumeroSMSType, 0u);
     EXPECT_EQ(s.LibelleSMSType, u"Bonne rentrée"_qs);
     // No phone number, no SMS; an empty log gives no result unless success is asked for.
-    uint32_t sans = 0;
+    TNumero<TXiSMSEnvoye> sans;
     EXPECT_EQ(MessageRefus([&] {
                   SMS->Creer({}, 46000, GIM::GIM_Enseignant, {}, {}, 0, GIM::GIM_Enseignant, {}, {}, 0, {}, 0,
                              {}, sans);
@@ -316,7 +316,7 @@ TEST_F(ServicesMessagesTest, EveryFailingStepOfATemplatesFileRaisesOrGoesThrough
     const std::vector<TCas> cas = {
         {"creer", true,
          [&](const QString& ANom, uint32_t) {
-             uint32_t n = 0;
+             TNumero<TXiLettreType> n;
              return Modeles->Creer(ANom, Flux("cree").get(), TypeOrigineCreationLettreType::OCLT_Utilisateur,
                                    ANom, TypeCategorieMessage::CM_Divers, 46000, GIM::GIM_Enseignant,
                                    GIM::GIM_Enseignant, {}, n);

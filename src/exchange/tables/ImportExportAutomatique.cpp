@@ -327,7 +327,7 @@ void TImportExportAutomatique::EnregistrerImportAutomatique(TypeImportAsciiAutom
     try {
         AppelerServiceLocal<IServiceSourceImportAuto, TypeRepliAppelLocal::SurRefus>(
             base->ProxiesServices(), ContexteEnCours(base), false, [&](IServiceSourceImportAuto& s) {
-                uint32_t cree = 0;
+                TNumero<TXiSourceImportAuto> cree;
                 s.Creer(libelle, maintenant, ASansErreur, ALignesOK, ACauseErreur, AFichier.left(fin + 1),
                         AFichier.mid(fin + 1), date, TypeProduitsMessage{int64_t(PKX_OV)}, cree);
                 if (ASansErreur) s.SupprimerAnciennes(libelle, maintenant - 1.0);

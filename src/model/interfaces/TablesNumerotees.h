@@ -86,4 +86,15 @@ ORV_TABLE_NUMEROTEE(TXiQuotitesProfesseur);
 ORV_TABLE_NUMEROTEE(TXiRelationRessourceMatiere);
 ORV_TABLE_NUMEROTEE(TXiRelationRessources);
 
+// Documents: attached files, letters and messages sent, print formats, photos, imports.
+ORV_TABLE_NUMEROTEE(TXiDocumentDeStage);
+ORV_TABLE_NUMEROTEE(TXiDocumentJoint);
+ORV_TABLE_NUMEROTEE(TXiFichierExterne);
+ORV_TABLE_NUMEROTEE(TXiFormatImpression);
+ORV_TABLE_NUMEROTEE(TXiLettreEnvoyee);
+ORV_TABLE_NUMEROTEE(TXiPhoto);
+ORV_TABLE_NUMEROTEE(TXiRapportDImport);
+ORV_TABLE_NUMEROTEE(TXiSMSEnvoye);
+ORV_TABLE_NUMEROTEE(TXiSourceImportAuto);
+
 }  // namespace orv

@@ -88,7 +88,7 @@ bool TGestionnairePhotos::SetPhotoEleveNumero(uint32_t ANumeroEleve, const QStri
         if (existante) {
             s.Modifier(existante, ANomFichier, flux.get());
         } else {
-            uint32_t cree = 0;
+            TNumero<TXiPhoto> cree;
             s.Creer(ANumeroEleve, ANomFichier, flux.get(), cree);
         }
         return true;

@@ -84,29 +84,17 @@ TServiceDocumentJoint::TServiceDocumentJoint(TListeProxiesServicesInvocables* AL
       FRessources(ABaseOV->ObjetRequis<TXiRessource>()) {}
 
 void TServiceDocumentJoint::DeclarerProxies() {
-    if (!Liste()->ProxyRecense(IServiceDocumentJoint::IID)) {
-        const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceDocumentJoint>();
-        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer", u"ANumeroProfesseur", FRessources);
-        for (const char16_t* m : {u"Creer", u"AjouterAuProgrammeContenu", u"EnleverAuProgrammeContenu"})
-            DeclarerSerialisateurNumeroArticle(proxy.get(), m, u"ANumeroProgrammeContenu", FContenus);
-        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer", u"ANumeroCree", FDocuments);
-        for (const char16_t* m :
-             {u"Modifier", u"ModifierNom", u"AjouterAuProgrammeContenu", u"EnleverAuProgrammeContenu"})
-            DeclarerSerialisateurNumeroArticle(proxy.get(), m, u"ANumeroDocumentJoint", FDocuments);
-        DeclarerSerialisateurNumeroArticle(proxy.get(), u"SupprimerTableau",
-                                           u"ATableauDocumentJoints.Elements", FDocuments);
-        EnregistrerProxy(IServiceDocumentJoint::IID, proxy, 4);
-    }
+    if (!Liste()->ProxyRecense(IServiceDocumentJoint::IID))
+        EnregistrerProxy(IServiceDocumentJoint::IID, NouveauProxyAuto<IServiceDocumentJoint>(), 4);
     const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceDocumentJointServeur>();
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererDocumentJointClient"_qs,
-                                       u"ANumeroDocumentJoint"_qs, FDocuments);
     DefinirOptionsMethode(serveur.get(), u"RecupererDocumentJointClient"_qs, 12);
     EnregistrerProxy(IServiceDocumentJointServeur::IID, serveur, 4);
 }
 
-void TServiceDocumentJoint::Creer(uint32_t ANumeroProfesseur, const QString& ANom,
+void TServiceDocumentJoint::Creer(TNumero<TXiRessource> ANumeroProfesseur, const QString& ANom,
                                   const QString& APathOriginalSurClient, TFluxSerialisable* AStream,
-                                  uint32_t ANumeroProgrammeContenu, uint32_t& ANumeroCree) {
+                                  TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
+                                  TNumero<TXiDocumentJoint>& ANumeroCree) {
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         FRessources->VerifierArticle(ANumeroProfesseur, false);
         {
@@ -128,20 +116,21 @@ void TServiceDocumentJoint::Creer(uint32_t ANumeroProfesseur, const QString& ANo
     });
 }
 
-void TServiceDocumentJoint::Modifier(uint32_t ANumeroDocumentJoint, const QString& APathOriginalSurClient,
-                                     TFluxSerialisable* AStream) {
+void TServiceDocumentJoint::Modifier(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
+                                     const QString& APathOriginalSurClient, TFluxSerialisable* AStream) {
     ModifierDocument(*this, FDocuments, ANumeroDocumentJoint, APathOriginalSurClient, AStream);
 }
 
-void TServiceDocumentJoint::ModifierNom(uint32_t ANumeroDocumentJoint, const QString& ANomDocumentJoint) {
+void TServiceDocumentJoint::ModifierNom(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
+                                        const QString& ANomDocumentJoint) {
     RenommerDocument(*this, FDocuments, ANumeroDocumentJoint, [&] {
         return FDocuments->GetCheminRelatif(LigneExistante(FDocuments, ANumeroDocumentJoint).NumeroRessource,
                                             NomFichierClient(ANomDocumentJoint));
     });
 }
 
-void TServiceDocumentJoint::AjouterAuProgrammeContenu(uint32_t ANumeroDocumentJoint,
-                                                      uint32_t ANumeroProgrammeContenu) {
+void TServiceDocumentJoint::AjouterAuProgrammeContenu(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
+                                                      TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu) {
     DansTransaction([&] {
         FDocuments->VerifierArticle(ANumeroDocumentJoint, false);
         FContenus->VerifierArticle(ANumeroProgrammeContenu, false);
@@ -156,8 +145,8 @@ void TServiceDocumentJoint::AjouterAuProgrammeContenu(uint32_t ANumeroDocumentJo
     });
 }
 
-void TServiceDocumentJoint::EnleverAuProgrammeContenu(uint32_t ANumeroDocumentJoint,
-                                                      uint32_t ANumeroProgrammeContenu) {
+void TServiceDocumentJoint::EnleverAuProgrammeContenu(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
+                                                      TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu) {
     DansTransaction([&] {
         FDocuments->VerifierArticle(ANumeroDocumentJoint, false);
         FContenus->VerifierArticle(ANumeroProgrammeContenu, false);
@@ -171,8 +160,8 @@ void TServiceDocumentJoint::EnleverAuProgrammeContenu(uint32_t ANumeroDocumentJo
     });
 }
 
-Ref<IResultat> TServiceDocumentJoint::SupprimerTableau(const TCardinalDynArray& ATableauDocumentJoints,
-                                                       TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceDocumentJoint::SupprimerTableau(
+    const TTableauNumeros<TXiDocumentJoint>& ATableauDocumentJoints, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FDocuments, ATableauDocumentJoints, AOption, [&](uint32_t n) {
@@ -184,7 +173,7 @@ Ref<IResultat> TServiceDocumentJoint::SupprimerTableau(const TCardinalDynArray& 
     });
 }
 
-bool TServiceDocumentJoint::RecupererDocumentJointClient(uint32_t ANumeroDocumentJoint,
+bool TServiceDocumentJoint::RecupererDocumentJointClient(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
                                                          TFluxSerialisable*& AStream) {
     return RecupererDocument(*this, FDocuments, ANumeroDocumentJoint, AStream);
 }
@@ -199,26 +188,16 @@ TServiceDocumentDeStage::TServiceDocumentDeStage(TListeProxiesServicesInvocables
       FStages(ABaseOV->ObjetRequis<TXiStage>()) {}
 
 void TServiceDocumentDeStage::DeclarerProxies() {
-    if (!Liste()->ProxyRecense(IServiceDocumentDeStage::IID)) {
-        const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceDocumentDeStage>();
-        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroStage"_qs, FStages);
-        for (const auto& [methode, parametre] : {std::pair{u"Creer", u"ANumeroCree"},
-                                                 {u"Modifier", u"ANumeroDocumentDeStage"},
-                                                 {u"ModifierNom", u"ANumeroDocumentDeStage"},
-                                                 {u"SupprimerTableau", u"ATableauDocumentsDeStage.Elements"}})
-            DeclarerSerialisateurNumeroArticle(proxy.get(), methode, parametre, FDocuments);
-        EnregistrerProxy(IServiceDocumentDeStage::IID, proxy, 4);
-    }
+    if (!Liste()->ProxyRecense(IServiceDocumentDeStage::IID))
+        EnregistrerProxy(IServiceDocumentDeStage::IID, NouveauProxyAuto<IServiceDocumentDeStage>(), 4);
     const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceDocumentDeStageServeur>();
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererDocumentDeStageClient"_qs,
-                                       u"ANumeroDocumentDeStage"_qs, FDocuments);
     DefinirOptionsMethode(serveur.get(), u"RecupererDocumentDeStageClient"_qs, 12);
     EnregistrerProxy(IServiceDocumentDeStageServeur::IID, serveur, 4);
 }
 
-void TServiceDocumentDeStage::Creer(uint32_t ANumeroStage, const QString& ANom,
+void TServiceDocumentDeStage::Creer(TNumero<TXiStage> ANumeroStage, const QString& ANom,
                                     const QString& APathOriginalSurClient, TFluxSerialisable* AStream,
-                                    uint32_t& ANumeroCree) {
+                                    TNumero<TXiDocumentDeStage>& ANumeroCree) {
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         FStages->VerifierArticle(ANumeroStage, false);
         const QString chemin = FDocuments->CheminDocument(ANumeroStage, NomFichierClient(ANom));
@@ -232,28 +211,29 @@ void TServiceDocumentDeStage::Creer(uint32_t ANumeroStage, const QString& ANom,
     });
 }
 
-void TServiceDocumentDeStage::Modifier(uint32_t ANumeroDocumentDeStage, const QString& APathOriginalSurClient,
-                                       TFluxSerialisable* AStream) {
+void TServiceDocumentDeStage::Modifier(TNumero<TXiDocumentDeStage> ANumeroDocumentDeStage,
+                                       const QString& APathOriginalSurClient, TFluxSerialisable* AStream) {
     ModifierDocument(*this, FDocuments, ANumeroDocumentDeStage, APathOriginalSurClient, AStream);
 }
 
-void TServiceDocumentDeStage::ModifierNom(uint32_t ANumeroDocumentDeStage, const QString& ANom) {
+void TServiceDocumentDeStage::ModifierNom(TNumero<TXiDocumentDeStage> ANumeroDocumentDeStage,
+                                          const QString& ANom) {
     RenommerDocument(*this, FDocuments, ANumeroDocumentDeStage, [&] {
         return FDocuments->CheminDocument(LigneExistante(FDocuments, ANumeroDocumentDeStage).NumeroStage,
                                           NomFichierClient(ANom));
     });
 }
 
-Ref<IResultat> TServiceDocumentDeStage::SupprimerTableau(const TCardinalDynArray& ATableauDocumentsDeStage,
-                                                         TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceDocumentDeStage::SupprimerTableau(
+    const TTableauNumeros<TXiDocumentDeStage>& ATableauDocumentsDeStage, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FDocuments, ATableauDocumentsDeStage, AOption,
                                     [&](uint32_t n) { SupprimerDocument(*this, FDocuments, n, [] {}); });
 }
 
-bool TServiceDocumentDeStage::RecupererDocumentDeStageClient(uint32_t ANumeroDocumentDeStage,
-                                                             TFluxSerialisable*& AStream) {
+bool TServiceDocumentDeStage::RecupererDocumentDeStageClient(
+    TNumero<TXiDocumentDeStage> ANumeroDocumentDeStage, TFluxSerialisable*& AStream) {
     return RecupererDocument(*this, FDocuments, ANumeroDocumentDeStage, AStream);
 }
 

@@ -39,20 +39,26 @@ public:
     // RecupererDocumentJointClient with the option word 12; both with client mask 4.
     void DeclarerProxies() override;
 
-    void Creer(uint32_t ANumeroProfesseur, const QString& ANom, const QString& APathOriginalSurClient,
-               TFluxSerialisable* AStream, uint32_t ANumeroProgrammeContenu, uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroDocumentJoint, const QString& APathOriginalSurClient,
+    void Creer(TNumero<TXiRessource> ANumeroProfesseur, const QString& ANom,
+               const QString& APathOriginalSurClient, TFluxSerialisable* AStream,
+               TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
+               TNumero<TXiDocumentJoint>& ANumeroCree) override;
+    void Modifier(TNumero<TXiDocumentJoint> ANumeroDocumentJoint, const QString& APathOriginalSurClient,
                   TFluxSerialisable* AStream) override;
-    void ModifierNom(uint32_t ANumeroDocumentJoint, const QString& ANomDocumentJoint) override;
-    void AjouterAuProgrammeContenu(uint32_t ANumeroDocumentJoint, uint32_t ANumeroProgrammeContenu) override;
-    void EnleverAuProgrammeContenu(uint32_t ANumeroDocumentJoint, uint32_t ANumeroProgrammeContenu) override;
+    void ModifierNom(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
+                     const QString& ANomDocumentJoint) override;
+    void AjouterAuProgrammeContenu(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
+                                   TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu) override;
+    void EnleverAuProgrammeContenu(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
+                                   TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu) override;
     // Each document in a transaction of its own: its links, its row, then its file (a
     // file already gone accepted).
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauDocumentJoints,
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiDocumentJoint>& ATableauDocumentJoints,
                                     TypeOptionOperationTableau AOption) override;
 
     // For a caller logged in with access to the served base.
-    bool RecupererDocumentJointClient(uint32_t ANumeroDocumentJoint, TFluxSerialisable*& AStream) override;
+    bool RecupererDocumentJointClient(TNumero<TXiDocumentJoint> ANumeroDocumentJoint,
+                                      TFluxSerialisable*& AStream) override;
 
 private:
     TXiDocumentJoint* FDocuments;          // not owned
@@ -70,15 +76,15 @@ public:
     TServiceDocumentDeStage(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(uint32_t ANumeroStage, const QString& ANom, const QString& APathOriginalSurClient,
-               TFluxSerialisable* AStream, uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroDocumentDeStage, const QString& APathOriginalSurClient,
+    void Creer(TNumero<TXiStage> ANumeroStage, const QString& ANom, const QString& APathOriginalSurClient,
+               TFluxSerialisable* AStream, TNumero<TXiDocumentDeStage>& ANumeroCree) override;
+    void Modifier(TNumero<TXiDocumentDeStage> ANumeroDocumentDeStage, const QString& APathOriginalSurClient,
                   TFluxSerialisable* AStream) override;
-    void ModifierNom(uint32_t ANumeroDocumentDeStage, const QString& ANom) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauDocumentsDeStage,
+    void ModifierNom(TNumero<TXiDocumentDeStage> ANumeroDocumentDeStage, const QString& ANom) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiDocumentDeStage>& ATableauDocumentsDeStage,
                                     TypeOptionOperationTableau AOption) override;
 
-    bool RecupererDocumentDeStageClient(uint32_t ANumeroDocumentDeStage,
+    bool RecupererDocumentDeStageClient(TNumero<TXiDocumentDeStage> ANumeroDocumentDeStage,
                                         TFluxSerialisable*& AStream) override;
 
 private:

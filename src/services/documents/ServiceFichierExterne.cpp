@@ -177,8 +177,6 @@ void TServiceFichierExterne::DeclarerProxies() {
                      cMasqueServeurSeul);
     if (Liste()->ProxyRecense(IServiceFichierExterneServeur::IID)) return;
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceFichierExterneServeur>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"GetStreamFichierServeur"_qs,
-                                       u"ANumeroFichierExterne"_qs, FTable);
     DefinirOptionsMethode(proxy.get(), u"GetStreamFichierServeur"_qs, 8);
     EnregistrerProxy(IServiceFichierExterneServeur::IID, proxy, cMasqueTousClients);
 }
@@ -519,7 +517,7 @@ void ExigerAccesBaseServie(TBaseXi* ABase) {
     if (servie->BaseXi() != ABase) LeverRefus<TResultatBaseDroitsInsuffisants>();
 }
 
-void TServiceFichierExterne::GetStreamFichierServeur(uint32_t ANumeroFichierExterne,
+void TServiceFichierExterne::GetStreamFichierServeur(TNumero<TXiFichierExterne> ANumeroFichierExterne,
                                                      TFluxSerialisable*& AStream) {
     AStream = nullptr;
     ExigerAccesBaseServie(FBase);

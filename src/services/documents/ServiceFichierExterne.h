@@ -85,7 +85,8 @@ public:
 
     // --- IServiceFichierExterneServeur
     // As GetStreamFichier, for a caller logged in with access to the served base only.
-    void GetStreamFichierServeur(uint32_t ANumeroFichierExterne, TFluxSerialisable*& AStream) override;
+    void GetStreamFichierServeur(TNumero<TXiFichierExterne> ANumeroFichierExterne,
+                                 TFluxSerialisable*& AStream) override;
 
     // The folder of the saved copies; empty without a configuration.
     QString RepertoireRollBack() const;

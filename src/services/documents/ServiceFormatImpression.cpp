@@ -37,9 +37,6 @@ TServiceFormatImpression::TServiceFormatImpression(TListeProxiesServicesInvocabl
 void TServiceFormatImpression::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceFormatImpression>();
     IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"ModifierNom", u"RecupererStreamFichier", u"ModifierStreamFichier",
-                              u"Supprimer", u"SupprimerArticle", u"VerifierStreamFichier"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroFormatImpression", FFormats);
     for (const char16_t* m : {u"RecupererStreamFichier", u"VerifierStreamFichier"})
         DefinirOptionsMethode(p, QString::fromUtf16(m), 12);
     EnregistrerProxy(IServiceFormatImpression::IID, proxy, 4);
@@ -67,7 +64,8 @@ void TServiceFormatImpression::Creer(const QString& ANomDuFormat, TypeGenreForma
     });
 }
 
-void TServiceFormatImpression::ModifierNom(uint32_t ANumeroFormatImpression, const QString& ANomDuFormat) {
+void TServiceFormatImpression::ModifierNom(TNumero<TXiFormatImpression> ANumeroFormatImpression,
+                                           const QString& ANomDuFormat) {
     ExigerAppelantNonConsultant(Appelant());
     TypeFormatImpression format = LigneExistante(FFormats, ANumeroFormatImpression);
     const QString nom = NomFichierConfine(ANomDuFormat, format.GenreFormat);
@@ -79,7 +77,7 @@ void TServiceFormatImpression::ModifierNom(uint32_t ANumeroFormatImpression, con
     });
 }
 
-void TServiceFormatImpression::RecupererStreamFichier(uint32_t ANumeroFormatImpression,
+void TServiceFormatImpression::RecupererStreamFichier(TNumero<TXiFormatImpression> ANumeroFormatImpression,
                                                       TFluxSerialisable*& AStreamFichier) {
     AStreamFichier = nullptr;
     const TypeFormatImpression& format = LigneExistante(FFormats, ANumeroFormatImpression);
@@ -87,7 +85,7 @@ void TServiceFormatImpression::RecupererStreamFichier(uint32_t ANumeroFormatImpr
         BaseOV()->ObjetRequis<TXiFichierExterne>()->ChargerContenu(format.NumeroFichierExterne).release();
 }
 
-void TServiceFormatImpression::ModifierStreamFichier(uint32_t ANumeroFormatImpression,
+void TServiceFormatImpression::ModifierStreamFichier(TNumero<TXiFormatImpression> ANumeroFormatImpression,
                                                      TFluxSerialisable* AStreamFichier) {
     ExigerAppelantNonConsultant(Appelant());
     if (!AStreamFichier) LeverRefus<TResultatBaseContexteIncorrect>();
@@ -114,15 +112,15 @@ void TServiceFormatImpression::SupprimerAvecFichier(uint32_t ANumeroFormatImpres
     });
 }
 
-void TServiceFormatImpression::Supprimer(uint32_t ANumeroFormatImpression) {
+void TServiceFormatImpression::Supprimer(TNumero<TXiFormatImpression> ANumeroFormatImpression) {
     SupprimerAvecFichier(ANumeroFormatImpression, true);
 }
 
-void TServiceFormatImpression::SupprimerArticle(uint32_t ANumeroFormatImpression) {
+void TServiceFormatImpression::SupprimerArticle(TNumero<TXiFormatImpression> ANumeroFormatImpression) {
     SupprimerAvecFichier(ANumeroFormatImpression, false);
 }
 
-void TServiceFormatImpression::VerifierStreamFichier(uint32_t ANumeroFormatImpression,
+void TServiceFormatImpression::VerifierStreamFichier(TNumero<TXiFormatImpression> ANumeroFormatImpression,
                                                      bool& AFichierSynchrone) {
     AFichierSynchrone = false;
     const TypeFormatImpression* format =

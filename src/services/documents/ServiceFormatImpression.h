@@ -27,13 +27,16 @@ public:
 
     void Creer(const QString& ANomDuFormat, TypeGenreFormatImpression AGenreFormat,
                TFluxSerialisable* AStreamFichier) override;
-    void ModifierNom(uint32_t ANumeroFormatImpression, const QString& ANomDuFormat) override;
-    void RecupererStreamFichier(uint32_t ANumeroFormatImpression,
+    void ModifierNom(TNumero<TXiFormatImpression> ANumeroFormatImpression,
+                     const QString& ANomDuFormat) override;
+    void RecupererStreamFichier(TNumero<TXiFormatImpression> ANumeroFormatImpression,
                                 TFluxSerialisable*& AStreamFichier) override;
-    void ModifierStreamFichier(uint32_t ANumeroFormatImpression, TFluxSerialisable* AStreamFichier) override;
-    void Supprimer(uint32_t ANumeroFormatImpression) override;
-    void SupprimerArticle(uint32_t ANumeroFormatImpression) override;
-    void VerifierStreamFichier(uint32_t ANumeroFormatImpression, bool& AFichierSynchrone) override;
+    void ModifierStreamFichier(TNumero<TXiFormatImpression> ANumeroFormatImpression,
+                               TFluxSerialisable* AStreamFichier) override;
+    void Supprimer(TNumero<TXiFormatImpression> ANumeroFormatImpression) override;
+    void SupprimerArticle(TNumero<TXiFormatImpression> ANumeroFormatImpression) override;
+    void VerifierStreamFichier(TNumero<TXiFormatImpression> ANumeroFormatImpression,
+                               bool& AFichierSynchrone) override;
 
 private:
     // The file name of the format, confined to its kind's folder ("Contexte d'appel

@@ -129,22 +129,9 @@ TServiceLettreType::TServiceLettreType(TListeProxiesServicesInvocables* AListe, 
       FFichiers(ABaseOV->ObjetRequis<TXiFichierExterne>()) {}
 
 void TServiceLettreType::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceLettreType>();
-    IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m :
-         {u"ModifierNomFichier", u"ModifierStreamFichier", u"ModifierEnregistrementStreamFichier",
-          u"ModifierLibelle", u"ModifierIdentLettreTypeSuivante", u"ModifierDelaiLettreTypeSuivante",
-          u"ModifierProposeeParDefaut", u"ModifierFichierPresent", u"ModifierEntete",
-          u"RestaurerLettreOriginale", u"Supprimer", u"ModifierCategorie"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLettreType", FLettres);
-    for (const char16_t* m : {u"ModifierProposeeParDefautTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauLettresTypes.Elements", FLettres);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FLettres);
-    EnregistrerProxy(IServiceLettreType::IID, proxy, 4);
+    EnregistrerProxy(IServiceLettreType::IID, NouveauProxyAuto<IServiceLettreType>(), 4);
 
     const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceLettreTypeServeur>();
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererStreamFichier", u"ANumeroLettreType",
-                                       FLettres);
     DefinirOptionsMethode(serveur.get(), u"RecupererStreamFichier"_qs, 12);
     EnregistrerProxy(IServiceLettreTypeServeur::IID, serveur, 4);
 }
@@ -160,7 +147,7 @@ Ref<IResultat> TServiceLettreType::Modifier(uint32_t ANumeroLettreType, bool AVe
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreType::ModifierNomFichier(uint32_t ANumeroLettreType,
+Ref<IResultat> TServiceLettreType::ModifierNomFichier(TNumero<TXiLettreType> ANumeroLettreType,
                                                       const QString& ANomFichier) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
@@ -174,7 +161,7 @@ Ref<IResultat> TServiceLettreType::ModifierNomFichier(uint32_t ANumeroLettreType
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreType::ModifierStreamFichier(uint32_t ANumeroLettreType,
+Ref<IResultat> TServiceLettreType::ModifierStreamFichier(TNumero<TXiLettreType> ANumeroLettreType,
                                                          TFluxSerialisable* AStreamFichier,
                                                          bool AFichierPhysiqueSeulement) {
     if (!AStreamFichier) LeverRefus<TResultatBaseContexteIncorrect>();
@@ -187,8 +174,8 @@ Ref<IResultat> TServiceLettreType::ModifierStreamFichier(uint32_t ANumeroLettreT
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreType::ModifierEnregistrementStreamFichier(uint32_t ANumeroLettreType,
-                                                                       TFluxSerialisable* AStreamFichier) {
+Ref<IResultat> TServiceLettreType::ModifierEnregistrementStreamFichier(
+    TNumero<TXiLettreType> ANumeroLettreType, TFluxSerialisable* AStreamFichier) {
     if (!AStreamFichier) LeverRefus<TResultatBaseContexteIncorrect>();
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         ModifierStreamFichier(ANumeroLettreType, AStreamFichier, true);
@@ -198,30 +185,31 @@ Ref<IResultat> TServiceLettreType::ModifierEnregistrementStreamFichier(uint32_t 
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreType::ModifierLibelle(uint32_t ANumeroLettreType, const QString& ALibelle) {
+Ref<IResultat> TServiceLettreType::ModifierLibelle(TNumero<TXiLettreType> ANumeroLettreType,
+                                                   const QString& ALibelle) {
     return Modifier(ANumeroLettreType, true, [&](TypeLettreTypeCP& l) { l.Libelle = ALibelle; });
 }
 
-Ref<IResultat> TServiceLettreType::ModifierIdentLettreTypeSuivante(uint32_t ANumeroLettreType,
+Ref<IResultat> TServiceLettreType::ModifierIdentLettreTypeSuivante(TNumero<TXiLettreType> ANumeroLettreType,
                                                                    uint32_t AIdentLettreTypeSuivante) {
     return Modifier(ANumeroLettreType, false,
                     [&](TypeLettreTypeCP& l) { l.IdentLettreTypeSuivante = AIdentLettreTypeSuivante; });
 }
 
-Ref<IResultat> TServiceLettreType::ModifierDelaiLettreTypeSuivante(uint32_t ANumeroLettreType,
+Ref<IResultat> TServiceLettreType::ModifierDelaiLettreTypeSuivante(TNumero<TXiLettreType> ANumeroLettreType,
                                                                    uint32_t ADelaiLettreTypeSuivante) {
     return Modifier(ANumeroLettreType, false,
                     [&](TypeLettreTypeCP& l) { l.DelaiLettreTypeSuivante = ADelaiLettreTypeSuivante; });
 }
 
-Ref<IResultat> TServiceLettreType::ModifierProposeeParDefaut(uint32_t ANumeroLettreType,
+Ref<IResultat> TServiceLettreType::ModifierProposeeParDefaut(TNumero<TXiLettreType> ANumeroLettreType,
                                                              bool AProposeeParDefaut) {
     return Modifier(ANumeroLettreType, false,
                     [&](TypeLettreTypeCP& l) { l.ProposeeParDefaut = AProposeeParDefaut; });
 }
 
 Ref<IResultat> TServiceLettreType::ModifierProposeeParDefautTableau(
-    const TCardinalDynArray& ATableauLettresTypes, bool AProposeeParDefaut,
+    const TTableauNumeros<TXiLettreType>& ATableauLettresTypes, bool AProposeeParDefaut,
     TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
@@ -230,16 +218,18 @@ Ref<IResultat> TServiceLettreType::ModifierProposeeParDefautTableau(
     });
 }
 
-Ref<IResultat> TServiceLettreType::ModifierFichierPresent(uint32_t ANumeroLettreType, bool AFichierPresent) {
+Ref<IResultat> TServiceLettreType::ModifierFichierPresent(TNumero<TXiLettreType> ANumeroLettreType,
+                                                          bool AFichierPresent) {
     return Modifier(ANumeroLettreType, false,
                     [&](TypeLettreTypeCP& l) { l.FichierPresent = AFichierPresent; });
 }
 
-Ref<IResultat> TServiceLettreType::ModifierEntete(uint32_t ANumeroLettreType, uint32_t ANumeroEntete) {
+Ref<IResultat> TServiceLettreType::ModifierEntete(TNumero<TXiLettreType> ANumeroLettreType,
+                                                  uint32_t ANumeroEntete) {
     return Modifier(ANumeroLettreType, true, [&](TypeLettreTypeCP& l) { l.NumeroEntete = ANumeroEntete; });
 }
 
-Ref<IResultat> TServiceLettreType::RestaurerLettreOriginale(uint32_t ANumeroLettreType) {
+Ref<IResultat> TServiceLettreType::RestaurerLettreOriginale(TNumero<TXiLettreType> ANumeroLettreType) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     const TypeLettreTypeCP l = LigneExistante(FLettres, ANumeroLettreType);
     const QString repertoire = FFichiers->RepertoireRacine(GFEX_OriginalLettreType);
@@ -258,7 +248,7 @@ Ref<IResultat> TServiceLettreType::RestaurerLettreOriginale(uint32_t ANumeroLett
     return ModifierStreamFichier(ANumeroLettreType, contenu.get(), false);
 }
 
-Ref<IResultat> TServiceLettreType::Supprimer(uint32_t ANumeroLettreType) {
+Ref<IResultat> TServiceLettreType::Supprimer(TNumero<TXiLettreType> ANumeroLettreType) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         VerifierArticleSupprimable(FLettres, ANumeroLettreType);
@@ -286,8 +276,8 @@ Ref<IResultat> TServiceLettreType::Supprimer(uint32_t ANumeroLettreType) {
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreType::SupprimerTableau(const TCardinalDynArray& ATableauLettresTypes,
-                                                    TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceLettreType::SupprimerTableau(
+    const TTableauNumeros<TXiLettreType>& ATableauLettresTypes, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FLettres, ATableauLettresTypes, AOption,
@@ -307,7 +297,7 @@ Ref<IResultat> TServiceLettreType::Creer(const QString& ANomFichier, TFluxSerial
                                          TDateTime ADateCreation, TypeGenreIndividuMessage AGenreDestinataire,
                                          TypeGenreIndividuMessage AGenreCible,
                                          TypeOptionsVisibiliteMessage AOptionsVisibilite,
-                                         uint32_t& ANumeroCree) {
+                                         TNumero<TXiLettreType>& ANumeroCree) {
     if (ANomFichier.isEmpty() || !AStreamFichier) LeverRefus<TResultatBaseContexteIncorrect>();
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
@@ -345,7 +335,7 @@ Ref<IResultat> TServiceLettreType::Creer(const QString& ANomFichier, TFluxSerial
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreType::ModifierCategorie(uint32_t ANumeroLettreType,
+Ref<IResultat> TServiceLettreType::ModifierCategorie(TNumero<TXiLettreType> ANumeroLettreType,
                                                      TypeCategorieMessage ACategorie) {
     return Modifier(ANumeroLettreType, true,
                     [&](TypeLettreTypeCP& l) { l._Categorie = CategorieMessageEnEntier(ACategorie); });
@@ -365,7 +355,7 @@ bool TServiceLettreType::LireFichierLettreTypePredefinie(const QString& ANomFich
     throw EFOpenError(RTLConsts_SFOpenErrorEx, {chemin, platform::TexteErreurSysteme(erreur)});
 }
 
-Ref<IResultat> TServiceLettreType::RecupererStreamFichier(uint32_t ANumeroLettreType,
+Ref<IResultat> TServiceLettreType::RecupererStreamFichier(TNumero<TXiLettreType> ANumeroLettreType,
                                                           TFluxSerialisable*& AStreamFichier) {
     AStreamFichier = nullptr;
     // Any document of the base would otherwise go to any caller.
@@ -395,14 +385,6 @@ TServiceLettreEnvoyee::TServiceLettreEnvoyee(TListeProxiesServicesInvocables* AL
 void TServiceLettreEnvoyee::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceLettreEnvoyee>();
     IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"ModifierLettreType", u"ModifierDateEnvoi", u"ModifierMedia", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLettreEnvoyee", FLettres);
-    for (const char16_t* m : {u"ModifierLettreTypeTableau", u"ModifierMediaTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauLettresEnvoyees.Elements", FLettres);
-    for (const char16_t* m : {u"ModifierLettreType", u"ModifierLettreTypeTableau", u"Creer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLettreType", FModeles);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroEntete", BaseOV()->Objet<TXiEntete>());
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FLettres);
     DeclarerNumeroIndividuMessage(p, *BaseOV(), u"Creer", u"ANumeroDestinataire", u"AGenreDestinataire");
     DeclarerNumeroIndividuMessage(p, *BaseOV(), u"Creer", u"ANumeroCible", u"AGenreCible");
     DeclarerNumeroIndividuMessage(p, *BaseOV(), u"GererSuppressionCibleOuDestinataire",
@@ -410,8 +392,6 @@ void TServiceLettreEnvoyee::DeclarerProxies() {
     EnregistrerProxy(IServiceLettreEnvoyee::IID, proxy, 4);
 
     const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceLettreEnvoyeeServeur>();
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererStreamFichier", u"ANumeroLettreEnvoyee",
-                                       FLettres);
     DefinirOptionsMethode(serveur.get(), u"RecupererStreamFichier"_qs, 12);
     EnregistrerProxy(IServiceLettreEnvoyeeServeur::IID, serveur, 4);
 }
@@ -426,33 +406,34 @@ Ref<IResultat> TServiceLettreEnvoyee::Modifier(uint32_t ANumeroLettreEnvoyee, C&
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::ModifierLettreType(uint32_t ANumeroLettreEnvoyee,
-                                                         uint32_t ANumeroLettreType) {
+Ref<IResultat> TServiceLettreEnvoyee::ModifierLettreType(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee,
+                                                         TNumero<TXiLettreType> ANumeroLettreType) {
     return Modifier(ANumeroLettreEnvoyee,
                     [&](TypeLettreEnvoyeeCP& l) { l.NumeroLettreType = ANumeroLettreType; });
 }
 
 Ref<IResultat> TServiceLettreEnvoyee::ModifierLettreTypeTableau(
-    const TCardinalDynArray& ATableauLettresEnvoyees, uint32_t ANumeroLettreType,
-    TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiLettreEnvoyee>& ATableauLettresEnvoyees,
+    TNumero<TXiLettreType> ANumeroLettreType, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FLettres, ATableauLettresEnvoyees, AOption,
                                     [&](uint32_t n) { return ModifierLettreType(n, ANumeroLettreType); });
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::ModifierDateEnvoi(uint32_t ANumeroLettreEnvoyee, TDateTime ADateEnvoi) {
+Ref<IResultat> TServiceLettreEnvoyee::ModifierDateEnvoi(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee,
+                                                        TDateTime ADateEnvoi) {
     return Modifier(ANumeroLettreEnvoyee, [&](TypeLettreEnvoyeeCP& l) { l.DateEnvoi = ADateEnvoi; });
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::ModifierMedia(uint32_t ANumeroLettreEnvoyee,
+Ref<IResultat> TServiceLettreEnvoyee::ModifierMedia(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee,
                                                     TypeMediaLettreEnvoyee AMedia) {
     return Modifier(ANumeroLettreEnvoyee, [&](TypeLettreEnvoyeeCP& l) { l.Media = AMedia; });
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::ModifierMediaTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
-                                                           TypeMediaLettreEnvoyee AMedia,
-                                                           TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceLettreEnvoyee::ModifierMediaTableau(
+    const TTableauNumeros<TXiLettreEnvoyee>& ATableauLettresEnvoyees, TypeMediaLettreEnvoyee AMedia,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FLettres, ATableauLettresEnvoyees, AOption,
@@ -472,7 +453,7 @@ Ref<IResultat> TServiceLettreEnvoyee::SupprimerToutesAvant(TDateTime ADateLimite
     return SupprimerNumeros(lettres, AOption);
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::Supprimer(uint32_t ANumeroLettreEnvoyee) {
+Ref<IResultat> TServiceLettreEnvoyee::Supprimer(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         VerifierArticleSupprimable(FLettres, ANumeroLettreEnvoyee);
@@ -495,8 +476,8 @@ Ref<IResultat> TServiceLettreEnvoyee::SupprimerNumeros(const TCardinalDynArray& 
                                     [&](uint32_t n) { return Supprimer(n); });
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::SupprimerTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
-                                                       TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceLettreEnvoyee::SupprimerTableau(
+    const TTableauNumeros<TXiLettreEnvoyee>& ATableauLettresEnvoyees, TypeOptionOperationTableau AOption) {
     return SupprimerNumeros(ATableauLettresEnvoyees, AOption);
 }
 
@@ -504,15 +485,13 @@ Ref<IResultat> TServiceLettreEnvoyee::SupprimerToutes(TypeOptionOperationTableau
     return SupprimerNumeros(EnTableau(FLettres->ListeNumeros()), AOption);
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::Creer(const QString& ANomFichier, TFluxSerialisable* AStreamFichier,
-                                            TypeGenreIndividuMessage AGenreDestinataire,
-                                            const QString& ANomDestinataire, uint32_t ANumeroDestinataire,
-                                            TypeGenreIndividuMessage AGenreCible, const QString& ANomCible,
-                                            const QString& ANomClasseCible, uint32_t ANumeroCible,
-                                            TypeCategorieMessage ACategorie, TDateTime ADateEnvoi,
-                                            const QString& ALibelleLettreType, uint32_t ANumeroLettreType,
-                                            uint32_t ANumeroEntete, TypeMediaLettreEnvoyee AMedia,
-                                            uint32_t& ANumeroCree) {
+Ref<IResultat> TServiceLettreEnvoyee::Creer(
+    const QString& ANomFichier, TFluxSerialisable* AStreamFichier,
+    TypeGenreIndividuMessage AGenreDestinataire, const QString& ANomDestinataire,
+    uint32_t ANumeroDestinataire, TypeGenreIndividuMessage AGenreCible, const QString& ANomCible,
+    const QString& ANomClasseCible, uint32_t ANumeroCible, TypeCategorieMessage ACategorie,
+    TDateTime ADateEnvoi, const QString& ALibelleLettreType, TNumero<TXiLettreType> ANumeroLettreType,
+    TNumero<TXiEntete> ANumeroEntete, TypeMediaLettreEnvoyee AMedia, TNumero<TXiLettreEnvoyee>& ANumeroCree) {
     if (ANomFichier.isEmpty() || !AStreamFichier) LeverRefus<TResultatBaseContexteIncorrect>();
     ExigerAppelantNonConsultant(Appelant());
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
@@ -561,7 +540,7 @@ void TServiceLettreEnvoyee::GererSuppressionCibleOuDestinataire(
     });
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::RecupererStreamFichier(uint32_t ANumeroLettreEnvoyee,
+Ref<IResultat> TServiceLettreEnvoyee::RecupererStreamFichier(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee,
                                                              TFluxSerialisable*& AStreamFichier) {
     AStreamFichier = nullptr;
     // Any document of the base would otherwise go to any caller.

@@ -37,41 +37,48 @@ public:
     // Both interfaces with mask 4, RecupererStreamFichier with the option word 12.
     void DeclarerProxies() override;
 
-    Ref<IResultat> ModifierNomFichier(uint32_t ANumeroLettreType, const QString& ANomFichier) override;
-    Ref<IResultat> ModifierStreamFichier(uint32_t ANumeroLettreType, TFluxSerialisable* AStreamFichier,
+    Ref<IResultat> ModifierNomFichier(TNumero<TXiLettreType> ANumeroLettreType,
+                                      const QString& ANomFichier) override;
+    Ref<IResultat> ModifierStreamFichier(TNumero<TXiLettreType> ANumeroLettreType,
+                                         TFluxSerialisable* AStreamFichier,
                                          bool AFichierPhysiqueSeulement) override;
-    Ref<IResultat> ModifierEnregistrementStreamFichier(uint32_t ANumeroLettreType,
+    Ref<IResultat> ModifierEnregistrementStreamFichier(TNumero<TXiLettreType> ANumeroLettreType,
                                                        TFluxSerialisable* AStreamFichier) override;
-    Ref<IResultat> ModifierLibelle(uint32_t ANumeroLettreType, const QString& ALibelle) override;
-    Ref<IResultat> ModifierIdentLettreTypeSuivante(uint32_t ANumeroLettreType,
+    Ref<IResultat> ModifierLibelle(TNumero<TXiLettreType> ANumeroLettreType,
+                                   const QString& ALibelle) override;
+    Ref<IResultat> ModifierIdentLettreTypeSuivante(TNumero<TXiLettreType> ANumeroLettreType,
                                                    uint32_t AIdentLettreTypeSuivante) override;
-    Ref<IResultat> ModifierDelaiLettreTypeSuivante(uint32_t ANumeroLettreType,
+    Ref<IResultat> ModifierDelaiLettreTypeSuivante(TNumero<TXiLettreType> ANumeroLettreType,
                                                    uint32_t ADelaiLettreTypeSuivante) override;
-    Ref<IResultat> ModifierProposeeParDefaut(uint32_t ANumeroLettreType, bool AProposeeParDefaut) override;
-    Ref<IResultat> ModifierProposeeParDefautTableau(const TCardinalDynArray& ATableauLettresTypes,
-                                                    bool AProposeeParDefaut,
-                                                    TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierFichierPresent(uint32_t ANumeroLettreType, bool AFichierPresent) override;
-    Ref<IResultat> ModifierEntete(uint32_t ANumeroLettreType, uint32_t ANumeroEntete) override;
-    Ref<IResultat> RestaurerLettreOriginale(uint32_t ANumeroLettreType) override;
+    Ref<IResultat> ModifierProposeeParDefaut(TNumero<TXiLettreType> ANumeroLettreType,
+                                             bool AProposeeParDefaut) override;
+    Ref<IResultat> ModifierProposeeParDefautTableau(
+        const TTableauNumeros<TXiLettreType>& ATableauLettresTypes, bool AProposeeParDefaut,
+        TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierFichierPresent(TNumero<TXiLettreType> ANumeroLettreType,
+                                          bool AFichierPresent) override;
+    Ref<IResultat> ModifierEntete(TNumero<TXiLettreType> ANumeroLettreType, uint32_t ANumeroEntete) override;
+    Ref<IResultat> RestaurerLettreOriginale(TNumero<TXiLettreType> ANumeroLettreType) override;
     // The templates that follow it lose the link, the letters sent and the absences that
     // name it hold 0, then the template and its document go.
-    Ref<IResultat> Supprimer(uint32_t ANumeroLettreType) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauLettresTypes,
+    Ref<IResultat> Supprimer(TNumero<TXiLettreType> ANumeroLettreType) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiLettreType>& ATableauLettresTypes,
                                     TypeOptionOperationTableau AOption) override;
     Ref<IResultat> SupprimerToutes(TypeOptionOperationTableau AOption) override;
     Ref<IResultat> Creer(const QString& ANomFichier, TFluxSerialisable* AStreamFichier,
                          TypeOrigineCreationLettreType AOrigineCreation, const QString& ALibelle,
                          TypeCategorieMessage ACategorie, TDateTime ADateCreation,
                          TypeGenreIndividuMessage AGenreDestinataire, TypeGenreIndividuMessage AGenreCible,
-                         TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) override;
-    Ref<IResultat> ModifierCategorie(uint32_t ANumeroLettreType, TypeCategorieMessage ACategorie) override;
+                         TypeOptionsVisibiliteMessage AOptionsVisibilite,
+                         TNumero<TXiLettreType>& ANumeroCree) override;
+    Ref<IResultat> ModifierCategorie(TNumero<TXiLettreType> ANumeroLettreType,
+                                     TypeCategorieMessage ACategorie) override;
     // Reads the plain name's file in the "Courrier" folder of the data folder; a name that
     // would leave it is as good as missing.
     bool LireFichierLettreTypePredefinie(const QString& ANomFichier, QByteArray& AContenu) override;
 
     // For a caller with access to the served base.
-    Ref<IResultat> RecupererStreamFichier(uint32_t ANumeroLettreType,
+    Ref<IResultat> RecupererStreamFichier(TNumero<TXiLettreType> ANumeroLettreType,
                                           TFluxSerialisable*& AStreamFichier) override;
 
 private:
@@ -93,20 +100,23 @@ public:
     TServiceLettreEnvoyee(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    Ref<IResultat> ModifierLettreType(uint32_t ANumeroLettreEnvoyee, uint32_t ANumeroLettreType) override;
-    Ref<IResultat> ModifierLettreTypeTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
-                                             uint32_t ANumeroLettreType,
+    Ref<IResultat> ModifierLettreType(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee,
+                                      TNumero<TXiLettreType> ANumeroLettreType) override;
+    Ref<IResultat> ModifierLettreTypeTableau(const TTableauNumeros<TXiLettreEnvoyee>& ATableauLettresEnvoyees,
+                                             TNumero<TXiLettreType> ANumeroLettreType,
                                              TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierDateEnvoi(uint32_t ANumeroLettreEnvoyee, TDateTime ADateEnvoi) override;
-    Ref<IResultat> ModifierMedia(uint32_t ANumeroLettreEnvoyee, TypeMediaLettreEnvoyee AMedia) override;
-    Ref<IResultat> ModifierMediaTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
+    Ref<IResultat> ModifierDateEnvoi(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee,
+                                     TDateTime ADateEnvoi) override;
+    Ref<IResultat> ModifierMedia(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee,
+                                 TypeMediaLettreEnvoyee AMedia) override;
+    Ref<IResultat> ModifierMediaTableau(const TTableauNumeros<TXiLettreEnvoyee>& ATableauLettresEnvoyees,
                                         TypeMediaLettreEnvoyee AMedia,
                                         TypeOptionOperationTableau AOption) override;
     Ref<IResultat> ChangeModeSuppressionFichierExterne(bool AOn, bool& AOnPrecedent) override;
     Ref<IResultat> SupprimerToutesAvant(TDateTime ADateLimite, TypeOptionOperationTableau AOption) override;
     // With the deletion mode off, the document's file stays on disk (its row goes).
-    Ref<IResultat> Supprimer(uint32_t ANumeroLettreEnvoyee) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
+    Ref<IResultat> Supprimer(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiLettreEnvoyee>& ATableauLettresEnvoyees,
                                     TypeOptionOperationTableau AOption) override;
     Ref<IResultat> SupprimerToutes(TypeOptionOperationTableau AOption) override;
     Ref<IResultat> Creer(const QString& ANomFichier, TFluxSerialisable* AStreamFichier,
@@ -114,13 +124,13 @@ public:
                          uint32_t ANumeroDestinataire, TypeGenreIndividuMessage AGenreCible,
                          const QString& ANomCible, const QString& ANomClasseCible, uint32_t ANumeroCible,
                          TypeCategorieMessage ACategorie, TDateTime ADateEnvoi,
-                         const QString& ALibelleLettreType, uint32_t ANumeroLettreType,
-                         uint32_t ANumeroEntete, TypeMediaLettreEnvoyee AMedia,
-                         uint32_t& ANumeroCree) override;
+                         const QString& ALibelleLettreType, TNumero<TXiLettreType> ANumeroLettreType,
+                         TNumero<TXiEntete> ANumeroEntete, TypeMediaLettreEnvoyee AMedia,
+                         TNumero<TXiLettreEnvoyee>& ANumeroCree) override;
     void GererSuppressionCibleOuDestinataire(TypeGenreIndividuMessage AGenreCibleOuDestinataire,
                                              uint32_t ANumeroCibleOuDestinataire) override;
 
-    Ref<IResultat> RecupererStreamFichier(uint32_t ANumeroLettreEnvoyee,
+    Ref<IResultat> RecupererStreamFichier(TNumero<TXiLettreEnvoyee> ANumeroLettreEnvoyee,
                                           TFluxSerialisable*& AStreamFichier) override;
 
 private:

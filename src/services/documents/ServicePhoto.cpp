@@ -33,32 +33,17 @@ TServicePhoto::TServicePhoto(TListeProxiesServicesInvocables* AListe, TNetBase* 
       FFichiers(ABaseOV->ObjetRequis<TXiFichierExterne>()) {}
 
 void TServicePhoto::DeclarerProxies() {
-    if (!Liste()->ProxyRecense(IServicePhoto::IID)) {
-        const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServicePhoto>();
-        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer", u"ANumeroEleve", FEleves);
-        for (const auto& [methode, parametre] : {std::pair{u"Creer", u"ANumeroCree"},
-                                                 {u"Modifier", u"ANumeroPhoto"},
-                                                 {u"Retoucher", u"ANumeroPhoto"},
-                                                 {u"SupprimerTableau", u"ATableauPhoto.Elements"}})
-            DeclarerSerialisateurNumeroArticle(proxy.get(), methode, parametre, FPhotos);
-        EnregistrerProxy(IServicePhoto::IID, proxy, 4);
-    }
+    if (!Liste()->ProxyRecense(IServicePhoto::IID))
+        EnregistrerProxy(IServicePhoto::IID, NouveauProxyAuto<IServicePhoto>(), 4);
     const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServicePhotoServeur>();
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"LirePhoto", u"ANumeroEleve", FEleves);
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"FiltrerTableauRessourceAvecPhoto",
-                                       u"ANumerosEleves.Elements", FEleves);
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"LireToutesPhotosEleveDeGroupe", u"ANumeroGroupe",
-                                       FRessources);
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"LireToutesPhotosEleveDeClasse", u"ANumeroClasse",
-                                       FRessources);
     for (const char16_t* m : {u"LirePhoto", u"LireToutesPhotosEleveDeGroupe",
                               u"LireToutesPhotosEleveDeClasse", u"FiltrerTableauRessourceAvecPhoto"})
         DefinirOptionsMethode(serveur.get(), QString::fromUtf16(m), 12);
     EnregistrerProxy(IServicePhotoServeur::IID, serveur, 4);
 }
 
-void TServicePhoto::Creer(uint32_t ANumeroEleve, const QString& APathOriginalSurClient,
-                          TFluxSerialisable* AStream, uint32_t& ANumeroCree) {
+void TServicePhoto::Creer(TNumero<TXiEleve> ANumeroEleve, const QString& APathOriginalSurClient,
+                          TFluxSerialisable* AStream, TNumero<TXiPhoto>& ANumeroCree) {
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         FEleves->VerifierArticle(ANumeroEleve, false);
         // Refused before anything is written when the name is not one plain part.
@@ -73,7 +58,7 @@ void TServicePhoto::Creer(uint32_t ANumeroEleve, const QString& APathOriginalSur
     });
 }
 
-void TServicePhoto::Modifier(uint32_t ANumeroPhoto, const QString& APathOriginalSurClient,
+void TServicePhoto::Modifier(TNumero<TXiPhoto> ANumeroPhoto, const QString& APathOriginalSurClient,
                              TFluxSerialisable* AStream) {
     if (!ANumeroPhoto || !FPhotos->GetPointeurArticle(ANumeroPhoto, TModeArticleAbsent::Nul)) return;
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
@@ -86,14 +71,14 @@ void TServicePhoto::Modifier(uint32_t ANumeroPhoto, const QString& APathOriginal
     });
 }
 
-void TServicePhoto::Retoucher(uint32_t ANumeroPhoto, TFluxSerialisable* AStream) {
+void TServicePhoto::Retoucher(TNumero<TXiPhoto> ANumeroPhoto, TFluxSerialisable* AStream) {
     if (!ANumeroPhoto || !FPhotos->GetPointeurArticle(ANumeroPhoto, TModeArticleAbsent::Nul)) return;
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         f.Modifier(LigneExistante(FPhotos, ANumeroPhoto).NumeroFichierExterne, AStream);
     });
 }
 
-Ref<IResultat> TServicePhoto::SupprimerTableau(const TCardinalDynArray& ATableauPhoto,
+Ref<IResultat> TServicePhoto::SupprimerTableau(const TTableauNumeros<TXiPhoto>& ATableauPhoto,
                                                TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -107,7 +92,7 @@ Ref<IResultat> TServicePhoto::SupprimerTableau(const TCardinalDynArray& ATableau
     });
 }
 
-void TServicePhoto::LirePhoto(uint32_t ANumeroEleve, TFluxSerialisable*& AStream) {
+void TServicePhoto::LirePhoto(TNumero<TXiEleve> ANumeroEleve, TFluxSerialisable*& AStream) {
     AStream = nullptr;
     const uint32_t photo = FPhotos->ChercherPhotoDeEleve(ANumeroEleve);
     if (!photo) return;
@@ -223,15 +208,17 @@ void TServicePhoto::LirePhotosDeRessource(uint32_t ARessource, TFluxSerialisable
     AStream = flux.release();
 }
 
-void TServicePhoto::LireToutesPhotosEleveDeGroupe(uint32_t ANumeroGroupe, TFluxSerialisable*& AStream) {
+void TServicePhoto::LireToutesPhotosEleveDeGroupe(TNumero<TXiRessource> ANumeroGroupe,
+                                                  TFluxSerialisable*& AStream) {
     LirePhotosDeRessource(ANumeroGroupe, AStream);
 }
 
-void TServicePhoto::LireToutesPhotosEleveDeClasse(uint32_t ANumeroClasse, TFluxSerialisable*& AStream) {
+void TServicePhoto::LireToutesPhotosEleveDeClasse(TNumero<TXiRessource> ANumeroClasse,
+                                                  TFluxSerialisable*& AStream) {
     LirePhotosDeRessource(ANumeroClasse, AStream);
 }
 
-void TServicePhoto::FiltrerTableauRessourceAvecPhoto(const TCardinalDynArray& ANumerosEleves,
+void TServicePhoto::FiltrerTableauRessourceAvecPhoto(const TTableauNumeros<TXiEleve>& ANumerosEleves,
                                                      TBooleanDynArray& AResultat) {
     AResultat.clear();
     AResultat.reserve(ANumerosEleves.size());

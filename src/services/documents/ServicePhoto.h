@@ -33,27 +33,29 @@ public:
     // methods with the option word 12; both with client mask 4.
     void DeclarerProxies() override;
 
-    void Creer(uint32_t ANumeroEleve, const QString& APathOriginalSurClient, TFluxSerialisable* AStream,
-               uint32_t& ANumeroCree) override;
+    void Creer(TNumero<TXiEleve> ANumeroEleve, const QString& APathOriginalSurClient,
+               TFluxSerialisable* AStream, TNumero<TXiPhoto>& ANumeroCree) override;
     // Both do nothing for a row that is not there.
-    void Modifier(uint32_t ANumeroPhoto, const QString& APathOriginalSurClient,
+    void Modifier(TNumero<TXiPhoto> ANumeroPhoto, const QString& APathOriginalSurClient,
                   TFluxSerialisable* AStream) override;
-    void Retoucher(uint32_t ANumeroPhoto, TFluxSerialisable* AStream) override;
+    void Retoucher(TNumero<TXiPhoto> ANumeroPhoto, TFluxSerialisable* AStream) override;
     // Each photo in a transaction of its own: its row, then its file (a file already gone
     // accepted).
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauPhoto,
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiPhoto>& ATableauPhoto,
                                     TypeOptionOperationTableau AOption) override;
 
     // Nil when the student has no photo; an empty stream when its file cannot be read.
-    void LirePhoto(uint32_t ANumeroEleve, TFluxSerialisable*& AStream) override;
+    void LirePhoto(TNumero<TXiEleve> ANumeroEleve, TFluxSerialisable*& AStream) override;
     // A new stream, empty for a resource without students; else an Integer, the number of
     // photos that follow, then per student of the resource (in number order) whose photo
     // reads as a non-empty stream: its Ident (Cardinal), then the photo as a stream value.
     // The stream is left at its end.
-    void LireToutesPhotosEleveDeGroupe(uint32_t ANumeroGroupe, TFluxSerialisable*& AStream) override;
-    void LireToutesPhotosEleveDeClasse(uint32_t ANumeroClasse, TFluxSerialisable*& AStream) override;
+    void LireToutesPhotosEleveDeGroupe(TNumero<TXiRessource> ANumeroGroupe,
+                                       TFluxSerialisable*& AStream) override;
+    void LireToutesPhotosEleveDeClasse(TNumero<TXiRessource> ANumeroClasse,
+                                       TFluxSerialisable*& AStream) override;
     // Per student, in order: whether it has a photo.
-    void FiltrerTableauRessourceAvecPhoto(const TCardinalDynArray& ANumerosEleves,
+    void FiltrerTableauRessourceAvecPhoto(const TTableauNumeros<TXiEleve>& ANumerosEleves,
                                           TBooleanDynArray& AResultat) override;
 
 private:

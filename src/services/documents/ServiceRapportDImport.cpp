@@ -20,12 +20,6 @@ TServiceRapportDImport::TServiceRapportDImport(TListeProxiesServicesInvocables* 
 
 void TServiceRapportDImport::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRapportDImport>();
-    for (const auto& [methode, parametre] : {std::pair{u"Creer", u"ANumeroCree"},
-                                             {u"Modifier", u"ANumeroRapportDImport"},
-                                             {u"Supprimer", u"ANumeroRapportDImport"},
-                                             {u"RecupererStreamFichier", u"ANumeroRapportDImport"}})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(methode),
-                                           QString::fromUtf16(parametre), FRapports);
     DefinirOptionsMethode(proxy.get(), u"RecupererStreamFichier"_qs, 4);
     EnregistrerProxy(IServiceRapportDImport::IID, proxy, cMasqueTousClients);
 }
@@ -39,7 +33,7 @@ void TServiceRapportDImport::AvantSuppression(uint32_t, Ref<IResultat>&) {}
 Ref<IResultat> TServiceRapportDImport::Creer(const QString& ALibelle, TDateTime ADate, uint32_t ACreateur,
                                              TFluxSerialisable* AStreamFichier,
                                              TypeProduitsMessage AProduitsUtilisateurs,
-                                             uint32_t& ANumeroCree) {
+                                             TNumero<TXiRapportDImport>& ANumeroCree) {
     if (ALibelle.isEmpty() || !AStreamFichier) LeverRefus<TResultatBaseContexteIncorrect>();
     DansTransaction([&] {
         const auto fichiers = Fichiers();
@@ -64,8 +58,9 @@ Ref<IResultat> TServiceRapportDImport::Creer(const QString& ALibelle, TDateTime 
     return nullptr;
 }
 
-Ref<IResultat> TServiceRapportDImport::Modifier(uint32_t ANumeroRapportDImport, TDateTime ADate,
-                                                uint32_t ACreateur, TFluxSerialisable* AStreamFichier) {
+Ref<IResultat> TServiceRapportDImport::Modifier(TNumero<TXiRapportDImport> ANumeroRapportDImport,
+                                                TDateTime ADate, uint32_t ACreateur,
+                                                TFluxSerialisable* AStreamFichier) {
     const TypeRapportDImport* existant =
         ANumeroRapportDImport ? FRapports->GetPointeurArticle(ANumeroRapportDImport, TModeArticleAbsent::Nul)
                               : nullptr;
@@ -80,7 +75,7 @@ Ref<IResultat> TServiceRapportDImport::Modifier(uint32_t ANumeroRapportDImport, 
     return nullptr;
 }
 
-Ref<IResultat> TServiceRapportDImport::Supprimer(uint32_t ANumeroRapportDImport) {
+Ref<IResultat> TServiceRapportDImport::Supprimer(TNumero<TXiRapportDImport> ANumeroRapportDImport) {
     DansTransaction([&] {
         VerifierArticleSupprimable(FRapports, ANumeroRapportDImport);
         Ref<IResultat> refus;
@@ -94,7 +89,7 @@ Ref<IResultat> TServiceRapportDImport::Supprimer(uint32_t ANumeroRapportDImport)
     return nullptr;
 }
 
-void TServiceRapportDImport::RecupererStreamFichier(uint32_t ANumeroRapportDImport,
+void TServiceRapportDImport::RecupererStreamFichier(TNumero<TXiRapportDImport> ANumeroRapportDImport,
                                                     TFluxSerialisable*& AStream) {
     AStream = nullptr;
     // Any file of the base would otherwise go to any caller.

@@ -25,15 +25,16 @@ public:
     // written leaves no report.
     Ref<IResultat> Creer(const QString& ALibelle, TDateTime ADate, uint32_t ACreateur,
                          TFluxSerialisable* AStreamFichier, TypeProduitsMessage AProduitsUtilisateurs,
-                         uint32_t& ANumeroCree) override;
+                         TNumero<TXiRapportDImport>& ANumeroCree) override;
     // The report's file and its row are rewritten; label and file name stay.
-    Ref<IResultat> Modifier(uint32_t ANumeroRapportDImport, TDateTime ADate, uint32_t ACreateur,
-                            TFluxSerialisable* AStreamFichier) override;
+    Ref<IResultat> Modifier(TNumero<TXiRapportDImport> ANumeroRapportDImport, TDateTime ADate,
+                            uint32_t ACreateur, TFluxSerialisable* AStreamFichier) override;
     // The report, then its file when its row is still there (a missing file accepted).
-    Ref<IResultat> Supprimer(uint32_t ANumeroRapportDImport) override;
+    Ref<IResultat> Supprimer(TNumero<TXiRapportDImport> ANumeroRapportDImport) override;
     // The report's file, with every check of the external-files service, for a caller
     // logged in with access to the served base.
-    void RecupererStreamFichier(uint32_t ANumeroRapportDImport, TFluxSerialisable*& AStream) override;
+    void RecupererStreamFichier(TNumero<TXiRapportDImport> ANumeroRapportDImport,
+                                TFluxSerialisable*& AStream) override;
 
 protected:
     // Called before a report is deleted; nothing here.

@@ -24,15 +24,7 @@ TServiceSMSType::TServiceSMSType(TListeProxiesServicesInvocables* AListe, TNetBa
     : TServiceOV(AListe, ANetBase, ABaseOV), FModeles(ABaseOV->ObjetRequis<TXiSMSType>()) {}
 
 void TServiceSMSType::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceSMSType>();
-    IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"ModifierLibelle", u"ModifierTexte", u"ModifierProposeParDefaut", u"Supprimer",
-                              u"Modifier", u"ModifierGenreDestinataire", u"ModifierCategorie"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSMSType", FModeles);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierProposeParDefautTableau", u"ATableauSMSTypes.Elements",
-                                       FModeles);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FModeles);
-    EnregistrerProxy(IServiceSMSType::IID, proxy, 4);
+    EnregistrerProxy(IServiceSMSType::IID, NouveauProxyAuto<IServiceSMSType>(), 4);
 }
 
 template <class C>
@@ -46,22 +38,23 @@ Ref<IResultat> TServiceSMSType::ModifierModele(uint32_t ANumeroSMSType, bool AVe
     return nullptr;
 }
 
-Ref<IResultat> TServiceSMSType::ModifierLibelle(uint32_t ANumeroSMSType, const QString& ALibelle) {
+Ref<IResultat> TServiceSMSType::ModifierLibelle(TNumero<TXiSMSType> ANumeroSMSType, const QString& ALibelle) {
     return ModifierModele(ANumeroSMSType, true, [&](TypeSMSTypeCP& s) { s.Libelle = ALibelle; });
 }
 
-Ref<IResultat> TServiceSMSType::ModifierTexte(uint32_t ANumeroSMSType, const QString& ATexte) {
+Ref<IResultat> TServiceSMSType::ModifierTexte(TNumero<TXiSMSType> ANumeroSMSType, const QString& ATexte) {
     return ModifierModele(ANumeroSMSType, false, [&](TypeSMSTypeCP& s) { s.Texte = ATexte; });
 }
 
-Ref<IResultat> TServiceSMSType::ModifierProposeParDefaut(uint32_t ANumeroSMSType, bool AProposeParDefaut) {
+Ref<IResultat> TServiceSMSType::ModifierProposeParDefaut(TNumero<TXiSMSType> ANumeroSMSType,
+                                                         bool AProposeParDefaut) {
     return ModifierModele(ANumeroSMSType, true,
                           [&](TypeSMSTypeCP& s) { s.ProposeParDefaut = AProposeParDefaut; });
 }
 
-Ref<IResultat> TServiceSMSType::ModifierProposeParDefautTableau(const TCardinalDynArray& ATableauSMSTypes,
-                                                                bool AProposeParDefaut,
-                                                                TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceSMSType::ModifierProposeParDefautTableau(
+    const TTableauNumeros<TXiSMSType>& ATableauSMSTypes, bool AProposeParDefaut,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FModeles, ATableauSMSTypes, AOption, [&](uint32_t n) {
@@ -69,7 +62,7 @@ Ref<IResultat> TServiceSMSType::ModifierProposeParDefautTableau(const TCardinalD
     });
 }
 
-Ref<IResultat> TServiceSMSType::Supprimer(uint32_t ANumeroSMSType) {
+Ref<IResultat> TServiceSMSType::Supprimer(TNumero<TXiSMSType> ANumeroSMSType) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     DansTransaction([&] {
         VerifierArticleSupprimable(FModeles, ANumeroSMSType);
@@ -98,7 +91,7 @@ Ref<IResultat> TServiceSMSType::Creer(TypeOrigineCreationSMSType AOrigineCreatio
                                       TypeGenreIndividuMessage AGenreDestinataire,
                                       TypeCategorieMessage ACategorie, const QString& ALibelle,
                                       const QString& ATexte, TypeOptionsVisibiliteMessage AOptionsVisibilite,
-                                      uint32_t& ANumeroCree) {
+                                      TNumero<TXiSMSType>& ANumeroCree) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     TypeSMSTypeCP s;
     FModeles->InitialiserArticle(&s);
@@ -115,7 +108,8 @@ Ref<IResultat> TServiceSMSType::Creer(TypeOrigineCreationSMSType AOrigineCreatio
     return nullptr;
 }
 
-Ref<IResultat> TServiceSMSType::Modifier(uint32_t ANumeroSMSType, TypeOrigineCreationSMSType AOrigineCreation,
+Ref<IResultat> TServiceSMSType::Modifier(TNumero<TXiSMSType> ANumeroSMSType,
+                                         TypeOrigineCreationSMSType AOrigineCreation,
                                          TypeGenreIndividuMessage AGenreDestinataire,
                                          TypeCategorieMessage ACategorie, const QString& ALibelle,
                                          const QString& ATexte, bool AProposeParDefaut,
@@ -134,14 +128,15 @@ Ref<IResultat> TServiceSMSType::Modifier(uint32_t ANumeroSMSType, TypeOrigineCre
     });
 }
 
-Ref<IResultat> TServiceSMSType::ModifierGenreDestinataire(uint32_t ANumeroSMSType,
+Ref<IResultat> TServiceSMSType::ModifierGenreDestinataire(TNumero<TXiSMSType> ANumeroSMSType,
                                                           TypeGenreIndividuMessage AGenreDestinataire) {
     return ModifierModele(ANumeroSMSType, true, [&](TypeSMSTypeCP& s) {
         s._GenreDestinataire = GenreIndividuMessageEnEntier(AGenreDestinataire);
     });
 }
 
-Ref<IResultat> TServiceSMSType::ModifierCategorie(uint32_t ANumeroSMSType, TypeCategorieMessage ACategorie) {
+Ref<IResultat> TServiceSMSType::ModifierCategorie(TNumero<TXiSMSType> ANumeroSMSType,
+                                                  TypeCategorieMessage ACategorie) {
     return ModifierModele(ANumeroSMSType, true,
                           [&](TypeSMSTypeCP& s) { s._Categorie = CategorieMessageEnEntier(ACategorie); });
 }
@@ -158,13 +153,6 @@ TServiceSMSEnvoye::TServiceSMSEnvoye(TListeProxiesServicesInvocables* AListe, TN
 void TServiceSMSEnvoye::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceSMSEnvoye>();
     IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"ModifierSMSType", u"ModifierEtat", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSMSEnvoye", FEnvoyes);
-    for (const char16_t* m : {u"ModifierSMSType", u"ModifierSMSTypeTableau", u"Creer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSMSType", FModeles);
-    for (const char16_t* m : {u"ModifierSMSTypeTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauSMSEnvoyes.Elements", FEnvoyes);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FEnvoyes);
     DeclarerNumeroIndividuMessage(p, *BaseOV(), u"Creer", u"ANumeroCible", u"AGenreCible");
     DeclarerNumeroIndividuMessage(p, *BaseOV(), u"Creer", u"ANumeroDestinataire", u"AGenreDestinataire");
     DeclarerNumeroIndividuMessage(p, *BaseOV(), u"GererSuppressionCibleOuDestinataire",
@@ -183,21 +171,22 @@ Ref<IResultat> TServiceSMSEnvoye::ModifierEnvoye(uint32_t ANumeroSMSEnvoye, bool
     return nullptr;
 }
 
-Ref<IResultat> TServiceSMSEnvoye::ModifierSMSType(uint32_t ANumeroSMSEnvoye, uint32_t ANumeroSMSType) {
+Ref<IResultat> TServiceSMSEnvoye::ModifierSMSType(TNumero<TXiSMSEnvoye> ANumeroSMSEnvoye,
+                                                  TNumero<TXiSMSType> ANumeroSMSType) {
     return ModifierEnvoye(ANumeroSMSEnvoye, false,
                           [&](TypeSMSEnvoyeCP& s) { s.NumeroSMSType = ANumeroSMSType; });
 }
 
-Ref<IResultat> TServiceSMSEnvoye::ModifierSMSTypeTableau(const TCardinalDynArray& ATableauSMSEnvoyes,
-                                                         uint32_t ANumeroSMSType,
-                                                         TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceSMSEnvoye::ModifierSMSTypeTableau(
+    const TTableauNumeros<TXiSMSEnvoye>& ATableauSMSEnvoyes, TNumero<TXiSMSType> ANumeroSMSType,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FEnvoyes, ATableauSMSEnvoyes, AOption,
                                     [&](uint32_t n) { return ModifierSMSType(n, ANumeroSMSType); });
 }
 
-Ref<IResultat> TServiceSMSEnvoye::ModifierEtat(uint32_t ANumeroSMSEnvoye, int32_t ACodeStatut,
+Ref<IResultat> TServiceSMSEnvoye::ModifierEtat(TNumero<TXiSMSEnvoye> ANumeroSMSEnvoye, int32_t ACodeStatut,
                                                const QString& AErreur, double ACout) {
     return ModifierEnvoye(ANumeroSMSEnvoye, true, [&](TypeSMSEnvoyeCP& s) {
         s.CodeStatut = ACodeStatut;
@@ -206,7 +195,7 @@ Ref<IResultat> TServiceSMSEnvoye::ModifierEtat(uint32_t ANumeroSMSEnvoye, int32_
     });
 }
 
-Ref<IResultat> TServiceSMSEnvoye::Supprimer(uint32_t ANumeroSMSEnvoye) {
+Ref<IResultat> TServiceSMSEnvoye::Supprimer(TNumero<TXiSMSEnvoye> ANumeroSMSEnvoye) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         VerifierArticleSupprimable(FEnvoyes, ANumeroSMSEnvoye);
@@ -215,7 +204,7 @@ Ref<IResultat> TServiceSMSEnvoye::Supprimer(uint32_t ANumeroSMSEnvoye) {
     return nullptr;
 }
 
-Ref<IResultat> TServiceSMSEnvoye::SupprimerTableau(const TCardinalDynArray& ATableauSMSEnvoyes,
+Ref<IResultat> TServiceSMSEnvoye::SupprimerTableau(const TTableauNumeros<TXiSMSEnvoye>& ATableauSMSEnvoyes,
                                                    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -234,8 +223,8 @@ Ref<IResultat> TServiceSMSEnvoye::Creer(const QString& ASMSMID, TDateTime ADateE
                                         TypeGenreIndividuMessage AGenreDestinataire,
                                         const QString& ANomDestinataire, const QString& ATelDestinataire,
                                         uint32_t ANumeroDestinataire, const QString& ALibelleSMSType,
-                                        uint32_t ANumeroSMSType, const QString& ATexte,
-                                        uint32_t& ANumeroCree) {
+                                        TNumero<TXiSMSType> ANumeroSMSType, const QString& ATexte,
+                                        TNumero<TXiSMSEnvoye>& ANumeroCree) {
     if (ATelDestinataire.isEmpty()) LeverRefus<TResultatBaseContexteIncorrect>();
     ExigerAppelantNonConsultant(Appelant());
     TypeSMSEnvoyeCP s;

@@ -26,26 +26,29 @@ public:
     TServiceSMSType(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    Ref<IResultat> ModifierLibelle(uint32_t ANumeroSMSType, const QString& ALibelle) override;
+    Ref<IResultat> ModifierLibelle(TNumero<TXiSMSType> ANumeroSMSType, const QString& ALibelle) override;
     // Without the modifiability test: a protected template's text may change.
-    Ref<IResultat> ModifierTexte(uint32_t ANumeroSMSType, const QString& ATexte) override;
-    Ref<IResultat> ModifierProposeParDefaut(uint32_t ANumeroSMSType, bool AProposeParDefaut) override;
-    Ref<IResultat> ModifierProposeParDefautTableau(const TCardinalDynArray& ATableauSMSTypes,
+    Ref<IResultat> ModifierTexte(TNumero<TXiSMSType> ANumeroSMSType, const QString& ATexte) override;
+    Ref<IResultat> ModifierProposeParDefaut(TNumero<TXiSMSType> ANumeroSMSType,
+                                            bool AProposeParDefaut) override;
+    Ref<IResultat> ModifierProposeParDefautTableau(const TTableauNumeros<TXiSMSType>& ATableauSMSTypes,
                                                    bool AProposeParDefaut,
                                                    TypeOptionOperationTableau AOption) override;
     // The SMS sent and the absences that name it hold 0, then the template goes.
-    Ref<IResultat> Supprimer(uint32_t ANumeroSMSType) override;
+    Ref<IResultat> Supprimer(TNumero<TXiSMSType> ANumeroSMSType) override;
     Ref<IResultat> Creer(TypeOrigineCreationSMSType AOrigineCreation,
                          TypeGenreIndividuMessage AGenreDestinataire, TypeCategorieMessage ACategorie,
                          const QString& ALibelle, const QString& ATexte,
-                         TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) override;
-    Ref<IResultat> Modifier(uint32_t ANumeroSMSType, TypeOrigineCreationSMSType AOrigineCreation,
+                         TypeOptionsVisibiliteMessage AOptionsVisibilite,
+                         TNumero<TXiSMSType>& ANumeroCree) override;
+    Ref<IResultat> Modifier(TNumero<TXiSMSType> ANumeroSMSType, TypeOrigineCreationSMSType AOrigineCreation,
                             TypeGenreIndividuMessage AGenreDestinataire, TypeCategorieMessage ACategorie,
                             const QString& ALibelle, const QString& ATexte, bool AProposeParDefaut,
                             TypeOptionsVisibiliteMessage AOptionsVisibilite) override;
-    Ref<IResultat> ModifierGenreDestinataire(uint32_t ANumeroSMSType,
+    Ref<IResultat> ModifierGenreDestinataire(TNumero<TXiSMSType> ANumeroSMSType,
                                              TypeGenreIndividuMessage AGenreDestinataire) override;
-    Ref<IResultat> ModifierCategorie(uint32_t ANumeroSMSType, TypeCategorieMessage ACategorie) override;
+    Ref<IResultat> ModifierCategorie(TNumero<TXiSMSType> ANumeroSMSType,
+                                     TypeCategorieMessage ACategorie) override;
 
 private:
     template <class C>
@@ -61,22 +64,23 @@ public:
     TServiceSMSEnvoye(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    Ref<IResultat> ModifierSMSType(uint32_t ANumeroSMSEnvoye, uint32_t ANumeroSMSType) override;
-    Ref<IResultat> ModifierSMSTypeTableau(const TCardinalDynArray& ATableauSMSEnvoyes,
-                                          uint32_t ANumeroSMSType,
+    Ref<IResultat> ModifierSMSType(TNumero<TXiSMSEnvoye> ANumeroSMSEnvoye,
+                                   TNumero<TXiSMSType> ANumeroSMSType) override;
+    Ref<IResultat> ModifierSMSTypeTableau(const TTableauNumeros<TXiSMSEnvoye>& ATableauSMSEnvoyes,
+                                          TNumero<TXiSMSType> ANumeroSMSType,
                                           TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierEtat(uint32_t ANumeroSMSEnvoye, int32_t ACodeStatut, const QString& AErreur,
-                                double ACout) override;
-    Ref<IResultat> Supprimer(uint32_t ANumeroSMSEnvoye) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSMSEnvoyes,
+    Ref<IResultat> ModifierEtat(TNumero<TXiSMSEnvoye> ANumeroSMSEnvoye, int32_t ACodeStatut,
+                                const QString& AErreur, double ACout) override;
+    Ref<IResultat> Supprimer(TNumero<TXiSMSEnvoye> ANumeroSMSEnvoye) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiSMSEnvoye>& ATableauSMSEnvoyes,
                                     TypeOptionOperationTableau AOption) override;
     Ref<IResultat> SupprimerTous(TypeOptionOperationTableau AOption) override;
     Ref<IResultat> Creer(const QString& ASMSMID, TDateTime ADateEnvoi, TypeGenreIndividuMessage AGenreCible,
                          const QString& ANomCible, const QString& ANomClasseCible, uint32_t ANumeroCible,
                          TypeGenreIndividuMessage AGenreDestinataire, const QString& ANomDestinataire,
                          const QString& ATelDestinataire, uint32_t ANumeroDestinataire,
-                         const QString& ALibelleSMSType, uint32_t ANumeroSMSType, const QString& ATexte,
-                         uint32_t& ANumeroCree) override;
+                         const QString& ALibelleSMSType, TNumero<TXiSMSType> ANumeroSMSType,
+                         const QString& ATexte, TNumero<TXiSMSEnvoye>& ANumeroCree) override;
     void GererSuppressionCibleOuDestinataire(TypeGenreIndividuMessage AGenreCibleOuDestinataire,
                                              uint32_t ANumeroCibleOuDestinataire) override;
 

@@ -14,10 +14,8 @@ TServiceSourceImportAuto::TServiceSourceImportAuto(TListeProxiesServicesInvocabl
     : TServiceOV(AListe, ANetBase, ABaseOV), FSources(ABaseOV->ObjetRequis<TXiSourceImportAuto>()) {}
 
 void TServiceSourceImportAuto::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceSourceImportAuto>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCree"_qs, FSources);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Supprimer"_qs, u"ANumeroSourceImportAuto"_qs, FSources);
-    EnregistrerProxy(IServiceSourceImportAuto::IID, proxy, cMasqueTousClients);
+    EnregistrerProxy(IServiceSourceImportAuto::IID, NouveauProxyAuto<IServiceSourceImportAuto>(),
+                     cMasqueTousClients);
 }
 
 Ref<IResultat> TServiceSourceImportAuto::Creer(const QString& ATypeDonnees, TDateTime ADateDImport,
@@ -25,7 +23,7 @@ Ref<IResultat> TServiceSourceImportAuto::Creer(const QString& ATypeDonnees, TDat
                                                const QString& ACauseErreur, const QString& ACheminFichier,
                                                const QString& ANomFichier, TDateTime ADateModifFichier,
                                                TypeProduitsMessage AProduitsUtilisateurs,
-                                               uint32_t& ANumeroCree) {
+                                               TNumero<TXiSourceImportAuto>& ANumeroCree) {
     TypeSourceImportAuto source;
     FSources->InitialiserArticle(&source);
     source.TypeDonnees = ATypeDonnees;
@@ -41,7 +39,7 @@ Ref<IResultat> TServiceSourceImportAuto::Creer(const QString& ATypeDonnees, TDat
     return nullptr;
 }
 
-Ref<IResultat> TServiceSourceImportAuto::Supprimer(uint32_t ANumeroSourceImportAuto) {
+Ref<IResultat> TServiceSourceImportAuto::Supprimer(TNumero<TXiSourceImportAuto> ANumeroSourceImportAuto) {
     VerifierArticleSupprimable(FSources, ANumeroSourceImportAuto);
     FSources->SupprimerArticle(ANumeroSourceImportAuto);
     return nullptr;

@@ -19,12 +19,13 @@ public:
     Ref<IResultat> Creer(const QString& ATypeDonnees, TDateTime ADateDImport, bool ASansErreur,
                          int32_t ALignesOK, const QString& ACauseErreur, const QString& ACheminFichier,
                          const QString& ANomFichier, TDateTime ADateModifFichier,
-                         TypeProduitsMessage AProduitsUtilisateurs, uint32_t& ANumeroCree) override;
+                         TypeProduitsMessage AProduitsUtilisateurs,
+                         TNumero<TXiSourceImportAuto>& ANumeroCree) override;
     // Deletes the runs of that kind of data imported strictly before the limit. A
     // refused deletion is recorded and the others go on: the array result carries the
     // refusals, nil when there is none.
     Ref<IResultat> SupprimerAnciennes(const QString& ATypeDonnees, TDateTime ADateLimite) override;
-    Ref<IResultat> Supprimer(uint32_t ANumeroSourceImportAuto) override;
+    Ref<IResultat> Supprimer(TNumero<TXiSourceImportAuto> ANumeroSourceImportAuto) override;
 
 private:
     TXiSourceImportAuto* FSources;  // not owned

@@ -98,7 +98,7 @@ Ref<IResultat> THttpSaisieProgramme::Traiter(TParametresHttpSaisie& AParametres)
 void THttpSaisieProgramme::TraiterFichier(TParametresHttpSaisie& AParametres, TNoeudXml AFichierNoeud,
                                           uint32_t AProprietaire) {
     const TypeXmlEtatNoeud etat = Etat(AFichierNoeud);
-    uint32_t document = Numero(FXmlDonnee->FDocumentJoint.get(), AFichierNoeud);
+    TNumero<TXiDocumentJoint> document = Numero(FXmlDonnee->FDocumentJoint.get(), AFichierNoeud);
     QString nom, cle;
     TXmlUtilitaireXi::GetLibelle(nom, AFichierNoeud, QString());
     TXmlUtilitaireProduit::GetString(cle, AFichierNoeud, QStringLiteral("IDFichier"));

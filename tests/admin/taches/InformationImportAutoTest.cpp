@@ -23,7 +23,7 @@ protected:
         const auto s = ServiceLocalRequis<IServiceSourceImportAuto>(B.Liste(), ContexteEnCours(&B.Base()));
         const auto creer = [&](const QString& ATable, TDateTime ADate, bool ASansErreur,
                                const QString& AFichier) {
-            uint32_t n = 0;
+            TNumero<TXiSourceImportAuto> n;
             s->Creer(ATable, ADate, ASansErreur, ASansErreur ? 3 : 0,
                      ASansErreur ? QString() : u"Fichier absent"_qs, u"/srv/imports/"_qs, AFichier, ADate,
                      TypeProduitsMessage{int64_t(PKX_OV)}, n);

@@ -18,6 +18,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/TablesNumerotees.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 #include "model/planning/DemandeReservation.h"
 
 namespace orv {
@@ -41,13 +42,14 @@ struct IServiceAnnulationCours : virtual IInterface {
     virtual Ref<IResultat> CreerCours(TNumero<TXiAnnulationCours> ANumeroAnnulationCours,
                                       TypeDomaine ADomaineCreation, TNumero<TXiCours>& ANumeroCours) = 0;
 };
-ORV_INTERFACE(IServiceAnnulationCours, nullptr,
-              ORV_METHODE(ModifierMotif, "ANumeroAnnulationCours", "ANumeroMotif"),
-              ORV_METHODE(SupprimerLienCours, "ANumeroAnnulationCours"),
-              ORV_METHODE(ModifierMotifTableau, "ATableauAnnulations", "ANumeroMotif", "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroAnnulationCours"),
-              ORV_METHODE(SupprimerTableau, "ATableauAnnulations", "AOption"),
-              ORV_METHODE(CreerCours, "ANumeroAnnulationCours", "ADomaineCreation", "out ANumeroCours"));
+ORV_INTERFACE_HORS_LIGNE(IServiceAnnulationCours, nullptr,
+                         ORV_METHODE(ModifierMotif, "ANumeroAnnulationCours", "ANumeroMotif"),
+                         ORV_METHODE(SupprimerLienCours, "ANumeroAnnulationCours"),
+                         ORV_METHODE(ModifierMotifTableau, "ATableauAnnulations", "ANumeroMotif", "AOption"),
+                         ORV_METHODE(Supprimer, "ANumeroAnnulationCours"),
+                         ORV_METHODE(SupprimerTableau, "ATableauAnnulations", "AOption"),
+                         ORV_METHODE(CreerCours, "ANumeroAnnulationCours", "ADomaineCreation",
+                                     "out ANumeroCours"));
 // Room-booking requests: made by a teacher or a user for a course, answered by their
 // recipients. Slot order is the wire's.
 struct IServiceDemandeReservation : virtual IInterface {
@@ -155,7 +157,7 @@ struct IServiceDemandeReservation : virtual IInterface {
     }
 };
 // clang-format off
-ORV_INTERFACE(IServiceDemandeReservation, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceDemandeReservation, nullptr,
     ORV_METHODE(CreerSansCourExistant, "AGenreDemandeur", "ANumeroDemandeur", "ADureeDemande", "ADomaineDemande", "ANumeroMatiere", "ANumeroSite", "ANumeroCalendrier", "ACouleurMatiere", "APeriodeCalendrier", "ANumeroTypologie", "AEffectif", "APlace", "AEtatLorsDemande", "ATableauRessource", "ATableauRessourceProbleme", "ATableauSousFamille", "ACommentaireDemandeur", "out ANumeroCoursCree", "out ANumeroCree"),
     ORV_METHODE(CreerAvecCoursExistant, "AGenreDemandeur", "ANumeroDemandeur", "ANumeroCours", "ADomaineDemande", "ANumeroSite", "ANumeroCalendrier", "APeriodeCalendrier", "AEffectif", "AEtatLorsDemande", "ATableauSalle", "ATableauSousFamille", "ACommentaireDemandeur", "out ANumeroCree"),
     ORV_METHODE(CreerHistoriqueCours, "ADureeDemande", "ANumeroMatiere", "ANumeroTypologie", "APlace", "out ANumeroCree"),
@@ -176,8 +178,8 @@ struct IServiceRegroupementCours : virtual IInterface {
     virtual void Creer(const QString& ANom, TNumero<TXiRegroupementCours>& ANumeroCree) = 0;
     virtual void Supprimer(TNumero<TXiRegroupementCours> ANumeroRegroupementCours) = 0;
 };
-ORV_INTERFACE(IServiceRegroupementCours, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
-              ORV_METHODE(Supprimer, "ANumeroRegroupementCours"));
+ORV_INTERFACE_HORS_LIGNE(IServiceRegroupementCours, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
+                         ORV_METHODE(Supprimer, "ANumeroRegroupementCours"));
 // The course models: named sets of course settings, their sub-families, and the users
 // and user groups a protected model is reserved to.
 struct IServiceModeleCours : virtual IInterface {
@@ -224,27 +226,27 @@ struct IServiceModeleCours : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiModeleCours>& ATableauModelesCours,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceModeleCours, nullptr, ORV_METHODE(Creer, "ANomModele", "out ANumeroCree"),
-              ORV_METHODE(ModifierNom, "ANumeroModeleCours", "ANomModele"),
-              ORV_METHODE(ModifierProprietaire, "ANumeroModeleCours", "ANumeroProprietaire"),
-              ORV_METHODE(ModifierProprietaireTableau, "ATableauModelesCours", "ANumeroProprietaire",
-                          "AOption"),
-              ORV_METHODE(ModifierTypologieCours, "ANumeroModeleCours", "ANumeroTypologie"),
-              ORV_METHODE(ModifierStatutExportSemravel, "ANumeroModeleCours", "AStatut"),
-              ORV_METHODE(ModifierRespectDesPauses, "ANumeroModeleCours", "ARespectDesPauses"),
-              ORV_METHODE(ModifierPresenceObligatoire, "ANumeroModeleCours", "APresenceObligatoire"),
-              ORV_METHODE(ModifierPonderation, "ANumeroModeleCours", "ANumeroPonderation"),
-              ORV_METHODE(ModifierSiteCours, "ANumeroModeleCours", "ANumeroSite"),
-              ORV_METHODE(ModifierEffectif, "ANumeroModeleCours", "AEffectif"),
-              ORV_METHODE(ModifierRubriques, "ANumeroModeleCours", "ASousFamilles", "AOption"),
-              ORV_METHODE(ModifierMemoCours, "ANumeroModeleCours", "AMemo"),
-              ORV_METHODE(ModifierIndisposEtVoeux, "ANumeroModeleCours", "APlacesIndispos", "APlacesVoeux"),
-              ORV_METHODE(ModifierProtectionCours, "ANumeroModeleCours", "AProtection"),
-              ORV_METHODE(AjouterAdministre, "ANumeroModeleCours", "AGenreAdministre", "ANumeroAdministre"),
-              ORV_METHODE(EnleverAdministre, "ANumeroModeleCours", "AGenreAdministre", "ANumeroAdministre"),
-              ORV_METHODE(ModifierAccesLimiteUtilProfil, "ANumeroModeleCours", "AAccesLimiteUtilProfil"),
-              ORV_METHODE(ModifierPlacement, "ANumeroModeleCours", "ACoursMobile", "AFractionnement"),
-              ORV_METHODE(Supprimer, "ANumeroModeleCours"),
-              ORV_METHODE(SupprimerTableau, "ATableauModelesCours", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceModeleCours, nullptr, ORV_METHODE(Creer, "ANomModele", "out ANumeroCree"),
+    ORV_METHODE(ModifierNom, "ANumeroModeleCours", "ANomModele"),
+    ORV_METHODE(ModifierProprietaire, "ANumeroModeleCours", "ANumeroProprietaire"),
+    ORV_METHODE(ModifierProprietaireTableau, "ATableauModelesCours", "ANumeroProprietaire", "AOption"),
+    ORV_METHODE(ModifierTypologieCours, "ANumeroModeleCours", "ANumeroTypologie"),
+    ORV_METHODE(ModifierStatutExportSemravel, "ANumeroModeleCours", "AStatut"),
+    ORV_METHODE(ModifierRespectDesPauses, "ANumeroModeleCours", "ARespectDesPauses"),
+    ORV_METHODE(ModifierPresenceObligatoire, "ANumeroModeleCours", "APresenceObligatoire"),
+    ORV_METHODE(ModifierPonderation, "ANumeroModeleCours", "ANumeroPonderation"),
+    ORV_METHODE(ModifierSiteCours, "ANumeroModeleCours", "ANumeroSite"),
+    ORV_METHODE(ModifierEffectif, "ANumeroModeleCours", "AEffectif"),
+    ORV_METHODE(ModifierRubriques, "ANumeroModeleCours", "ASousFamilles", "AOption"),
+    ORV_METHODE(ModifierMemoCours, "ANumeroModeleCours", "AMemo"),
+    ORV_METHODE(ModifierIndisposEtVoeux, "ANumeroModeleCours", "APlacesIndispos", "APlacesVoeux"),
+    ORV_METHODE(ModifierProtectionCours, "ANumeroModeleCours", "AProtection"),
+    ORV_METHODE(AjouterAdministre, "ANumeroModeleCours", "AGenreAdministre", "ANumeroAdministre"),
+    ORV_METHODE(EnleverAdministre, "ANumeroModeleCours", "AGenreAdministre", "ANumeroAdministre"),
+    ORV_METHODE(ModifierAccesLimiteUtilProfil, "ANumeroModeleCours", "AAccesLimiteUtilProfil"),
+    ORV_METHODE(ModifierPlacement, "ANumeroModeleCours", "ACoursMobile", "AFractionnement"),
+    ORV_METHODE(Supprimer, "ANumeroModeleCours"),
+    ORV_METHODE(SupprimerTableau, "ATableauModelesCours", "AOption"));
 
 }  // namespace orv

@@ -18,6 +18,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/TablesNumerotees.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Responsable.h"
 
@@ -70,7 +71,7 @@ struct IServiceAbsenceEleve : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(
+ORV_INTERFACE_HORS_LIGNE(
     IServiceAbsenceEleve, nullptr,
     ORV_METHODE(AjouterPeriode, "ANumeroEleve", "ASemaineDebut", "APlaceDebut", "ASemaineFin", "APlaceFin",
                 "AReglee", "ANuMotif"),
@@ -102,10 +103,10 @@ struct IServiceAppel : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiAppel>& ATableauAppels,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceAppel, nullptr, ORV_METHODE(CreerSurModele, "AAppel", "out ANumeroCree"),
-              ORV_METHODE(Creer, "ANumeroCours", "ASemaine", "out ANumeroCree"),
-              ORV_METHODE(Supprimer, "ANumeroAppel"),
-              ORV_METHODE(SupprimerTableau, "ATableauAppels", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceAppel, nullptr, ORV_METHODE(CreerSurModele, "AAppel", "out ANumeroCree"),
+                         ORV_METHODE(Creer, "ANumeroCours", "ASemaine", "out ANumeroCree"),
+                         ORV_METHODE(Supprimer, "ANumeroAppel"),
+                         ORV_METHODE(SupprimerTableau, "ATableauAppels", "AOption"));
 
 // The student setters called locally, by the kind of their value: each is
 // Modifier<Champ>(student, value).
@@ -243,7 +244,7 @@ struct IServiceEleve : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableauRelationsRessourceEleve(
         const TTableauNumeros<TXiRelationRessourceEleve>& ATableauRelationsRessourceEleve, O AOption) = 0;
 };
-ORV_INTERFACE(
+ORV_INTERFACE_HORS_LIGNE(
     IServiceEleve, nullptr, ORV_METHODE(Creer, "ANom", "APrenom", "ADate", "ASexe", "out ANumeroCree"),
     ORV_METHODE(InsererDansLaRessource, "ANumeroEleve", "ANumeroRessource", "ADateEntree", "out ANumeroCree"),
     ORV_METHODE(InsererTableauDansLaRessource, "ATableauEleves", "ANumeroRessource", "ADateEntree",
@@ -360,31 +361,30 @@ struct IServiceResponsable : virtual IInterface {
                                                                      const QString& AIndicatif,
                                                                      O AOption) = 0;
 };
-ORV_INTERFACE(IServiceResponsable, nullptr, ORV_METHODE(CreerSurModele, "AResponsable", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroResponsable", "AResponsable"),
-              ORV_METHODE(ModifierVille, "ANumeroResponsable", "ANumeroVille"),
-              ORV_METHODE(ModifierVilleTableau, "ATableauResponsables", "ANumeroVille", "AOption"),
-              ORV_METHODE(ModifierPays, "ANumeroResponsable", "ANumeroPays"),
-              ORV_METHODE(ModifierPaysTableau, "ATableauResponsables", "ANumeroPays", "AOption"),
-              ORV_METHODE(ModifierDestinataireEnvoiInfo, "ANumeroResponsable", "ADestinataireEnvoiInfo"),
-              ORV_METHODE(ModifierDestinataireEnvoiInfoTableau, "ATableauResponsables",
-                          "ADestinataireEnvoiInfo", "AOption"),
-              ORV_METHODE(ModifierSituation, "ANumeroResponsable", "ANumeroSituation"),
-              ORV_METHODE(ModifierSituationTableau, "ATableauResponsables", "ANumeroSituation", "AOption"),
-              ORV_METHODE(ModifierProfession, "ANumeroResponsable", "ANumeroProfession"),
-              ORV_METHODE(ModifierProfessionTableau, "ATableauResponsables", "ANumeroProfession", "AOption"),
-              ORV_METHODE(ModifierAutorisationSMS, "ANumeroResponsable", "AAutorisationSMS"),
-              ORV_METHODE(ModifierAutorisationSMSTableau, "ATableauResponsables", "AAutorisationSMS",
-                          "AOption"),
-              ORV_METHODE(ModifierCivilite, "ANumeroResponsable", "ANumeroCivilite"),
-              ORV_METHODE(ModifierCiviliteTableau, "ATableauResponsables", "ANumeroCivilite", "AOption"),
-              ORV_METHODE(ModifierProvince, "ANumeroResponsable", "ANumeroProvince"),
-              ORV_METHODE(ModifierProvinceTableau, "ATableauResponsables", "ANumeroProvince", "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroResponsable"),
-              ORV_METHODE(SupprimerTableau, "ATableauResponsables", "AOption"),
-              ORV_METHODE(ModifierTelephonePortableIndicatif, "ANumeroResponsable", "AIndicatif"),
-              ORV_METHODE(ModifierTelephonePortableIndicatifTableau, "ATableauResponsables", "AIndicatif",
-                          "AOption"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceResponsable, nullptr, ORV_METHODE(CreerSurModele, "AResponsable", "out ANumeroCree"),
+    ORV_METHODE(Modifier, "ANumeroResponsable", "AResponsable"),
+    ORV_METHODE(ModifierVille, "ANumeroResponsable", "ANumeroVille"),
+    ORV_METHODE(ModifierVilleTableau, "ATableauResponsables", "ANumeroVille", "AOption"),
+    ORV_METHODE(ModifierPays, "ANumeroResponsable", "ANumeroPays"),
+    ORV_METHODE(ModifierPaysTableau, "ATableauResponsables", "ANumeroPays", "AOption"),
+    ORV_METHODE(ModifierDestinataireEnvoiInfo, "ANumeroResponsable", "ADestinataireEnvoiInfo"),
+    ORV_METHODE(ModifierDestinataireEnvoiInfoTableau, "ATableauResponsables", "ADestinataireEnvoiInfo",
+                "AOption"),
+    ORV_METHODE(ModifierSituation, "ANumeroResponsable", "ANumeroSituation"),
+    ORV_METHODE(ModifierSituationTableau, "ATableauResponsables", "ANumeroSituation", "AOption"),
+    ORV_METHODE(ModifierProfession, "ANumeroResponsable", "ANumeroProfession"),
+    ORV_METHODE(ModifierProfessionTableau, "ATableauResponsables", "ANumeroProfession", "AOption"),
+    ORV_METHODE(ModifierAutorisationSMS, "ANumeroResponsable", "AAutorisationSMS"),
+    ORV_METHODE(ModifierAutorisationSMSTableau, "ATableauResponsables", "AAutorisationSMS", "AOption"),
+    ORV_METHODE(ModifierCivilite, "ANumeroResponsable", "ANumeroCivilite"),
+    ORV_METHODE(ModifierCiviliteTableau, "ATableauResponsables", "ANumeroCivilite", "AOption"),
+    ORV_METHODE(ModifierProvince, "ANumeroResponsable", "ANumeroProvince"),
+    ORV_METHODE(ModifierProvinceTableau, "ATableauResponsables", "ANumeroProvince", "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroResponsable"),
+    ORV_METHODE(SupprimerTableau, "ATableauResponsables", "AOption"),
+    ORV_METHODE(ModifierTelephonePortableIndicatif, "ANumeroResponsable", "AIndicatif"),
+    ORV_METHODE(ModifierTelephonePortableIndicatifTableau, "ATableauResponsables", "AIndicatif", "AOption"));
 // One link between a student and a guardian: rank, kinship, reports and mail.
 struct IServiceRelationEleveResponsable : virtual IInterface {
     ORV_INTERFACE_ID("{E8167A32-316E-418D-ACCE-6EFABF63E716}");
@@ -411,21 +411,20 @@ struct IServiceRelationEleveResponsable : virtual IInterface {
     virtual void Supprimer(TNumero<TXiRelationEleveResponsable> ANumeroRelationEleveResponsable) = 0;
     virtual Ref<IResultat> SupprimerTableau(const T& ATableauRelationsEleveResponsable, O AOption) = 0;
 };
-ORV_INTERFACE(IServiceRelationEleveResponsable, nullptr,
-              ORV_METHODE(CreerSurModele, "ARelationEleveResponsable", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroRelationEleveResponsable", "ARelationEleveResponsable"),
-              ORV_METHODE(ModifierDestinataireBulletin, "ANumeroRelationEleveResponsable",
-                          "ADestinataireBulletin"),
-              ORV_METHODE(ModifierDestinataireBulletinTableau, "ATableauRelationsEleveResponsable",
-                          "ADestinataireBulletin", "AOption"),
-              ORV_METHODE(ModifierDestinataireCourrier, "ANumeroRelationEleveResponsable",
-                          "ADestinataireCourrier"),
-              ORV_METHODE(ModifierDestinataireCourrierTableau, "ATableauRelationsEleveResponsable",
-                          "ADestinataireCourrier", "AOption"),
-              ORV_METHODE(ModifierLienParente, "ANumeroRelationEleveResponsable", "ANumeroLienParente"),
-              ORV_METHODE(ModifierLienParenteTableau, "ATableauRelationsEleveResponsable",
-                          "ANumeroLienParente", "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroRelationEleveResponsable"),
-              ORV_METHODE(SupprimerTableau, "ATableauRelationsEleveResponsable", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceRelationEleveResponsable, nullptr,
+    ORV_METHODE(CreerSurModele, "ARelationEleveResponsable", "out ANumeroCree"),
+    ORV_METHODE(Modifier, "ANumeroRelationEleveResponsable", "ARelationEleveResponsable"),
+    ORV_METHODE(ModifierDestinataireBulletin, "ANumeroRelationEleveResponsable", "ADestinataireBulletin"),
+    ORV_METHODE(ModifierDestinataireBulletinTableau, "ATableauRelationsEleveResponsable",
+                "ADestinataireBulletin", "AOption"),
+    ORV_METHODE(ModifierDestinataireCourrier, "ANumeroRelationEleveResponsable", "ADestinataireCourrier"),
+    ORV_METHODE(ModifierDestinataireCourrierTableau, "ATableauRelationsEleveResponsable",
+                "ADestinataireCourrier", "AOption"),
+    ORV_METHODE(ModifierLienParente, "ANumeroRelationEleveResponsable", "ANumeroLienParente"),
+    ORV_METHODE(ModifierLienParenteTableau, "ATableauRelationsEleveResponsable", "ANumeroLienParente",
+                "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroRelationEleveResponsable"),
+    ORV_METHODE(SupprimerTableau, "ATableauRelationsEleveResponsable", "AOption"));
 
 }  // namespace orv

@@ -18,6 +18,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/TablesNumerotees.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/EspacePointNet.h"
@@ -106,7 +107,7 @@ struct IServiceRessource : virtual IInterface {
     // clang-format on
 };
 // clang-format off
-ORV_INTERFACE(IServiceRessource, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceRessource, nullptr,
     ORV_METHODE(CreerRessource, "AGenre", "ACode", "ANom", "APrenom", "ANumeroPartition", "ACreerRelationsTDs", "AEffectif", "AApportAnnuel", "out ANumeroCree"),
     ORV_METHODE(Dupliquer, "ANumeroRessource", "ANumeroPartition", "out ANumeroCree"),
     ORV_METHODE(CreationAutomatiqueTDOptions, "AAvecCodePromo", "AAvecNomPromo", "AAvecNomPartition", "AHorsDecomptesHoraires", "AModeLeCode", "AModeLeNom", "ANombreACreer", "ATableauPartitions", "ACreerTD", "ATailleMaxDiplEtPart", "AOption", "out ATableauResultat"),
@@ -218,7 +219,7 @@ struct IServicePersonnel : virtual IInterface {
                                                         O AOption) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServicePersonnel, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServicePersonnel, nullptr,
     ORV_METHODE(Creer, "ANom", "APrenoms", "out ANumeroCree"),
     ORV_METHODE(Supprimer, "ANumeroPersonnel"),
     ORV_METHODE(SupprimerTableau, "ATableauPersonnels", "AOption"),
@@ -261,11 +262,11 @@ struct IServiceClasse : virtual IInterface {
         ServiceRessourceNonOffert("ModifierLiensSelonElevesDuTableau");
     }
 };
-ORV_INTERFACE(IServiceClasse, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
-              ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
-              ORV_METHODE(ModifierLiensSelonEleves, "ANumeroRessource", "ALiensSelonEleves"),
-              ORV_METHODE(ModifierLiensSelonElevesDuTableau, "ATableauClasses", "ALiensSelonEleves",
-                          "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceClasse, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+                         ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
+                         ORV_METHODE(ModifierLiensSelonEleves, "ANumeroRessource", "ALiensSelonEleves"),
+                         ORV_METHODE(ModifierLiensSelonElevesDuTableau, "ATableauClasses",
+                                     "ALiensSelonEleves", "AOption"));
 
 // The interfaces of the other resource kinds and of the services that the server calls
 // locally; their descriptors come with their services.
@@ -286,12 +287,12 @@ struct IServiceGroupe : virtual IInterface {
         ServiceRessourceNonOffert("TransfererComposante");
     }
 };
-ORV_INTERFACE(IServiceGroupe, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
-              ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
-              ORV_METHODE(AjouterComposante, "ANumeroRessource", "ANumeroGroupe"),
-              ORV_METHODE(SoustraireComposante, "ANumeroRessource", "ANumeroGroupe"),
-              ORV_METHODE(TransfererComposante, "ANumeroGroupeOrigine", "ANumeroComposante",
-                          "ANumeroGroupeDestinataire"));
+ORV_INTERFACE_HORS_LIGNE(IServiceGroupe, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+                         ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
+                         ORV_METHODE(AjouterComposante, "ANumeroRessource", "ANumeroGroupe"),
+                         ORV_METHODE(SoustraireComposante, "ANumeroRessource", "ANumeroGroupe"),
+                         ORV_METHODE(TransfererComposante, "ANumeroGroupeOrigine", "ANumeroComposante",
+                                     "ANumeroGroupeDestinataire"));
 
 // On the wire the option interface extends IServiceRessource, as the class interface does.
 struct IServiceOption : virtual IInterface {
@@ -306,7 +307,7 @@ struct IServiceOption : virtual IInterface {
                                                      TTableauNumeros<TXiRessource>& ANumerosCrees) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceOption, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+ORV_INTERFACE_HORS_LIGNE(IServiceOption, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
     ORV_METHODE(Creer, "ACode", "ANom", "ANumeroPartition", "AEffectif", "out ANumeroCree"),
     ORV_METHODE(CreerPourTableauPartition, "ACode", "ANom", "ATableauPartition", "AEffectif", "AOption", "out ANumerosCrees"));
 // clang-format on
@@ -420,7 +421,7 @@ struct IServiceProfesseur : virtual IInterface {
     virtual Ref<IResultat> SupprimerAffectationsCoutPromo(TNumero<TXiRessource> ANumeroRessource) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceProfesseur, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+ORV_INTERFACE_HORS_LIGNE(IServiceProfesseur, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
     ORV_METHODE(Creer, "ACode", "ANom", "APrenom", "AApportAnnuel", "out ANumeroCree"),
     ORV_METHODE(AjouterQuotites, "ANumeroProfesseur", "out ANumeroCree"),
     ORV_METHODE(AffecterMatieresEnseigneesPourTableau, "ATableauProfesseurs", "AOption"),
@@ -503,19 +504,18 @@ struct IServiceSalle : virtual IInterface {
         const TTableauNumeros<TXiRessource>& ATableauRessources, bool AAccessible,
         TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceSalle, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
-              ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
-              ORV_METHODE(ModifierNBSalleDuTableau, "ATableauRessources", "ANbSalle", "AOption"),
-              ORV_METHODE(ModifierNombreSalles, "ANumeroRessource", "ANombreSalles"),
-              ORV_METHODE(ModifierSite, "ANumeroRessource", "ANumeroSite"),
-              ORV_METHODE(ModifierSiteDuTableau, "ATableauRessources", "ANumeroSite", "AOption"),
-              ORV_METHODE(ModifierGroupeDeSalleDuTableau, "ATableauSalles", "ANumeroGroupe", "AOption"),
-              ORV_METHODE(DissocierLesSallesDuGroupe, "ANumeroRessource"),
-              ORV_METHODE(AjouterLibelleSalle, "ANumeroRessource", "ALibelle", "APourCreation",
-                          "out ANumeroCree"),
-              ORV_METHODE(EffacerLibelleSalle, "ANumeroRessource"),
-              ORV_METHODE(ModifierAccessibleALaReservationTableau, "ATableauRessources", "AAccessible",
-                          "AOption"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceSalle, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+    ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
+    ORV_METHODE(ModifierNBSalleDuTableau, "ATableauRessources", "ANbSalle", "AOption"),
+    ORV_METHODE(ModifierNombreSalles, "ANumeroRessource", "ANombreSalles"),
+    ORV_METHODE(ModifierSite, "ANumeroRessource", "ANumeroSite"),
+    ORV_METHODE(ModifierSiteDuTableau, "ATableauRessources", "ANumeroSite", "AOption"),
+    ORV_METHODE(ModifierGroupeDeSalleDuTableau, "ATableauSalles", "ANumeroGroupe", "AOption"),
+    ORV_METHODE(DissocierLesSallesDuGroupe, "ANumeroRessource"),
+    ORV_METHODE(AjouterLibelleSalle, "ANumeroRessource", "ALibelle", "APourCreation", "out ANumeroCree"),
+    ORV_METHODE(EffacerLibelleSalle, "ANumeroRessource"),
+    ORV_METHODE(ModifierAccessibleALaReservationTableau, "ATableauRessources", "AAccessible", "AOption"));
 
 // On the wire the TD interface extends IServiceRessource, as the class interface does.
 struct IServiceTD : virtual IInterface {
@@ -534,7 +534,7 @@ struct IServiceTD : virtual IInterface {
         const TTableauNumeros<TXiRessource>& ATableauRessources, bool AHorsEnseignement, O AOption) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceTD, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+ORV_INTERFACE_HORS_LIGNE(IServiceTD, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
     ORV_METHODE(Creer, "ACode", "ANom", "ANumeroPartition", "ACreerRelationsTDs", "AEffectif", "out ANumeroCree"),
     ORV_METHODE(CreerPourTableauPartition, "ACode", "ANom", "ATableauPartitions", "ACreerRelationsTDs", "AEffectif", "AOption", "out ANumerosCrees"),
     ORV_METHODE(ModifierHorsEnseignement, "ANumeroRessource", "AHorsEnseignement"),
@@ -580,26 +580,25 @@ struct IServiceRessourceCursus : virtual IInterface {
     virtual Ref<IResultat> EnleverToutesLesPersonnalisationsDApportCursus(
         TNumero<TXiApportCursus> ANumeroApportCursus, TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceRessourceCursus, nullptr,
-              ORV_METHODE(AffecterUnCursusALaRessource, "ANumeroRessource", "ANumeroCursus",
-                          "ANumeroCalendrier", "APeriodeCalendrier", "out ANumeroCree"),
-              ORV_METHODE(AffecterUnCursusAuxRessources, "ATableauRessources", "ANumeroCursus",
-                          "ANumeroCalendrier", "APeriodeCalendrier", "AOption"),
-              ORV_METHODE(AffecterLesCursusDeLaRessource, "ANumeroRessourceInit", "ANumeroRessourceDest",
-                          "AOption"),
-              ORV_METHODE(AffecterLesNumerosCursusParPeriode, "ANumeroRessource", "ANumeroCalendrier",
-                          "ANumerosCursus"),
-              ORV_METHODE(PersonnaliserLeCursus, "ANumeroRessourceCursus", "ANumeroMatiereCursus",
-                          "ANumeroType", "AEstCoche"),
-              ORV_METHODE(PersonnaliserTableauCursus, "ATableauRessourceCursus", "ANumeroMatiereCursus",
-                          "ANumeroType", "AEstCoche", "AOption"),
-              ORV_METHODE(PersonnaliserCursusDeRessourcesEtTypeTableau, "ATableauRessources", "ANumeroType",
-                          "AEstCoche", "AOption"),
-              ORV_METHODE(EnleverCursusAuxRessourcesTableau, "ATableauRessources", "ANumeroCursus",
-                          "AOption"),
-              ORV_METHODE(EnleverTousLesCursusDeLaRessource, "ANumeroRessource", "AOption"),
-              ORV_METHODE(EnleverTousLesCursusAuTableau, "ATableauRessources", "AOption"),
-              ORV_METHODE(EnleverToutesLesPersonnalisationsDApportCursus, "ANumeroApportCursus", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceRessourceCursus, nullptr,
+    ORV_METHODE(AffecterUnCursusALaRessource, "ANumeroRessource", "ANumeroCursus", "ANumeroCalendrier",
+                "APeriodeCalendrier", "out ANumeroCree"),
+    ORV_METHODE(AffecterUnCursusAuxRessources, "ATableauRessources", "ANumeroCursus", "ANumeroCalendrier",
+                "APeriodeCalendrier", "AOption"),
+    ORV_METHODE(AffecterLesCursusDeLaRessource, "ANumeroRessourceInit", "ANumeroRessourceDest", "AOption"),
+    ORV_METHODE(AffecterLesNumerosCursusParPeriode, "ANumeroRessource", "ANumeroCalendrier",
+                "ANumerosCursus"),
+    ORV_METHODE(PersonnaliserLeCursus, "ANumeroRessourceCursus", "ANumeroMatiereCursus", "ANumeroType",
+                "AEstCoche"),
+    ORV_METHODE(PersonnaliserTableauCursus, "ATableauRessourceCursus", "ANumeroMatiereCursus", "ANumeroType",
+                "AEstCoche", "AOption"),
+    ORV_METHODE(PersonnaliserCursusDeRessourcesEtTypeTableau, "ATableauRessources", "ANumeroType",
+                "AEstCoche", "AOption"),
+    ORV_METHODE(EnleverCursusAuxRessourcesTableau, "ATableauRessources", "ANumeroCursus", "AOption"),
+    ORV_METHODE(EnleverTousLesCursusDeLaRessource, "ANumeroRessource", "AOption"),
+    ORV_METHODE(EnleverTousLesCursusAuTableau, "ATableauRessources", "AOption"),
+    ORV_METHODE(EnleverToutesLesPersonnalisationsDApportCursus, "ANumeroApportCursus", "AOption"));
 // The partitions of the classes; a class's unnamed partition is kept when emptied.
 struct IServicePartition : virtual IInterface {
     ORV_INTERFACE_ID("{8D5193C2-0D77-40F7-81B5-27C99611F202}");
@@ -623,7 +622,7 @@ struct IServicePartition : virtual IInterface {
                                             bool ASurSuppressionPromotion, O AOption) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServicePartition, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServicePartition, nullptr,
     ORV_METHODE(Creer, "ANom", "ANumeroClasse", "out ANumeroCree"),
     ORV_METHODE(CreerPourTableauClasse, "ANom", "ATableauClasse", "AOption"),
     ORV_METHODE(DupliquerPourLaClasse, "ANumeroPartition", "ANumeroClasse", "out ANumeroCree"),

@@ -21,6 +21,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/TablesNumerotees.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/planning/Absences.h"
 #include "model/planning/DocumentsJoints.h"
@@ -53,19 +54,19 @@ struct IServiceParametresConfiguration : virtual IInterface {
     virtual void SupprimerLesJournauxInutiles() = 0;
     virtual void ModifierIndicatifSMSDefaut(const QString& AIndicatifSMS) = 0;
 };
-ORV_INTERFACE(IServiceParametresConfiguration, nullptr,
-              ORV_METHODE(ModifierLienSelonAutresClasses, "ALiensSelonAutresClasses"),
-              ORV_METHODE(ModifierActivationModuleEtCursus, "AModulesEtCursusActives"),
-              ORV_METHODE(ModifierSuiviModificationPageHTML, "ASuiviModificationPageHTML"),
-              ORV_METHODE(ModifierActivationCFA, "AActivationCFA"),
-              ORV_METHODE(ModifierFichierRacineHTML, "AFichierRacineHTML"),
-              ORV_METHODE(ModifierGestionParEleves, "AGestionParEleves"),
-              ORV_METHODE(ModifierGestionDesStages, "AGestionDesStages"),
-              ORV_METHODE(ModifierGestionEffectif, "AGestionEffectif"),
-              ORV_METHODE(ModifierConserverTrace, "AConserverTrace"),
-              ORV_METHODE(ModifierJoursConservationJournal, "ANbJoursConservations"),
-              ORV_METHODE(SupprimerLesJournauxInutiles),
-              ORV_METHODE(ModifierIndicatifSMSDefaut, "AIndicatifSMS"));
+ORV_INTERFACE_HORS_LIGNE(IServiceParametresConfiguration, nullptr,
+                         ORV_METHODE(ModifierLienSelonAutresClasses, "ALiensSelonAutresClasses"),
+                         ORV_METHODE(ModifierActivationModuleEtCursus, "AModulesEtCursusActives"),
+                         ORV_METHODE(ModifierSuiviModificationPageHTML, "ASuiviModificationPageHTML"),
+                         ORV_METHODE(ModifierActivationCFA, "AActivationCFA"),
+                         ORV_METHODE(ModifierFichierRacineHTML, "AFichierRacineHTML"),
+                         ORV_METHODE(ModifierGestionParEleves, "AGestionParEleves"),
+                         ORV_METHODE(ModifierGestionDesStages, "AGestionDesStages"),
+                         ORV_METHODE(ModifierGestionEffectif, "AGestionEffectif"),
+                         ORV_METHODE(ModifierConserverTrace, "AConserverTrace"),
+                         ORV_METHODE(ModifierJoursConservationJournal, "ANbJoursConservations"),
+                         ORV_METHODE(SupprimerLesJournauxInutiles),
+                         ORV_METHODE(ModifierIndicatifSMSDefaut, "AIndicatifSMS"));
 struct IServiceParametresSites : virtual IInterface {
     ORV_INTERFACE_ID("{272C78B1-C2E1-415D-BADF-D8C4BB8E4FA3}");
     static constexpr int32_t NombreMethodes = 5;
@@ -76,11 +77,12 @@ struct IServiceParametresSites : virtual IInterface {
     virtual void ModifierMaxChangementsProf(uint32_t AMaxChangement) = 0;
     virtual void ModifierMaxChangementsEleves(uint32_t AMaxChangement) = 0;
 };
-ORV_INTERFACE(IServiceParametresSites, nullptr, ORV_METHODE(ModifierActivation, "AGenreActivation"),
-              ORV_METHODE(ModifierActivationPause, "ANumeroPause", "AActivation"),
-              ORV_METHODE(ModifierPositionPause, "ANumeroPause", "APosition"),
-              ORV_METHODE(ModifierMaxChangementsProf, "AMaxChangement"),
-              ORV_METHODE(ModifierMaxChangementsEleves, "AMaxChangement"));
+ORV_INTERFACE_HORS_LIGNE(IServiceParametresSites, nullptr,
+                         ORV_METHODE(ModifierActivation, "AGenreActivation"),
+                         ORV_METHODE(ModifierActivationPause, "ANumeroPause", "AActivation"),
+                         ORV_METHODE(ModifierPositionPause, "ANumeroPause", "APosition"),
+                         ORV_METHODE(ModifierMaxChangementsProf, "AMaxChangement"),
+                         ORV_METHODE(ModifierMaxChangementsEleves, "AMaxChangement"));
 struct IServiceParametresStatutProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{6DD81806-F2E8-45B9-BFC3-2D39A2B212CE}");
     static constexpr int32_t NombreMethodes = 7;
@@ -92,10 +94,12 @@ struct IServiceParametresStatutProfesseur : virtual IInterface {
     virtual void ModifierSeuilHSA(int32_t ASeuil) = 0;
     virtual void ModifierMaxHSA(int32_t ASeuil) = 0;
 };
-ORV_INTERFACE(IServiceParametresStatutProfesseur, nullptr, ORV_METHODE(ModifierNbMoisParDefaut, "ANbMois"),
-              ORV_METHODE(ModifierT3MinParDefaut, "AT3Min"), ORV_METHODE(ModifierCycleT1, "ACycleT1"),
-              ORV_METHODE(ModifierSeuilHSS, "ASeuil"), ORV_METHODE(ModifierMaxHSS, "ASeuil"),
-              ORV_METHODE(ModifierSeuilHSA, "ASeuil"), ORV_METHODE(ModifierMaxHSA, "ASeuil"));
+ORV_INTERFACE_HORS_LIGNE(IServiceParametresStatutProfesseur, nullptr,
+                         ORV_METHODE(ModifierNbMoisParDefaut, "ANbMois"),
+                         ORV_METHODE(ModifierT3MinParDefaut, "AT3Min"),
+                         ORV_METHODE(ModifierCycleT1, "ACycleT1"), ORV_METHODE(ModifierSeuilHSS, "ASeuil"),
+                         ORV_METHODE(ModifierMaxHSS, "ASeuil"), ORV_METHODE(ModifierSeuilHSA, "ASeuil"),
+                         ORV_METHODE(ModifierMaxHSA, "ASeuil"));
 // The kinds of the scheduled tasks' settings, as the wire names them.
 ORV_ENUMERATION(TypeFrequenceImportExport, "FE_Fermeture", "FE_Enregistrement", "FE_HeureFixe",
                 "FE_IntervalleRegulier");
@@ -126,7 +130,7 @@ struct IServiceParametresTaches : virtual IInterface {
     // clang-format on
 };
 // clang-format off
-ORV_INTERFACE(IServiceParametresTaches, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceParametresTaches, nullptr,
     ORV_METHODE(ModifierParametresExportAutoSQL, "ARepertoire", "AActif", "AFrequence", "AHeure", "AIntervalle", "AFormat", "ANomFichier", "AEncodage"),
     ORV_METHODE(ModifierParametresExportationSemravel, "ARepertoire", "AActif", "AFrequence", "AHeure", "AIntervalle", "AGestionGroupe"),
     ORV_METHODE(ModifierParametresExportICAL, "ATypeExport", "ARepertoire", "ANomFichier", "AExtension", "AActif", "AFrequence", "AHeure", "AIntervalle", "ANomFichierAvecUID", "ANomFichierAvecCleUnique"),
@@ -142,9 +146,9 @@ struct IServiceActiviteEntreprise : virtual IInterface {
     virtual void Modifier(TNumero<TXiActiviteEntreprise> ANumeroActiviteEntreprise, const QString& ANom) = 0;
     virtual void Supprimer(TNumero<TXiActiviteEntreprise> ANumeroActiviteEntreprise) = 0;
 };
-ORV_INTERFACE(IServiceActiviteEntreprise, nullptr, ORV_METHODE(Ajouter, "ANom", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroActiviteEntreprise", "ANom"),
-              ORV_METHODE(Supprimer, "ANumeroActiviteEntreprise"));
+ORV_INTERFACE_HORS_LIGNE(IServiceActiviteEntreprise, nullptr, ORV_METHODE(Ajouter, "ANom", "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroActiviteEntreprise", "ANom"),
+                         ORV_METHODE(Supprimer, "ANumeroActiviteEntreprise"));
 // A version travels as its numbers (a byte array) then the producing program's name.
 ORV_RECORD(TypeVersion, ORV_CHAMP(Numeros), ORV_CHAMP(NomApplication));
 struct IServiceAdministreUtilisateur : virtual IInterface {
@@ -152,7 +156,7 @@ struct IServiceAdministreUtilisateur : virtual IInterface {
     static constexpr int32_t NombreMethodes = 1;
     virtual void Synchroniser(const TypeVersion& AVersionLue) = 0;
 };
-ORV_INTERFACE(IServiceAdministreUtilisateur, nullptr, ORV_METHODE(Synchroniser, "AVersionLue"));
+ORV_INTERFACE_HORS_LIGNE(IServiceAdministreUtilisateur, nullptr, ORV_METHODE(Synchroniser, "AVersionLue"));
 struct IServiceCalendrier : virtual IInterface {
     ORV_INTERFACE_ID("{62BE2A43-1FE8-4318-AA38-0DF373B03E58}");
     static constexpr int32_t NombreMethodes = 8;
@@ -170,16 +174,16 @@ struct IServiceCalendrier : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCalendrier>& ATableauCalendriers,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceCalendrier, nullptr,
-              ORV_METHODE(Creer, "ALibelle", "ANumeroModele", "AEstParDefaut", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroCalendrier", "ACalendrier"),
-              ORV_METHODE(ModifierLibelle, "ANumeroCalendrier", "ALibelle"),
-              ORV_METHODE(ModifierParDefaut, "ANumeroCalendrier"),
-              ORV_METHODE(ModifierProprietaire, "ANumeroCalendrier", "ANumeroProprietaire"),
-              ORV_METHODE(ModifierProprietaireTableau, "ATableauCalendriers", "ANumeroProprietaire",
-                          "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroCalendrier"),
-              ORV_METHODE(SupprimerTableau, "ATableauCalendriers", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceCalendrier, nullptr,
+                         ORV_METHODE(Creer, "ALibelle", "ANumeroModele", "AEstParDefaut", "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroCalendrier", "ACalendrier"),
+                         ORV_METHODE(ModifierLibelle, "ANumeroCalendrier", "ALibelle"),
+                         ORV_METHODE(ModifierParDefaut, "ANumeroCalendrier"),
+                         ORV_METHODE(ModifierProprietaire, "ANumeroCalendrier", "ANumeroProprietaire"),
+                         ORV_METHODE(ModifierProprietaireTableau, "ATableauCalendriers",
+                                     "ANumeroProprietaire", "AOption"),
+                         ORV_METHODE(Supprimer, "ANumeroCalendrier"),
+                         ORV_METHODE(SupprimerTableau, "ATableauCalendriers", "AOption"));
 
 struct IServiceCivilite : virtual IInterface {
     ORV_INTERFACE_ID("{2ED23631-3E7F-4261-ACFE-FDB56C96266A}");
@@ -190,9 +194,10 @@ struct IServiceCivilite : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCivilite>& ATableauCivilites,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceCivilite, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
-              ORV_METHODE(ModifierNom, "ANumeroCivilite", "ANom"), ORV_METHODE(Supprimer, "ANumeroCivilite"),
-              ORV_METHODE(SupprimerTableau, "ATableauCivilites", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceCivilite, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
+                         ORV_METHODE(ModifierNom, "ANumeroCivilite", "ANom"),
+                         ORV_METHODE(Supprimer, "ANumeroCivilite"),
+                         ORV_METHODE(SupprimerTableau, "ATableauCivilites", "AOption"));
 // The letter-header service common to the maker's products. A setter refuses a header the
 // table says may not change and raises EExceptionArticleInexistant for a number that is no
 // live header; an index outside its range (1 to 5, 1 or 2 for the fonts) changes nothing.
@@ -230,7 +235,7 @@ struct IServiceEnteteCP : virtual IInterface {
     virtual void ModifierSurModele(TNumero<TXiEntete> ANumeroEntete, TypeEnteteCP& AEntete) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceEnteteCP, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceEnteteCP, nullptr,
     ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
     ORV_METHODE(ModifierLibelle, "ANumeroEntete", "ALibelle"),
     ORV_METHODE(ModifierAfficherLeLogo, "ANumeroEntete", "AAfficherLeLogo"),
@@ -263,9 +268,9 @@ struct IServiceEntete : virtual IServiceEnteteCP {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiEntete>& ATableauEntetes,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceEntete, &orvDescInterface(static_cast<IServiceEnteteCP*>(nullptr)),
-              ORV_METHODE(Supprimer, "ANumeroEntete"),
-              ORV_METHODE(SupprimerTableau, "ATableauEntetes", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceEntete, &orvDescInterface(static_cast<IServiceEnteteCP*>(nullptr)),
+                         ORV_METHODE(Supprimer, "ANumeroEntete"),
+                         ORV_METHODE(SupprimerTableau, "ATableauEntetes", "AOption"));
 
 // The kinds of establishment; a label is kept to its first 25 characters.
 struct IServiceGenreEtablissement : virtual IInterface {
@@ -279,11 +284,11 @@ struct IServiceGenreEtablissement : virtual IInterface {
     // A kind an establishment still has is refused.
     virtual void Supprimer(TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement) = 0;
 };
-ORV_INTERFACE(IServiceGenreEtablissement, nullptr,
-              ORV_METHODE(CreerSurModele, "AGenreEtablissement", "out ANumeroCree"),
-              ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
-              ORV_METHODE(ModifierLibelle, "ANumeroGenreEtablissement", "ALibelle"),
-              ORV_METHODE(Supprimer, "ANumeroGenreEtablissement"));
+ORV_INTERFACE_HORS_LIGNE(IServiceGenreEtablissement, nullptr,
+                         ORV_METHODE(CreerSurModele, "AGenreEtablissement", "out ANumeroCree"),
+                         ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+                         ORV_METHODE(ModifierLibelle, "ANumeroGenreEtablissement", "ALibelle"),
+                         ORV_METHODE(Supprimer, "ANumeroGenreEtablissement"));
 // The public holidays: day ranges, both ends included. Adding a range merges it with the
 // holidays it overlaps or touches; removing one cuts or splits them.
 struct IServiceJourFerie : virtual IInterface {
@@ -295,9 +300,11 @@ struct IServiceJourFerie : virtual IInterface {
     // Only what lies within [ADebut, AFin] is kept.
     virtual void SupprimerHorsDates(TDateTime ADebut, TDateTime AFin) = 0;
 };
-ORV_INTERFACE(IServiceJourFerie, nullptr, ORV_METHODE(Ajouter, "ADebut", "AFin", "out ANumeroCree"),
-              ORV_METHODE(Supprimer, "ANumeroJourFerie"), ORV_METHODE(SupprimerPeriode, "ADebut", "AFin"),
-              ORV_METHODE(SupprimerHorsDates, "ADebut", "AFin"));
+ORV_INTERFACE_HORS_LIGNE(IServiceJourFerie, nullptr,
+                         ORV_METHODE(Ajouter, "ADebut", "AFin", "out ANumeroCree"),
+                         ORV_METHODE(Supprimer, "ANumeroJourFerie"),
+                         ORV_METHODE(SupprimerPeriode, "ADebut", "AFin"),
+                         ORV_METHODE(SupprimerHorsDates, "ADebut", "AFin"));
 // The motives of students' absences; one of them is the default.
 struct IServiceMotifAbsence : virtual IInterface {
     ORV_INTERFACE_ID("{9FAE80E3-EA11-47D6-B5D5-2A6E2D9C4FEA}");
@@ -328,7 +335,7 @@ struct IServiceMotifAbsence : virtual IInterface {
                                             TypeOptionOperationTableau AOption) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceMotifAbsence, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceMotifAbsence, nullptr,
     ORV_METHODE(CreerSurModele, "AMotifAbsence", "out ANumeroCree"),
     ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
     ORV_METHODE(ModifierLibelle, "ANumeroMotifAbsence", "ALibelle"),
@@ -359,11 +366,12 @@ struct IServiceMotifAnnulation : virtual IInterface {
         const TTableauNumeros<TXiMotifAnnulation>& ATableauMotifsAnnulation,
         TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceMotifAnnulation, nullptr, ORV_METHODE(Creer, "AMotif", "AEstDefaut", "out ANumeroCree"),
-              ORV_METHODE(ModifierLibelle, "ANumeroMotifAnnulation", "AMotif"),
-              ORV_METHODE(ModifierEstDefaut, "ANumeroMotifAnnulation"),
-              ORV_METHODE(Supprimer, "ANumeroMotifAnnulation"),
-              ORV_METHODE(SupprimerTableau, "ATableauMotifsAnnulation", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceMotifAnnulation, nullptr,
+                         ORV_METHODE(Creer, "AMotif", "AEstDefaut", "out ANumeroCree"),
+                         ORV_METHODE(ModifierLibelle, "ANumeroMotifAnnulation", "AMotif"),
+                         ORV_METHODE(ModifierEstDefaut, "ANumeroMotifAnnulation"),
+                         ORV_METHODE(Supprimer, "ANumeroMotifAnnulation"),
+                         ORV_METHODE(SupprimerTableau, "ATableauMotifsAnnulation", "AOption"));
 // The weightings of courses' hours: fractions of at most 999,999 over at most 999,999,
 // worth at most 10.
 struct IServicePonderation : virtual IInterface {
@@ -377,11 +385,12 @@ struct IServicePonderation : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableauPonderations(
         const TTableauNumeros<TXiPonderation>& ATableauPonderations, TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServicePonderation, nullptr,
-              ORV_METHODE(CreerPonderation, "ANumerateur", "ADenominateur", "out ANumeroCree"),
-              ORV_METHODE(ModifierPonderation, "ANumeroPonderation", "ANumerateur", "ADenominateur"),
-              ORV_METHODE(SupprimerPonderation, "ANumeroPonderation"),
-              ORV_METHODE(SupprimerTableauPonderations, "ATableauPonderations", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServicePonderation, nullptr,
+                         ORV_METHODE(CreerPonderation, "ANumerateur", "ADenominateur", "out ANumeroCree"),
+                         ORV_METHODE(ModifierPonderation, "ANumeroPonderation", "ANumerateur",
+                                     "ADenominateur"),
+                         ORV_METHODE(SupprimerPonderation, "ANumeroPonderation"),
+                         ORV_METHODE(SupprimerTableauPonderations, "ATableauPonderations", "AOption"));
 // The web-publication settings tree: nodes made, changed and deleted one by one.
 struct IServicePublicationSurInternet : virtual IInterface {
     ORV_INTERFACE_ID("{5E91DA43-F4A4-4B48-8489-7E046B56EB0C}");
@@ -397,13 +406,13 @@ struct IServicePublicationSurInternet : virtual IInterface {
                                 bool APublie, bool AModifie) = 0;
     virtual void Supprimer(TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet) = 0;
 };
-ORV_INTERFACE(IServicePublicationSurInternet, nullptr,
-              ORV_METHODE(Creer, "AIdentPere", "ANom", "AIndice", "AValeur", "ATypeVariable",
-                          "out ANumeroCree", "APublie", "AModifie"),
-              ORV_METHODE(ModifierValeur, "ANumeroPublicationSurInternet", "AValeur", "AModifie"),
-              ORV_METHODE(ModifierIndice, "ANumeroPublicationSurInternet", "AIndice"),
-              ORV_METHODE(ModifierPublie, "ANumeroPublicationSurInternet", "APublie", "AModifie"),
-              ORV_METHODE(Supprimer, "ANumeroPublicationSurInternet"));
+ORV_INTERFACE_HORS_LIGNE(IServicePublicationSurInternet, nullptr,
+                         ORV_METHODE(Creer, "AIdentPere", "ANom", "AIndice", "AValeur", "ATypeVariable",
+                                     "out ANumeroCree", "APublie", "AModifie"),
+                         ORV_METHODE(ModifierValeur, "ANumeroPublicationSurInternet", "AValeur", "AModifie"),
+                         ORV_METHODE(ModifierIndice, "ANumeroPublicationSurInternet", "AIndice"),
+                         ORV_METHODE(ModifierPublie, "ANumeroPublicationSurInternet", "APublie", "AModifie"),
+                         ORV_METHODE(Supprimer, "ANumeroPublicationSurInternet"));
 struct IServiceSousFamille : virtual IInterface {
     ORV_INTERFACE_ID("{356D8E0B-A15E-4B5B-88DF-76707D440E9B}");
     static constexpr int32_t NombreMethodes = 4;
@@ -414,10 +423,11 @@ struct IServiceSousFamille : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiSousFamille>& ATableauSousFamilles,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceSousFamille, nullptr, ORV_METHODE(Creer, "ANom", "ANumeroFamille", "out ANumeroCree"),
-              ORV_METHODE(ModifierNom, "ANumeroSousFamille", "ANom"),
-              ORV_METHODE(Supprimer, "ANumeroSousFamille"),
-              ORV_METHODE(SupprimerTableau, "ATableauSousFamilles", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceSousFamille, nullptr,
+                         ORV_METHODE(Creer, "ANom", "ANumeroFamille", "out ANumeroCree"),
+                         ORV_METHODE(ModifierNom, "ANumeroSousFamille", "ANom"),
+                         ORV_METHODE(Supprimer, "ANumeroSousFamille"),
+                         ORV_METHODE(SupprimerTableau, "ATableauSousFamilles", "AOption"));
 struct IServiceStatutProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{00467D1A-B16F-4254-AB2C-D1D2388CB62A}");
     static constexpr int32_t NombreMethodes = 14;
@@ -446,7 +456,7 @@ struct IServiceStatutProfesseur : virtual IInterface {
                                             TypeOptionOperationTableau AOption) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceStatutProfesseur, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceStatutProfesseur, nullptr,
     ORV_METHODE(Creer, "ANom", "AQuotite", "AT1", "AT3", "out ANumeroCree"),
     ORV_METHODE(ModifierNom, "ANumeroStatutProfesseur", "ANom"),
     ORV_METHODE(ModifierQuotite, "ANumeroStatutProfesseur", "AQuotite"),
@@ -481,7 +491,7 @@ struct IServiceTypologieCours : virtual IInterface {
                                             O AOption) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceTypologieCours, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceTypologieCours, nullptr,
     ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
     ORV_METHODE(ModifierNom, "ANumeroTypologieCours", "ANom"),
     ORV_METHODE(ModifierDuree, "ANumeroTypologieCours", "ADuree"),
@@ -502,11 +512,12 @@ struct IServiceSituation : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiSituation>& ATableauSituations,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceSituation, nullptr, ORV_METHODE(CreerSurModele, "ASituation", "out ANumeroCree"),
-              ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
-              ORV_METHODE(ModifierLibelle, "ANumeroSituation", "ALibelle"),
-              ORV_METHODE(Supprimer, "ANumeroSituation"),
-              ORV_METHODE(SupprimerTableau, "ATableauSituations", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceSituation, nullptr,
+                         ORV_METHODE(CreerSurModele, "ASituation", "out ANumeroCree"),
+                         ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+                         ORV_METHODE(ModifierLibelle, "ANumeroSituation", "ALibelle"),
+                         ORV_METHODE(Supprimer, "ANumeroSituation"),
+                         ORV_METHODE(SupprimerTableau, "ATableauSituations", "AOption"));
 struct IServiceParametresIndispoParDefaut : virtual IInterface {
     ORV_INTERFACE_ID("{7405C609-49C4-4F53-82E1-6B7FEF86CA6E}");
     static constexpr int32_t NombreMethodes = 1;
@@ -516,9 +527,9 @@ struct IServiceParametresIndispoParDefaut : virtual IInterface {
                                           const TIntegerDynArray& ATableauPlacesIndispo,
                                           const TIntegerDynArray& ATableauPlacesVoeu) = 0;
 };
-ORV_INTERFACE(IServiceParametresIndispoParDefaut, nullptr,
-              ORV_METHODE(ModifierIndispoParDefaut, "AGenreRessourceEx", "ATableauPlacesIndispo",
-                          "ATableauPlacesVoeu"));
+ORV_INTERFACE_HORS_LIGNE(IServiceParametresIndispoParDefaut, nullptr,
+                         ORV_METHODE(ModifierIndispoParDefaut, "AGenreRessourceEx", "ATableauPlacesIndispo",
+                                     "ATableauPlacesVoeu"));
 struct IServiceParametresTemps : virtual IInterface {
     ORV_INTERFACE_ID("{E0D90961-E1A0-41D0-9355-705986110B28}");
     static constexpr int32_t NombreMethodes = 4;
@@ -529,10 +540,11 @@ struct IServiceParametresTemps : virtual IInterface {
     virtual void ModifierClotureAutomatique(bool AClotureAutomatique) = 0;
     virtual void CloturerLesSemainesEcoulees() = 0;
 };
-ORV_INTERFACE(IServiceParametresTemps, nullptr, ORV_METHODE(ModifierPremiereDate, "ADate", "ADecalage"),
-              ORV_METHODE(ModifierDomaineVerrouillage, "ADomaine"),
-              ORV_METHODE(ModifierClotureAutomatique, "AClotureAutomatique"),
-              ORV_METHODE(CloturerLesSemainesEcoulees));
+ORV_INTERFACE_HORS_LIGNE(IServiceParametresTemps, nullptr,
+                         ORV_METHODE(ModifierPremiereDate, "ADate", "ADecalage"),
+                         ORV_METHODE(ModifierDomaineVerrouillage, "ADomaine"),
+                         ORV_METHODE(ModifierClotureAutomatique, "AClotureAutomatique"),
+                         ORV_METHODE(CloturerLesSemainesEcoulees));
 // The planning's copies of the users base's groups and users: made, renamed, deleted once
 // nothing names them; a user copy's data handed over to another copy.
 struct IServiceCopieGroupeUtilisateur : virtual IInterface {
@@ -544,10 +556,10 @@ struct IServiceCopieGroupeUtilisateur : virtual IInterface {
                              const QString& ANom) = 0;
     virtual void Supprimer(TNumero<TXiCopieGroupeUtilisateur> ANumeroCopieGroupeUtilisateur) = 0;
 };
-ORV_INTERFACE(IServiceCopieGroupeUtilisateur, nullptr,
-              ORV_METHODE(Creer, "AOriginal", "ANom", "out ANumeroCree"),
-              ORV_METHODE(ModifierNom, "ANumeroCopieGroupeUtilisateur", "ANom"),
-              ORV_METHODE(Supprimer, "ANumeroCopieGroupeUtilisateur"));
+ORV_INTERFACE_HORS_LIGNE(IServiceCopieGroupeUtilisateur, nullptr,
+                         ORV_METHODE(Creer, "AOriginal", "ANom", "out ANumeroCree"),
+                         ORV_METHODE(ModifierNom, "ANumeroCopieGroupeUtilisateur", "ANom"),
+                         ORV_METHODE(Supprimer, "ANumeroCopieGroupeUtilisateur"));
 struct IServiceCopieUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{0C3EA7A0-D00A-45BA-92CC-E4CEFE52C2F0}");
     static constexpr int32_t NombreMethodes = 4;
@@ -559,10 +571,12 @@ struct IServiceCopieUtilisateur : virtual IInterface {
     virtual void TransfererLesDonneesProprietairesA(TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                                     TNumero<TXiCopieUtilisateur> ANoRemplacant) = 0;
 };
-ORV_INTERFACE(IServiceCopieUtilisateur, nullptr, ORV_METHODE(Creer, "AOriginal", "ANom", "out ANumeroCree"),
-              ORV_METHODE(ModifierIdentite, "ANumeroCopieUtilisateur", "ANom", "APrenom"),
-              ORV_METHODE(Supprimer, "ANumeroCopieUtilisateur"),
-              ORV_METHODE(TransfererLesDonneesProprietairesA, "ANumeroCopieUtilisateur", "ANoRemplacant"));
+ORV_INTERFACE_HORS_LIGNE(IServiceCopieUtilisateur, nullptr,
+                         ORV_METHODE(Creer, "AOriginal", "ANom", "out ANumeroCree"),
+                         ORV_METHODE(ModifierIdentite, "ANumeroCopieUtilisateur", "ANom", "APrenom"),
+                         ORV_METHODE(Supprimer, "ANumeroCopieUtilisateur"),
+                         ORV_METHODE(TransfererLesDonneesProprietairesA, "ANumeroCopieUtilisateur",
+                                     "ANoRemplacant"));
 // The curricula: their modules, with no subject reaching a curriculum twice.
 struct IServiceCursus : virtual IInterface {
     ORV_INTERFACE_ID("{97AA8C7A-A4E2-48E7-9FE9-8C117C86CCDF}");
@@ -600,22 +614,22 @@ struct IServiceCursus : virtual IInterface {
                                    const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles,
                                    TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceCursus, nullptr, ORV_METHODE(Creer, "ALibelle", "ACode", "out ANumeroCree"),
-              ORV_METHODE(AjouterModule, "ANumeroCursus", "ANumeroModule", "out ANumeroCree"),
-              ORV_METHODE(AjouterModules, "ANumeroCursus", "ATableauModules", "AOption"),
-              ORV_METHODE(AjouterModulesPourTableau, "ATableauCursus", "ATableauModules", "AOption"),
-              ORV_METHODE(Dupliquer, "ANumeroCursusADupliquer", "out ANumeroCree"),
-              ORV_METHODE(DupliquerTableau, "ATableauCursus", "out ACursusCrees", "AOption"),
-              ORV_METHODE(ModifierLibelle, "ANumeroCursus", "ALibelle"),
-              ORV_METHODE(ModifierCode, "ANumeroCursus", "ACode"),
-              ORV_METHODE(ModifierProprio, "ANumeroCursus", "ANumeroCopieUtilisateur"),
-              ORV_METHODE(ModifierProprioTableau, "ATableauCursus", "ANumeroCopieUtilisateur", "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroCursus"),
-              ORV_METHODE(SupprimerTableau, "ATableauCursus", "AOption"),
-              ORV_METHODE(EnleverModule, "ANumeroCursus", "ANumeroModule"),
-              ORV_METHODE(EnleverTableauModules, "ANumeroCursus", "ATableauModules", "AOption"),
-              ORV_METHODE(Enlever, "ATableauCursus", "ATableauModules", "ATableauMatieresCursus",
-                          "ATableauLibelles", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceCursus, nullptr, ORV_METHODE(Creer, "ALibelle", "ACode", "out ANumeroCree"),
+    ORV_METHODE(AjouterModule, "ANumeroCursus", "ANumeroModule", "out ANumeroCree"),
+    ORV_METHODE(AjouterModules, "ANumeroCursus", "ATableauModules", "AOption"),
+    ORV_METHODE(AjouterModulesPourTableau, "ATableauCursus", "ATableauModules", "AOption"),
+    ORV_METHODE(Dupliquer, "ANumeroCursusADupliquer", "out ANumeroCree"),
+    ORV_METHODE(DupliquerTableau, "ATableauCursus", "out ACursusCrees", "AOption"),
+    ORV_METHODE(ModifierLibelle, "ANumeroCursus", "ALibelle"),
+    ORV_METHODE(ModifierCode, "ANumeroCursus", "ACode"),
+    ORV_METHODE(ModifierProprio, "ANumeroCursus", "ANumeroCopieUtilisateur"),
+    ORV_METHODE(ModifierProprioTableau, "ATableauCursus", "ANumeroCopieUtilisateur", "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroCursus"), ORV_METHODE(SupprimerTableau, "ATableauCursus", "AOption"),
+    ORV_METHODE(EnleverModule, "ANumeroCursus", "ANumeroModule"),
+    ORV_METHODE(EnleverTableauModules, "ANumeroCursus", "ATableauModules", "AOption"),
+    ORV_METHODE(Enlever, "ATableauCursus", "ATableauModules", "ATableauMatieresCursus", "ATableauLibelles",
+                "AOption"));
 // The teaching units that curricula hold, each with its subjects and sub-families.
 struct IServiceModule : virtual IInterface {
     ORV_INTERFACE_ID("{F816C161-4206-45AA-9F49-C1C62EFB4BD5}");
@@ -638,16 +652,17 @@ struct IServiceModule : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiModule>& ATableauModules,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceModule, nullptr, ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
-              ORV_METHODE(CreerAvecCode, "ALibelle", "ACode", "out ANumeroCree"),
-              ORV_METHODE(Dupliquer, "ANumeroModuleADupliquer", "out ANumeroCree"),
-              ORV_METHODE(DupliquerTableau, "ATableauModules", "out AModulesCrees", "AOption"),
-              ORV_METHODE(ModifierLibelle, "ANumeroModule", "ALibelle"),
-              ORV_METHODE(ModifierCode, "ANumeroModule", "ACode"),
-              ORV_METHODE(ModifierProprio, "ANumeroModule", "ANumeroCopieUtilisateur"),
-              ORV_METHODE(ModifierProprioTableau, "ATableauModules", "ANumeroCopieUtilisateur", "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroModule"),
-              ORV_METHODE(SupprimerTableau, "ATableauModules", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceModule, nullptr, ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+                         ORV_METHODE(CreerAvecCode, "ALibelle", "ACode", "out ANumeroCree"),
+                         ORV_METHODE(Dupliquer, "ANumeroModuleADupliquer", "out ANumeroCree"),
+                         ORV_METHODE(DupliquerTableau, "ATableauModules", "out AModulesCrees", "AOption"),
+                         ORV_METHODE(ModifierLibelle, "ANumeroModule", "ALibelle"),
+                         ORV_METHODE(ModifierCode, "ANumeroModule", "ACode"),
+                         ORV_METHODE(ModifierProprio, "ANumeroModule", "ANumeroCopieUtilisateur"),
+                         ORV_METHODE(ModifierProprioTableau, "ATableauModules", "ANumeroCopieUtilisateur",
+                                     "AOption"),
+                         ORV_METHODE(Supprimer, "ANumeroModule"),
+                         ORV_METHODE(SupprimerTableau, "ATableauModules", "AOption"));
 // The hourly costs teachers' costs refer to.
 struct IServiceCoutHoraire : virtual IInterface {
     ORV_INTERFACE_ID("{135B17E9-9BFB-40AD-826B-4BAA1E41E567}");
@@ -659,10 +674,10 @@ struct IServiceCoutHoraire : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCoutHoraire>& ATableauCoutsHoraires,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceCoutHoraire, nullptr, ORV_METHODE(Creer, "AValeur", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroCoutHoraire", "AValeur"),
-              ORV_METHODE(Supprimer, "ANumeroCoutHoraire"),
-              ORV_METHODE(SupprimerTableau, "ATableauCoutsHoraires", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceCoutHoraire, nullptr, ORV_METHODE(Creer, "AValeur", "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroCoutHoraire", "AValeur"),
+                         ORV_METHODE(Supprimer, "ANumeroCoutHoraire"),
+                         ORV_METHODE(SupprimerTableau, "ATableauCoutsHoraires", "AOption"));
 
 // Services the server reaches by identifier only; their operations come with their callers.
 // The lunch-break settings of the base, one setter per value; a break is 1 to 4.
@@ -683,7 +698,7 @@ struct IServiceDemiPension : virtual IInterface {
     virtual void ModifierPausePlace(int32_t APause, int32_t APlace) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceDemiPension, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceDemiPension, nullptr,
     ORV_METHODE(ModifierActivation, "AActivation"),
     ORV_METHODE(ModifierDebut, "ADebut"),
     ORV_METHODE(ModifierFin, "AFin"),
@@ -725,20 +740,20 @@ struct IServiceEtablissement : virtual IInterface {
     virtual void ModifierNumeroHebergement(TNumero<TXiEtablissement> ANumeroEtablissement,
                                            const QString& ANumeroHebergement) = 0;
 };
-ORV_INTERFACE(IServiceEtablissement, nullptr,
-              ORV_METHODE(Creer, "ARangEtablissement", "ANumeroRNE", "out ANumeroCree"),
-              ORV_METHODE(ModifierNom, "ANumeroEtablissement", "ANom"),
-              ORV_METHODE(ModifierRang, "ANumeroEtablissement", "ARangEtablissement"),
-              ORV_METHODE(ModifierAdresse, "ANumeroEtablissement", "AAdresse"),
-              ORV_METHODE(ModifierGenreEtablissement, "ANumeroEtablissement", "ANumeroGenreEtablissement"),
-              ORV_METHODE(ModifierNumeroRNE, "ANumeroEtablissement", "ANumeroRNE"),
-              ORV_METHODE(ModifierCP, "ANumeroEtablissement", "ACodePostal"),
-              ORV_METHODE(ModifierVille, "ANumeroEtablissement", "AVille"),
-              ORV_METHODE(ModifierTelSecretariat, "ANumeroEtablissement", "ATelSecretariat"),
-              ORV_METHODE(ModifierFax, "ANumeroEtablissement", "AFax"),
-              ORV_METHODE(ModifierOrigineConstruction, "ANumeroEtablissement", "AOrigineConstruction"),
-              ORV_METHODE(ModifierCheminExportSemravel, "ANumeroEtablissement", "ACheminExportSemravel"),
-              ORV_METHODE(ModifierNumeroHebergement, "ANumeroEtablissement", "ANumeroHebergement"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceEtablissement, nullptr, ORV_METHODE(Creer, "ARangEtablissement", "ANumeroRNE", "out ANumeroCree"),
+    ORV_METHODE(ModifierNom, "ANumeroEtablissement", "ANom"),
+    ORV_METHODE(ModifierRang, "ANumeroEtablissement", "ARangEtablissement"),
+    ORV_METHODE(ModifierAdresse, "ANumeroEtablissement", "AAdresse"),
+    ORV_METHODE(ModifierGenreEtablissement, "ANumeroEtablissement", "ANumeroGenreEtablissement"),
+    ORV_METHODE(ModifierNumeroRNE, "ANumeroEtablissement", "ANumeroRNE"),
+    ORV_METHODE(ModifierCP, "ANumeroEtablissement", "ACodePostal"),
+    ORV_METHODE(ModifierVille, "ANumeroEtablissement", "AVille"),
+    ORV_METHODE(ModifierTelSecretariat, "ANumeroEtablissement", "ATelSecretariat"),
+    ORV_METHODE(ModifierFax, "ANumeroEtablissement", "AFax"),
+    ORV_METHODE(ModifierOrigineConstruction, "ANumeroEtablissement", "AOrigineConstruction"),
+    ORV_METHODE(ModifierCheminExportSemravel, "ANumeroEtablissement", "ACheminExportSemravel"),
+    ORV_METHODE(ModifierNumeroHebergement, "ANumeroEtablissement", "ANumeroHebergement"));
 // The two ends of a place travel by their names.
 ORV_ENUMERATION(TypePositionPlage, "H_Debut", "H_Fin");
 // The hour labels at the start and end of each place of the day and where they show.
@@ -771,7 +786,7 @@ struct IServiceLibelleHeure : virtual IInterface {
                                                           const B& ATableauVisiblesFin) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceLibelleHeure, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceLibelleHeure, nullptr,
     ORV_METHODE(ModifierHoraire, "APosition", "APlace", "AHoraire"),
     ORV_METHODE(ModifierVisibleEcranTarquo, "APosition", "APlace", "AVisible"),
     ORV_METHODE(ModifierVisibleImpressionTarquo, "APosition", "APlace", "AVisible"),
@@ -797,12 +812,13 @@ struct IServiceLienParente : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiLienParente>& ATableauLiensParente,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceLienParente, nullptr, ORV_METHODE(CreerSurModele, "ALienParente", "out ANumeroCree"),
-              ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroLienParente", "ALienParente"),
-              ORV_METHODE(ModifierLibelle, "ANumeroLienParente", "ALibelle"),
-              ORV_METHODE(Supprimer, "ANumeroLienParente"),
-              ORV_METHODE(SupprimerTableau, "ATableauLiensParente", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceLienParente, nullptr,
+                         ORV_METHODE(CreerSurModele, "ALienParente", "out ANumeroCree"),
+                         ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroLienParente", "ALienParente"),
+                         ORV_METHODE(ModifierLibelle, "ANumeroLienParente", "ALibelle"),
+                         ORV_METHODE(Supprimer, "ANumeroLienParente"),
+                         ORV_METHODE(SupprimerTableau, "ATableauLiensParente", "AOption"));
 // The places (towns) of addresses and births, each in a country or none.
 struct IServiceLieu : virtual IInterface {
     ORV_INTERFACE_ID("{0563B111-8A78-4063-97FD-7126BEBDF7D4}");
@@ -817,11 +833,12 @@ struct IServiceLieu : virtual IInterface {
     // A place still used is refused.
     virtual void Supprimer(TNumero<TXiLieu> ANumeroLieu) = 0;
 };
-ORV_INTERFACE(IServiceLieu, nullptr, ORV_METHODE(Creer, "ALibelle", "ANumeroPays", "out ANumeroCree"),
-              ORV_METHODE(ModifierLibelle, "ANumeroLieu", "ALibelle"),
-              ORV_METHODE(ModifierPays, "ANumeroLieu", "ANumeroPays"),
-              ORV_METHODE(ModifierPaysTableau, "ATableauLieux", "ANumeroPays", "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroLieu"));
+ORV_INTERFACE_HORS_LIGNE(IServiceLieu, nullptr,
+                         ORV_METHODE(Creer, "ALibelle", "ANumeroPays", "out ANumeroCree"),
+                         ORV_METHODE(ModifierLibelle, "ANumeroLieu", "ALibelle"),
+                         ORV_METHODE(ModifierPays, "ANumeroLieu", "ANumeroPays"),
+                         ORV_METHODE(ModifierPaysTableau, "ATableauLieux", "ANumeroPays", "AOption"),
+                         ORV_METHODE(Supprimer, "ANumeroLieu"));
 // The e-mail templates, common part: every template may be changed and deleted.
 struct IServiceMailTypeCP : virtual IInterface {
     ORV_INTERFACE_ID("{154740FA-D5EC-432A-9C2C-03720BC61CDE}");
@@ -831,10 +848,11 @@ struct IServiceMailTypeCP : virtual IInterface {
     virtual Ref<IResultat> ModifierTexte(TNumero<TXiMailType> ANumeroMailType, const QString& ATexte) = 0;
     virtual Ref<IResultat> Supprimer(TNumero<TXiMailType> ANumeroMailType) = 0;
 };
-ORV_INTERFACE(IServiceMailTypeCP, nullptr, ORV_METHODE(ModifierLibelle, "ANumeroMailType", "ALibelle"),
-              ORV_METHODE(ModifierObjet, "ANumeroMailType", "AObjet"),
-              ORV_METHODE(ModifierTexte, "ANumeroMailType", "ATexte"),
-              ORV_METHODE(Supprimer, "ANumeroMailType"));
+ORV_INTERFACE_HORS_LIGNE(IServiceMailTypeCP, nullptr,
+                         ORV_METHODE(ModifierLibelle, "ANumeroMailType", "ALibelle"),
+                         ORV_METHODE(ModifierObjet, "ANumeroMailType", "AObjet"),
+                         ORV_METHODE(ModifierTexte, "ANumeroMailType", "ATexte"),
+                         ORV_METHODE(Supprimer, "ANumeroMailType"));
 // The product's part: creation and the whole template; both make it this product's alone.
 struct IServiceMailType : virtual IServiceMailTypeCP {
     ORV_INTERFACE_ID("{B39AD632-1A0F-48D9-BC6D-C7F1D9CF3F73}");
@@ -851,7 +869,7 @@ struct IServiceMailType : virtual IServiceMailTypeCP {
                                     TypeOptionsVisibiliteMessage AOptionsVisibilite) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceMailType, &orvDescInterface(static_cast<IServiceMailTypeCP*>(nullptr)),
+ORV_INTERFACE_HORS_LIGNE(IServiceMailType, &orvDescInterface(static_cast<IServiceMailTypeCP*>(nullptr)),
     ORV_METHODE(Creer, "AOrigineCreation", "ACategorie", "ALibelle", "AObjet", "ATexte", "AOptionsVisibilite", "out ANumeroCree"),
     ORV_METHODE(Modifier, "ANumeroMailType", "AOrigineCreation", "ACategorie", "ALibelle", "AObjet", "ATexte", "AOptionsVisibilite"));
 // clang-format on
@@ -865,9 +883,10 @@ struct IServiceModaliteAdmission : virtual IInterface {
     // The students who have it lose it first.
     virtual void Supprimer(TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission) = 0;
 };
-ORV_INTERFACE(IServiceModaliteAdmission, nullptr, ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
-              ORV_METHODE(ModifierLibelle, "ANumeroModaliteAdmission", "ALibelleModalite"),
-              ORV_METHODE(Supprimer, "ANumeroModaliteAdmission"));
+ORV_INTERFACE_HORS_LIGNE(IServiceModaliteAdmission, nullptr,
+                         ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+                         ORV_METHODE(ModifierLibelle, "ANumeroModaliteAdmission", "ALibelleModalite"),
+                         ORV_METHODE(Supprimer, "ANumeroModaliteAdmission"));
 // The users' own wording of labels and whether it replaces the standard one.
 struct IServiceModificationTraduction : virtual IInterface {
     ORV_INTERFACE_ID("{4BF6ADD6-EA27-4D98-9172-424D0EB5368F}");
@@ -878,9 +897,9 @@ struct IServiceModificationTraduction : virtual IInterface {
     virtual void ModifierOuAjouterTraductions(const TDynArray<QString>& AClef,
                                               const TDynArray<QString>& AValeur) = 0;
 };
-ORV_INTERFACE(IServiceModificationTraduction, nullptr,
-              ORV_METHODE(ModifierAvecRemplacement, "AAvecRemplacement"),
-              ORV_METHODE(ModifierOuAjouterTraductions, "AClef", "AValeur"));
+ORV_INTERFACE_HORS_LIGNE(IServiceModificationTraduction, nullptr,
+                         ORV_METHODE(ModifierAvecRemplacement, "AAvecRemplacement"),
+                         ORV_METHODE(ModifierOuAjouterTraductions, "AClef", "AValeur"));
 // The countries of addresses, nationalities and places.
 struct IServicePays : virtual IInterface {
     ORV_INTERFACE_ID("{15B164AB-976E-43F3-A412-CD2221F87899}");
@@ -893,10 +912,12 @@ struct IServicePays : virtual IInterface {
     // A country still used is refused.
     virtual void Supprimer(TNumero<TXiPays> ANumeroPays) = 0;
 };
-ORV_INTERFACE(IServicePays, nullptr, ORV_METHODE(Creer, "ANom", "ANationalite", "ACode", "out ANumeroCree"),
-              ORV_METHODE(ModifierNom, "ANumeroPays", "ANomPays"),
-              ORV_METHODE(ModifierNationalite, "ANumeroPays", "ANationalitePays"),
-              ORV_METHODE(ModifierCode, "ANumeroPays", "ACodePays"), ORV_METHODE(Supprimer, "ANumeroPays"));
+ORV_INTERFACE_HORS_LIGNE(IServicePays, nullptr,
+                         ORV_METHODE(Creer, "ANom", "ANationalite", "ACode", "out ANumeroCree"),
+                         ORV_METHODE(ModifierNom, "ANumeroPays", "ANomPays"),
+                         ORV_METHODE(ModifierNationalite, "ANumeroPays", "ANationalitePays"),
+                         ORV_METHODE(ModifierCode, "ANumeroPays", "ACodePays"),
+                         ORV_METHODE(Supprimer, "ANumeroPays"));
 // The provinces of addresses.
 struct IServiceProvince : virtual IInterface {
     ORV_INTERFACE_ID("{718E1DA2-3071-4B38-BEEA-DC3E90ADA3CF}");
@@ -906,9 +927,9 @@ struct IServiceProvince : virtual IInterface {
     // A province still used is refused.
     virtual void Supprimer(TNumero<TXiProvince> ANumeroProvince) = 0;
 };
-ORV_INTERFACE(IServiceProvince, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroProvince", "ANomProvince"),
-              ORV_METHODE(Supprimer, "ANumeroProvince"));
+ORV_INTERFACE_HORS_LIGNE(IServiceProvince, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroProvince", "ANomProvince"),
+                         ORV_METHODE(Supprimer, "ANumeroProvince"));
 // The guardians' professions.
 struct IServiceProfession : virtual IInterface {
     ORV_INTERFACE_ID("{ECBA8CB8-65D7-4AE7-8FA6-DB45B9BC98E7}");
@@ -921,11 +942,12 @@ struct IServiceProfession : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiProfession>& ATableauProfessions,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceProfession, nullptr, ORV_METHODE(CreerSurModele, "AProfession", "out ANumeroCree"),
-              ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
-              ORV_METHODE(ModifierLibelle, "ANumeroProfession", "ALibelle"),
-              ORV_METHODE(Supprimer, "ANumeroProfession"),
-              ORV_METHODE(SupprimerTableau, "ATableauProfessions", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceProfession, nullptr,
+                         ORV_METHODE(CreerSurModele, "AProfession", "out ANumeroCree"),
+                         ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+                         ORV_METHODE(ModifierLibelle, "ANumeroProfession", "ALibelle"),
+                         ORV_METHODE(Supprimer, "ANumeroProfession"),
+                         ORV_METHODE(SupprimerTableau, "ATableauProfessions", "AOption"));
 // The subjects of the planning: their fields, their daily and weekly maxima, and their
 // deletion with everything that names them.
 struct IServiceMatiere : virtual IInterface {
@@ -969,29 +991,28 @@ struct IServiceMatiere : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceMatiere, nullptr,
-              ORV_METHODE(Creer, "ACode", "ALibelle", "ACouleur", "out ANumeroCree"),
-              ORV_METHODE(ModifierChampsImportation, "ANumeroMatiere", "ACode", "ALibelle", "ALibelleLong",
-                          "AMaxHeuresJour", "AMaxHeuresHebdo", "AIdentifiant"),
-              ORV_METHODE(ModifierCode, "ANumeroMatiere", "ACode"),
-              ORV_METHODE(ModifierLibelle, "ANumeroMatiere", "ALibelle"),
-              ORV_METHODE(ModifierNomComplet, "ANumeroMatiere", "ANomComplet"),
-              ORV_METHODE(ModifierIdentifiant, "ANumeroMatiere", "AIdentifiant"),
-              ORV_METHODE(ModifierCoeff, "ANumeroMatiere", "ACoeff"),
-              ORV_METHODE(ModifierMHJDuTableau, "ATableauMatieres", "AMaxHeuresJour", "AOption"),
-              ORV_METHODE(ModifierMHHDuTableau, "ATableauMatieres", "AMaxHeuresHebdo", "AOption"),
-              ORV_METHODE(ModifierMaxHeuresJour, "ANumeroMatiere", "AMaxHeuresJour"),
-              ORV_METHODE(ModifierMaxHeuresHebdo, "ANumeroMatiere", "AMaxHeuresHebdo"),
-              ORV_METHODE(ModifierCouleur, "ANumeroMatiere", "ACouleur"),
-              ORV_METHODE(ModifierCouleurTableau, "ATableauMatieres", "ACouleur", "AOption"),
-              ORV_METHODE(ModifierPublication, "ANumeroMatiere", "AEstPublie"),
-              ORV_METHODE(ModifierPublicationTableau, "ATableauMatieres", "AEstPublie", "AOption"),
-              ORV_METHODE(ModifierNonImprimable, "ANumeroMatiere", "ANonImprimable"),
-              ORV_METHODE(ModifierProprio, "ANumeroMatiere", "ANumeroCopieUtilisateur"),
-              ORV_METHODE(ModifierProprioTableau, "ATableauMatieres", "ANumeroCopieUtilisateur", "AOption"),
-              ORV_METHODE(EffacerIdentifiantTableau, "ATableauMatieres", "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroMatiere"),
-              ORV_METHODE(SupprimerTableau, "ATableauMatieres", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceMatiere, nullptr, ORV_METHODE(Creer, "ACode", "ALibelle", "ACouleur", "out ANumeroCree"),
+    ORV_METHODE(ModifierChampsImportation, "ANumeroMatiere", "ACode", "ALibelle", "ALibelleLong",
+                "AMaxHeuresJour", "AMaxHeuresHebdo", "AIdentifiant"),
+    ORV_METHODE(ModifierCode, "ANumeroMatiere", "ACode"),
+    ORV_METHODE(ModifierLibelle, "ANumeroMatiere", "ALibelle"),
+    ORV_METHODE(ModifierNomComplet, "ANumeroMatiere", "ANomComplet"),
+    ORV_METHODE(ModifierIdentifiant, "ANumeroMatiere", "AIdentifiant"),
+    ORV_METHODE(ModifierCoeff, "ANumeroMatiere", "ACoeff"),
+    ORV_METHODE(ModifierMHJDuTableau, "ATableauMatieres", "AMaxHeuresJour", "AOption"),
+    ORV_METHODE(ModifierMHHDuTableau, "ATableauMatieres", "AMaxHeuresHebdo", "AOption"),
+    ORV_METHODE(ModifierMaxHeuresJour, "ANumeroMatiere", "AMaxHeuresJour"),
+    ORV_METHODE(ModifierMaxHeuresHebdo, "ANumeroMatiere", "AMaxHeuresHebdo"),
+    ORV_METHODE(ModifierCouleur, "ANumeroMatiere", "ACouleur"),
+    ORV_METHODE(ModifierCouleurTableau, "ATableauMatieres", "ACouleur", "AOption"),
+    ORV_METHODE(ModifierPublication, "ANumeroMatiere", "AEstPublie"),
+    ORV_METHODE(ModifierPublicationTableau, "ATableauMatieres", "AEstPublie", "AOption"),
+    ORV_METHODE(ModifierNonImprimable, "ANumeroMatiere", "ANonImprimable"),
+    ORV_METHODE(ModifierProprio, "ANumeroMatiere", "ANumeroCopieUtilisateur"),
+    ORV_METHODE(ModifierProprioTableau, "ATableauMatieres", "ANumeroCopieUtilisateur", "AOption"),
+    ORV_METHODE(EffacerIdentifiantTableau, "ATableauMatieres", "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroMatiere"), ORV_METHODE(SupprimerTableau, "ATableauMatieres", "AOption"));
 // Pairs of subjects that may not be taught at once, stored in both orders; a subject
 // incompatible with itself has one row.
 struct IServiceIncompatibiliteMatieres : virtual IInterface {
@@ -1006,11 +1027,11 @@ struct IServiceIncompatibiliteMatieres : virtual IInterface {
         const TTableauNumeros<TXiRelationMatieres>& ATableauIncompatibiliteMatieres,
         TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceIncompatibiliteMatieres, nullptr,
-              ORV_METHODE(Creer, "ANumeroMatiere1", "ANumeroMatiere2", "out ANumeroCree"),
-              ORV_METHODE(RendreCompatible, "ANumeroMatiere1", "ANumeroMatiere2"),
-              ORV_METHODE(Supprimer, "ANumeroRelationMatieres"),
-              ORV_METHODE(SupprimerTableau, "ATableauIncompatibiliteMatieres", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(IServiceIncompatibiliteMatieres, nullptr,
+                         ORV_METHODE(Creer, "ANumeroMatiere1", "ANumeroMatiere2", "out ANumeroCree"),
+                         ORV_METHODE(RendreCompatible, "ANumeroMatiere1", "ANumeroMatiere2"),
+                         ORV_METHODE(Supprimer, "ANumeroRelationMatieres"),
+                         ORV_METHODE(SupprimerTableau, "ATableauIncompatibiliteMatieres", "AOption"));
 // A resource's teaching programmes and the teaching services they are associated with.
 struct IServiceProgramme : virtual IInterface {
     ORV_INTERFACE_ID("{37AC7B7E-5814-48FB-9FA4-05690717C132}");
@@ -1028,13 +1049,14 @@ struct IServiceProgramme : virtual IInterface {
     virtual void EnleverLeServiceAssocie(TNumero<TXiProgramme> ANumeroProgramme) = 0;
     virtual void EnleverLeServiceAssocieI(uint32_t AIdentRPR) = 0;
 };
-ORV_INTERFACE(IServiceProgramme, nullptr, ORV_METHODE(Creer, "ANumeroRessource", "ANom", "out ANumeroCree"),
-              ORV_METHODE(ModifierNom, "ANumeroProgramme", "ANomProgramme"),
-              ORV_METHODE(SupprimerTableau, "ATableauProgrammes", "AOption"),
-              ORV_METHODE(AssocierUnService, "ANumeroProgramme", "ATableauRessource", "ATableauProf",
-                          "ANumeroMatiere"),
-              ORV_METHODE(EnleverLeServiceAssocie, "ANumeroProgramme"),
-              ORV_METHODE(EnleverLeServiceAssocieI, "AIdentRPR"));
+ORV_INTERFACE_HORS_LIGNE(IServiceProgramme, nullptr,
+                         ORV_METHODE(Creer, "ANumeroRessource", "ANom", "out ANumeroCree"),
+                         ORV_METHODE(ModifierNom, "ANumeroProgramme", "ANomProgramme"),
+                         ORV_METHODE(SupprimerTableau, "ATableauProgrammes", "AOption"),
+                         ORV_METHODE(AssocierUnService, "ANumeroProgramme", "ATableauRessource",
+                                     "ATableauProf", "ANumeroMatiere"),
+                         ORV_METHODE(EnleverLeServiceAssocie, "ANumeroProgramme"),
+                         ORV_METHODE(EnleverLeServiceAssocieI, "AIdentRPR"));
 // The ordered contents of a programme, ranked 1, 2, 3... as long as they are made and
 // deleted here.
 struct IServiceProgrammeContenu : virtual IInterface {
@@ -1057,15 +1079,14 @@ struct IServiceProgrammeContenu : virtual IInterface {
         const TTableauNumeros<TXiProgrammeContenu>& ATableauProgrammeContenus,
         TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(IServiceProgrammeContenu, nullptr,
-              ORV_METHODE(Creer, "ANumeroProgramme", "ANom", "out ANumeroCree"),
-              ORV_METHODE(CreerXNouveaux, "ANumeroProgramme", "ANombre", "ATexte", "out ANumerosCrees"),
-              ORV_METHODE(ModifierNom, "ANumeroProgrammeContenu", "ANomProgrammeContenu"),
-              ORV_METHODE(ModifierDescription, "ANumeroProgrammeContenu", "ADescriptionProgrammeContenu"),
-              ORV_METHODE(ModifierNoOrdre, "ANumeroProgrammeContenu", "ANoOrdreProgrammeContenu",
-                          "AAvecInversion"),
-              ORV_METHODE(ModifierNbSeance, "ANumeroProgrammeContenu", "ANbSeanceProgrammeContenu"),
-              ORV_METHODE(SupprimerTableau, "ATableauProgrammeContenus", "AOption"));
+ORV_INTERFACE_HORS_LIGNE(
+    IServiceProgrammeContenu, nullptr, ORV_METHODE(Creer, "ANumeroProgramme", "ANom", "out ANumeroCree"),
+    ORV_METHODE(CreerXNouveaux, "ANumeroProgramme", "ANombre", "ATexte", "out ANumerosCrees"),
+    ORV_METHODE(ModifierNom, "ANumeroProgrammeContenu", "ANomProgrammeContenu"),
+    ORV_METHODE(ModifierDescription, "ANumeroProgrammeContenu", "ADescriptionProgrammeContenu"),
+    ORV_METHODE(ModifierNoOrdre, "ANumeroProgrammeContenu", "ANoOrdreProgrammeContenu", "AAvecInversion"),
+    ORV_METHODE(ModifierNbSeance, "ANumeroProgrammeContenu", "ANbSeanceProgrammeContenu"),
+    ORV_METHODE(SupprimerTableau, "ATableauProgrammeContenus", "AOption"));
 // The verification of the whole base on request: the table verifier, then the course
 // checks; the repaired courses that still exist, ascending; the report of the last run
 // written to the base's log file.
@@ -1076,9 +1097,10 @@ struct IServiceTests : virtual IInterface {
                               TTableauNumeros<TXiCours>& ATableauCoursRepares, bool& AResult) = 0;
     virtual void EcrireInfosVerificationsBase() = 0;
 };
-ORV_INTERFACE(IServiceTests, nullptr,
-              ORV_METHODE(VerifierBase, "AGenreVerification", "out ATableauCoursRepares", "out AResult"),
-              ORV_METHODE(EcrireInfosVerificationsBase));
+ORV_INTERFACE_HORS_LIGNE(IServiceTests, nullptr,
+                         ORV_METHODE(VerifierBase, "AGenreVerification", "out ATableauCoursRepares",
+                                     "out AResult"),
+                         ORV_METHODE(EcrireInfosVerificationsBase));
 
 // Companies hosting internships and their contact person; the functions held there.
 struct IServiceEntreprise : virtual IInterface {
@@ -1121,7 +1143,7 @@ struct IServiceEntreprise : virtual IInterface {
     virtual void ModifierFaxResponsable(N ANumeroEntreprise, S AFaxResponsable) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceEntreprise, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceEntreprise, nullptr,
     ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
     ORV_METHODE(Supprimer, "ANumeroEntreprise"),
     ORV_METHODE(SupprimerTableau, "ATableauEntreprises", "AOption"),
@@ -1158,9 +1180,10 @@ struct IServiceFonctionDansEntreprise : virtual IInterface {
     virtual void Modifier(N ANumeroFonctionDansEntreprise, const QString& ANom) = 0;
     virtual void Supprimer(N ANumeroFonctionDansEntreprise) = 0;
 };
-ORV_INTERFACE(IServiceFonctionDansEntreprise, nullptr, ORV_METHODE(Ajouter, "ANom", "out ANumeroCree"),
-              ORV_METHODE(Modifier, "ANumeroFonctionDansEntreprise", "ANom"),
-              ORV_METHODE(Supprimer, "ANumeroFonctionDansEntreprise"));
+ORV_INTERFACE_HORS_LIGNE(IServiceFonctionDansEntreprise, nullptr,
+                         ORV_METHODE(Ajouter, "ANom", "out ANumeroCree"),
+                         ORV_METHODE(Modifier, "ANumeroFonctionDansEntreprise", "ANom"),
+                         ORV_METHODE(Supprimer, "ANumeroFonctionDansEntreprise"));
 // The people of host companies who supervise internships.
 struct IServiceMaitreDeStage : virtual IInterface {
     ORV_INTERFACE_ID("{68487AD3-7ECE-4BA3-A119-D017D65BB2B0}");
@@ -1185,7 +1208,7 @@ struct IServiceMaitreDeStage : virtual IInterface {
                                   TNumero<TXiFonctionDansEntreprise> ANumeroFonction) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceMaitreDeStage, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceMaitreDeStage, nullptr,
     ORV_METHODE(Creer, "ANom", "APrenoms", "ANumeroEntreprise", "out ANumeroCree"),
     ORV_METHODE(Supprimer, "ANumeroMaitreDeStage"),
     ORV_METHODE(SupprimerTableau, "ATableauMaitresDeStage", "AOption"),
@@ -1222,7 +1245,7 @@ struct IServiceStage : virtual IInterface {
     virtual void ModifierSujet(N ANumeroStage, const QString& ASujet) = 0;
 };
 // clang-format off
-ORV_INTERFACE(IServiceStage, nullptr,
+ORV_INTERFACE_HORS_LIGNE(IServiceStage, nullptr,
     ORV_METHODE(CreerStage, "ANumeroEtudiant", "ANumeroEntreprise", "ANumeroMaitreDeStage", "out ANumeroCree"),
     ORV_METHODE(CreerStageEtudiant, "ANumeroEtudiant", "out ANumeroCree"),
     ORV_METHODE(CreerStageEtudiantEntreprise, "ANumeroEtudiant", "ANumeroEntreprise", "out ANumeroCree"),
@@ -1245,10 +1268,11 @@ struct IServiceSite : virtual IInterface {
     virtual void ModifierDureeTrajet(TNumero<TXiTrajetSite> ANumeroTrajetSite, int32_t ADureeTrajet) = 0;
     virtual void Supprimer(TNumero<TXiSite> ANumeroSite) = 0;
 };
-ORV_INTERFACE(IServiceSite, nullptr, ORV_METHODE(Creer, "ANom", "ACouleur", "out ANumeroCree"),
-              ORV_METHODE(ModifierNom, "ANumeroSite", "ANom"), ORV_METHODE(ModifierParDefaut, "ANumeroSite"),
-              ORV_METHODE(ModifierCouleur, "ANumeroSite", "ACouleur"),
-              ORV_METHODE(ModifierDureeTrajet, "ANumeroTrajetSite", "ADureeTrajet"),
-              ORV_METHODE(Supprimer, "ANumeroSite"));
+ORV_INTERFACE_HORS_LIGNE(IServiceSite, nullptr, ORV_METHODE(Creer, "ANom", "ACouleur", "out ANumeroCree"),
+                         ORV_METHODE(ModifierNom, "ANumeroSite", "ANom"),
+                         ORV_METHODE(ModifierParDefaut, "ANumeroSite"),
+                         ORV_METHODE(ModifierCouleur, "ANumeroSite", "ACouleur"),
+                         ORV_METHODE(ModifierDureeTrajet, "ANumeroTrajetSite", "ADureeTrajet"),
+                         ORV_METHODE(Supprimer, "ANumeroSite"));
 
 }  // namespace orv
