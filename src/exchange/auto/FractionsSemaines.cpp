@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/FractionCours.h"
 #include "model/schema/BaseXiOV.h"
 
 namespace orv {
@@ -114,13 +115,7 @@ bool TFractionsSemaines::Fractionner(uint32_t ACours, TypeDomaine ADomaine, int3
     if (!lu || lu->ParenteCours == TypeParenteCours::CoursPere) return false;
     TypeCours c = *lu;
     const TypeDomaine s = ADomaine * c.DomainePotentiel;
-    int32_t n = 0;
-    if (!c.CoursMobile)
-        n = s.NombreSemaines();
-    else if (EtatCoursPlace(c.Etat))
-        n = (ADomaine * c.DomaineCours).NombreSemaines();
-    else
-        n = std::min(s.NombreSemaines(), ANbSemaines);
+    const int32_t n = NombreSemainesFraction(c, ADomaine, ANbSemaines);
     if (s.EstVide() || !FractionnementPossible(c, s, n)) return false;
     const TypeDomaine x = s * (c.CoursMobile ? c.DomainePotentiel : c.DomaineCours);
     if (x.EstVide()) return false;

@@ -8,6 +8,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Famille.h"
+#include "model/planning/FractionCours.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
@@ -57,13 +58,7 @@ Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, T
         cours->LireArticle(ANumeroCours, c);
         if (c.ParenteCours == TypeParenteCours::CoursPere) LeverRefus<TResultatBaseContexteIncorrect>();
         TypeDomaine s = ADomaineScission * c.DomainePotentiel;
-        int32_t n = 0;
-        if (!c.CoursMobile)
-            n = s.NombreSemaines();
-        else if (EtatCoursPlace(c.Etat))
-            n = (ADomaineScission * c.DomaineCours).NombreSemaines();
-        else
-            n = std::min(s.NombreSemaines(), ANbSemainesScission);
+        int32_t n = NombreSemainesFraction(c, ADomaineScission, ANbSemainesScission);
         if (s.EstVide()) LeverRefus<TResultatBaseModificationHorsDomaine>();
         Ref<IResultat> refus = VerifierFractionnement(ANumeroCours, s, n);
         if (!refus) {
