@@ -171,6 +171,10 @@ class Bureau:
 
     def activer(self):
         self.xdotool("windowactivate", "--sync", str(self.principale))
+        # The pointer waits in the screen's corner, away from where the next window opens, so
+        # no hover changes what a grab of it shows. (No --sync: xdotool then waits for a move
+        # that never comes when the pointer is already there.)
+        self.xdotool("mousemove", "1279", "1023")
 
     def arreter(self):
         for p in reversed(self.processus):
@@ -267,10 +271,16 @@ def boutons_en_bas(ecran, g, nombre=2):
     return []
 
 
+def boutons_de(bureau, w, g, nombre=2):
+    """The buttons along the bottom of window w where it is now: a box may still be moved
+    after it has painted (the window manager places it late on a loaded machine)."""
+    return boutons_en_bas(bureau.ecran(), bureau.geometrie(w) or g, nombre)
+
+
 def cliquer_dernier_bouton(bureau):
     """Closes a window by clicking the rightmost button along its bottom."""
     def fermer(w, g):
-        boutons = attendre(lambda: boutons_en_bas(bureau.ecran(), g, 1), "its button")
+        boutons = attendre(lambda: boutons_de(bureau, w, g, 1), "its button")
         bx, by = boutons[-1]
         bureau.xdotool("mousemove", "--sync", str(bx), str(by))
         bureau.xdotool("click", "1")
@@ -283,7 +293,11 @@ def confirmation(bureau, index, attendu):
     trouves = []
 
     def cliquer(w, g):
-        boutons = attendre(lambda: boutons_en_bas(bureau.ecran(), g), "the Confirmation's buttons")
+        try:
+            boutons = attendre(lambda: boutons_de(bureau, w, g), "the Confirmation's buttons")
+        except Echec:
+            raise Echec("still waiting for the Confirmation's buttons (painted at %s, now at %s)"
+                        % (g, bureau.geometrie(w)))
         trouves.extend(boutons)
         bx, by = boutons[index]
         bureau.xdotool("mousemove", "--sync", str(bx), str(by))
@@ -331,6 +345,8 @@ def principal(galerie, capture):
             except Echec as e:
                 echecs.append(str(e))
                 print("FAIL " + str(e))
+                for _ in range(2):
+                    bureau.sortie(["xdotool", "key", "Escape"])
         bureau.vivante()
     finally:
         bureau.arreter()
