@@ -109,6 +109,8 @@ class Bureau:
         genv = dict(self.env, QT_QPA_PLATFORM="xcb")
         # The gallery is stopped by a signal at the end: its leaks are not this test's subject.
         genv["ASAN_OPTIONS"] = "detect_leaks=0"
+        # Nor does it remove its temporary folders then: they go with this test's own.
+        genv["TMPDIR"] = self.dossier
         self.journal = open(os.path.join(self.dossier, "galerie.err"), "w+")
         self.galerie = self.lancer([galerie, "--page", "fenetres"], env=genv, stderr=self.journal)
         # The gallery builds every page before it shows: the longest wait of a loaded machine.
