@@ -82,6 +82,15 @@ public:
         (void)AFaire;
         return false;
     }
+    // Article ANumero converted as ExporterArticle converts it, straight into ANet, a net
+    // record of the type AvecRecordNet hands (all of it set again), without the detour
+    // through the serialiser's form and back; false, ANet untouched, when ANumero is not an
+    // article or the table has no typed net record. Errors go where ExporterArticle sends
+    // them.
+    virtual bool ExporterRecordNet(uint32_t ANumero, void* ANet) {
+        (void)ANumero, (void)ANet;
+        return false;
+    }
 };
 
 // A planning net table: reaches the other record tables through the planning base.
@@ -292,6 +301,18 @@ public:
     bool AvecRecordNet(const std::function<void(const TypeDesc& AType, void* ANet)>& AFaire) override {
         TNet net{};
         AFaire(*TypeInfo<TNet>(), &net);
+        return true;
+    }
+    bool ExporterRecordNet(uint32_t ANumero, void* ANet) override {
+        TXiClientServeur_* table = this->Table();
+        const TArticleXi_* article = table ? table->Article(ANumero) : nullptr;
+        if (!article) return false;
+        TNet& net = *static_cast<TNet*>(ANet);
+        net = TNet{};
+        Ref<IResultat> erreur;
+        ConvertirArticleEnNet(*static_cast<const TArticle*>(table->ContenuArticle(article)), net, erreur,
+                              ANumero, false);
+        this->SignalerErreurExport(erreur.get());
         return true;
     }
 
