@@ -76,8 +76,9 @@ public:
     TypeVersion VersionBase() const;
 
     // A cleared net record of the table's own type, handed with its descriptor to AFaire,
-    // for a caller that reaches a record through its descriptor alone (the tests of the
-    // SQL rows); false, AFaire not called, for a table without a typed net record.
+    // for a caller that reaches a record through its descriptor alone (the SQL export and
+    // the tests of its rows); false, AFaire not called, for a table without a typed net
+    // record.
     virtual bool AvecRecordNet(const std::function<void(const TypeDesc& AType, void* ANet)>& AFaire) {
         (void)AFaire;
         return false;
