@@ -193,7 +193,8 @@ uint32_t ResoudreNetXiOV(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut,
                          TXiClientServeur_* ATableAppelante, bool ADepuisIdent) {
     if (AValeur == 0 && !AZeroManquant) return 0;
     if (AValeur != 0 && ATable) {
-        const uint32_t r = ADepuisIdent ? ATable->NumeroParIdent(AValeur) : ATable->IdentParNumero(AValeur);
+        const uint32_t r = ADepuisIdent ? ATable->NumeroParIdent(AValeur)
+                                        : TPorteeIdentsParNumero::IdentParNumero(ATable, AValeur);
         if (r != 0) return r;
     }
     if (AAvecDefaut) return ADefaut;

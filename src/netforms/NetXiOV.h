@@ -76,10 +76,20 @@ public:
     TypeVersion VersionBase() const;
 
     // A cleared net record of the table's own type, handed with its descriptor to AFaire,
-    // for a caller that reaches a record through its descriptor alone (the tests of the
-    // SQL rows); false, AFaire not called, for a table without a typed net record.
+    // for a caller that reaches a record through its descriptor alone (the SQL export and
+    // the tests of its rows); false, AFaire not called, for a table without a typed net
+    // record.
     virtual bool AvecRecordNet(const std::function<void(const TypeDesc& AType, void* ANet)>& AFaire) {
         (void)AFaire;
+        return false;
+    }
+    // Article ANumero converted as ExporterArticle converts it, straight into ANet, a net
+    // record of the type AvecRecordNet hands (all of it set again), without the detour
+    // through the serialiser's form and back; false, ANet untouched, when ANumero is not an
+    // article or the table has no typed net record. Errors go where ExporterArticle sends
+    // them.
+    virtual bool ExporterRecordNet(uint32_t ANumero, void* ANet) {
+        (void)ANumero, (void)ANet;
         return false;
     }
 };
@@ -292,6 +302,18 @@ public:
     bool AvecRecordNet(const std::function<void(const TypeDesc& AType, void* ANet)>& AFaire) override {
         TNet net{};
         AFaire(*TypeInfo<TNet>(), &net);
+        return true;
+    }
+    bool ExporterRecordNet(uint32_t ANumero, void* ANet) override {
+        TXiClientServeur_* table = this->Table();
+        const TArticleXi_* article = table ? table->Article(ANumero) : nullptr;
+        if (!article) return false;
+        TNet& net = *static_cast<TNet*>(ANet);
+        net = TNet{};
+        Ref<IResultat> erreur;
+        ConvertirArticleEnNet(*static_cast<const TArticle*>(table->ContenuArticle(article)), net, erreur,
+                              ANumero, false);
+        this->SignalerErreurExport(erreur.get());
         return true;
     }
 

@@ -607,14 +607,16 @@ void TNetXi::ExporterArticle(uint32_t ANumero, uint32_t& AIdent, TConteneurParam
     // article exported as it stands, as the base's write does: it goes to the open
     // gathering, if any, else the next save of the base tells it.
     ConvertirArticleVersNet(contenu, AConteneur, erreur, ANumero, false);
-    TRecueilErreursConversionEcriture* recueil = TRecueilErreursConversionEcriture::Courant();
-    if (erreur && recueil) {
-        Ref<IResultat> signalee;
-        AjouterResultatAErreurFmt(erreur.get(), signalee, LoadResString(NetXi_RS_ErreurEcritureDonnees),
-                                  {Nom()});
-        recueil->Ajouter(signalee.get());
-    }
+    SignalerErreurExport(erreur.get());
     AIdent = FTable->AvecIdents() ? FTable->IdentDeContenu(contenu) : 0;
+}
+
+void TNetXi::SignalerErreurExport(IResultat* AErreur) {
+    TRecueilErreursConversionEcriture* recueil = TRecueilErreursConversionEcriture::Courant();
+    if (!AErreur || !recueil) return;
+    Ref<IResultat> signalee;
+    AjouterResultatAErreurFmt(AErreur, signalee, LoadResString(NetXi_RS_ErreurEcritureDonnees), {Nom()});
+    recueil->Ajouter(signalee.get());
 }
 
 void TNetXi::EcrireArticleVersFlux(const void* ARecord, uint32_t ANumero, IFormatter* AFormatter) {
@@ -827,6 +829,35 @@ TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {
     for (TResolutionIdents& r : FTables)
         if (r.Table() == ATable) return &r;
     return &FTables.emplace_back(ATable);
+}
+
+uint32_t TPorteeIdentsParNumero::Ident(TXiClientServeur_* ATable, uint32_t ANumero) {
+    TIdents* t = FDerniere;
+    if (!t || t->Table != ATable) {
+        t = nullptr;
+        for (TIdents& i : FTables)
+            if (i.Table == ATable) t = &i;
+        if (!t) t = &FTables.emplace_back(TIdents{ATable});
+        FDerniere = t;
+    }
+    if (t->ParNumero.empty() || t->Generation != ATable->Generation()) {
+        // A walk over the whole table costs about what a sixteenth of it asked one by one.
+        if (!ATable->AvecIdents() || ++t->Demandes < std::max(64, ATable->NombreArticles() / 16))
+            return ATable->IdentParNumero(ANumero);
+        Lire(*t);
+    }
+    return ANumero < t->ParNumero.size() ? t->ParNumero[ANumero] : ATable->IdentParNumero(ANumero);
+}
+
+void TPorteeIdentsParNumero::Lire(TIdents& AIdents) {
+    TXiClientServeur_* table = AIdents.Table;
+    ORV_OBSERVER_ACCES(table);
+    const uint32_t emplacements = table->NumeroMax();
+    AIdents.ParNumero.assign(size_t(emplacements) + 1, 0);
+    for (uint32_t n = 1; n <= emplacements; ++n)
+        if (const TArticleXi_* a = table->Article(n))
+            AIdents.ParNumero[n] = table->IdentDeContenu(table->ContenuArticle(a));
+    AIdents.Generation = table->Generation();
 }
 
 // ---------------------------------------------------------------------------

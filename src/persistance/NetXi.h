@@ -271,6 +271,10 @@ public:
     // an error it only reports goes to the open TRecueilErreursConversionEcriture, if any,
     // and the article is exported as converted.
     void ExporterArticle(uint32_t ANumero, uint32_t& AIdent, TConteneurParametre* AConteneur);
+    // Where an exported article's reported conversion error goes: to the open
+    // TRecueilErreursConversionEcriture under this table's write heading; nowhere without
+    // one. Nil reports nothing.
+    void SignalerErreurExport(IResultat* AErreur);
     // One record through the container, for the command journal: the conversion
     // error is raised (EExceptionSerialisationArticle / EExceptionDeserialisationArticle).
     void EcrireArticleVersFlux(const void* ARecord, uint32_t ANumero, IFormatter* AFormatter);
@@ -554,6 +558,40 @@ private:
     static inline thread_local TPorteeResolutionsIdents* s_Courante = nullptr;
     static inline thread_local uint64_t s_SerieCourante = 0;  // s_Courante's; 0 without one
     static inline std::atomic<uint64_t> s_Series = 0;
+};
+
+// The idents of referenced tables' articles by article number, read once per table
+// while one lives: a conversion of every article of a base (the SQL script) then finds
+// each reference's ident in one dense array rather than in the referenced article, which
+// lies anywhere in memory. A table is read whole only once it was asked often enough to
+// repay it, and its array serves only while the table stays as it was read. Scopes of the
+// calling thread nest; the innermost serves.
+class TPorteeIdentsParNumero {
+public:
+    TPorteeIdentsParNumero() : FEnglobante(s_Courante) { s_Courante = this; }
+    ~TPorteeIdentsParNumero() { s_Courante = FEnglobante; }
+    TPorteeIdentsParNumero(const TPorteeIdentsParNumero&) = delete;
+    TPorteeIdentsParNumero& operator=(const TPorteeIdentsParNumero&) = delete;
+
+    // ATable->IdentParNumero(ANumero), the same answers, through the innermost scope.
+    static uint32_t IdentParNumero(TXiClientServeur_* ATable, uint32_t ANumero) {
+        return s_Courante ? s_Courante->Ident(ATable, ANumero) : ATable->IdentParNumero(ANumero);
+    }
+
+private:
+    struct TIdents {
+        TXiClientServeur_* Table;         // not owned
+        uint64_t Generation = 0;          // the table's when ParNumero was read
+        uint32_t Demandes = 0;            // idents asked before ParNumero was read
+        std::vector<uint32_t> ParNumero;  // by article number; 0: no article; empty: not read
+    };
+    uint32_t Ident(TXiClientServeur_* ATable, uint32_t ANumero);
+    void Lire(TIdents& AIdents);
+
+    std::deque<TIdents> FTables;   // few: the tables the converted forms refer to; never move
+    TIdents* FDerniere = nullptr;  // asked last: the next reference is often to the same table
+    TPorteeIdentsParNumero* FEnglobante;
+    static inline thread_local TPorteeIdentsParNumero* s_Courante = nullptr;
 };
 
 // The conversion errors a write of the calling thread's tables only reported, while one

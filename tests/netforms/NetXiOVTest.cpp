@@ -690,3 +690,88 @@ TEST_F(NetXiOV, AReferencedTableAnswersAsItsTableWithOrWithoutAScopeAndAsItChang
         memes("next scope");
     }
 }
+
+// An export scope reads a referenced table's idents once it was asked enough of them;
+// every answer, reference errors included, stays the table's own, for numbers freed,
+// reused, re-identified or past the table, before and after changes within the scope.
+TEST_F(NetXiOV, IdentsByNumberInAnExportScopeAnswerAsTheTable) {
+    TXiClasseNetXiOV* classes = FBase->Classes;
+    TXiEleveNetXiOV* eleves = FBase->Eleves;
+    TypeClasseNetXiOV c{0, 71};
+    for (int i = 0; i < 2000; ++i) classes->AjouterArticle(c);
+    for (uint32_t ident = 3; ident < 2000; ident += 11)
+        classes->SupprimerArticle(classes->NumeroParIdent(ident));
+    const auto memes = [&](const char* AEtape) {
+        const uint32_t borne = classes->NumeroMax() + 3;
+        for (uint32_t i = 0; i <= borne; ++i) {
+            const uint32_t n = (i * 769) % (borne + 1);  // scattered, as references come
+            Ref<IResultat> e1, e2;
+            const uint32_t attendu = classes->IdentParNumero(n);
+            ASSERT_EQ(IdentDepuisNumero(classes, n, false, 0, false, e1, eleves), attendu)
+                << AEtape << " number " << n;
+            ASSERT_EQ(bool(e1), n != 0 && attendu == 0) << AEtape << " number " << n;
+            ASSERT_EQ(IdentDepuisNumero(classes, n, true, 7, true, e2, eleves), attendu ? attendu : 7)
+                << AEtape << " number " << n;
+        }
+    };
+    TPorteeIdentsParNumero portee;
+    memes("first pass");
+    memes("read whole");
+    classes->SupprimerArticle(classes->NumeroParIdent(10));
+    classes->AjouterArticle(c);  // takes a freed number
+    ReidentifierClasseNetXiOV(classes, 20, 5000);
+    memes("changed within the scope");
+    {
+        TPorteeIdentsParNumero interne;
+        memes("inner scope");
+    }
+    memes("back in the outer scope");
+}
+
+// Straight into its net record, an article is what the serialiser's form gives back,
+// with the same errors reported to the same gathering; a refused one still raises.
+TEST_F(NetXiOV, AnArticleExportedStraightIntoItsNetRecordIsWhatTheStoredFormGivesBack) {
+    TypeEleveNetXiOV sansClasse{0, 3, u"sans classe"_qs, 77};  // no class 77: written as 0
+    const uint32_t orphelin = FBase->Eleves->AjouterArticle(sansClasse);
+    TypeEleveNetXiOV refuse{0, 99, u"x"_qs, 0};
+    const uint32_t refuseN = FBase->Eleves->AjouterArticle(refuse);
+    for (const TypeVersion& version : {TypeVersion{7, 9, 9}, TypeVersion{10, 0, 0}}) {
+        auto net = Table(PKX_OV, version);
+        std::unique_ptr<TConteneurParametre> conteneur =
+            net->CreerConteneurArticle(net->GestionnaireConteneurs(), net->Nom());
+        const std::shared_ptr<const TPlanTransfert> plan =
+            PlanTransfert(net->SerialisateurArticle(), TypeInfo<TypeNetEleveNetXiOV>());
+        for (const uint32_t n : FBase->Eleves->Numeros()) {
+            if (n == refuseN) continue;
+            TypeNetEleveNetXiOV parLeStocke, direct;
+            QStringList erreursStocke, erreursDirect;
+            {
+                TRecueilErreursConversionEcriture recueil;
+                uint32_t ident = 0;
+                net->ExporterArticle(n, ident, conteneur.get());
+                plan->DepuisNatif(conteneur->AdresseValeur(), &parLeStocke);
+                if (recueil.Erreurs())
+                    for (const Ref<IResultat>& r : recueil.Erreurs()->GetTousLesResultats())
+                        erreursStocke << r->GetMessage();
+            }
+            {
+                TRecueilErreursConversionEcriture recueil;
+                direct.Nom = u"left over"_qs;  // every field is set again
+                ASSERT_TRUE(net->ExporterRecordNet(n, &direct));
+                if (recueil.Erreurs())
+                    for (const Ref<IResultat>& r : recueil.Erreurs()->GetTousLesResultats())
+                        erreursDirect << r->GetMessage();
+            }
+            EXPECT_EQ(direct.Ident, parLeStocke.Ident) << n;
+            EXPECT_EQ(direct.Genre, parLeStocke.Genre) << n;
+            EXPECT_EQ(direct.Nom.VersChaine(), parLeStocke.Nom.VersChaine()) << n;
+            EXPECT_EQ(direct.IdentClasse, parLeStocke.IdentClasse) << n;
+            EXPECT_EQ(erreursDirect, erreursStocke) << n;
+            EXPECT_EQ(erreursDirect.isEmpty(), n != orphelin) << n;
+        }
+        TypeNetEleveNetXiOV r;
+        EXPECT_THROW(net->ExporterRecordNet(refuseN, &r), EExceptionSerialisationArticle);
+        EXPECT_FALSE(net->ExporterRecordNet(FBase->Eleves->NumeroMax() + 1, &r));
+        net->LibererConteneurArticle(conteneur.get());
+    }
+}

@@ -310,9 +310,12 @@ void TExportSQL::EcrireContenu() {
     AjouterCommentaire(u"---  Contenu des tables Orvelane  ---"_qs);
     AjouterCommentaire(cTirets);
     AjouterLigne(cLigneVide);
+    // Every row's references to other tables are written as idents: those tables' idents
+    // are read once each, not from each referenced article.
+    TPorteeIdentsParNumero idents;
     for (TTableDecrite& d : FTables) {
         if (auto* commune = dynamic_cast<TNetXiCommunProduits*>(d.Table))
-            commune->AvecRecordNet([&](const TypeDesc& AType, void* ANet) { EcrireLignes(d, AType, ANet); });
+            commune->AvecRecordNet([&](const TypeDesc&, void* ANet) { EcrireLignes(d, *commune, ANet); });
         AjouterLigne(cLigneVide);
     }
     for (TBlocDecrit& b : FBlocs) {
@@ -326,34 +329,11 @@ void TExportSQL::EcrireContenu() {
     AjouterLigne(cLigneVide);
 }
 
-// Each article goes through the net form as the base's write converts it, into the
-// serialiser's native form, then back into the typed net record the row filler reads.
-void TExportSQL::EcrireLignes(TTableDecrite& ATable, const TypeDesc& AType, void* ANet) {
-    TNetXi* t = ATable.Table;
-    ISerialisateurParametre* serialisateur = t->SerialisateurArticle();
-    // The native form of a raw serialiser of the record's size is its raw image.
-    std::unique_ptr<const TDepaquetageNet> depaquetage;
-    std::shared_ptr<const TPlanTransfert> plan;
-    if (dynamic_cast<TSerialisateurParametreRaw*>(serialisateur) &&
-        serialisateur->Taille() == int32_t(AType.Taille32))
-        depaquetage = TDepaquetageNet::Construire(&AType);
-    if (!depaquetage) plan = PlanTransfert(serialisateur, &AType);
-    // A container of the export's own, so that a read in progress keeps the table's.
-    std::unique_ptr<TConteneurParametre> conteneur =
-        t->CreerConteneurArticle(t->GestionnaireConteneurs(), t->Nom());
-    struct TLiberation {
-        TNetXi* Table;
-        TConteneurParametre* Conteneur;
-        ~TLiberation() { Table->LibererConteneurArticle(Conteneur); }
-    } liberation{t, conteneur.get()};
-    for (const uint32_t n : t->Table()->Numeros()) {
-        uint32_t ident = 0;
-        t->ExporterArticle(n, ident, conteneur.get());
-        const void* natif = conteneur->AdresseValeur();
-        if (depaquetage)
-            depaquetage->Depaqueter(static_cast<const uint8_t*>(natif), ANet);
-        else
-            plan->DepuisNatif(natif, ANet);
+// Each article converted as the base's write converts it, straight into the typed net
+// record the row filler reads.
+void TExportSQL::EcrireLignes(TTableDecrite& ATable, TNetXiCommunProduits& AForme, void* ANet) {
+    for (const uint32_t n : ATable.Table->Table()->Numeros()) {
+        if (!AForme.ExporterRecordNet(n, ANet)) continue;
         ATable.Remplir(ANet);
         AjouterDonnees(*ATable.Structure);
     }

@@ -23,6 +23,7 @@
 namespace orv {
 
 class TNetBaseOV;
+class TNetXiCommunProduits;
 class TEncoding;
 struct TypeDesc;
 
@@ -79,7 +80,7 @@ private:
     void EcrireEntete();
     void EcrireStructure();
     void EcrireContenu();
-    void EcrireLignes(TTableDecrite& ATable, const TypeDesc& AType, void* ANet);
+    void EcrireLignes(TTableDecrite& ATable, TNetXiCommunProduits& AForme, void* ANet);
     // One item: a statement, a comment or a line (CR LF added).
     void AjouterRequete(const QString& ATexte);
     // The INSERT of the row the columns of AStructure hold.
