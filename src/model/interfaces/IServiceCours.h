@@ -22,6 +22,7 @@
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/ParametresServiceCours.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/GenreDisponibilite.h"
@@ -363,7 +364,7 @@ struct IServiceCours : virtual IInterface {
         ServiceCoursNonOffert("Permuter");
     }
 };
-ORV_INTERFACE(
+ORV_INTERFACE_HORS_LIGNE(
     IServiceCours, nullptr,
     ORV_METHODE(Creer, "ANumeroMatiere", "ADuree", "AListeRessource", "AListeDomaine", "AEstVariable",
                 "ADomaineCours", "ADomainePotentiel", "ANombreSemaine", "AEstMobile", "AEstCumulable",

@@ -12,6 +12,7 @@
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/interfaces/TablesNumerotees.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 #include "model/planning/Famille.h"
 
 namespace orv {
@@ -60,7 +61,7 @@ struct IServiceFamille : virtual IInterface {
                                                               TypeOptionOperationTableau AOption) = 0;
     virtual void EnleverGenre(TNumero<TXiFamille> ANumeroFamille, TypeGenreFamilles AGenre) = 0;
 };
-ORV_INTERFACE(
+ORV_INTERFACE_HORS_LIGNE(
     IServiceFamille, nullptr, ORV_METHODE(Creer, "AGenres", "ANom", "out ANumeroCree"),
     ORV_METHODE(AjouterSousFamilleAElement, "ANumeroSousFamille", "AGenreFamille", "ANumeroArticle",
                 "out ANumeroCree"),

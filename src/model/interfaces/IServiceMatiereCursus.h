@@ -13,6 +13,7 @@
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/interfaces/TablesNumerotees.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 #include "model/planning/MatiereCursus.h"
 
 namespace orv {
@@ -76,7 +77,7 @@ struct IServiceMatiereCursus : virtual IInterface {
         const TTableauNumeros<TXiApportCursus>& ATableauApportsCursus,
         TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE(
+ORV_INTERFACE_HORS_LIGNE(
     IServiceMatiereCursus, nullptr, ORV_METHODE(CreerLibelle, "ALibelle", "AECTS", "out ANumeroCree"),
     ORV_METHODE(CreerPourLElementDuGenre, "ANumeroMatiere", "AGenre", "ANumeroElement", "ANature", "AECTS",
                 "ANumeroLibelle", "out ANumeroCree"),

@@ -7,6 +7,7 @@
 #include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/DictionnaireFlux.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 
 namespace orv {
 
@@ -18,6 +19,7 @@ struct IServicePointNet : virtual IInterface {
     virtual Ref<IResultat> TraiterSaisiesNet(const QString& AXMSaisies,
                                              TDictionnaireFlux* ADictionnaireFlux) = 0;
 };
-ORV_INTERFACE(IServicePointNet, nullptr, ORV_METHODE(TraiterSaisiesNet, "AXMSaisies", "ADictionnaireFlux"));
+ORV_INTERFACE_HORS_LIGNE(IServicePointNet, nullptr,
+                         ORV_METHODE(TraiterSaisiesNet, "AXMSaisies", "ADictionnaireFlux"));
 
 }  // namespace orv

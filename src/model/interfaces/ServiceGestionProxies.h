@@ -6,6 +6,7 @@
 
 #include "foundation/types/Proxies.h"
 #include "foundation/types/TypeDesc.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 
 namespace orv {
 
@@ -16,8 +17,9 @@ struct IServiceGestionProxies : virtual IInterface {
     virtual void RecupererProxies(uint32_t ATypeDeClient, TypeTableauProxies& ATableauProxies,
                                   Ref<IGestionDonneesAnnexes>& AGestion) = 0;
 };
-ORV_INTERFACE(IServiceGestionProxies, nullptr,
-              ORV_METHODE(RecupererProxies, "ATypeDeClient", "out ATableauProxies", "out AGestion"));
+ORV_INTERFACE_HORS_LIGNE(IServiceGestionProxies, nullptr,
+                         ORV_METHODE(RecupererProxies, "ATypeDeClient", "out ATableauProxies",
+                                     "out AGestion"));
 
 // The management service's own mask: no client kind but the one asking by GUID.
 inline constexpr uint32_t cMasqueServiceGestionProxies = 0x80000000u;

@@ -15,6 +15,7 @@
 #include "foundation/types/MotDePasse.h"
 #include "foundation/types/Proxies.h"
 #include "foundation/types/TypeDesc.h"
+#include "model/interfaces/services/DescripteurHorsLigne.h"
 #include "model/users/GenresUtilisateurs.h"
 
 namespace orv {
@@ -40,23 +41,24 @@ struct IServiceUtilisateur : virtual IInterface {
     virtual void CreerVilmothUtilisateur(uint32_t aNumeroUtilisateur, const QString& aEmail,
                                          const QString& aMotDePasse) = 0;
 };
-ORV_INTERFACE(IServiceUtilisateur, nullptr,
-              ORV_METHODE(Creer, "aCivilite", "aNom", "aPrenom", "aLogin", "aGenre", "out aNumeroCree"),
-              ORV_METHODE(ModifierCivilite, "aNumeroUtilisateur", "aCivilite"),
-              ORV_METHODE(ModifierNom, "aNumeroUtilisateur", "aNom"),
-              ORV_METHODE(ModifierPrenom, "aNumeroUtilisateur", "aPrenom"),
-              ORV_METHODE(ModifierLogin, "aNumeroUtilisateur", "aLogin"),
-              ORV_METHODE(ModifierMotDePasse, "aNumeroUtilisateur", "aMotDePasse"),
-              ORV_METHODE(ModifierAdminPotentiel, "aNumeroUtilisateur", "aAdminPotentiel"),
-              ORV_METHODE(ModifierMDPModifiable, "aNumeroUtilisateur", "aMDPModifiable"),
-              ORV_METHODE(ModifierEmail, "aNumeroUtilisateur", "aEmail"),
-              ORV_METHODE(ModifierTelephonePortable, "aNumeroUtilisateur", "aTelephone"),
-              ORV_METHODE(ModifierTelephoneFixe, "aNumeroUtilisateur", "aTelephone"),
-              ORV_METHODE(ModifierIdentifiantLDAP, "aNumeroUtilisateur", "aIdentifiant"),
-              ORV_METHODE(ModifierIdentifiantCAS, "aNumeroUtilisateur", "aIdentifiant"),
-              ORV_METHODE(EffacerIdentifiantCASTableau, "aTableau"),
-              ORV_METHODE(Supprimer, "aNumeroUtilisateur"),
-              ORV_METHODE(CreerVilmothUtilisateur, "aNumeroUtilisateur", "aEmail", "aMotDePasse"));
+ORV_INTERFACE_HORS_LIGNE(IServiceUtilisateur, nullptr,
+                         ORV_METHODE(Creer, "aCivilite", "aNom", "aPrenom", "aLogin", "aGenre",
+                                     "out aNumeroCree"),
+                         ORV_METHODE(ModifierCivilite, "aNumeroUtilisateur", "aCivilite"),
+                         ORV_METHODE(ModifierNom, "aNumeroUtilisateur", "aNom"),
+                         ORV_METHODE(ModifierPrenom, "aNumeroUtilisateur", "aPrenom"),
+                         ORV_METHODE(ModifierLogin, "aNumeroUtilisateur", "aLogin"),
+                         ORV_METHODE(ModifierMotDePasse, "aNumeroUtilisateur", "aMotDePasse"),
+                         ORV_METHODE(ModifierAdminPotentiel, "aNumeroUtilisateur", "aAdminPotentiel"),
+                         ORV_METHODE(ModifierMDPModifiable, "aNumeroUtilisateur", "aMDPModifiable"),
+                         ORV_METHODE(ModifierEmail, "aNumeroUtilisateur", "aEmail"),
+                         ORV_METHODE(ModifierTelephonePortable, "aNumeroUtilisateur", "aTelephone"),
+                         ORV_METHODE(ModifierTelephoneFixe, "aNumeroUtilisateur", "aTelephone"),
+                         ORV_METHODE(ModifierIdentifiantLDAP, "aNumeroUtilisateur", "aIdentifiant"),
+                         ORV_METHODE(ModifierIdentifiantCAS, "aNumeroUtilisateur", "aIdentifiant"),
+                         ORV_METHODE(EffacerIdentifiantCASTableau, "aTableau"),
+                         ORV_METHODE(Supprimer, "aNumeroUtilisateur"),
+                         ORV_METHODE(CreerVilmothUtilisateur, "aNumeroUtilisateur", "aEmail", "aMotDePasse"));
 
 struct IServiceGroupeUtilisateurs : virtual IInterface {
     ORV_INTERFACE_ID("{CB0D3342-BFD7-4E40-BF10-0431D89D0CD8}");
@@ -70,14 +72,16 @@ struct IServiceGroupeUtilisateurs : virtual IInterface {
                                                        int32_t aDelai) = 0;
     virtual void Supprimer(uint32_t aNumeroGroupeUtilisateurs) = 0;
 };
-ORV_INTERFACE(IServiceGroupeUtilisateurs, nullptr,
-              ORV_METHODE(Creer, "aAutorisation", "aNom", "aDroits", "aDroitsTarquo", "out aNumeroCree"),
-              ORV_METHODE(ModifierNom, "aNumeroGroupe", "aNom"),
-              ORV_METHODE(ModifierDroits, "aNumeroGroupe", "aDroits"),
-              ORV_METHODE(ModifierDroitsTarquo, "aNumeroGroupe", "aDroitsTarquo"),
-              ORV_METHODE(ModifierAutorisations, "aNumeroGroupe", "aAutorisations"),
-              ORV_METHODE(ModifierOptionsDeconnexionAutomatique, "aNumeroGroupe", "aActive", "aDelai"),
-              ORV_METHODE(Supprimer, "aNumeroGroupeUtilisateurs"));
+ORV_INTERFACE_HORS_LIGNE(IServiceGroupeUtilisateurs, nullptr,
+                         ORV_METHODE(Creer, "aAutorisation", "aNom", "aDroits", "aDroitsTarquo",
+                                     "out aNumeroCree"),
+                         ORV_METHODE(ModifierNom, "aNumeroGroupe", "aNom"),
+                         ORV_METHODE(ModifierDroits, "aNumeroGroupe", "aDroits"),
+                         ORV_METHODE(ModifierDroitsTarquo, "aNumeroGroupe", "aDroitsTarquo"),
+                         ORV_METHODE(ModifierAutorisations, "aNumeroGroupe", "aAutorisations"),
+                         ORV_METHODE(ModifierOptionsDeconnexionAutomatique, "aNumeroGroupe", "aActive",
+                                     "aDelai"),
+                         ORV_METHODE(Supprimer, "aNumeroGroupeUtilisateurs"));
 
 struct IServiceProfilServeur : virtual IInterface {
     ORV_INTERFACE_ID("{3EFE287E-A0DB-49B0-AC54-F5AD6AF3D4C0}");
@@ -94,16 +98,18 @@ struct IServiceProfilServeur : virtual IInterface {
     // Deletes the profile's assignments too.
     virtual void Supprimer(uint32_t aNumeroProfilServeur) = 0;
 };
-ORV_INTERFACE(IServiceProfilServeur, nullptr, ORV_METHODE(Creer, "aNom", "aPortTcp", "out aNumeroCree"),
-              ORV_METHODE(ModifierNom, "aNumeroProfilServeur", "aNom"),
-              ORV_METHODE(ModifierPortTcp, "aNumeroProfilServeur", "aPortTcp"),
-              ORV_METHODE(SupprimerAssociationPosteHote, "aNumeroProfilServeur"),
-              ORV_METHODE(ModifierBaseAssociee, "aNumeroProfilServeur", "aIdentConnexion", "aNomBase",
-                          "aPourCopiePlanning"),
-              ORV_METHODE(ModifierPlanningCharge, "aNumeroProfilServeur", "aIdentConnexion", "aCharge",
-                          "aNomPosteHote"),
-              ORV_METHODE(ModifierPlanningEnService, "aNumeroProfilServeur", "aIdentConnexion", "aEnService"),
-              ORV_METHODE(Supprimer, "aNumeroProfilServeur"));
+ORV_INTERFACE_HORS_LIGNE(IServiceProfilServeur, nullptr,
+                         ORV_METHODE(Creer, "aNom", "aPortTcp", "out aNumeroCree"),
+                         ORV_METHODE(ModifierNom, "aNumeroProfilServeur", "aNom"),
+                         ORV_METHODE(ModifierPortTcp, "aNumeroProfilServeur", "aPortTcp"),
+                         ORV_METHODE(SupprimerAssociationPosteHote, "aNumeroProfilServeur"),
+                         ORV_METHODE(ModifierBaseAssociee, "aNumeroProfilServeur", "aIdentConnexion",
+                                     "aNomBase", "aPourCopiePlanning"),
+                         ORV_METHODE(ModifierPlanningCharge, "aNumeroProfilServeur", "aIdentConnexion",
+                                     "aCharge", "aNomPosteHote"),
+                         ORV_METHODE(ModifierPlanningEnService, "aNumeroProfilServeur", "aIdentConnexion",
+                                     "aEnService"),
+                         ORV_METHODE(Supprimer, "aNumeroProfilServeur"));
 
 struct IServiceAffectationUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{C6BA8A4C-97B3-4F82-9057-4BC9C5B9449B}");
@@ -112,11 +118,11 @@ struct IServiceAffectationUtilisateur : virtual IInterface {
     virtual void ModifierGroupe(uint32_t aNumeroAffectation, uint32_t aNumeroGroupeUtilisateurs) = 0;
     virtual void Supprimer(uint32_t aNumeroAffectation) = 0;
 };
-ORV_INTERFACE(IServiceAffectationUtilisateur, nullptr,
-              ORV_METHODE(Creer, "aNumeroProfilServeur", "aNumeroUtilisateur", "aNumeroGroupeUtilisateurs",
-                          "out aNumeroCree"),
-              ORV_METHODE(ModifierGroupe, "aNumeroAffectation", "aNumeroGroupeUtilisateurs"),
-              ORV_METHODE(Supprimer, "aNumeroAffectation"));
+ORV_INTERFACE_HORS_LIGNE(IServiceAffectationUtilisateur, nullptr,
+                         ORV_METHODE(Creer, "aNumeroProfilServeur", "aNumeroUtilisateur",
+                                     "aNumeroGroupeUtilisateurs", "out aNumeroCree"),
+                         ORV_METHODE(ModifierGroupe, "aNumeroAffectation", "aNumeroGroupeUtilisateurs"),
+                         ORV_METHODE(Supprimer, "aNumeroAffectation"));
 
 // The service of that kind in a list of service proxies: its local implementation, or,
 // on a list fetched from a peer, a typed service whose calls go through the remote proxy.

@@ -1,9 +1,10 @@
 // ORV_INTERFACE_HORS_LIGNE: ORV_INTERFACE defined in one source file only, declared
 // elsewhere. An interface's method table instantiates every method's call template, which
 // an inline definition makes every unit that includes the interface pay. The defining
-// file (DescripteursServices.cpp) defines ORV_DEFINIR_DESCRIPTEURS before its first
-// include and is compiled outside the unity batches (cmake/BuildCost.cmake), so that it
-// is the first to include this header.
+// files (DescripteursServices*.cpp, one per family group) define ORV_DEFINIR_DESCRIPTEURS
+// before their first include and are compiled outside the unity batches
+// (cmake/BuildCost.cmake), so that each is the first to include this header. A header is
+// included in define mode by one of them only, or its descriptors are defined twice.
 #pragma once
 
 #include "foundation/types/TypeDesc.h"
