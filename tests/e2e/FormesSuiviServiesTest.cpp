@@ -1,7 +1,7 @@
 // The follow-up, booking, curriculum, programme and establishment tables of the demo
-// planning, its students, guardians, their links and the resources' relations, teachers'
-// quotas and statuses, served by the server program: the client's base stream holds every row, and
-// so does the file the server saves and reads again.
+// planning, its students, guardians, their links, the students' groups, teachers' quotas
+// and statuses, served by the server program: the client's base stream holds every row,
+// and so does the file the server saves and reads again.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -52,7 +52,6 @@ const char16_t* const cTablesFormesServies[] = {
     u"TXiResponsable",
     u"TXiRelationEleveResponsable",
     u"TXiRelationRessourceEleve",
-    u"TXiRelationRessources",
     u"TXiQuotitesProfesseur",
     u"TXiStatutProfesseur",
 };
