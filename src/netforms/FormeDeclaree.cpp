@@ -1,5 +1,9 @@
 #include "netforms/FormeDeclaree.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+
 namespace orv::forme {
 
 namespace {
@@ -76,6 +80,16 @@ void RemplirLigneSQLDeclaree(const TDescriptionSQLDeclaree& ADeclaree, TDictionn
         if (TStructureChamp* champ = AChamps.GetItem(QString::fromRawData(
                 reinterpret_cast<const QChar*>(c.Nom), qsizetype(std::char_traits<char16_t>::length(c.Nom)))))
             c.Remplir(*champ, net + c.Decalage, c.Texte);
+}
+
+const char16_t* NomColonneIndexee(const char16_t* APrefixe, int32_t ARang) {
+    // Kept for the program's life: the declarations hold their names as pointers.
+    static std::mutex verrou;
+    static std::set<std::u16string> noms;
+    std::u16string nom(APrefixe);
+    for (const char c : std::to_string(ARang)) nom += char16_t(c);
+    const std::lock_guard garde(verrou);
+    return noms.insert(std::move(nom)).first->c_str();
 }
 
 }  // namespace orv::forme

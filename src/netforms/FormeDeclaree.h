@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <tuple>
 #include <type_traits>
@@ -27,6 +28,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
+#include "netforms/LotImageNet.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
@@ -382,6 +384,28 @@ forme::TColonneDeclaree ColonneTexte(const char16_t* ANom, C AChamp, int32_t ATa
             ANonNul, &forme::RemplirTexte<T, R (*)(P)>, reinterpret_cast<void (*)()>(ATexte)};
 }
 
+// --- an array field's columns ---
+
+namespace forme {
+// The permanent name APrefixe followed by ARang, for a column a declaration makes up.
+const char16_t* NomColonneIndexee(const char16_t* APrefixe, int32_t ARang);
+}  // namespace forme
+
+// One column per element of the array net field AChamp, named APrefixe1, APrefixe2, … in
+// the array's order, of the kind its element type gives.
+template <class N, class C>
+std::vector<forme::TColonneDeclaree> ColonnesTableau(const char16_t* APrefixe, C AChamp) {
+    const auto chemin = forme::EnChemin(AChamp);
+    using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
+    using E = std::remove_cvref_t<decltype(std::declval<T&>()[0])>;
+    const uint32_t debut = forme::DecalageDe<N>(chemin);
+    std::vector<forme::TColonneDeclaree> r;
+    for (size_t k = 0; k < std::tuple_size_v<T>; ++k)
+        r.push_back({forme::NomColonneIndexee(APrefixe, int32_t(k + 1)), debut + uint32_t(k * sizeof(E)),
+                     forme::GenreDeType<E>(), 0, false, &forme::RemplirValeur<E>, nullptr});
+    return r;
+}
+
 namespace forme {
 
 // --- the walks over a correspondence ---
@@ -448,9 +472,12 @@ constexpr const auto& ChampsDe() {
 
 template <class D, class S>
 void Affecter(D& ADestination, S&& ASource) {
-    // A short string of an older form is read into a text.
+    // A short string of an older form is read into a text, or into a short string of
+    // another kind.
     if constexpr (std::is_same_v<D, QString> && requires { ASource.VersChaine(); })
         ADestination = ASource.VersChaine();
+    else if constexpr (!std::is_assignable_v<D&, S&&> && requires { D(ASource.VersChaine()); })
+        ADestination = D(ASource.VersChaine());
     else if constexpr (std::is_class_v<D>)
         ADestination = std::forward<S>(ASource);
     else
@@ -488,6 +515,9 @@ void ConvertirVersArticle(TParcours& AParcours, NR& ANet, A& AArticle) {
                 ...);
         },
         ChampsDe<A, N>());
+    // A rule of the record's own on read, once its fields are in.
+    if constexpr (requires { TCorrespondance<A, N>::ApresLecture(AArticle); })
+        TCorrespondance<A, N>::ApresLecture(AArticle);
 }
 
 template <class A, class N>
@@ -646,6 +676,33 @@ void RemplirLigneSQLDe(TDictionnaireStructureChamp& AChamps, const void* ANet) {
     forme::RemplirLigneSQLDeclaree(d, AChamps, ANet);
 }
 
+// --- reading on several threads ---
+
+// How a declared form's records are read on several threads (TNetXi::CreerLotArticlesNet),
+// where its correspondence says so with `static constexpr TLectureParallele Parallele`.
+// Only for a table whose read changes nothing beyond it: its references are looked up
+// and its hooks are its indexes.
+enum class TLectureParallele : uint8_t {
+    Image,  // raw images (LotImageNet); the article starts as the table's empty one
+    // By the form's read plan (LotPlanNet), texts moved out of the record read. The
+    // declaration sets every field of the record, which then needs no empty article first.
+    Plan,
+};
+
+namespace forme {
+template <class A, class N>
+concept AvecLectureParallele = requires {
+    { TCorrespondance<A, N>::Parallele } -> std::convertible_to<TLectureParallele>;
+};
+template <class A, class N>
+constexpr bool LectureParPlan() {
+    if constexpr (AvecLectureParallele<A, N>)
+        return TCorrespondance<A, N>::Parallele == TLectureParallele::Plan;
+    else
+        return false;
+}
+}  // namespace forme
+
 // The form of a plain table: everything from TCorrespondance<A, N>. ACourante: the form
 // the base is written in; an older one only reads.
 template <class A, class N, bool ACourante = true>
@@ -686,7 +743,45 @@ public:
             TNetXiOVForme<A, N, ACourante>::RemplirLigneSQL(AChamps, ANet);
     }
 
+    bool LectureSansEffetExterieur() const override {
+        if constexpr (AvecLectureParallele<A, N>)
+            return true;
+        else
+            return TNetXiOVForme<A, N, ACourante>::LectureSansEffetExterieur();
+    }
+
 protected:
+    void PreparerArticleLu(void* ARecord) override {
+        if constexpr (!LectureParPlan<A, N>()) TNetXiOVForme<A, N, ACourante>::PreparerArticleLu(ARecord);
+    }
+    // Each thread's walks keep tables of their own, so nothing of the form is written.
+    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
+        if constexpr (!AvecLectureParallele<A, N>) {
+            return nullptr;
+        } else {
+            const auto parcours = [this](TEtatConversion& AEtat, Ref<IResultat>& AErreur) {
+                if (!AEtat.Trouvees) AEtat.Tables.clear();
+                return TParcours{this->BaseOV(), AEtat,         0,
+                                 AErreur,        this->Table(), TPorteeResolutionsIdents::SerieCourante()};
+            };
+            if constexpr (LectureParPlan<A, N>()) {
+                return LotPlanNet<N, A, TEtatConversion>(
+                    *this, [parcours](TEtatConversion& AEtat, N& ANet, A& AArticle, Ref<IResultat>& AErreur) {
+                        TParcours p = parcours(AEtat, AErreur);
+                        ConvertirVersArticle<true, A, N>(p, ANet, AArticle);
+                        AEtat.Trouvees = true;
+                    });
+            } else {
+                return LotImageNet<N, A, TEtatConversion>(
+                    *this,
+                    [parcours](TEtatConversion& AEtat, const N& ANet, A& AArticle, Ref<IResultat>& AErreur) {
+                        TParcours p = parcours(AEtat, AErreur);
+                        ConvertirVersArticle<false, A, N>(p, ANet, AArticle);
+                        AEtat.Trouvees = true;
+                    });
+            }
+        }
+    }
     TParcours Parcours(Ref<IResultat>& AErreur) {
         // A walk cut short by an exception leaves the tables to be found again.
         if (!FEtat.Trouvees) FEtat.Tables.clear();

@@ -63,4 +63,47 @@ std::unique_ptr<TLotArticlesNet> LotImageNet(TNetXi& AForme, TConvertir AConvert
         s->Taille(), std::move(depaquetage), t->ContenuArticle(t->ArticleVide()), std::move(AConvertir));
 }
 
+// The net records of a current form read straight (a form over TNetXiLectureDirecte),
+// for one thread of a table read on several threads: the form's read plan into a net
+// record of its own, and its conversion, with references of its own, so that nothing of
+// the form is written. AConvertir(references, net record, article, error) sets every
+// field of the article and may take the record's texts.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+class TLotPlanNet final : public TLotArticlesNet {
+public:
+    TLotPlanNet(TCustomNetTable& AForme, std::shared_ptr<const TPlanLectureDirecte> APlan,
+                TConvertir AConvertir)
+        : FForme(AForme),
+          FPlan(std::move(APlan)),
+          FConteneur(AForme.CreerConteneurArticle(FGestionnaire, AForme.ClassName())),
+          FConvertir(std::move(AConvertir)) {}
+    ~TLotPlanNet() override { FForme.LibererConteneurArticle(FConteneur.get()); }
+    bool Passer(TMemoryStream& AFlux) const override { return FPlan->Passer(AFlux); }
+    void Lire(IFormatter* AFormatter) override { FPlan->Lire(AFormatter, &FNet, FConteneur.get()); }
+    void Convertir(void* ARecord, Ref<IResultat>& AErreur) override {
+        FConvertir(FReferences, FNet, *static_cast<TArticle*>(ARecord), AErreur);
+    }
+
+private:
+    TCustomNetTable& FForme;
+    std::shared_ptr<const TPlanLectureDirecte> FPlan;
+    TGestionnaireConteneurs FGestionnaire;
+    std::unique_ptr<TConteneurParametre> FConteneur;  // ends before FGestionnaire
+    TConvertir FConvertir;
+    TReferences FReferences;
+    TNet FNet{};  // the record read last; each read sets every field
+};
+
+// Those of form AForme over net record TNet; nil where the form's read would not go
+// straight into the typed record.
+template <class TNet, class TArticle, class TReferences, class TConvertir>
+std::unique_ptr<TLotArticlesNet> LotPlanNet(TCustomNetTable& AForme, TConvertir AConvertir) {
+    if (AForme.GetOptionsArticle().AvecConversionNet) return nullptr;
+    std::shared_ptr<const TPlanLectureDirecte> plan =
+        TPlanLectureDirecte::Construire(AForme.SerialisateurArticle(), TypeInfo<TNet>());
+    if (!plan) return nullptr;
+    return std::make_unique<TLotPlanNet<TNet, TArticle, TReferences, TConvertir>>(AForme, std::move(plan),
+                                                                                  std::move(AConvertir));
+}
+
 }  // namespace orv

@@ -35,59 +35,43 @@ void RemplirGenreRessourceSQL(TDictionnaireStructureChamp& c, uint8_t AGenre) {
     if (!nom.isEmpty()) RemplirColonneSQLNet(c, u"GENRERESSOURCE"_qs, nom);
 }
 
-// The links between two rows: IDENT, then two required references, each with its
-// foreign key, and a unique index on the pair.
-struct TLienSQLRelations {
-    const char16_t* Table;
-    const char16_t* Colonne1;
-    const char16_t* Cle1;
-    const char16_t* Reference1;
-    const char16_t* Colonne2;
-    const char16_t* Cle2;
-    const char16_t* Reference2;
-    const char16_t* Index;
-};
-
-TDescriptionSQLNet DescriptionLienSQLRelations(const TLienSQLRelations& l) {
-    using G = TypeColonneSQLNet;
-    const auto q = [](const char16_t* t) { return QString::fromUtf16(t); };
-    return {q(l.Table),
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {q(l.Colonne1), G::Reference, 0, true},
-             {q(l.Colonne2), G::Reference, 0, true}},
-            {{q(l.Cle1), q(l.Colonne1), q(l.Reference1)}, {q(l.Cle2), q(l.Colonne2), q(l.Reference2)}},
-            {{q(l.Index), true, {q(l.Colonne1), q(l.Colonne2)}}}};
+// The rows of two tables a relation's declaration fills, the genre's column left without
+// value for a genre outside the enumeration, which a declared text column would fill with
+// an empty text.
+template <class A, class N>
+void RemplirLigneGenreRessourceSQL(TDictionnaireStructureChamp& c, const void* ANet) {
+    static const TDescriptionSQLDeclaree sansGenre = [] {
+        TDescriptionSQLDeclaree d = TCorrespondance<A, N>::SQL();
+        std::erase_if(d.Colonnes, [](const forme::TColonneDeclaree& k) {
+            return std::u16string_view(k.Nom) == u"GENRERESSOURCE";
+        });
+        return d;
+    }();
+    if (NomGenreRessourceRelations(static_cast<const N*>(ANet)->GenreRessource).isEmpty())
+        forme::RemplirLigneSQLDeclaree(sansGenre, c, ANet);
+    else
+        RemplirLigneSQLDe<A, N>(c, ANet);
 }
-
-void RemplirLienSQLRelations(TDictionnaireStructureChamp& c, const TLienSQLRelations& l, uint32_t AIdent,
-                             uint32_t AIdent1, uint32_t AIdent2) {
-    RemplirColonneSQLNet(c, u"IDENT"_qs, AIdent);
-    RemplirColonneSQLNet(c, QString::fromUtf16(l.Colonne1), AIdent1);
-    RemplirColonneSQLNet(c, QString::fromUtf16(l.Colonne2), AIdent2);
-}
-
-// The form of the record type: the current form writes, an older one refuses to.
-template <class TArticle, class TNet, bool ACourante>
-using ParentRelationsRessource =
-    std::conditional_t<ACourante, TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien<TArticle, TNet>>;
 
 // --- RelationRessources ---
 
+// The genres, codes and names of the two resources are copied from them; a new article is
+// extracted from nothing and shown.
 template <class TNet, bool ACourante>
-class TNetRelationRessources_Base : public ParentRelationsRessource<TypeRelationRessources, TNet, ACourante> {
+class TNetRelationRessources_Base : public TFormeDeclaree<TypeRelationRessources, TNet, ACourante> {
+    using Parent = TFormeDeclaree<TypeRelationRessources, TNet, ACourante>;
+
 public:
-    using ParentRelationsRessource<TypeRelationRessources, TNet, ACourante>::ParentRelationsRessource;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiRessource>(ALecture);
-    }
+    using Parent::Parent;
     void ConvertirNetEnArticle(const TNet& n, TypeRelationRessources& a, Ref<IResultat>& e,
                                bool AMode) override {
+        Parent::ConvertirNetEnArticle(n, a, e, AMode);
+        Completer(a, AMode);
+    }
+
+protected:
+    void Completer(TypeRelationRessources& a, bool AMode) {
         auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
-        a.Ident = n.Ident;
-        a.NumeroRessource1 =
-            NumeroDepuisIdent(ressources, n.IdentRessource1, true, 0, false, e, this->Table());
-        a.NumeroRessource2 =
-            NumeroDepuisIdent(ressources, n.IdentRessource2, true, 0, false, e, this->Table());
         if (const TypeRessource* r =
                 ressources->GetPointeurArticle(a.NumeroRessource1, TModeArticleAbsent::Nul)) {
             a.GenreRessource1 = r->Genre;
@@ -107,32 +91,20 @@ public:
     }
 };
 
-class TNetRelationRessources : public TNetRelationRessources_Base<TypeNetRelationRessources, true> {
+class TNetRelationRessources final : public TNetRelationRessources_Base<TypeNetRelationRessources, true> {
     ORV_CLASSE(TNetRelationRessources, TNetXiOV)
 public:
     using TNetRelationRessources_Base::TNetRelationRessources_Base;
-    void ConvertirArticleEnNet(const TypeRelationRessources& a, TypeNetRelationRessources& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        auto* ressources = BaseOV()->Objet<TXiRessource>();
-        n.Ident = a.Ident;
-        n.IdentRessource1 = IdentDepuisNumero(ressources, a.NumeroRessource1, true, 0, false, e, Table());
-        n.IdentRessource2 = IdentDepuisNumero(ressources, a.NumeroRessource2, true, 0, false, e, Table());
-    }
-    static constexpr TLienSQLRelations cLien{u"ORV_REL_RESSOURCES",     u"IDENTRESSOURCE1",
-                                             u"FK_REL_RESSOURCESRESS1", u"TXiRessource",
-                                             u"IDENTRESSOURCE2",        u"FK_REL_RESSOURCESRESS2",
-                                             u"TXiRessource",           u"IX_ORV_REL_RESSOURCES"};
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationRessources*>(ANet);
-        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentRessource1, n.IdentRessource2);
+
+protected:
+    void ConvertirNetLuEnArticle(TypeNetRelationRessources& n, TypeRelationRessources& a, Ref<IResultat>& e,
+                                 bool AMode) override {
+        TFormeDeclaree::ConvertirNetLuEnArticle(n, a, e, AMode);
+        Completer(a, AMode);
     }
 };
 
-class TNetRelationRessourcesAvant10_0_0
+class TNetRelationRessourcesAvant10_0_0 final
     : public TNetRelationRessources_Base<TypeNetRelationRessourcesAvant10_0_0, false> {
     ORV_CLASSE(TNetRelationRessourcesAvant10_0_0, TNetXiOV)
 public:
@@ -141,105 +113,17 @@ public:
 
 // --- RelationRessourceEleve ---
 
-template <class TNet, bool ACourante>
-class TNetRelationRessourceEleve_Base
-    : public ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante> {
-public:
-    using ParentRelationsRessource<TypeRelationRessourceEleve, TNet, ACourante>::ParentRelationsRessource;
-    // References looked up only; the link table's hooks are its indexes.
-    bool LectureSansEffetExterieur() const override { return true; }
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiRessource, TXiEleve>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e,
-                               bool) override {
-        Convertir(FReferences, n, a, e);
-    }
-
-protected:
-    std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
-        return LotImageNet<TNet, TypeRelationRessourceEleve, TReferences>(
-            *this, [this](TReferences& r, const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e) {
-                Convertir(r, n, a, e);
-            });
-    }
-
-private:
-    // The tables a link's conversion refers to, remembered as it goes.
-    struct TReferences {
-        TTableReferenceeDe<TXiRessource> Ressources;
-        TTableReferenceeDe<TXiEleve> Eleves;
-    };
-    // Writes nothing of the form.
-    void Convertir(TReferences& R, const TNet& n, TypeRelationRessourceEleve& a, Ref<IResultat>& e) {
-        TBaseXiOV* base = this->BaseOV();
-        a.Ident = n.Ident;
-        a.GenreRessource = TypeGenreRessource(n.GenreRessource);
-        a.NumeroRessource =
-            NumeroDepuisIdent(R.Ressources.Pour(base), n.IdentRessource, true, 0, false, e, this->Table());
-        a.NumeroEleve =
-            NumeroDepuisIdent(R.Eleves.Pour(base), n.IdentEleve, true, 0, false, e, this->Table());
-        if constexpr (requires { n.DateEntree; }) {
-            a.DateEntree = n.DateEntree;
-            a.DateSortie = n.DateSortie;
-        } else {
-            a.DateEntree = 0;
-            a.DateSortie = 0;
-        }
-    }
-    TReferences FReferences;
-};
-
-class TNetRelationRessourceEleve
-    : public TNetRelationRessourceEleve_Base<TypeNetRelationRessourceEleve, true> {
+class TNetRelationRessourceEleve final
+    : public TFormeDeclaree<TypeRelationRessourceEleve, TypeNetRelationRessourceEleve> {
     ORV_CLASSE(TNetRelationRessourceEleve, TNetXiOV)
 public:
-    using TNetRelationRessourceEleve_Base::TNetRelationRessourceEleve_Base;
-    void ConvertirArticleEnNet(const TypeRelationRessourceEleve& a, TypeNetRelationRessourceEleve& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.GenreRessource = uint8_t(a.GenreRessource);
-        n.IdentRessource =
-            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.IdentEleve =
-            IdentDepuisNumero(BaseOV()->Objet<TXiEleve>(), a.NumeroEleve, true, 0, false, e, Table());
-        n.DateEntree = a.DateEntree;
-        n.DateSortie = a.DateSortie;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_RESSOURCEELEVE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"GENRERESSOURCE"_qs, G::Chaine, 50},
-             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-             {u"IDENTELEVE"_qs, G::Reference, 0, true},
-             {u"DATEENTREE"_qs, G::Date},
-             {u"DATESORTIE"_qs, G::Date}},
-            {{u"FK_REL_RESSOURCEELEVERESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs},
-             {u"FK_REL_RESSOURCEELEVEETUD"_qs, u"IDENTELEVE"_qs, u"TXiEleve"_qs}},
-            {{u"IX_ORV_REL_RESSOURCEELEVE"_qs,
-              false,
-              {u"GENRERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"IDENTELEVE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
+    using TFormeDeclaree::TFormeDeclaree;
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationRessourceEleve*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirGenreRessourceSQL(c, n.GenreRessource);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-        RemplirColonneSQLNet(c, u"IDENTELEVE"_qs, n.IdentEleve);
-        RemplirColonneSQLNet(c, u"DATEENTREE"_qs, n.DateEntree);
-        RemplirColonneSQLNet(c, u"DATESORTIE"_qs, n.DateSortie);
+        RemplirLigneGenreRessourceSQL<TypeRelationRessourceEleve, TypeNetRelationRessourceEleve>(c, ANet);
     }
 };
-
-class TNetRelationRessourceEleveAvant9_0_0
-    : public TNetRelationRessourceEleve_Base<TypeNetRelationRessourceEleveAvant9_0_0, false> {
-    ORV_CLASSE(TNetRelationRessourceEleveAvant9_0_0, TNetXiOV)
-public:
-    using TNetRelationRessourceEleve_Base::TNetRelationRessourceEleve_Base;
-};
+ORV_FORME_DECLAREE_ANCIENNE(TNetRelationRessourceEleveAvant9_0_0, TypeRelationRessourceEleve,
+                            TypeNetRelationRessourceEleveAvant9_0_0);
 
 // --- links declared field by field (the correspondences beside their net records) ---
 
@@ -256,20 +140,13 @@ ORV_FORME_DECLAREE(TNetPartition, TypePartition, TypeNetPartition);
 ORV_FORME_DECLAREE(TNetLiensPartie, TypeLiensPartie, TypeNetLiensPartie);
 ORV_FORME_DECLAREE_ANCIENNE(TNetLiensPartieAvant10_0_0, TypeLiensPartie, TypeNetLiensPartieAvant10_0_0);
 
-// The genre's column is left as it was for a genre outside the enumeration, which a
-// declared text column would fill with an empty text: the row is filled here.
 class TNetRelationRessourceMatiere final
     : public TFormeDeclaree<TypeRelationRessourceMatiere, TypeNetRelationRessourceMatiere> {
     ORV_CLASSE(TNetRelationRessourceMatiere, TNetXiOV)
 public:
     using TFormeDeclaree::TFormeDeclaree;
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationRessourceMatiere*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirGenreRessourceSQL(c, n.GenreRessource);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
-        RemplirColonneSQLNet(c, u"IDENTMATIEREPERSO"_qs, n.IdentMatierePerso);
+        RemplirLigneGenreRessourceSQL<TypeRelationRessourceMatiere, TypeNetRelationRessourceMatiere>(c, ANet);
     }
 };
 
@@ -289,149 +166,12 @@ public:
     }
 };
 
-// --- QuotitesProfesseur ---
+// --- QuotitesProfesseur, StatutProfesseur ---
 
-template <class TNet>
-class TNetQuotitesProfesseur_Base : public TNetXiOVType<TypeQuotitesProfesseur, TNet> {
-public:
-    using TNetXiOVType<TypeQuotitesProfesseur, TNet>::TNetXiOVType;
-};
-
-class TNetQuotitesProfesseur : public TNetQuotitesProfesseur_Base<TypeNetQuotitesProfesseur> {
-    ORV_CLASSE(TNetQuotitesProfesseur, TNetXiOV)
-public:
-    using TNetQuotitesProfesseur_Base::TNetQuotitesProfesseur_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiRessource>(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetQuotitesProfesseur& n, TypeQuotitesProfesseur& a,
-                               Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        a.NumeroProfesseur =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentProfesseur, true, 0, false, e, Table());
-        for (int32_t k = 1; k <= 52; ++k) a.Quotites.SetValeur(k, n.Quotites[size_t(k - 1)]);
-    }
-    void ConvertirArticleEnNet(const TypeQuotitesProfesseur& a, TypeNetQuotitesProfesseur& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.IdentProfesseur = IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroProfesseur, true, 0,
-                                              false, e, Table());
-        for (int32_t k = 1; k <= 52; ++k) n.Quotites[size_t(k - 1)] = a.Quotites.GetValeur(k);
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d = [] {
-            TDescriptionSQLNet r{
-                u"ORV_QUOTITESPROFESSEUR"_qs,
-                {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"IDENTPROFESSEUR"_qs, G::Reference, 0, true}},
-                {{u"FK_QUOTITESPROFESSEURRESS"_qs, u"IDENTPROFESSEUR"_qs, u"TXiRessource"_qs}},
-                {{u"IX_ORV_QUOTITESPROFESSEUR"_qs, true, {u"IDENTPROFESSEUR"_qs}}}};
-            for (int k = 1; k <= 52; ++k) r.Colonnes.push_back({u"QUOTITES%1"_qs.arg(k), G::Integer});
-            return r;
-        }();
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetQuotitesProfesseur*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTPROFESSEUR"_qs, n.IdentProfesseur);
-        for (int k = 1; k <= 52; ++k)
-            RemplirColonneSQLNet(c, u"QUOTITES%1"_qs.arg(k), n.Quotites[size_t(k - 1)]);
-    }
-};
-
-// --- StatutProfesseur ---
-
-// An application domain without any week of the year stands for weeks 1 to 41.
-TypeDomaine DomaineApplicationLu(TypeDomaine ADomaine) {
-    TypeDomaine annee;
-    annee.AjouterIntervalle(1, 52);
-    if (!(ADomaine * annee).EstVide()) return ADomaine;
-    TypeDomaine defaut;
-    defaut.AjouterIntervalle(1, 41);
-    return defaut;
-}
-
-template <class TNet, bool ACourante>
-class TNetStatutProfesseur_Base : public ParentRelationsRessource<TypeStatutProfesseur, TNet, ACourante> {
-public:
-    using ParentRelationsRessource<TypeStatutProfesseur, TNet, ACourante>::ParentRelationsRessource;
-    // The initial statuses are looked for and marked in this table alone.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return this->Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TNet& n, TypeStatutProfesseur& a, Ref<IResultat>&, bool) override {
-        a.Ident = n.Ident;
-        if constexpr (std::is_same_v<TNet, TypeNetStatutProfesseur>)
-            a.Nom = n.Nom;
-        else
-            a.Nom = TypeChaineCourte30(n.Nom.VersChaine());
-        a.Quotite = n.Quotite;
-        a.T1 = n.T1;
-        a.T2Forfait = n.T2Forfait;
-        a.T3 = n.T3;
-        a.Defaut = n.Defaut;
-        a.QuotiteHebdomadaire = n.QuotiteHebdomadaire;
-        a.MaxT1ParSemaine = n.MaxT1ParSemaine;
-        a.MaxT1ParCycle = n.MaxT1ParCycle;
-        a.DomaineApplication = DomaineApplicationLu(n.DomaineApplication);
-    }
-};
-
-class TNetStatutProfesseur : public TNetStatutProfesseur_Base<TypeNetStatutProfesseur, true> {
-    ORV_CLASSE(TNetStatutProfesseur, TNetXiOV)
-public:
-    using TNetStatutProfesseur_Base::TNetStatutProfesseur_Base;
-    void ConvertirArticleEnNet(const TypeStatutProfesseur& a, TypeNetStatutProfesseur& n, Ref<IResultat>&,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.Nom = a.Nom;
-        n.Quotite = a.Quotite;
-        n.T1 = a.T1;
-        n.T2Forfait = a.T2Forfait;
-        n.T3 = a.T3;
-        n.Defaut = a.Defaut;
-        n.QuotiteHebdomadaire = a.QuotiteHebdomadaire;
-        n.MaxT1ParSemaine = a.MaxT1ParSemaine;
-        n.MaxT1ParCycle = a.MaxT1ParCycle;
-        n.DomaineApplication = a.DomaineApplication;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_STATUTPROFESSEUR"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"NOM"_qs, G::Chaine, 30, true},
-                                           {u"QUOTITE"_qs, G::Integer},
-                                           {u"T1"_qs, G::Integer},
-                                           {u"T2FORFAIT"_qs, G::Integer},
-                                           {u"T3"_qs, G::Integer},
-                                           {u"DEFAUT"_qs, G::Booleen},
-                                           {u"QUOTITEHEBDOMADAIRE"_qs, G::Integer},
-                                           {u"MAXT1PARSEMAINE"_qs, G::Integer},
-                                           {u"MAXT1PARCYCLE"_qs, G::Integer},
-                                           {u"DOMAINEAPPLICATION"_qs, G::Domaine}},
-                                          {},
-                                          {{u"IX_ORV_STATUTPROFESSEUR"_qs, true, {u"NOM"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetStatutProfesseur*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom.VersChaine());
-        RemplirColonneSQLNet(c, u"QUOTITE"_qs, n.Quotite);
-        RemplirColonneSQLNet(c, u"T1"_qs, n.T1);
-        RemplirColonneSQLNet(c, u"T2FORFAIT"_qs, n.T2Forfait);
-        RemplirColonneSQLNet(c, u"T3"_qs, n.T3);
-        RemplirColonneSQLNet(c, u"DEFAUT"_qs, n.Defaut);
-        RemplirColonneSQLNet(c, u"QUOTITEHEBDOMADAIRE"_qs, n.QuotiteHebdomadaire);
-        RemplirColonneSQLNet(c, u"MAXT1PARSEMAINE"_qs, n.MaxT1ParSemaine);
-        RemplirColonneSQLNet(c, u"MAXT1PARCYCLE"_qs, n.MaxT1ParCycle);
-        RemplirColonneSQLNet(c, u"DOMAINEAPPLICATION"_qs, n.DomaineApplication);
-    }
-};
-
-class TNetStatutProfesseurAvant8_0_0
-    : public TNetStatutProfesseur_Base<TypeNetStatutProfesseurAvant8_0_0, false> {
-    ORV_CLASSE(TNetStatutProfesseurAvant8_0_0, TNetXiOV)
-public:
-    using TNetStatutProfesseur_Base::TNetStatutProfesseur_Base;
-};
+ORV_FORME_DECLAREE(TNetQuotitesProfesseur, TypeQuotitesProfesseur, TypeNetQuotitesProfesseur);
+ORV_FORME_DECLAREE(TNetStatutProfesseur, TypeStatutProfesseur, TypeNetStatutProfesseur);
+ORV_FORME_DECLAREE_ANCIENNE(TNetStatutProfesseurAvant8_0_0, TypeStatutProfesseur,
+                            TypeNetStatutProfesseurAvant8_0_0);
 
 // The six statuses every base has, "PEG" the default. A missing one is created through the
 // base's statute service; when that fails (or the base has no such service) it is
@@ -646,6 +386,60 @@ TDescriptionSQLDeclaree TCorrespondance<TypeLiensPartie, TypeNetLiensPartie>::SQ
                                       u"FK_LIENSPARTIERESSOURCE2", u"IX_ORV_LIENSPARTIE");
 }
 
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationRessources, TypeNetRelationRessources>::SQL() {
+    return DescriptionLienDeclaree<N>(u"ORV_REL_RESSOURCES", u"IDENTRESSOURCE1", &N::IdentRessource1,
+                                      u"FK_REL_RESSOURCESRESS1", u"IDENTRESSOURCE2", &N::IdentRessource2,
+                                      u"FK_REL_RESSOURCESRESS2", u"IX_ORV_REL_RESSOURCES");
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationRessourceEleve, TypeNetRelationRessourceEleve>::SQL() {
+    return {
+        u"ORV_REL_RESSOURCEELEVE",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+         ColonneTexte<N>(u"GENRERESSOURCE", &N::GenreRessource, 50, &NomGenreRessourceRelations),
+         Colonne<N>(u"IDENTRESSOURCE", &N::IdentRessource, 0, true),
+         Colonne<N>(u"IDENTELEVE", &N::IdentEleve, 0, true), ColonneDate<N>(u"DATEENTREE", &N::DateEntree),
+         ColonneDate<N>(u"DATESORTIE", &N::DateSortie)},
+        {{u"FK_REL_RESSOURCEELEVERESS", u"IDENTRESSOURCE"}, {u"FK_REL_RESSOURCEELEVEETUD", u"IDENTELEVE"}},
+        {{u"IX_ORV_REL_RESSOURCEELEVE"_qs,
+          false,
+          {u"GENRERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"IDENTELEVE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeQuotitesProfesseur, TypeNetQuotitesProfesseur>::SQL() {
+    TDescriptionSQLDeclaree d{u"ORV_QUOTITESPROFESSEUR",
+                              {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+                               Colonne<N>(u"IDENTPROFESSEUR", &N::IdentProfesseur, 0, true)},
+                              {{u"FK_QUOTITESPROFESSEURRESS", u"IDENTPROFESSEUR"}},
+                              {{u"IX_ORV_QUOTITESPROFESSEUR"_qs, true, {u"IDENTPROFESSEUR"_qs}}}};
+    const std::vector<forme::TColonneDeclaree> semaines = ColonnesTableau<N>(u"QUOTITES", &N::Quotites);
+    d.Colonnes.insert(d.Colonnes.end(), semaines.begin(), semaines.end());
+    return d;
+}
+
+void DomaineApplicationStatutLu(TypeStatutProfesseur& AStatut) {
+    TypeDomaine annee;
+    annee.AjouterIntervalle(1, 52);
+    if (!(AStatut.DomaineApplication * annee).EstVide()) return;
+    TypeDomaine defaut;
+    defaut.AjouterIntervalle(1, 41);
+    AStatut.DomaineApplication = defaut;
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeStatutProfesseur, TypeNetStatutProfesseur>::SQL() {
+    using N = TypeNetStatutProfesseur;
+    return {
+        u"ORV_STATUTPROFESSEUR",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30, true),
+         Colonne<N>(u"QUOTITE", &N::Quotite), Colonne<N>(u"T1", &N::T1),
+         Colonne<N>(u"T2FORFAIT", &N::T2Forfait), Colonne<N>(u"T3", &N::T3),
+         Colonne<N>(u"DEFAUT", &N::Defaut), Colonne<N>(u"QUOTITEHEBDOMADAIRE", &N::QuotiteHebdomadaire),
+         Colonne<N>(u"MAXT1PARSEMAINE", &N::MaxT1ParSemaine), Colonne<N>(u"MAXT1PARCYCLE", &N::MaxT1ParCycle),
+         Colonne<N>(u"DOMAINEAPPLICATION", &N::DomaineApplication)},
+        {},
+        {{u"IX_ORV_STATUTPROFESSEUR"_qs, true, {u"NOM"_qs}}}};
+}
+
 std::span<const TStatutProfesseurInitial> StatutsProfesseurInitiaux() {
     static const TStatutProfesseurInitial cStatuts[] = {{u"PEG", 143500, 84000, 18450},
                                                         {u"PETT", 143500, 84000, 18450},
@@ -660,6 +454,12 @@ void DeclarerFormesNetRelationsRessource() {
     const auto declarer = [](const char16_t* ATag, auto AChoix) {
         DeclarerFormeNetTableOV(QString::fromUtf16(ATag), AChoix);
     };
+    VerifierFormeDeclaree<TNetRelationRessources>();
+    VerifierFormeDeclaree<TNetRelationRessourcesAvant10_0_0>();
+    VerifierFormeDeclaree<TNetRelationRessourceEleve>();
+    VerifierFormeDeclaree<TNetRelationRessourceEleveAvant9_0_0>();
+    VerifierFormeDeclaree<TNetStatutProfesseur>();
+    VerifierFormeDeclaree<TNetStatutProfesseurAvant8_0_0>();
     declarer(u"RELATIONRESSOURCES", [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"RELATIONRESSOURCES"_qs;
         return ChoisirFormeNetTableOV(
@@ -698,6 +498,7 @@ void DeclarerFormesNetRelationsRessource() {
             v, InstanciateurNetXiOV<TNetLiensPartie>(tag, "5.0.0.0"),
             {{{10, 0, 0}, InstanciateurNetXiOV<TNetLiensPartieAvant10_0_0>(tag, "5.0.0.0")}});
     });
+    VerifierFormeDeclaree<TNetQuotitesProfesseur>();
     declarer(u"QUOTITEPROF", [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetQuotitesProfesseur>(u"QUOTITEPROF"_qs);
     });

@@ -12,7 +12,10 @@
 #include "foundation/types/ChaineCourte.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/Partition.h"
+#include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "netforms/FormeDeclaree.h"
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetXiOV.h"
@@ -20,6 +23,7 @@
 namespace orv {
 
 class TXiCoutHoraire;
+class TXiEleve;
 class TXiPartition;
 class TXiPersonnel;
 class TXiRessource;
@@ -33,6 +37,17 @@ struct TypeNetRelationRessources {
 };
 ORV_RECORD_NET(TypeNetRelationRessources, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1),
                ORV_CHAMP(IdentRessource2));
+// The resources' genres, codes and names are taken from the resources on read.
+template <>
+struct TCorrespondance<TypeRelationRessources, TypeNetRelationRessources> {
+    using A = TypeRelationRessources;
+    using N = TypeNetRelationRessources;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroRessource1, &N::IdentRessource1, cRequise),
+              Reference<TXiRessource>(&A::NumeroRessource2, &N::IdentRessource2, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationRessourcesAvant10_0_0 {
     uint32_t Ident = 0;
@@ -42,6 +57,16 @@ struct TypeNetRelationRessourcesAvant10_0_0 {
 };
 ORV_RECORD_NET(TypeNetRelationRessourcesAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1),
                ORV_CHAMP(IdentRessource2), ORV_CHAMP(Obligatoire));
+template <>
+struct TCorrespondance<TypeRelationRessources, TypeNetRelationRessourcesAvant10_0_0> {
+    using A = TypeRelationRessources;
+    using N = TypeNetRelationRessourcesAvant10_0_0;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroRessource1, &N::IdentRessource1, cRequise),
+              Reference<TXiRessource>(&A::NumeroRessource2, &N::IdentRessource2, cRequise),
+              Ignore(&N::Obligatoire));
+};
 
 struct TypeNetRelationRessourceEleve {
     uint32_t Ident = 0;
@@ -54,6 +79,19 @@ struct TypeNetRelationRessourceEleve {
 ORV_RECORD_NET(TypeNetRelationRessourceEleve, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
                ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentEleve), ORV_CHAMP(DateEntree),
                ORV_CHAMP(DateSortie));
+// A university's largest link table: read on several threads.
+template <>
+struct TCorrespondance<TypeRelationRessourceEleve, TypeNetRelationRessourceEleve> {
+    using A = TypeRelationRessourceEleve;
+    using N = TypeNetRelationRessourceEleve;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreRessource, &N::GenreRessource),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+              Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise),
+              Copie(&A::DateEntree, &N::DateEntree), Copie(&A::DateSortie, &N::DateSortie));
+    static constexpr TLectureParallele Parallele = TLectureParallele::Image;
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationRessourceEleveAvant9_0_0 {
     uint32_t Ident = 0;
@@ -63,6 +101,17 @@ struct TypeNetRelationRessourceEleveAvant9_0_0 {
 };
 ORV_RECORD_NET(TypeNetRelationRessourceEleveAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
                ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentEleve));
+// Without dates: the record keeps the empty link's, from the start and without end.
+template <>
+struct TCorrespondance<TypeRelationRessourceEleve, TypeNetRelationRessourceEleveAvant9_0_0> {
+    using A = TypeRelationRessourceEleve;
+    using N = TypeNetRelationRessourceEleveAvant9_0_0;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreRessource, &N::GenreRessource),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+              Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise));
+    static constexpr TLectureParallele Parallele = TLectureParallele::Image;
+};
 
 struct TypeNetRelationRessourcePartition {
     uint32_t Ident = 0;
@@ -249,6 +298,16 @@ struct TypeNetQuotitesProfesseur {
     std::array<int32_t, 52> Quotites{};
 };
 ORV_RECORD_NET(TypeNetQuotitesProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur), ORV_CHAMP(Quotites));
+template <>
+struct TCorrespondance<TypeQuotitesProfesseur, TypeNetQuotitesProfesseur> {
+    using A = TypeQuotitesProfesseur;
+    using N = TypeNetQuotitesProfesseur;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroProfesseur, &N::IdentProfesseur, cRequise),
+              Copie(Chemin(&A::Quotites, &TypeFixedArrayOfValeurHebdomadaire::FValeurs), &N::Quotites));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 template <class TNom>
 struct TypeNetStatutProfesseurDe {
@@ -273,6 +332,29 @@ using TypeNetStatutProfesseur = TypeNetStatutProfesseurDe<TypeChaineCourte30>;
 using TypeNetStatutProfesseurAvant8_0_0 = TypeNetStatutProfesseurDe<TypeChaineCourte30Ansi>;
 ORV_NET_STATUT_PROFESSEUR(TypeNetStatutProfesseur);
 ORV_NET_STATUT_PROFESSEUR(TypeNetStatutProfesseurAvant8_0_0);
+// Both forms' fields, the older one's ANSI name read into the wide one.
+template <class N>
+constexpr auto ChampsStatutProfesseur() {
+    using A = TypeStatutProfesseur;
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom), Copie(&A::Quotite, &N::Quotite),
+                 Copie(&A::T1, &N::T1), Copie(&A::T2Forfait, &N::T2Forfait), Copie(&A::T3, &N::T3),
+                 Copie(&A::Defaut, &N::Defaut), Copie(&A::QuotiteHebdomadaire, &N::QuotiteHebdomadaire),
+                 Copie(&A::MaxT1ParSemaine, &N::MaxT1ParSemaine), Copie(&A::MaxT1ParCycle, &N::MaxT1ParCycle),
+                 Copie(&A::DomaineApplication, &N::DomaineApplication));
+}
+// An application domain read without any week of the year stands for weeks 1 to 41.
+void DomaineApplicationStatutLu(TypeStatutProfesseur& AStatut);
+template <>
+struct TCorrespondance<TypeStatutProfesseur, TypeNetStatutProfesseur> {
+    static constexpr auto Champs = ChampsStatutProfesseur<TypeNetStatutProfesseur>();
+    static void ApresLecture(TypeStatutProfesseur& AStatut) { DomaineApplicationStatutLu(AStatut); }
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypeStatutProfesseur, TypeNetStatutProfesseurAvant8_0_0> {
+    static constexpr auto Champs = ChampsStatutProfesseur<TypeNetStatutProfesseurAvant8_0_0>();
+    static void ApresLecture(TypeStatutProfesseur& AStatut) { DomaineApplicationStatutLu(AStatut); }
+};
 
 template <class TAdministre>
 struct TypeNetProtectionRessourceDe {

@@ -17,9 +17,54 @@
 
 namespace orv {
 
+class TXiCivilite;
+class TXiCopieUtilisateur;
+class TXiEleve;
 class TXiFichierExterne;
+class TXiLienParente;
+class TXiModaliteAdmission;
+class TXiProfession;
+class TXiResponsable;
+class TXiSituation;
 
 // --- address conversions ---
+
+// The address of a student or a guardian, ADRESSE net field of N: its place, country and
+// province (where the form has one) read 0 when missing, with no error.
+template <class A, class N>
+constexpr auto ChampsAdresseEleves() {
+    using TA = TypeAdresse;
+    using NA = std::remove_cvref_t<decltype(std::declval<N&>().Adresse)>;
+    const auto champs =
+        Liste(Copie(Chemin(&A::Adresse, &TA::Adresse1), Chemin(&N::Adresse, &NA::Adresse1)),
+              Copie(Chemin(&A::Adresse, &TA::Adresse2), Chemin(&N::Adresse, &NA::Adresse2)),
+              Copie(Chemin(&A::Adresse, &TA::Adresse3), Chemin(&N::Adresse, &NA::Adresse3)),
+              Copie(Chemin(&A::Adresse, &TA::Adresse4), Chemin(&N::Adresse, &NA::Adresse4)),
+              Copie(Chemin(&A::Adresse, &TA::CodePostal), Chemin(&N::Adresse, &NA::CodePostal)),
+              Reference<TXiLieu>(Chemin(&A::Adresse, &TA::Ville), Chemin(&N::Adresse, &NA::IdentLieu),
+                                 cSansErreur, cPeutEtreZero),
+              Reference<TXiPays>(Chemin(&A::Adresse, &TA::NumeroPays), Chemin(&N::Adresse, &NA::IdentPays),
+                                 cSansErreur, cPeutEtreZero));
+    if constexpr (requires { &NA::IdentProvince; })
+        return std::tuple_cat(champs, Liste(Reference<TXiProvince>(Chemin(&A::Adresse, &TA::NumeroProvince),
+                                                                   Chemin(&N::Adresse, &NA::IdentProvince),
+                                                                   cSansErreur, cPeutEtreZero)));
+    else
+        return champs;
+}
+// The SQL columns of that address, as students' and guardians' tables show it.
+template <class N>
+std::vector<forme::TColonneDeclaree> ColonnesAdresseEleves() {
+    using NA = TypeNetAdresse;
+    return {Colonne<N>(u"ADRESSE1", Chemin(&N::Adresse, &NA::Adresse1), 60),
+            Colonne<N>(u"ADRESSE2", Chemin(&N::Adresse, &NA::Adresse2), 60),
+            Colonne<N>(u"ADRESSE3", Chemin(&N::Adresse, &NA::Adresse3), 60),
+            Colonne<N>(u"ADRESSE4", Chemin(&N::Adresse, &NA::Adresse4), 60),
+            Colonne<N>(u"CODEPOSTAL", Chemin(&N::Adresse, &NA::CodePostal), 5),
+            Colonne<N>(u"IDENTLIEU", Chemin(&N::Adresse, &NA::IdentLieu)),
+            Colonne<N>(u"IDENTPAYS", Chemin(&N::Adresse, &NA::IdentPays)),
+            Colonne<N>(u"IDENTPROVINCE", Chemin(&N::Adresse, &NA::IdentProvince))};
+}
 
 struct IFormatter;
 
@@ -35,13 +80,6 @@ public:
                                     TTableReferencee& AProvinces, TXiClientServeur_* ATable,
                                     Ref<IResultat>& AErreur, TypeAdresse& AAdresse,
                                     const TypeNetAdresse& ANet);
-    // The same, the texts moved out of ANet.
-    static void NetAdresseToAdresse(TTableReferencee& ALieux, TTableReferencee& APays,
-                                    TTableReferencee& AProvinces, TXiClientServeur_* ATable,
-                                    Ref<IResultat>& AErreur, TypeAdresse& AAdresse, TypeNetAdresse&& ANet);
-    // Place, country and province optional.
-    static void AdresseToNetAdresse(TBaseXiOV& ABase, TXiClientServeur_* ATable, Ref<IResultat>& AErreur,
-                                    TypeNetAdresse& ANet, const TypeAdresse& AAdresse);
 };
 
 class TAdresseNetHelperAvant_8_0_5 {
@@ -60,6 +98,16 @@ struct TypeNetTelephoneEleve {
     TypeNetTelephonePortable Portable;
 };
 ORV_RECORD_NET(TypeNetTelephoneEleve, ORV_CHAMP(Fixe), ORV_CHAMP(Portable));
+// The mobile's prefix is read without its leading "+".
+template <>
+struct TCorrespondance<TypeTelephoneEleve, TypeNetTelephoneEleve> {
+    using A = TypeTelephoneEleve;
+    using N = TypeNetTelephoneEleve;
+    static constexpr auto Champs = Liste(Copie(&A::Fixe, &N::Fixe), Imbrique(&A::Portable, &N::Portable));
+    static void ApresLecture(TypeTelephoneEleve& ATelephone) {
+        ATelephone.Portable.Indicatif = IndicatifSansPlus(std::move(ATelephone.Portable.Indicatif));
+    }
+};
 
 struct TypeNetInfoNaissance {
     TDateTime Date = 0;
@@ -69,6 +117,16 @@ struct TypeNetInfoNaissance {
 };
 ORV_RECORD_NET(TypeNetInfoNaissance, ORV_CHAMP(Date), ORV_CHAMP(IdentLieu), ORV_CHAMP(IdentPays),
                ORV_CHAMP(Sexe));
+template <>
+struct TCorrespondance<TypeInfoNaissance, TypeNetInfoNaissance> {
+    using A = TypeInfoNaissance;
+    using N = TypeNetInfoNaissance;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Date, &N::Date),
+              Reference<TXiLieu>(&A::NumeroLieu, &N::IdentLieu, cSansErreur, cPeutEtreZero),
+              Reference<TXiPays>(&A::Nationalite, &N::IdentPays, cSansErreur, cPeutEtreZero),
+              Copie(&A::Sexe, &N::Sexe));
+};
 
 struct TypeNetInfoAnnee {
     bool Redoublant = false;
@@ -76,6 +134,15 @@ struct TypeNetInfoAnnee {
     uint32_t IdentModaliteAdmission = 0;
 };
 ORV_RECORD_NET(TypeNetInfoAnnee, ORV_CHAMP(Redoublant), ORV_CHAMP(Cursus), ORV_CHAMP(IdentModaliteAdmission));
+template <>
+struct TCorrespondance<TypeInfoAnnee, TypeNetInfoAnnee> {
+    using A = TypeInfoAnnee;
+    using N = TypeNetInfoAnnee;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Redoublant, &N::Redoublant), Copie(&A::Cursus, &N::Cursus),
+              Reference<TXiModaliteAdmission>(&A::NumeroModaliteAdmission, &N::IdentModaliteAdmission,
+                                              cSansErreur, cPeutEtreZero));
+};
 
 struct TypeNetEleve {
     uint32_t Ident = 0;
@@ -104,6 +171,30 @@ ORV_RECORD_NET(TypeNetEleve, ORV_CHAMP(Ident), ORV_CHAMP(IdentifiantConnexion), 
                ORV_CHAMP(InfoNaissance), ORV_CHAMP(InfoAnnee), ORV_CHAMP(Email), ORV_CHAMP(EstPublie),
                ORV_CHAMP(MotDePasse), ORV_CHAMP(IdentProprietaire), ORV_CHAMP(AvecReceptionSMS),
                ORV_CHAMP(DestinataireEnvoiInfo));
+// Every reference reads 0 when missing, with no error; the civility is required on write.
+// Written in the order the references were always resolved: owner, address, birth, year.
+// A university's largest table: read on several threads, texts moved out of the record.
+template <>
+struct TCorrespondance<TypeEleve, TypeNetEleve> {
+    using A = TypeEleve;
+    using N = TypeNetEleve;
+    static constexpr auto Champs = std::tuple_cat(
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiCivilite>(&A::NumeroCivilite, &N::IdentCivilite, cSansErreur, cRequise),
+              Copie(&A::IdentifiantConnexion, &N::IdentifiantConnexion),
+              Copie(&A::Identifiant, &N::Identifiant), Copie(&A::IdentifiantCAS, &N::IdentifiantCAS),
+              Copie(&A::Nom, &N::Nom), Copie(&A::NomJF, &N::NomJF), Copie(&A::Prenom, &N::Prenom),
+              Imbrique(&A::Telephone, &N::Telephone), Copie(&A::NumeroNational, &N::NumeroNational),
+              Copie(&A::Email, &N::Email), Copie(&A::EstPublie, &N::EstPublie),
+              Copie(&A::MotDePasse, &N::MotDePasse), Copie(&A::AvecReceptionSMS, &N::AvecReceptionSMS),
+              Copie(&A::DestinataireEnvoiInfo, &N::DestinataireEnvoiInfo),
+              Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprietaire, cSansErreur,
+                                             cPeutEtreZero)),
+        ChampsAdresseEleves<A, N>(),
+        Liste(Imbrique(&A::InfoNaissance, &N::InfoNaissance), Imbrique(&A::InfoAnnee, &N::InfoAnnee)));
+    static constexpr TLectureParallele Parallele = TLectureParallele::Plan;
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // 8.0.0 to 8.0.4 (A: TypeNetAdresseAvant_8_0_5) and 8.0.5 to 8.x (A: TypeNetAdresse).
 template <class A>
@@ -277,6 +368,45 @@ ORV_NET_RESPONSABLE(TypeNetResponsableAvant_10_0_0, ORV_CHAMP(EMailModifier), );
 struct TypeNetResponsableAvant_8_0_5 : TypeNetResponsableForme<TypeNetAdresseAvant_8_0_5, true> {};
 ORV_NET_RESPONSABLE(TypeNetResponsableAvant_8_0_5, ORV_CHAMP(EMailModifier), );
 
+// A guardian's fields in every form: each reference reads 0 when missing, with no error;
+// the older forms' EMailModifier is passed over.
+template <class N, bool AAvecEMailModifier>
+constexpr auto ChampsResponsable() {
+    using A = TypeResponsable;
+    const auto champs = std::tuple_cat(
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom), Copie(&A::Prenoms, &N::Prenoms)),
+        ChampsAdresseEleves<A, N>(),
+        Liste(
+            Copie(&A::EMail, &N::EMail),
+            Reference<TXiSituation>(&A::NumeroSituation, &N::IdentSituation, cSansErreur, cPeutEtreZero),
+            Reference<TXiCivilite>(&A::NumeroCivilite, &N::IdentCivilite, cSansErreur, cPeutEtreZero),
+            Copie(&A::TelephoneFixe, &N::TelephoneFixe), Copie(&A::PortableModifie, &N::PortableModifie),
+            Imbrique(&A::TelephonePortable, &N::TelephonePortable),
+            Copie(&A::TelephoneBureau, &N::TelephoneBureau), Copie(&A::SMSAutorise, &N::SMSAutorise),
+            Copie(&A::DestinataireEnvoiInfo, &N::DestinataireEnvoiInfo),
+            Reference<TXiProfession>(&A::NumeroProfession, &N::IdentProfession, cSansErreur, cPeutEtreZero)));
+    if constexpr (AAvecEMailModifier)
+        return std::tuple_cat(champs, Liste(Ignore(&N::EMailModifier)));
+    else
+        return champs;
+}
+// Read on several threads, texts moved out of the record.
+template <>
+struct TCorrespondance<TypeResponsable, TypeNetResponsable> {
+    static constexpr auto Champs = ChampsResponsable<TypeNetResponsable, false>();
+    static constexpr TLectureParallele Parallele = TLectureParallele::Plan;
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypeResponsable, TypeNetResponsableAvant_10_0_0> {
+    static constexpr auto Champs = ChampsResponsable<TypeNetResponsableAvant_10_0_0, true>();
+};
+// Without a province: the record keeps the empty guardian's, none.
+template <>
+struct TCorrespondance<TypeResponsable, TypeNetResponsableAvant_8_0_5> {
+    static constexpr auto Champs = ChampsResponsable<TypeNetResponsableAvant_8_0_5, true>();
+};
+
 struct TypeNetRelationEleveResponsable {
     uint32_t Ident = 0;
     uint32_t IdentEleve = 0;
@@ -289,6 +419,23 @@ struct TypeNetRelationEleveResponsable {
 ORV_RECORD_NET(TypeNetRelationEleveResponsable, ORV_CHAMP(Ident), ORV_CHAMP(IdentEleve),
                ORV_CHAMP(IdentResponsable), ORV_CHAMP(Niveau), ORV_CHAMP(IdentLienParente),
                ORV_CHAMP(DestinataireBulletin), ORV_CHAMP(DestinataireCourrier));
+// Each reference reads 0 when missing, with no error; the student and the guardian are
+// required on write. Read on several threads.
+template <>
+struct TCorrespondance<TypeRelationEleveResponsable, TypeNetRelationEleveResponsable> {
+    using A = TypeRelationEleveResponsable;
+    using N = TypeNetRelationEleveResponsable;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident),
+        Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cSansErreur, cRequise),
+        Reference<TXiResponsable>(&A::NumeroResponsable, &N::IdentResponsable, cSansErreur, cRequise),
+        Copie(&A::Niveau, &N::Niveau),
+        Reference<TXiLienParente>(&A::NumeroLienParente, &N::IdentLienParente, cSansErreur, cPeutEtreZero),
+        Copie(&A::DestinataireBulletin, &N::DestinataireBulletin),
+        Copie(&A::DestinataireCourrier, &N::DestinataireCourrier));
+    static constexpr TLectureParallele Parallele = TLectureParallele::Image;
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetLienParente {
     uint32_t Ident = 0;

@@ -1,6 +1,7 @@
 // The follow-up, booking, curriculum, programme and establishment tables of the demo
-// planning, served by the server program: the client's base stream holds every row, and
-// so does the file the server saves and reads again.
+// planning, its students, guardians, their links, the students' groups, teachers' quotas
+// and statuses, served by the server program: the client's base stream holds every row,
+// and so does the file the server saves and reads again.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -47,6 +48,12 @@ const char16_t* const cTablesFormesServies[] = {
     u"TXiEtablissement",
     u"TXiGenreEtablissement",
     u"TXiFormatImpression",
+    u"TXiEleve",
+    u"TXiResponsable",
+    u"TXiRelationEleveResponsable",
+    u"TXiRelationRessourceEleve",
+    u"TXiQuotitesProfesseur",
+    u"TXiStatutProfesseur",
 };
 
 // "TXiAppel 12" for each table of the file, in the list's order.
@@ -69,8 +76,11 @@ TEST(FormesServies, TheServedPlanningKeepsEveryRowInItsStreamAndInTheFileItSaves
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
     const QStringList attendus = ComptesFormesServies(l.Base);
     for (const QString& ligne : attendus) EXPECT_FALSE(ligne.endsWith(u" -1"_qs)) << ligne.toStdString();
-    // The demo carries absences, roll calls, bookings and programmes.
-    for (const char* nom : {"TXiAbsenceEleve ", "TXiAppel ", "TXiDemandeReservation ", "TXiProgramme "})
+    // The demo carries absences, roll calls, bookings, programmes, students and their
+    // guardians, and statuses.
+    for (const char* nom : {"TXiAbsenceEleve ", "TXiAppel ", "TXiDemandeReservation ", "TXiProgramme ",
+                            "TXiEleve ", "TXiResponsable ", "TXiRelationEleveResponsable ",
+                            "TXiRelationRessourceEleve ", "TXiStatutProfesseur "})
         EXPECT_FALSE(attendus.filter(QString::fromLatin1(nom)).value(0).endsWith(u" 0"_qs)) << nom;
     ASSERT_NO_FATAL_FAILURE(test::VieillirFichierLancement(l.Base));
     ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
