@@ -755,4 +755,33 @@ void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
         using ::orv::TFormeDeclaree<A, N, false>::TFormeDeclaree; \
     }
 
+// --- a genre read from its low byte; a number column shown as a reference ---
+
+namespace forme {
+template <class C>
+struct TOctetBas {
+    C Chemin;
+    template <class R>
+    constexpr int32_t operator()(R& ARecord) const {
+        return int32_t(Chemin(ARecord)) & 0xFF;
+    }
+};
+}  // namespace forme
+
+// OctetBas(&A::Genre), as ReferenceSelon's genre: the low byte of the genre field, where
+// the upper bytes are not the genre's (a genre written wider than its values).
+template <class C>
+constexpr auto OctetBas(C AChemin) {
+    return forme::TOctetBas<decltype(forme::EnChemin(AChemin))>{forme::EnChemin(AChemin)};
+}
+
+// An ident kept as it stands, not resolved, that the SQL table still shows as a reference
+// (NULL for 0), with no foreign key.
+template <class N, class C>
+forme::TColonneDeclaree ColonneReference(const char16_t* ANom, C AChamp, bool ANonNul = false) {
+    forme::TColonneDeclaree c = Colonne<N>(ANom, AChamp, 0, ANonNul);
+    c.Genre = TypeColonneSQLNet::Reference;
+    return c;
+}
+
 }  // namespace orv
