@@ -784,4 +784,55 @@ forme::TColonneDeclaree ColonneReference(const char16_t* ANom, C AChamp, bool AN
     return c;
 }
 
+// --- a common-product table's form from its declaration ---
+
+// The form of a plain table common to the maker's products, on their base (with no SQL
+// table of the planning's): both conversions and the read declaration from
+// TCorrespondance<A, N>. The tables its references name are the planning base's; a base
+// of another kind has none, and a reference not 0 is then reported missing.
+template <class A, class N>
+class TFormeDeclareeCommune : public TNetXiCommunProduitsType<A, N> {
+public:
+    using TArticleDeclare = A;
+    using TNetDeclare = N;
+
+    TFormeDeclareeCommune(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
+                          const QString& ATag, Ref<ISignalModificationNetXi> ASignal,
+                          const QByteArray& AVersion)
+        : TNetXiCommunProduitsType<A, N>(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
+          FBaseOV(dynamic_cast<TBaseXiOV*>(ABase)) {}
+
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        if (FBaseOV) forme::TablesConsultees<A, N>(*FBaseOV, ALecture);
+        return true;
+    }
+    void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool) override {
+        forme::TParcours p = Parcours(AErreur);
+        forme::ConvertirVersArticle<false, A, N>(p, ANet, AArticle);
+        FEtat.Trouvees = true;
+    }
+    void ConvertirArticleEnNet(const A& AArticle, N& ANet, Ref<IResultat>& AErreur, uint32_t, bool) override {
+        forme::TParcours p = Parcours(AErreur);
+        forme::ConvertirVersNet<A, N>(p, AArticle, ANet);
+        FEtat.Trouvees = true;
+    }
+
+private:
+    forme::TParcours Parcours(Ref<IResultat>& AErreur) {
+        // A walk cut short by an exception leaves the tables to be found again.
+        if (!FEtat.Trouvees) FEtat.Tables.clear();
+        return {FBaseOV, FEtat, 0, AErreur, this->Table(), TPorteeResolutionsIdents::SerieCourante()};
+    }
+    TBaseXiOV* FBaseOV;  // the base's when it is the planning's, not owned
+    forme::TEtatConversion FEtat;
+};
+
+#define ORV_FORME_DECLAREE_COMMUNE(NOM, A, N)                            \
+    class NOM final : public ::orv::TFormeDeclareeCommune<A, N> {        \
+        ORV_CLASSE(NOM, TNetXiCommunProduits)                            \
+                                                                         \
+    public:                                                              \
+        using ::orv::TFormeDeclareeCommune<A, N>::TFormeDeclareeCommune; \
+    }
+
 }  // namespace orv
