@@ -850,4 +850,84 @@ void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
         using ::orv::TFormeDeclaree<A, N, false>::TFormeDeclaree; \
     }
 
+// --- a genre read from its low byte; a number column shown as a reference ---
+
+namespace forme {
+template <class C>
+struct TOctetBas {
+    C Chemin;
+    template <class R>
+    constexpr int32_t operator()(R& ARecord) const {
+        return int32_t(Chemin(ARecord)) & 0xFF;
+    }
+};
+}  // namespace forme
+
+// OctetBas(&A::Genre), as ReferenceSelon's genre: the low byte of the genre field, where
+// the upper bytes are not the genre's (a genre written wider than its values).
+template <class C>
+constexpr auto OctetBas(C AChemin) {
+    return forme::TOctetBas<decltype(forme::EnChemin(AChemin))>{forme::EnChemin(AChemin)};
+}
+
+// An ident kept as it stands, not resolved, that the SQL table still shows as a reference
+// (NULL for 0), with no foreign key.
+template <class N, class C>
+forme::TColonneDeclaree ColonneReference(const char16_t* ANom, C AChamp, bool ANonNul = false) {
+    forme::TColonneDeclaree c = Colonne<N>(ANom, AChamp, 0, ANonNul);
+    c.Genre = TypeColonneSQLNet::Reference;
+    return c;
+}
+
+// --- a common-product table's form from its declaration ---
+
+// The form of a plain table common to the maker's products, on their base (with no SQL
+// table of the planning's): both conversions and the read declaration from
+// TCorrespondance<A, N>. The tables its references name are the planning base's; a base
+// of another kind has none, and a reference not 0 is then reported missing.
+template <class A, class N>
+class TFormeDeclareeCommune : public TNetXiCommunProduitsType<A, N> {
+public:
+    using TArticleDeclare = A;
+    using TNetDeclare = N;
+
+    TFormeDeclareeCommune(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
+                          const QString& ATag, Ref<ISignalModificationNetXi> ASignal,
+                          const QByteArray& AVersion)
+        : TNetXiCommunProduitsType<A, N>(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
+          FBaseOV(dynamic_cast<TBaseXiOV*>(ABase)) {}
+
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        if (FBaseOV) forme::TablesConsultees<A, N>(*FBaseOV, ALecture);
+        return true;
+    }
+    void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool) override {
+        forme::TParcours p = Parcours(AErreur);
+        forme::ConvertirVersArticle<false, A, N>(p, ANet, AArticle);
+        FEtat.Trouvees = true;
+    }
+    void ConvertirArticleEnNet(const A& AArticle, N& ANet, Ref<IResultat>& AErreur, uint32_t, bool) override {
+        forme::TParcours p = Parcours(AErreur);
+        forme::ConvertirVersNet<A, N>(p, AArticle, ANet);
+        FEtat.Trouvees = true;
+    }
+
+private:
+    forme::TParcours Parcours(Ref<IResultat>& AErreur) {
+        // A walk cut short by an exception leaves the tables to be found again.
+        if (!FEtat.Trouvees) FEtat.Tables.clear();
+        return {FBaseOV, FEtat, 0, AErreur, this->Table(), TPorteeResolutionsIdents::SerieCourante()};
+    }
+    TBaseXiOV* FBaseOV;  // the base's when it is the planning's, not owned
+    forme::TEtatConversion FEtat;
+};
+
+#define ORV_FORME_DECLAREE_COMMUNE(NOM, A, N)                            \
+    class NOM final : public ::orv::TFormeDeclareeCommune<A, N> {        \
+        ORV_CLASSE(NOM, TNetXiCommunProduits)                            \
+                                                                         \
+    public:                                                              \
+        using ::orv::TFormeDeclareeCommune<A, N>::TFormeDeclareeCommune; \
+    }
+
 }  // namespace orv

@@ -154,72 +154,8 @@ public:
     }
 };
 
-class TNetRapportDImport : public TNetXiCommunProduitsType<TypeRapportDImport, TypeNetRapportDImport> {
-    ORV_CLASSE(TNetRapportDImport, TNetXiCommunProduits)
-public:
-    TNetRapportDImport(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable,
-                       const QString& ATag, Ref<ISignalModificationNetXi> ASignal, const QByteArray& AVersion)
-        : TNetXiCommunProduitsType(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
-          FFichiers(ABase ? ABase->GetTableFromType<TXiFichierExterne>() : nullptr) {}
-
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        if (FFichiers) ALecture.Tables.push_back(FFichiers);
-        return true;
-    }
-    void ConvertirNetEnArticle(const TypeNetRapportDImport& n, TypeRapportDImport& a, Ref<IResultat>& e,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.Libelle = n.Libelle;
-        a.Date = n.Date;
-        a.Createur = n.Createur;
-        a.NumeroFichierExterne =
-            NumeroDepuisIdent(FFichiers, n.IdentFichierExterne, true, 0, false, e, Table());
-        a.ProduitsUtilisateurs = n.ProduitsUtilisateurs;
-    }
-    void ConvertirArticleEnNet(const TypeRapportDImport& a, TypeNetRapportDImport& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.Libelle = a.Libelle;
-        n.Date = a.Date;
-        n.Createur = a.Createur;
-        n.IdentFichierExterne =
-            IdentDepuisNumero(FFichiers, a.NumeroFichierExterne, true, 0, false, e, Table());
-        n.ProduitsUtilisateurs = a.ProduitsUtilisateurs;
-    }
-
-private:
-    TXiFichierExterne* FFichiers;  // the base's, not owned
-};
-
-class TNetSourceImportAuto : public TNetXiCommunProduitsType<TypeSourceImportAuto, TypeNetSourceImportAuto> {
-    ORV_CLASSE(TNetSourceImportAuto, TNetXiCommunProduits)
-public:
-    using TNetXiCommunProduitsType::TNetXiCommunProduitsType;
-    // Plain fields: the read looks at no other table.
-    bool DeclarerLecture(TDeclarationLecture&) override { return true; }
-    void ConvertirNetEnArticle(const TypeNetSourceImportAuto& n, TypeSourceImportAuto& a, Ref<IResultat>&,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.TypeDonnees = n.TypeDonnees;
-        a.SansErreur = n.SansErreur;
-        a.DateDImport = n.DateDImport;
-        a.CheminFichier = n.CheminFichier;
-        a.NomFichier = n.NomFichier;
-        a.DateModifFichier = n.DateModifFichier;
-        a.ProduitsUtilisateurs = n.ProduitsUtilisateurs;
-    }
-    void ConvertirArticleEnNet(const TypeSourceImportAuto& a, TypeNetSourceImportAuto& n, Ref<IResultat>&,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.TypeDonnees = a.TypeDonnees;
-        n.SansErreur = a.SansErreur;
-        n.DateDImport = a.DateDImport;
-        n.CheminFichier = a.CheminFichier;
-        n.NomFichier = a.NomFichier;
-        n.DateModifFichier = a.DateModifFichier;
-        n.ProduitsUtilisateurs = a.ProduitsUtilisateurs;
-    }
-};
+ORV_FORME_DECLAREE_COMMUNE(TNetRapportDImport, TypeRapportDImport, TypeNetRapportDImport);
+ORV_FORME_DECLAREE_COMMUNE(TNetSourceImportAuto, TypeSourceImportAuto, TypeNetSourceImportAuto);
 
 class TNetVilmothCP : public TNetXiCommunProduitsType<TypeVilmoth, TypeNetVilmoth> {
     ORV_CLASSE(TNetVilmothCP, TNetXiCommunProduits)
@@ -289,6 +225,8 @@ QByteArray VersionIntroductionNetDocuments(TNetBaseOV& ANetBase, const QString& 
 }  // namespace
 
 void DeclarerFormesNetDocuments() {
+    VerifierFormeDeclaree<TNetRapportDImport>();
+    VerifierFormeDeclaree<TNetSourceImportAuto>();
     DeclarerFormeNetTableOV(u"FICHIEREXTERNE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         const QString tag = u"FICHIEREXTERNE"_qs;
         // The table finds the files beside the base file.

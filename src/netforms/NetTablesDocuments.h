@@ -8,6 +8,7 @@
 
 #include "model/planning/FichierExterne.h"
 #include "model/planning/RapportsImport.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
@@ -42,6 +43,17 @@ struct TypeNetRapportDImport {
 };
 ORV_RECORD_NET(TypeNetRapportDImport, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Date),
                ORV_CHAMP(Createur), ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(ProduitsUtilisateurs));
+// The report's file is taken for missing when 0, both ways; its creator is not checked.
+template <>
+struct TCorrespondance<TypeRapportDImport, TypeNetRapportDImport> {
+    using A = TypeRapportDImport;
+    using N = TypeNetRapportDImport;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle), Copie(&A::Date, &N::Date),
+              Copie(&A::Createur, &N::Createur),
+              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+              Copie(&A::ProduitsUtilisateurs, &N::ProduitsUtilisateurs));
+};
 
 struct TypeNetSourceImportAuto {
     uint32_t Ident = 0;
@@ -56,6 +68,19 @@ struct TypeNetSourceImportAuto {
 ORV_RECORD_NET(TypeNetSourceImportAuto, ORV_CHAMP(Ident), ORV_CHAMP(TypeDonnees), ORV_CHAMP(SansErreur),
                ORV_CHAMP(DateDImport), ORV_CHAMP(CheminFichier), ORV_CHAMP(NomFichier),
                ORV_CHAMP(DateModifFichier), ORV_CHAMP(ProduitsUtilisateurs));
+// Plain fields: the read looks at no other table. The lines read and the cause of a
+// failure stay out of the file.
+template <>
+struct TCorrespondance<TypeSourceImportAuto, TypeNetSourceImportAuto> {
+    using A = TypeSourceImportAuto;
+    using N = TypeNetSourceImportAuto;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::TypeDonnees, &N::TypeDonnees),
+              Copie(&A::SansErreur, &N::SansErreur), Copie(&A::DateDImport, &N::DateDImport),
+              Copie(&A::CheminFichier, &N::CheminFichier), Copie(&A::NomFichier, &N::NomFichier),
+              Copie(&A::DateModifFichier, &N::DateModifFichier),
+              Copie(&A::ProduitsUtilisateurs, &N::ProduitsUtilisateurs));
+};
 
 // Base options that the external-file hooks test: a copy of a base (no file path, no
 // clean-up after writing) and a base whose files are not rolled back after reading.

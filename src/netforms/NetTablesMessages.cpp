@@ -251,11 +251,10 @@ ORV_RECORD_NET(TypeNetLettreTypeAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(_Origine
                ORV_CHAMP(_GenreCible), ORV_CHAMP(ProposeeParDefaut), ORV_CHAMP(ProduitsUtilisateurs),
                ORV_CHAMP(_OptionsVisibilite), ORV_CHAMP(FichierPresent));
 
-// Every form of the letter templates, on net record TNet; the current one writes.
+// The older forms of the letter templates, on net record TNet.
 template <class TNet>
-class TNetLettreType_Base
-    : public TNetXiOVForme<TypeLettreTypeCP, TNet, std::is_same_v<TNet, TypeNetLettreTypeCP>> {
-    using Parent = TNetXiOVForme<TypeLettreTypeCP, TNet, std::is_same_v<TNet, TypeNetLettreTypeCP>>;
+class TNetLettreType_Base : public TNetXiOVForme<TypeLettreTypeCP, TNet, false> {
+    using Parent = TNetXiOVForme<TypeLettreTypeCP, TNet, false>;
 
 public:
     using Parent::Parent;
@@ -300,11 +299,7 @@ public:
             else
                 a._OptionsVisibilite = uint32_t(n._OptionsVisibilite);
             a.FichierPresent = n.FichierPresent;
-            if constexpr (requires { n.IdentEntete; })
-                a.NumeroEntete = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiEntete>(), n.IdentEntete,
-                                                   false, 0, false, e, this->Table());
-            else
-                a.NumeroEntete = 0;
+            a.NumeroEntete = 0;
         }
     }
 
@@ -343,71 +338,22 @@ ORV_NET_MESSAGES(TNetLettreTypeAvant8_0_0, TNetLettreTypeAvant8_0_0_Base);
 ORV_NET_MESSAGES(TNetLettreTypeAvant9_0_0, TNetLettreTypeAvant9_0_0_Base);
 ORV_NET_MESSAGES(TNetLettreTypeAvant10_0_0, TNetLettreTypeAvant10_0_0_Base);
 
-class TNetLettreType : public TNetLettreType_Base<TypeNetLettreTypeCP> {
+// A template read from the base is marked so.
+class TNetLettreType final : public TFormeDeclaree<TypeLettreTypeCP, TypeNetLettreTypeCP> {
     ORV_CLASSE(TNetLettreType, TNetXiOV)
 public:
-    using TNetLettreType_Base::TNetLettreType_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiFichierExterne, TXiEntete>(ALecture);
+    using TFormeDeclaree::TFormeDeclaree;
+    void ConvertirNetEnArticle(const TypeNetLettreTypeCP& n, TypeLettreTypeCP& a, Ref<IResultat>& e,
+                               bool AMode) override {
+        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, AMode);
+        a.EstExtrait = true;
     }
-    void ConvertirArticleEnNet(const TypeLettreTypeCP& a, TypeNetLettreTypeCP& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n._OrigineCreation = a._OrigineCreation;
-        n.Libelle = a.Libelle;
-        n._Categorie = a._Categorie;
-        n.IdentLettreTypeSuivante = a.IdentLettreTypeSuivante;
-        n.DelaiLettreTypeSuivante = a.DelaiLettreTypeSuivante;
-        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
-                                                  0, false, e, Table());
-        n.DateCreation = a.DateCreation;
-        n._GenreDestinataire = a._GenreDestinataire;
-        n._GenreCible = a._GenreCible;
-        n.ProposeeParDefaut = a.ProposeeParDefaut;
-        n.ProduitsUtilisateurs = a.ProduitsUtilisateurs;
-        n._OptionsVisibilite = a._OptionsVisibilite;
-        n.FichierPresent = a.FichierPresent;
-        n.IdentEntete = IdentDepuisNumero(b.Objet<TXiEntete>(), a.NumeroEntete, false, 0, false, e, Table());
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_LETTRETYPE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"ORIGINECREATION"_qs, G::Chaine, 255},
-             {u"LIBELLE"_qs, G::Chaine, 40, true},
-             {u"CATEGORIE"_qs, G::Chaine, 255},
-             {u"IDENTLETTRETYPESUIVANTE"_qs, G::Reference},
-             {u"DELAILETTRETYPESUIVANTE"_qs, G::Cardinal},
-             {u"IDENTFICHIEREXTERNE"_qs, G::Reference, 0, true},
-             {u"DATECREATION"_qs, G::Date},
-             {u"GENREDESTINATAIRE"_qs, G::Chaine, 255, true},
-             {u"GENRECIBLE"_qs, G::Chaine, 255},
-             {u"PROPOSEEPARDEFAUT"_qs, G::Booleen},
-             {u"OPTIONSVISIBILITE"_qs, G::Chaine, 255},
-             {u"FICHIERPRESENT"_qs, G::Booleen},
-             {u"IDENTENTETE"_qs, G::Reference}},
-            {{u"FK_LETTRETYPEFICHIEREXTERNE"_qs, u"IDENTFICHIEREXTERNE"_qs, u"TXiFichierExterne"_qs},
-             {u"FK_LETTRETYPEENTETE"_qs, u"IDENTENTETE"_qs, u"TXiEntete"_qs}},
-            {{u"IX_ORV_LETTRETYPE"_qs, true, {u"LIBELLE"_qs, u"GENREDESTINATAIRE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetLettreTypeCP*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"ORIGINECREATION"_qs, LibelleOrigineCreationLettreType(n._OrigineCreation));
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(c, u"CATEGORIE"_qs, TexteCategorieMessage(n._Categorie));
-        RemplirColonneSQLNet(c, u"IDENTLETTRETYPESUIVANTE"_qs, n.IdentLettreTypeSuivante);
-        RemplirColonneSQLNet(c, u"DELAILETTRETYPESUIVANTE"_qs, n.DelaiLettreTypeSuivante);
-        RemplirColonneSQLNet(c, u"IDENTFICHIEREXTERNE"_qs, n.IdentFichierExterne);
-        RemplirColonneSQLNet(c, u"DATECREATION"_qs, double(n.DateCreation));
-        RemplirColonneSQLNet(c, u"GENREDESTINATAIRE"_qs, TexteGenreMessage(n._GenreDestinataire));
-        RemplirColonneSQLNet(c, u"GENRECIBLE"_qs, TexteGenreMessage(n._GenreCible));
-        RemplirColonneSQLNet(c, u"PROPOSEEPARDEFAUT"_qs, n.ProposeeParDefaut);
-        RemplirColonneSQLNet(c, u"OPTIONSVISIBILITE"_qs, TexteOptionsVisibilite(n._OptionsVisibilite));
-        RemplirColonneSQLNet(c, u"FICHIERPRESENT"_qs, n.FichierPresent);
-        RemplirColonneSQLNet(c, u"IDENTENTETE"_qs, n.IdentEntete);
+
+protected:
+    void ConvertirNetLuEnArticle(TypeNetLettreTypeCP& n, TypeLettreTypeCP& a, Ref<IResultat>& e,
+                                 bool AMode) override {
+        TFormeDeclaree::ConvertirNetLuEnArticle(n, a, e, AMode);
+        a.EstExtrait = true;
     }
 };
 
@@ -634,6 +580,27 @@ ORV_FORME_DECLAREE(TNetMailType, TypeMailTypeCP, TypeNetMailTypeCP);
 
 }  // namespace net_messages
 
+TDescriptionSQLDeclaree TCorrespondance<TypeLettreTypeCP, TypeNetLettreTypeCP>::SQL() {
+    using namespace net_messages;
+    return {
+        u"ORV_LETTRETYPE",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+         ColonneTexte<N>(u"ORIGINECREATION", &N::_OrigineCreation, 255, &LibelleOrigineCreationLettreType),
+         Colonne<N>(u"LIBELLE", &N::Libelle, 40, true),
+         ColonneTexte<N>(u"CATEGORIE", &N::_Categorie, 255, &TexteCategorieMessage),
+         ColonneReference<N>(u"IDENTLETTRETYPESUIVANTE", &N::IdentLettreTypeSuivante),
+         Colonne<N>(u"DELAILETTRETYPESUIVANTE", &N::DelaiLettreTypeSuivante),
+         Colonne<N>(u"IDENTFICHIEREXTERNE", &N::IdentFichierExterne, 0, true),
+         ColonneDate<N>(u"DATECREATION", &N::DateCreation),
+         ColonneTexte<N>(u"GENREDESTINATAIRE", &N::_GenreDestinataire, 255, &TexteGenreMessage, true),
+         ColonneTexte<N>(u"GENRECIBLE", &N::_GenreCible, 255, &TexteGenreMessage),
+         Colonne<N>(u"PROPOSEEPARDEFAUT", &N::ProposeeParDefaut),
+         ColonneTexte<N>(u"OPTIONSVISIBILITE", &N::_OptionsVisibilite, 255, &TexteOptionsVisibilite),
+         Colonne<N>(u"FICHIERPRESENT", &N::FichierPresent), Colonne<N>(u"IDENTENTETE", &N::IdentEntete)},
+        {{u"FK_LETTRETYPEFICHIEREXTERNE", u"IDENTFICHIEREXTERNE"}, {u"FK_LETTRETYPEENTETE", u"IDENTENTETE"}},
+        {{u"IX_ORV_LETTRETYPE"_qs, true, {u"LIBELLE"_qs, u"GENREDESTINATAIRE"_qs}}}};
+}
+
 TDescriptionSQLDeclaree TCorrespondance<TypeSMSTypeCP, TypeNetSMSTypeCP>::SQL() {
     using namespace net_messages;
     return {u"ORV_SMSTYPE",
@@ -665,6 +632,7 @@ TDescriptionSQLDeclaree TCorrespondance<TypeMailTypeCP, TypeNetMailTypeCP>::SQL(
 void DeclarerFormesNetMessages() {
     using namespace net_messages;
     VerifierFormeDeclaree<TNetEntete>();
+    VerifierFormeDeclaree<TNetLettreType>();
     VerifierFormeDeclaree<TNetSMSType>();
     VerifierFormeDeclaree<TNetMailType>();
     DeclarerFormeNetTableOV(u"ENTETE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion&) {

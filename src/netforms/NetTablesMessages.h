@@ -105,6 +105,25 @@ ORV_RECORD_NET(TypeNetLettreTypeCP, ORV_CHAMP(Ident), ORV_CHAMP(_OrigineCreation
                ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(DateCreation), ORV_CHAMP(_GenreDestinataire),
                ORV_CHAMP(_GenreCible), ORV_CHAMP(ProposeeParDefaut), ORV_CHAMP(ProduitsUtilisateurs),
                ORV_CHAMP(_OptionsVisibilite), ORV_CHAMP(FichierPresent), ORV_CHAMP(IdentEntete));
+// The follow-up template is an ident kept as it stands; the template's document is
+// mandatory, its header optional.
+template <>
+struct TCorrespondance<TypeLettreTypeCP, TypeNetLettreTypeCP> {
+    using A = TypeLettreTypeCP;
+    using N = TypeNetLettreTypeCP;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::_OrigineCreation, &N::_OrigineCreation),
+        Copie(&A::Libelle, &N::Libelle), Copie(&A::_Categorie, &N::_Categorie),
+        Copie(&A::IdentLettreTypeSuivante, &N::IdentLettreTypeSuivante),
+        Copie(&A::DelaiLettreTypeSuivante, &N::DelaiLettreTypeSuivante),
+        Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+        Copie(&A::DateCreation, &N::DateCreation), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
+        Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::ProposeeParDefaut, &N::ProposeeParDefaut),
+        Copie(&A::ProduitsUtilisateurs, &N::ProduitsUtilisateurs),
+        Copie(&A::_OptionsVisibilite, &N::_OptionsVisibilite), Copie(&A::FichierPresent, &N::FichierPresent),
+        Reference<TXiEntete>(&A::NumeroEntete, &N::IdentEntete, cPeutEtreZero));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetSMSTypeCP {
     uint32_t Ident = 0;

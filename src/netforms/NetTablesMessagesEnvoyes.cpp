@@ -20,14 +20,12 @@ namespace orv {
 
 namespace net_messages_envoyes {
 
-using G = TypeColonneSQLNet;
-
 // --- people by kind ---
 
-// The table of the people of kind AGenre (its low byte), among the first ANombreGenres
-// kinds (teachers, students, guardians, staff, company heads, supervisors); nil for any
-// other kind, whose person then stays 0 without an error.
-TXiClientServeur_* TablePersonnes(TBaseXiOV& ABase, int32_t AGenre, int32_t ANombreGenres = 6) {
+// For the older forms, which look up only the first three kinds (teachers, students,
+// guardians): the table of the people of kind AGenre (its low byte) among the first
+// ANombreGenres kinds; nil for any other kind, whose person then stays 0 without an error.
+TXiClientServeur_* TablePersonnes(TBaseXiOV& ABase, int32_t AGenre, int32_t ANombreGenres) {
     const int32_t genre = AGenre & 0xFF;
     if (genre >= ANombreGenres) return nullptr;
     switch (TypeGenreIndividuMessage(genre)) {
@@ -48,13 +46,9 @@ TXiClientServeur_* TablePersonnes(TBaseXiOV& ABase, int32_t AGenre, int32_t ANom
 }
 
 uint32_t NumeroPersonne(TNetXiOV& ANet, int32_t AGenre, uint32_t AIdent, bool AZeroManquant,
-                        Ref<IResultat>& e, int32_t ANombreGenres = 6) {
+                        Ref<IResultat>& e, int32_t ANombreGenres = 3) {
     TXiClientServeur_* t = TablePersonnes(*ANet.BaseOV(), AGenre, ANombreGenres);
     return t ? NumeroDepuisIdent(t, AIdent, AZeroManquant, 0, false, e, ANet.Table()) : 0;
-}
-uint32_t IdentPersonne(TNetXiOV& ANet, int32_t AGenre, uint32_t ANumero, Ref<IResultat>& e) {
-    TXiClientServeur_* t = TablePersonnes(*ANet.BaseOV(), AGenre);
-    return t ? IdentDepuisNumero(t, ANumero, false, 0, false, e, ANet.Table()) : 0;
 }
 
 // The recipient of a record older than 8.0.0: a student (old kind 1) or a teacher (any
@@ -114,13 +108,17 @@ QString TexteProduit(TypeProduitMessage AProduit) {
     const auto p = uint8_t(AProduit);
     return p >= 2 && p <= 4 ? NomProduitKestrany(TypeProduitKestrany(p)) : QString();
 }
+QString TexteMedia(const TypeMediaLettreEnvoyee& AMedia) {
+    return MediaEnString(AMedia, true, true);
+}
 
 // --- sent letters ---
 
 // A sent letter's document is optional (an e-mail, or a letter whose document was not
 // kept, holds 0): its reference is resolved with the zero flag off both ways, where the
 // file form of the maker's other products takes 0 for a missing file. Taken as missing,
-// every such letter would stop the base from being written.
+// every such letter would stop the base from being written. The current form is declared
+// (NetTablesMessagesEnvoyes.h); the older ones below keep their own conversions.
 
 struct TypeNetLettreEnvoyeeAvant8_0_0 {
     uint32_t Ident = 0;
@@ -165,11 +163,10 @@ ORV_NET_LETTRE_ENVOYEE_AVANT(TypeNetLettreEnvoyeeAvant9_0_0);
 ORV_NET_LETTRE_ENVOYEE_AVANT(TypeNetLettreEnvoyeeAvant10_0_0);
 #undef ORV_NET_LETTRE_ENVOYEE_AVANT
 
-// Every form of the sent letters, on net record TNet; the current one writes.
+// The older forms of the sent letters, on net record TNet.
 template <class TNet>
-class TNetLettreEnvoyee_Base
-    : public TNetXiOVForme<TypeLettreEnvoyeeCP, TNet, std::is_same_v<TNet, TypeNetLettreEnvoyeeCP>> {
-    using Parent = TNetXiOVForme<TypeLettreEnvoyeeCP, TNet, std::is_same_v<TNet, TypeNetLettreEnvoyeeCP>>;
+class TNetLettreEnvoyee_Base : public TNetXiOVForme<TypeLettreEnvoyeeCP, TNet, false> {
+    using Parent = TNetXiOVForme<TypeLettreEnvoyeeCP, TNet, false>;
 
 public:
     using Parent::Parent;
@@ -203,14 +200,11 @@ public:
             a.ProduitEnvoyeur = TypeProduitMessage::PKX_OV;
         } else {
             // From 8.0.0 the record names both; before 10.0.0 only teachers, students and
-            // guardians are looked up.
-            constexpr bool courante = std::is_same_v<TNet, TypeNetLettreEnvoyeeCP>;
+            // guardians are looked up, a zero one taken for missing.
             a._GenreDestinataire = n._GenreDestinataire;
             a._GenreCible = n._GenreCible;
-            a.NumeroDestinataire = NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, !courante,
-                                                  e, courante ? 6 : 3);
-            a.NumeroCible =
-                NumeroPersonne(*this, n._GenreCible, n.IdentCible, !courante, e, courante ? 6 : 3);
+            a.NumeroDestinataire = NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, true, e);
+            a.NumeroCible = NumeroPersonne(*this, n._GenreCible, n.IdentCible, true, e);
             a.NomDestinataire = n.NomDestinataire;
             a.NomCible = n.NomCible;
             a.NomClasseCible = n.NomClasseCible;
@@ -227,14 +221,8 @@ public:
             else
                 a.ProduitEnvoyeur = n.ProduitEnvoyeur;
         }
-        if constexpr (requires { n.IdentEntete; }) {
-            a.NumeroEntete = NumeroDepuisIdent(b.template Objet<TXiEntete>(), n.IdentEntete, false, 0, false,
-                                               e, this->Table());
-            a.Media = n.Media;
-        } else {
-            a.NumeroEntete = 0;
-            a.Media = TypeMediaLettreEnvoyee{TypeMediaMessage::MLE_Lettre};
-        }
+        a.NumeroEntete = 0;
+        a.Media = TypeMediaLettreEnvoyee{TypeMediaMessage::MLE_Lettre};
     }
 };
 
@@ -251,81 +239,7 @@ ORV_NET_MESSAGES_ENVOYES(TNetLettreEnvoyeeAvant8_0_0, TNetLettreEnvoyeeAvant8_0_
 ORV_NET_MESSAGES_ENVOYES(TNetLettreEnvoyeeAvant9_0_0, TNetLettreEnvoyeeAvant9_0_0_Base);
 ORV_NET_MESSAGES_ENVOYES(TNetLettreEnvoyeeAvant10_0_0, TNetLettreEnvoyeeAvant10_0_0_Base);
 
-class TNetLettreEnvoyee : public TNetLettreEnvoyee_Base<TypeNetLettreEnvoyeeCP> {
-    ORV_CLASSE(TNetLettreEnvoyee, TNetXiOV)
-public:
-    using TNetLettreEnvoyee_Base::TNetLettreEnvoyee_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource, TXiEleve, TXiResponsable, TXiPersonnel, TXiEntreprise,
-                         TXiMaitreDeStage, TXiFichierExterne, TXiLettreType, TXiEntete>(ALecture);
-    }
-    void ConvertirArticleEnNet(const TypeLettreEnvoyeeCP& a, TypeNetLettreEnvoyeeCP& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n._GenreDestinataire = a._GenreDestinataire;
-        n.IdentDestinataire = IdentPersonne(*this, a._GenreDestinataire, a.NumeroDestinataire, e);
-        n._GenreCible = a._GenreCible;
-        n.IdentCible = IdentPersonne(*this, a._GenreCible, a.NumeroCible, e);
-        n.NomDestinataire = a.NomDestinataire;
-        n.NomCible = a.NomCible;
-        n.NomClasseCible = a.NomClasseCible;
-        n._Categorie = a._Categorie;
-        n.DateEnvoi = a.DateEnvoi;
-        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, false,
-                                                  0, false, e, Table());
-        n.LibelleLettreType = a.LibelleLettreType;
-        n.IdentLettreType =
-            IdentDepuisNumero(b.Objet<TXiLettreType>(), a.NumeroLettreType, false, 0, false, e, Table());
-        n.ProduitEnvoyeur = a.ProduitEnvoyeur;
-        n.IdentEntete = IdentDepuisNumero(b.Objet<TXiEntete>(), a.NumeroEntete, false, 0, false, e, Table());
-        n.Media = a.Media;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_LETTREENVOYEE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"GENREDESTINATAIRE"_qs, G::Chaine, 50},
-             {u"NOMDESTINATAIRE"_qs, G::Chaine, 30},
-             {u"IDENTDESTINATAIRE"_qs, G::Reference},
-             {u"GENRECIBLE"_qs, G::Chaine, 50},
-             {u"NOMCIBLE"_qs, G::Chaine, 30},
-             {u"NOMCLASSECIBLE"_qs, G::Chaine, 73},
-             {u"IDENTCIBLE"_qs, G::Reference},
-             {u"CATEGORIE"_qs, G::Chaine, 50},
-             {u"DATEENVOI"_qs, G::Date},
-             {u"IDENTFICHIEREXTERNE"_qs, G::Reference},  // null: a letter sent without a document
-             {u"LIBELLELETTRETYPE"_qs, G::Chaine, 40},
-             {u"IDENTLETTRETYPE"_qs, G::Reference, 0, true},
-             {u"PRODUITENVOYEUR"_qs, G::Chaine, 15},
-             {u"IDENTENTETE"_qs, G::Reference},
-             {u"MEDIA"_qs, G::Chaine, 50}},
-            {{u"FK_LETTREENVOYEEFICHIEREXT"_qs, u"IDENTFICHIEREXTERNE"_qs, u"TXiFichierExterne"_qs},
-             {u"FK_LETTREENVOYEELETTRETYPE"_qs, u"IDENTLETTRETYPE"_qs, u"TXiLettreType"_qs},
-             {u"FK_LETTREENVOYEEENTETE"_qs, u"IDENTENTETE"_qs, u"TXiEntete"_qs}},
-            {}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetLettreEnvoyeeCP*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"GENREDESTINATAIRE"_qs, TexteGenre(n._GenreDestinataire));
-        RemplirColonneSQLNet(c, u"NOMDESTINATAIRE"_qs, n.NomDestinataire);
-        RemplirColonneSQLNet(c, u"IDENTDESTINATAIRE"_qs, n.IdentDestinataire);
-        RemplirColonneSQLNet(c, u"GENRECIBLE"_qs, TexteGenre(n._GenreCible));
-        RemplirColonneSQLNet(c, u"NOMCIBLE"_qs, n.NomCible);
-        RemplirColonneSQLNet(c, u"NOMCLASSECIBLE"_qs, n.NomClasseCible);
-        RemplirColonneSQLNet(c, u"IDENTCIBLE"_qs, n.IdentCible);
-        RemplirColonneSQLNet(c, u"CATEGORIE"_qs, TexteCategorie(n._Categorie));
-        RemplirColonneSQLNet(c, u"DATEENVOI"_qs, double(n.DateEnvoi));
-        RemplirColonneSQLNet(c, u"IDENTFICHIEREXTERNE"_qs, n.IdentFichierExterne);
-        RemplirColonneSQLNet(c, u"LIBELLELETTRETYPE"_qs, n.LibelleLettreType);
-        RemplirColonneSQLNet(c, u"IDENTLETTRETYPE"_qs, n.IdentLettreType);
-        RemplirColonneSQLNet(c, u"PRODUITENVOYEUR"_qs, TexteProduit(n.ProduitEnvoyeur));
-        RemplirColonneSQLNet(c, u"IDENTENTETE"_qs, n.IdentEntete);
-        RemplirColonneSQLNet(c, u"MEDIA"_qs, MediaEnString(n.Media, true, true));
-    }
-};
+ORV_FORME_DECLAREE(TNetLettreEnvoyee, TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeCP);
 
 // --- sent SMS ---
 
@@ -375,10 +289,11 @@ ORV_RECORD_NET(TypeNetSMSEnvoyeAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), 
                ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
                ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
 
+// The older forms of the sent SMS, on net record TNet; the current one is declared
+// (NetTablesMessagesEnvoyes.h).
 template <class TNet>
-class TNetSMSEnvoye_Base
-    : public TNetXiOVForme<TypeSMSEnvoyeCP, TNet, std::is_same_v<TNet, TypeNetSMSEnvoyeCP>> {
-    using Parent = TNetXiOVForme<TypeSMSEnvoyeCP, TNet, std::is_same_v<TNet, TypeNetSMSEnvoyeCP>>;
+class TNetSMSEnvoye_Base : public TNetXiOVForme<TypeSMSEnvoyeCP, TNet, false> {
+    using Parent = TNetXiOVForme<TypeSMSEnvoyeCP, TNet, false>;
 
 public:
     using Parent::Parent;
@@ -413,12 +328,10 @@ public:
         } else {
             // Recipient first, then the person it is about; before 9.0.0 only teachers,
             // students and guardians are looked up.
-            constexpr int32_t genres = std::is_same_v<TNet, TypeNetSMSEnvoyeCP> ? 6 : 3;
             a._GenreDestinataire = n._GenreDestinataire;
             a._GenreCible = n._GenreCible;
-            a.NumeroDestinataire =
-                NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, false, e, genres);
-            a.NumeroCible = NumeroPersonne(*this, n._GenreCible, n.IdentCible, false, e, genres);
+            a.NumeroDestinataire = NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, false, e);
+            a.NumeroCible = NumeroPersonne(*this, n._GenreCible, n.IdentCible, false, e);
             a.SMSMID = n.SMSMID;
             a.NomCible = n.NomCible;
             a.NomClasseCible = n.NomClasseCible;
@@ -441,88 +354,57 @@ ORV_NET_MESSAGES_ENVOYES(TNetSMSEnvoyeAvant8_0_0, TNetSMSEnvoyeAvant8_0_0_Base);
 ORV_NET_MESSAGES_ENVOYES(TNetSMSEnvoyeAvant9_0_0, TNetSMSEnvoyeAvant9_0_0_Base);
 #undef ORV_NET_MESSAGES_ENVOYES
 
-class TNetSMSEnvoye : public TNetSMSEnvoye_Base<TypeNetSMSEnvoyeCP> {
-    ORV_CLASSE(TNetSMSEnvoye, TNetXiOV)
-public:
-    using TNetSMSEnvoye_Base::TNetSMSEnvoye_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource, TXiEleve, TXiResponsable, TXiPersonnel, TXiEntreprise,
-                         TXiMaitreDeStage, TXiSMSType>(ALecture);
-    }
-    void ConvertirArticleEnNet(const TypeSMSEnvoyeCP& a, TypeNetSMSEnvoyeCP& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.SMSMID = a.SMSMID;
-        n.DateEnvoi = a.DateEnvoi;
-        n._GenreCible = a._GenreCible;
-        n.NomCible = a.NomCible;
-        n.NomClasseCible = a.NomClasseCible;
-        n.IdentCible = IdentPersonne(*this, a._GenreCible, a.NumeroCible, e);
-        n._GenreDestinataire = a._GenreDestinataire;
-        n.NomDestinataire = a.NomDestinataire;
-        n.TelDestinataire = a.TelDestinataire;
-        n.IdentDestinataire = IdentPersonne(*this, a._GenreDestinataire, a.NumeroDestinataire, e);
-        n.LibelleSMSType = a.LibelleSMSType;
-        n.IdentSMSType =
-            IdentDepuisNumero(BaseOV()->Objet<TXiSMSType>(), a.NumeroSMSType, false, 0, false, e, Table());
-        n.Texte = a.Texte;
-        n.CodeStatut = a.CodeStatut;
-        n.Erreur = a.Erreur;
-        n.Cout = a.Cout;
-        n.ProduitEnvoyeur = a.ProduitEnvoyeur;
-        n.EstExtrait = a.EstExtrait;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{u"ORV_SMSENVOYE"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"SMSMID"_qs, G::Chaine, 15, true},
-                                           {u"DATEENVOI"_qs, G::Date},
-                                           {u"GENRECIBLE"_qs, G::Integer},
-                                           {u"NOMCIBLE"_qs, G::Chaine, 30},
-                                           {u"NOMCLASSECIBLE"_qs, G::Chaine, 73},
-                                           {u"IDENTCIBLE"_qs, G::Reference},
-                                           {u"GENREDESTINATAIRE"_qs, G::Integer},
-                                           {u"NOMDESTINATAIRE"_qs, G::Chaine, 30},
-                                           {u"TELDESTINATAIRE"_qs, G::Chaine, 20},
-                                           {u"IDENTDESTINATAIRE"_qs, G::Reference, 0, true},
-                                           {u"LIBELLESMSTYPE"_qs, G::Chaine, 20},
-                                           {u"IDENTSMSTYPE"_qs, G::Reference, 0, true},
-                                           {u"TEXTE"_qs, G::Chaine, 160},
-                                           {u"CODESTATUT"_qs, G::Integer},
-                                           {u"ERREUR"_qs, G::Chaine, 100},
-                                           {u"COUT"_qs, G::Double},
-                                           {u"ESTEXTRAIT"_qs, G::Booleen}},
-                                          {{u"FK_SMSSMSType"_qs, u"IDENTSMSTYPE"_qs, u"TXiSMSType"_qs}},
-                                          {{u"IX_ORV_SMSENVOYE"_qs, true, {u"SMSMID"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetSMSEnvoyeCP*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"SMSMID"_qs, n.SMSMID);
-        RemplirColonneSQLNet(c, u"DATEENVOI"_qs, double(n.DateEnvoi));
-        RemplirColonneSQLNet(c, u"GENRECIBLE"_qs, n._GenreCible);
-        RemplirColonneSQLNet(c, u"NOMCIBLE"_qs, n.NomCible);
-        RemplirColonneSQLNet(c, u"NOMCLASSECIBLE"_qs, n.NomClasseCible);
-        RemplirColonneSQLNet(c, u"IDENTCIBLE"_qs, n.IdentCible);
-        RemplirColonneSQLNet(c, u"GENREDESTINATAIRE"_qs, n._GenreDestinataire);
-        RemplirColonneSQLNet(c, u"NOMDESTINATAIRE"_qs, n.NomDestinataire);
-        RemplirColonneSQLNet(c, u"TELDESTINATAIRE"_qs, n.TelDestinataire);
-        RemplirColonneSQLNet(c, u"IDENTDESTINATAIRE"_qs, n.IdentDestinataire);
-        RemplirColonneSQLNet(c, u"LIBELLESMSTYPE"_qs, n.LibelleSMSType);
-        RemplirColonneSQLNet(c, u"IDENTSMSTYPE"_qs, n.IdentSMSType);
-        RemplirColonneSQLNet(c, u"TEXTE"_qs, n.Texte);
-        RemplirColonneSQLNet(c, u"CODESTATUT"_qs, n.CodeStatut);
-        RemplirColonneSQLNet(c, u"ERREUR"_qs, n.Erreur);
-        RemplirColonneSQLNet(c, u"COUT"_qs, n.Cout);
-        RemplirColonneSQLNet(c, u"ESTEXTRAIT"_qs, n.EstExtrait);
-    }
-};
+ORV_FORME_DECLAREE(TNetSMSEnvoye, TypeSMSEnvoyeCP, TypeNetSMSEnvoyeCP);
 
 }  // namespace net_messages_envoyes
 
+TDescriptionSQLDeclaree TCorrespondance<TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeCP>::SQL() {
+    using namespace net_messages_envoyes;
+    return {
+        u"ORV_LETTREENVOYEE",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+         ColonneTexte<N>(u"GENREDESTINATAIRE", &N::_GenreDestinataire, 50, &TexteGenre),
+         Colonne<N>(u"NOMDESTINATAIRE", &N::NomDestinataire, 30),
+         Colonne<N>(u"IDENTDESTINATAIRE", &N::IdentDestinataire),
+         ColonneTexte<N>(u"GENRECIBLE", &N::_GenreCible, 50, &TexteGenre),
+         Colonne<N>(u"NOMCIBLE", &N::NomCible, 30), Colonne<N>(u"NOMCLASSECIBLE", &N::NomClasseCible, 73),
+         Colonne<N>(u"IDENTCIBLE", &N::IdentCible),
+         ColonneTexte<N>(u"CATEGORIE", &N::_Categorie, 50, &TexteCategorie),
+         ColonneDate<N>(u"DATEENVOI", &N::DateEnvoi),
+         // null: a letter sent without a document
+         Colonne<N>(u"IDENTFICHIEREXTERNE", &N::IdentFichierExterne),
+         Colonne<N>(u"LIBELLELETTRETYPE", &N::LibelleLettreType, 40),
+         Colonne<N>(u"IDENTLETTRETYPE", &N::IdentLettreType, 0, true),
+         ColonneTexte<N>(u"PRODUITENVOYEUR", &N::ProduitEnvoyeur, 15, &TexteProduit),
+         Colonne<N>(u"IDENTENTETE", &N::IdentEntete), ColonneTexte<N>(u"MEDIA", &N::Media, 50, &TexteMedia)},
+        {{u"FK_LETTREENVOYEEFICHIEREXT", u"IDENTFICHIEREXTERNE"},
+         {u"FK_LETTREENVOYEELETTRETYPE", u"IDENTLETTRETYPE"},
+         {u"FK_LETTREENVOYEEENTETE", u"IDENTENTETE"}},
+        {}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeSMSEnvoyeCP, TypeNetSMSEnvoyeCP>::SQL() {
+    return {
+        u"ORV_SMSENVOYE",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"SMSMID", &N::SMSMID, 15, true),
+         ColonneDate<N>(u"DATEENVOI", &N::DateEnvoi), Colonne<N>(u"GENRECIBLE", &N::_GenreCible),
+         Colonne<N>(u"NOMCIBLE", &N::NomCible, 30), Colonne<N>(u"NOMCLASSECIBLE", &N::NomClasseCible, 73),
+         Colonne<N>(u"IDENTCIBLE", &N::IdentCible), Colonne<N>(u"GENREDESTINATAIRE", &N::_GenreDestinataire),
+         Colonne<N>(u"NOMDESTINATAIRE", &N::NomDestinataire, 30),
+         Colonne<N>(u"TELDESTINATAIRE", &N::TelDestinataire, 20),
+         Colonne<N>(u"IDENTDESTINATAIRE", &N::IdentDestinataire, 0, true),
+         Colonne<N>(u"LIBELLESMSTYPE", &N::LibelleSMSType, 20),
+         Colonne<N>(u"IDENTSMSTYPE", &N::IdentSMSType, 0, true), Colonne<N>(u"TEXTE", &N::Texte, 160),
+         Colonne<N>(u"CODESTATUT", &N::CodeStatut), Colonne<N>(u"ERREUR", &N::Erreur, 100),
+         Colonne<N>(u"COUT", &N::Cout), Colonne<N>(u"ESTEXTRAIT", &N::EstExtrait)},
+        {{u"FK_SMSSMSType", u"IDENTSMSTYPE"}},
+        {{u"IX_ORV_SMSENVOYE"_qs, true, {u"SMSMID"_qs}}}};
+}
+
 void DeclarerFormesNetMessagesEnvoyes() {
     using namespace net_messages_envoyes;
+    VerifierFormeDeclaree<TNetLettreEnvoyee>();
+    VerifierFormeDeclaree<TNetSMSEnvoye>();
     DeclarerFormeNetTableOV(u"LETTREENVOYEE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"LETTREENVOYEE"_qs;
         return ChoisirFormeNetTableOV(

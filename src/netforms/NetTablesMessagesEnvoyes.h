@@ -9,9 +9,31 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/types/ChaineCourte.h"
 #include "model/planning/MessagesEnvoyes.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
+
+class TXiRessource;
+class TXiEleve;
+class TXiResponsable;
+class TXiPersonnel;
+class TXiEntreprise;
+class TXiMaitreDeStage;
+
+// The person a message names, in the table of the kind its genre field's low byte gives
+// (teachers, students, guardians, staff, company heads, supervisors); any other kind
+// stays 0 without an error.
+template <class CG, class CA, class CN>
+constexpr auto PersonneSelonGenre(CG AGenre, CA AArticle, CN ANet) {
+    using GIM = TypeGenreIndividuMessage;
+    return ReferenceSelon(
+        OctetBas(AGenre), AArticle, ANet, cPeutEtreZero, Genre<int32_t(GIM::GIM_Enseignant), TXiRessource>(),
+        Genre<int32_t(GIM::GIM_Etudiant), TXiEleve>(), Genre<int32_t(GIM::GIM_Parent), TXiResponsable>(),
+        Genre<int32_t(GIM::GIM_Personnel), TXiPersonnel>(),
+        Genre<int32_t(GIM::GIM_ResponsableEntreprise), TXiEntreprise>(),
+        Genre<int32_t(GIM::GIM_MaitreDeStage), TXiMaitreDeStage>());
+}
 
 struct TypeNetLettreEnvoyeeCP {
     uint32_t Ident = 0;
@@ -37,6 +59,27 @@ ORV_RECORD_NET(TypeNetLettreEnvoyeeCP, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestina
                ORV_CHAMP(DateEnvoi), ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(LibelleLettreType),
                ORV_CHAMP(IdentLettreType), ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(IdentEntete),
                ORV_CHAMP(Media));
+// A sent letter's document is optional (an e-mail, or a letter whose document was not
+// kept, holds 0): none of its references takes 0 for missing.
+template <>
+struct TCorrespondance<TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeCP> {
+    using A = TypeLettreEnvoyeeCP;
+    using N = TypeNetLettreEnvoyeeCP;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
+        Copie(&A::NomDestinataire, &N::NomDestinataire),
+        PersonneSelonGenre(&A::_GenreDestinataire, &A::NumeroDestinataire, &N::IdentDestinataire),
+        Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::NomCible, &N::NomCible),
+        Copie(&A::NomClasseCible, &N::NomClasseCible),
+        PersonneSelonGenre(&A::_GenreCible, &A::NumeroCible, &N::IdentCible),
+        Copie(&A::_Categorie, &N::_Categorie), Copie(&A::DateEnvoi, &N::DateEnvoi),
+        Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cPeutEtreZero),
+        Copie(&A::LibelleLettreType, &N::LibelleLettreType),
+        Reference<TXiLettreType>(&A::NumeroLettreType, &N::IdentLettreType, cPeutEtreZero),
+        Copie(&A::ProduitEnvoyeur, &N::ProduitEnvoyeur),
+        Reference<TXiEntete>(&A::NumeroEntete, &N::IdentEntete, cPeutEtreZero), Copie(&A::Media, &N::Media));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetSMSEnvoyeCP {
     uint32_t Ident = 0;
@@ -65,6 +108,24 @@ ORV_RECORD_NET(TypeNetSMSEnvoyeCP, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), ORV_CHAM
                ORV_CHAMP(IdentDestinataire), ORV_CHAMP(LibelleSMSType), ORV_CHAMP(IdentSMSType),
                ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
                ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
+// The model is read first, then the recipient and the person the SMS is about.
+template <>
+struct TCorrespondance<TypeSMSEnvoyeCP, TypeNetSMSEnvoyeCP> {
+    using A = TypeSMSEnvoyeCP;
+    using N = TypeNetSMSEnvoyeCP;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::SMSMID, &N::SMSMID), Copie(&A::DateEnvoi, &N::DateEnvoi),
+        Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
+        Reference<TXiSMSType>(&A::NumeroSMSType, &N::IdentSMSType, cPeutEtreZero),
+        PersonneSelonGenre(&A::_GenreDestinataire, &A::NumeroDestinataire, &N::IdentDestinataire),
+        PersonneSelonGenre(&A::_GenreCible, &A::NumeroCible, &N::IdentCible),
+        Copie(&A::NomCible, &N::NomCible), Copie(&A::NomClasseCible, &N::NomClasseCible),
+        Copie(&A::NomDestinataire, &N::NomDestinataire), Copie(&A::TelDestinataire, &N::TelDestinataire),
+        Copie(&A::LibelleSMSType, &N::LibelleSMSType), Copie(&A::Texte, &N::Texte),
+        Copie(&A::CodeStatut, &N::CodeStatut), Copie(&A::Erreur, &N::Erreur), Copie(&A::Cout, &N::Cout),
+        Copie(&A::ProduitEnvoyeur, &N::ProduitEnvoyeur), Copie(&A::EstExtrait, &N::EstExtrait));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // Declares the net forms of the sent letters and the sent SMS on the net base.
 void DeclarerFormesNetMessagesEnvoyes();

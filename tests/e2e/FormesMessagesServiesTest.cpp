@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 
 #include "e2e/LancementServeur.h"
+#include "model/planning/Messages.h"
+#include "model/planning/MessagesEnvoyes.h"
 #include "model/schema/BaseXiOV.h"
 
 namespace orv {
@@ -27,7 +31,49 @@ const char16_t* const cTablesMessagesServies[] = {
     u"TXiSMSEnvoye",
 };
 
-// "TXiStage 12" for each table of the file, in the list's order.
+// "genre:number" of a person a message names.
+QString PersonneMessage(int32_t AGenre, uint32_t ANumero) {
+    return u"%1:%2"_qs.arg(AGenre).arg(ANumero);
+}
+
+// One line per sent letter, sent SMS and letter template of ABase: the rows they name,
+// people by genre.
+QStringList ReferencesMessages(TBaseXiOV& ABase) {
+    QStringList l;
+    auto* lettres = ABase.Objet<TXiLettreEnvoyee>();
+    for (const uint32_t n : lettres->ListeNumeros()) {
+        TypeLettreEnvoyeeCP a;
+        lettres->LireArticle(n, a);
+        l << u"lettre %1 %2 %3 %4 %5 %6"_qs.arg(n)
+                 .arg(PersonneMessage(a._GenreDestinataire, a.NumeroDestinataire),
+                      PersonneMessage(a._GenreCible, a.NumeroCible))
+                 .arg(a.NumeroFichierExterne)
+                 .arg(a.NumeroLettreType)
+                 .arg(a.NumeroEntete);
+    }
+    auto* sms = ABase.Objet<TXiSMSEnvoye>();
+    for (const uint32_t n : sms->ListeNumeros()) {
+        TypeSMSEnvoyeCP a;
+        sms->LireArticle(n, a);
+        l << u"sms %1 %2 %3 %4"_qs.arg(n)
+                 .arg(PersonneMessage(a._GenreDestinataire, a.NumeroDestinataire),
+                      PersonneMessage(a._GenreCible, a.NumeroCible))
+                 .arg(a.NumeroSMSType);
+    }
+    auto* modeles = ABase.Objet<TXiLettreType>();
+    for (const uint32_t n : modeles->ListeNumeros()) {
+        TypeLettreTypeCP a;
+        modeles->LireArticle(n, a);
+        l << u"modele %1 %2 %3 %4"_qs.arg(n)
+                 .arg(a.NumeroFichierExterne)
+                 .arg(a.NumeroEntete)
+                 .arg(int(a.EstExtrait));
+    }
+    return l;
+}
+
+// "TXiStage 12" for each table of the file, in the list's order, then the rows the
+// messages name.
 QStringList ComptesMessagesServis(const QString& AChemin) {
     Ref<IErreur> erreurs;
     test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, erreurs);
@@ -37,7 +83,7 @@ QStringList ComptesMessagesServis(const QString& AChemin) {
         const TXiClientServeur_* t = lue.Base->TableParNom(QString::fromUtf16(nom));
         l << u"%1 %2"_qs.arg(QString::fromUtf16(nom)).arg(t ? t->NombreArticles() : -1);
     }
-    return l;
+    return l + ReferencesMessages(*lue.Base);
 }
 
 }  // namespace
@@ -46,11 +92,25 @@ TEST(MessagesServis, TheServedPlanningKeepsItsInternshipsAndMessagesInItsStreamA
     test::TLancementServeur l(true);
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
     const QStringList attendus = ComptesMessagesServis(l.Base);
-    // The demo carries rows in each of them.
-    for (const QString& ligne : attendus) {
+    // The demo carries rows in each of them; its messages name people and its templates
+    // documents, which the stream and the saved file keep.
+    for (const QString& ligne : attendus.mid(0, qsizetype(std::size(cTablesMessagesServies)))) {
         EXPECT_FALSE(ligne.endsWith(u" -1"_qs)) << ligne.toStdString();
         EXPECT_FALSE(ligne.endsWith(u" 0"_qs)) << ligne.toStdString();
     }
+    for (const char* debut : {"lettre ", "sms ", "modele "}) {
+        SCOPED_TRACE(debut);
+        const QStringList lignes = attendus.filter(QRegularExpression(u"^"_qs + QString::fromLatin1(debut)));
+        ASSERT_FALSE(lignes.isEmpty());
+        // a row that names a person (a genre and a number not 0) or a template's document
+        EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(), [](const QString& ALigne) {
+            return ALigne.contains(QRegularExpression(u" \\d+:[1-9]"_qs)) ||
+                   ALigne.contains(QRegularExpression(u"^modele \\d+ [1-9]"_qs));
+        })) << lignes.join(u'\n').toStdString();
+    }
+    // Read from the file, each template is marked so.
+    for (const QString& ligne : attendus.filter(QRegularExpression(u"^modele "_qs)))
+        EXPECT_TRUE(ligne.endsWith(u" 1"_qs)) << ligne.toStdString();
     ASSERT_NO_FATAL_FAILURE(test::VieillirFichierLancement(l.Base));
     ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
 
