@@ -15,9 +15,14 @@
 namespace orv {
 
 class TParametresTemps;
+class TXiCalendrier;
+class TXiCopieGroupeUtilisateur;
+class TXiCopieUtilisateur;
+class TXiCours;
 class TXiMatiere;
 class TXiRessource;
 class TXiRelationCours;
+class TXiSite;
 class TXiSousFamille;
 class TXiTypologieCours;
 
@@ -50,6 +55,34 @@ ORV_RECORD_NET(TypeNetDemandeReservation, ORV_CHAMP(Ident), ORV_CHAMP(GenreDeman
                ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours),
                ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar),
                ORV_CHAMP(IdentHistoriqueCours));
+// The requester in the table its kind names, required; who answered, transferred and the
+// picture read leniently (a missing one is 0) and written strictly.
+template <>
+struct TCorrespondance<TypeDemandeReservation, TypeNetDemandeReservation> {
+    using A = TypeDemandeReservation;
+    using N = TypeNetDemandeReservation;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreDemandeur, &N::GenreDemandeur),
+              ReferenceSelon(&A::GenreDemandeur, &A::NumeroDemandeur, &N::IdentNumeroDemandeur, cRequise,
+                             Genre<TypeDemandeurDemandeReservation::ddrProfesseur, TXiRessource>(),
+                             Genre<TypeDemandeurDemandeReservation::ddrUtilisateur, TXiCopieUtilisateur>()),
+              Copie(&A::DomaineDemande, &N::DomaineDemande), Copie(&A::Effectif, &N::Effectif),
+              Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
+              Reference<TXiCalendrier>(&A::NumeroCalendrier, &N::IdentCalendrier, cPeutEtreZero),
+              Copie(&A::PeriodeCalendrier, &N::PeriodeCalendrier),
+              Copie(&A::EtatLorsDemande, &N::EtatLorsDemande), Copie(&A::DateDemande, &N::DateDemande),
+              Copie(&A::EtatDemande, &N::EtatDemande), Copie(&A::DateReponse, &N::DateReponse),
+              Reference<TXiCopieUtilisateur>(&A::TraiteePar, &N::IdentTraiteePar, cRequiseSansErreur,
+                                             cPeutEtreZero),
+              Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero),
+              Copie(&A::CommentaireDemandeur, &N::CommentaireDemandeur),
+              Copie(&A::MotifTransfert, &N::MotifTransfert),
+              Reference<TXiCopieUtilisateur>(&A::TransfererPar, &N::IdentTransfererPar, cRequiseSansErreur,
+                                             cPeutEtreZero),
+              Reference<TXiDemandeReservationHistoriqueCours>(&A::HistoriqueCours, &N::IdentHistoriqueCours,
+                                                              cRequiseSansErreur, cPeutEtreZero));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetDemandeReservationAvant10_0_0 {
     uint32_t Ident = 0;
@@ -83,6 +116,31 @@ ORV_RECORD_NET(TypeNetDemandeReservationAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP
                ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours), ORV_CHAMP(IdentRelationCours),
                ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar),
                ORV_CHAMP(IdentHistoriqueCours));
+// Read as the current form; the request's own duration, kind, subject and relation are no
+// longer kept.
+template <>
+struct TCorrespondance<TypeDemandeReservation, TypeNetDemandeReservationAvant10_0_0> {
+    using A = TypeDemandeReservation;
+    using N = TypeNetDemandeReservationAvant10_0_0;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Ignore(&N::DureeDemande), Copie(&A::GenreDemandeur, &N::GenreDemandeur),
+        ReferenceSelon(&A::GenreDemandeur, &A::NumeroDemandeur, &N::IdentNumeroDemandeur, cRequise,
+                       Genre<TypeDemandeurDemandeReservation::ddrProfesseur, TXiRessource>(),
+                       Genre<TypeDemandeurDemandeReservation::ddrUtilisateur, TXiCopieUtilisateur>()),
+        Copie(&A::DomaineDemande, &N::DomaineDemande), Ignore(&N::IdentTypologie), Ignore(&N::IdentMatiere),
+        Copie(&A::Effectif, &N::Effectif), Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
+        Reference<TXiCalendrier>(&A::NumeroCalendrier, &N::IdentCalendrier, cPeutEtreZero),
+        Copie(&A::PeriodeCalendrier, &N::PeriodeCalendrier), Copie(&A::EtatLorsDemande, &N::EtatLorsDemande),
+        Copie(&A::DateDemande, &N::DateDemande), Copie(&A::EtatDemande, &N::EtatDemande),
+        Copie(&A::DateReponse, &N::DateReponse),
+        Reference<TXiCopieUtilisateur>(&A::TraiteePar, &N::IdentTraiteePar, cRequiseSansErreur),
+        Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero), Ignore(&N::IdentRelationCours),
+        Copie(&A::CommentaireDemandeur, &N::CommentaireDemandeur),
+        Copie(&A::MotifTransfert, &N::MotifTransfert),
+        Reference<TXiCopieUtilisateur>(&A::TransfererPar, &N::IdentTransfererPar, cRequiseSansErreur),
+        Reference<TXiDemandeReservationHistoriqueCours>(&A::HistoriqueCours, &N::IdentHistoriqueCours,
+                                                        cRequiseSansErreur));
+};
 
 struct TypeNetDemandeReservationHistoriqueCours {
     uint32_t Ident = 0;
@@ -175,6 +233,17 @@ struct TypeNetRelationDemandeReservationDestinataire {
 };
 ORV_RECORD_NET(TypeNetRelationDemandeReservationDestinataire, ORV_CHAMP(Ident),
                ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(NetDestinataire));
+// The recipient, a user or a group copy, is converted by the form through the copies.
+template <>
+struct TCorrespondance<TypeRelationDemandeReservationDestinataire,
+                       TypeNetRelationDemandeReservationDestinataire> {
+    using A = TypeRelationDemandeReservationDestinataire;
+    using N = TypeNetRelationDemandeReservationDestinataire;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident),
+        Reference<TXiDemandeReservation>(&A::NumeroDemandeReservation, &N::IdentDemandeReservation, cRequise),
+        Ignore(&N::NetDestinataire), Consulte<TXiCopieUtilisateur>(), Consulte<TXiCopieGroupeUtilisateur>());
+};
 
 struct TypeNetRelationDemandeReservationSalleInitiale {
     uint32_t Ident = 0;
