@@ -88,34 +88,6 @@ struct TCorrespondance<TypeRelationParenteCours, TypeNetRelationParenteCours> {
     static TDescriptionSQLDeclaree SQL();
 };
 
-// A relation between two rows, both required: each reference resolved both ways.
-template <class TArticle, class TNet, class X1, uint32_t TArticle::*N1, uint32_t TNet::*I1, class X2,
-          uint32_t TArticle::*N2, uint32_t TNet::*I2>
-class TNetRelationDeuxReferences : public TNetXiOVType<TArticle, TNet> {
-public:
-    using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<X1, X2>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
-        TBaseXiOV* b = this->BaseOV();
-        AArticle.Ident = ANet.Ident;
-        AArticle.*N1 =
-            NumeroDepuisIdent(b->template Objet<X1>(), ANet.*I1, true, 0, false, AErreur, this->Table());
-        AArticle.*N2 =
-            NumeroDepuisIdent(b->template Objet<X2>(), ANet.*I2, true, 0, false, AErreur, this->Table());
-    }
-    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur, uint32_t,
-                               bool) override {
-        TBaseXiOV* b = this->BaseOV();
-        ANet.Ident = AArticle.Ident;
-        ANet.*I1 =
-            IdentDepuisNumero(b->template Objet<X1>(), AArticle.*N1, true, 0, false, AErreur, this->Table());
-        ANet.*I2 =
-            IdentDepuisNumero(b->template Objet<X2>(), AArticle.*N2, true, 0, false, AErreur, this->Table());
-    }
-};
-
 struct TypeNetRelationMatieres {
     uint32_t Ident = 0;
     uint32_t IdentMatiere1 = 0;
