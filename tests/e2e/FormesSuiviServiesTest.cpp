@@ -1,6 +1,6 @@
-// The follow-up, booking, curriculum, programme and establishment tables of the demo
-// planning, served by the server program: the client's base stream holds every row, and
-// so does the file the server saves and reads again.
+// The follow-up, booking, curriculum, programme, establishment, course-model and family
+// membership tables of the demo planning, served by the server program: the client's base
+// stream holds every row, and so does the file the server saves and reads again.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -47,6 +47,9 @@ const char16_t* const cTablesFormesServies[] = {
     u"TXiEtablissement",
     u"TXiGenreEtablissement",
     u"TXiFormatImpression",
+    u"TXiModeleCours",
+    u"TXiRelationModeleCoursFamille",
+    u"TXiRelationFamille",
 };
 
 // "TXiAppel 12" for each table of the file, in the list's order.
