@@ -752,6 +752,24 @@ public:
     using forme::TFormeDeclareeLue<A, N, false>::TFormeDeclareeLue;
 };
 
+// A plain table's form whose read ends with a step of its own, APas, on the record read
+// (moved to the current time grid, say), whichever way the record came in.
+template <class A, class N, void (*APas)(TNetXiOV&, A&)>
+class TFormeDeclareePuis : public TFormeDeclaree<A, N> {
+public:
+    using TFormeDeclaree<A, N>::TFormeDeclaree;
+    void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        TFormeDeclaree<A, N>::ConvertirNetEnArticle(ANet, AArticle, AErreur, AMode);
+        APas(*this, AArticle);
+    }
+
+protected:
+    void ConvertirNetLuEnArticle(N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        TFormeDeclaree<A, N>::ConvertirNetLuEnArticle(ANet, AArticle, AErreur, AMode);
+        APas(*this, AArticle);
+    }
+};
+
 // Checks F's correspondence (VerifierCorrespondance) where its family declares it.
 template <class F>
 void VerifierFormeDeclaree() {

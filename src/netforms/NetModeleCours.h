@@ -69,34 +69,12 @@ ORV_RECORD_NET(TypeNetModeleCoursAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom),
 TypeEnsembleInteger EnsembleDepuisNetModeleCours(const QList<int32_t>& AListe);
 QList<int32_t> EnsembleVersNetModeleCours(const TypeEnsembleInteger& AEnsemble);
 
-// The owner may be none, the course kind and the weighting are required.
-template <>
-struct TCorrespondance<TypeModeleCours, TypeNetModeleCours> {
+// The fields both layouts of a model hold, of net record N: the owner may be none, the
+// course kind and the weighting are required.
+template <class N>
+constexpr auto ChampsModeleCours() {
     using A = TypeModeleCours;
-    using N = TypeNetModeleCours;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-        Reference<TXiCopieUtilisateur>(&A::ProprietaireModele, &N::IdentProprietaireModele, cPeutEtreZero),
-        Copie(&A::CoursMobile, &N::CoursMobile), Copie(&A::Fractionnement, &N::Fractionnement),
-        Reference<TXiTypologieCours>(&A::NumeroTypologie, &N::IdentTypologie, cRequise),
-        Reference<TXiPonderation>(&A::NumeroPonderation, &N::IdentPonderation, cRequise),
-        Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero), Copie(&A::Effectif, &N::Effectif),
-        Copie(&A::Memo, &N::Memo), Copie(&A::ProtectionCours, &N::ProtectionCours),
-        Copie(&A::AccesLimiteUtilProfil, &N::AccesLimiteUtilProfil),
-        Copie(&A::RespectDesPauses, &N::RespectDesPauses),
-        Copie(&A::PresenceObligatoire, &N::PresenceObligatoire),
-        Copie(&A::StatutExportationSemravel, &N::StatutExportationSemravel),
-        Convertit<&EnsembleDepuisNetModeleCours, &EnsembleVersNetModeleCours>(&A::IndispoParDefaut,
-                                                                              &N::IndispoParDefaut),
-        Convertit<&EnsembleDepuisNetModeleCours, &EnsembleVersNetModeleCours>(&A::VoeuParDefaut,
-                                                                              &N::VoeuParDefaut));
-};
-
-template <>
-struct TCorrespondance<TypeModeleCours, TypeNetModeleCoursAvant10_0_0> {
-    using A = TypeModeleCours;
-    using N = TypeNetModeleCoursAvant10_0_0;
-    static constexpr auto Champs = Liste(
+    return Liste(
         Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
         Reference<TXiCopieUtilisateur>(&A::ProprietaireModele, &N::IdentProprietaireModele, cPeutEtreZero),
         Copie(&A::CoursMobile, &N::CoursMobile), Copie(&A::Fractionnement, &N::Fractionnement),
@@ -105,6 +83,23 @@ struct TCorrespondance<TypeModeleCours, TypeNetModeleCoursAvant10_0_0> {
         Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero), Copie(&A::Effectif, &N::Effectif),
         Copie(&A::Memo, &N::Memo), Copie(&A::ProtectionCours, &N::ProtectionCours),
         Copie(&A::AccesLimiteUtilProfil, &N::AccesLimiteUtilProfil));
+}
+template <>
+struct TCorrespondance<TypeModeleCours, TypeNetModeleCours> {
+    using A = TypeModeleCours;
+    using N = TypeNetModeleCours;
+    static constexpr auto Champs = std::tuple_cat(
+        ChampsModeleCours<N>(), Liste(Copie(&A::RespectDesPauses, &N::RespectDesPauses),
+                                      Copie(&A::PresenceObligatoire, &N::PresenceObligatoire),
+                                      Copie(&A::StatutExportationSemravel, &N::StatutExportationSemravel),
+                                      Convertit<&EnsembleDepuisNetModeleCours, &EnsembleVersNetModeleCours>(
+                                          &A::IndispoParDefaut, &N::IndispoParDefaut),
+                                      Convertit<&EnsembleDepuisNetModeleCours, &EnsembleVersNetModeleCours>(
+                                          &A::VoeuParDefaut, &N::VoeuParDefaut)));
+};
+template <>
+struct TCorrespondance<TypeModeleCours, TypeNetModeleCoursAvant10_0_0> {
+    static constexpr auto Champs = ChampsModeleCours<TypeNetModeleCoursAvant10_0_0>();
 };
 
 // Its SQL row shows the sets as sets, and the enumerations by name.

@@ -208,20 +208,25 @@ ORV_RECORD_NET(TypeNetEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP
                ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
                ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
                ORV_CHAMP(NumeroHebergement));
+// The fields every layout of an establishment holds, of net record N.
+template <class N>
+constexpr auto ChampsEtablissement() {
+    using A = TypeEtablissement;
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+                 Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
+                 Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
+                                                  cPeutEtreZero),
+                 Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
+                 Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
+                 Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
+                 Copie(&A::CheminExportationSemravel, &N::CheminExportationSemravel));
+}
 template <>
 struct TCorrespondance<TypeEtablissement, TypeNetEtablissement> {
     using A = TypeEtablissement;
     using N = TypeNetEtablissement;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-              Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
-              Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
-                                               cPeutEtreZero),
-              Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
-              Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
-              Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
-              Copie(&A::CheminExportationSemravel, &N::CheminExportationSemravel),
-              Copie(&A::NumeroHebergement, &N::NumeroHebergement));
+        std::tuple_cat(ChampsEtablissement<N>(), Liste(Copie(&A::NumeroHebergement, &N::NumeroHebergement)));
 };
 
 struct TypeNetEtablissementAvant9_0_0 {
@@ -246,17 +251,7 @@ ORV_RECORD_NET(TypeNetEtablissementAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom),
 // No accommodation number yet: it reads empty.
 template <>
 struct TCorrespondance<TypeEtablissement, TypeNetEtablissementAvant9_0_0> {
-    using A = TypeEtablissement;
-    using N = TypeNetEtablissementAvant9_0_0;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-              Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
-              Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
-                                               cPeutEtreZero),
-              Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
-              Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
-              Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
-              Copie(&A::CheminExportationSemravel, &N::CheminExportationSemravel));
+    static constexpr auto Champs = ChampsEtablissement<TypeNetEtablissementAvant9_0_0>();
 };
 
 struct TypeNetEtablissementAvant8_0_0 {
@@ -281,17 +276,7 @@ ORV_RECORD_NET(TypeNetEtablissementAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom),
 // No accommodation number yet: it reads empty.
 template <>
 struct TCorrespondance<TypeEtablissement, TypeNetEtablissementAvant8_0_0> {
-    using A = TypeEtablissement;
-    using N = TypeNetEtablissementAvant8_0_0;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-              Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
-              Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
-                                               cPeutEtreZero),
-              Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
-              Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
-              Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
-              Copie(&A::CheminExportationSemravel, &N::CheminExportationSemravel));
+    static constexpr auto Champs = ChampsEtablissement<TypeNetEtablissementAvant8_0_0>();
 };
 
 struct TypeNetGenreEtablissement {

@@ -298,40 +298,28 @@ ORV_NET_DEMANDE_ANCIENNE(TNetDemandeReservationAvant8_0_0);
 
 // --- pictures of courses and their resources ---
 
-// The declared conversions, then the grid's: the duration and the place in the current
-// grid; an unplaced picture stays so.
+// The duration and the place of a picture in the current grid; an unplaced picture stays
+// so.
+void ConvertirGrilleHistorique(TNetXiOV& ANet, TypeDemandeReservationHistoriqueCours& a) {
+    IInfosNetBase* infos = ANet.InfosNetBase();
+    if (!infos || !(infos->GetOptions() & cOptionConversionGrilleReservations)) return;
+    auto* temps = ANet.BaseOV()->Objet<TParametresTemps>();
+    const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
+    if (!temps || ancienne.PlacesParHeure <= 0) return;
+    const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
+    a.DureeDemande = int32_t(int64_t(nouvelle.PlacesParHeure) * a.DureeDemande / ancienne.PlacesParHeure);
+    if (a.Place == -1) return;
+    int32_t place = 0;
+    a.Place = ConvertirPlaceGrille(a.Place, a.DureeDemande, ancienne, nouvelle, place) ? place : -1;
+}
+
+// The declared conversions, then the grid's.
 class TNetDemandeReservationHistoriqueCours final
-    : public TFormeDeclaree<TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours> {
+    : public TFormeDeclareePuis<TypeDemandeReservationHistoriqueCours,
+                                TypeNetDemandeReservationHistoriqueCours, &ConvertirGrilleHistorique> {
     ORV_CLASSE(TNetDemandeReservationHistoriqueCours, TNetXiOV)
-    using A = TypeDemandeReservationHistoriqueCours;
-    using N = TypeNetDemandeReservationHistoriqueCours;
-
 public:
-    using TFormeDeclaree::TFormeDeclaree;
-    void ConvertirNetEnArticle(const N& n, A& a, Ref<IResultat>& e, bool m) override {
-        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
-        ConvertirGrille(a);
-    }
-
-protected:
-    void ConvertirNetLuEnArticle(N& n, A& a, Ref<IResultat>& e, bool m) override {
-        TFormeDeclaree::ConvertirNetLuEnArticle(n, a, e, m);
-        ConvertirGrille(a);
-    }
-
-private:
-    void ConvertirGrille(A& a) {
-        IInfosNetBase* infos = InfosNetBase();
-        if (!infos || !(infos->GetOptions() & cOptionConversionGrilleReservations)) return;
-        auto* temps = BaseOV()->Objet<TParametresTemps>();
-        const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
-        if (!temps || ancienne.PlacesParHeure <= 0) return;
-        const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
-        a.DureeDemande = int32_t(int64_t(nouvelle.PlacesParHeure) * a.DureeDemande / ancienne.PlacesParHeure);
-        if (a.Place == -1) return;
-        int32_t place = 0;
-        a.Place = ConvertirPlaceGrille(a.Place, a.DureeDemande, ancienne, nouvelle, place) ? place : -1;
-    }
+    using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 
 // The links of a request and of its course picture, declared field by field (the

@@ -55,32 +55,37 @@ ORV_RECORD_NET(TypeNetDemandeReservation, ORV_CHAMP(Ident), ORV_CHAMP(GenreDeman
                ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours),
                ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar),
                ORV_CHAMP(IdentHistoriqueCours));
-// The requester in the table its kind names, required; who answered, transferred and the
-// picture read leniently (a missing one is 0) and written strictly.
+// The fields every layout of a request from 9.0.0 holds, of net record N: the requester in
+// the table its kind names, required; who answered, transferred and the picture read
+// leniently (a missing one is 0) and written strictly.
+template <class N>
+constexpr auto ChampsDemandeReservation() {
+    using A = TypeDemandeReservation;
+    return Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::GenreDemandeur, &N::GenreDemandeur),
+        ReferenceSelon(&A::GenreDemandeur, &A::NumeroDemandeur, &N::IdentNumeroDemandeur, cRequise,
+                       Genre<TypeDemandeurDemandeReservation::ddrProfesseur, TXiRessource>(),
+                       Genre<TypeDemandeurDemandeReservation::ddrUtilisateur, TXiCopieUtilisateur>()),
+        Copie(&A::DomaineDemande, &N::DomaineDemande), Copie(&A::Effectif, &N::Effectif),
+        Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
+        Reference<TXiCalendrier>(&A::NumeroCalendrier, &N::IdentCalendrier, cPeutEtreZero),
+        Copie(&A::PeriodeCalendrier, &N::PeriodeCalendrier), Copie(&A::EtatLorsDemande, &N::EtatLorsDemande),
+        Copie(&A::DateDemande, &N::DateDemande), Copie(&A::EtatDemande, &N::EtatDemande),
+        Copie(&A::DateReponse, &N::DateReponse),
+        Reference<TXiCopieUtilisateur>(&A::TraiteePar, &N::IdentTraiteePar, cRequiseSansErreur,
+                                       cPeutEtreZero),
+        Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero),
+        Copie(&A::CommentaireDemandeur, &N::CommentaireDemandeur),
+        Copie(&A::MotifTransfert, &N::MotifTransfert),
+        Reference<TXiCopieUtilisateur>(&A::TransfererPar, &N::IdentTransfererPar, cRequiseSansErreur,
+                                       cPeutEtreZero),
+        Reference<TXiDemandeReservationHistoriqueCours>(&A::HistoriqueCours, &N::IdentHistoriqueCours,
+                                                        cRequiseSansErreur, cPeutEtreZero));
+}
 template <>
 struct TCorrespondance<TypeDemandeReservation, TypeNetDemandeReservation> {
-    using A = TypeDemandeReservation;
     using N = TypeNetDemandeReservation;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreDemandeur, &N::GenreDemandeur),
-              ReferenceSelon(&A::GenreDemandeur, &A::NumeroDemandeur, &N::IdentNumeroDemandeur, cRequise,
-                             Genre<TypeDemandeurDemandeReservation::ddrProfesseur, TXiRessource>(),
-                             Genre<TypeDemandeurDemandeReservation::ddrUtilisateur, TXiCopieUtilisateur>()),
-              Copie(&A::DomaineDemande, &N::DomaineDemande), Copie(&A::Effectif, &N::Effectif),
-              Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
-              Reference<TXiCalendrier>(&A::NumeroCalendrier, &N::IdentCalendrier, cPeutEtreZero),
-              Copie(&A::PeriodeCalendrier, &N::PeriodeCalendrier),
-              Copie(&A::EtatLorsDemande, &N::EtatLorsDemande), Copie(&A::DateDemande, &N::DateDemande),
-              Copie(&A::EtatDemande, &N::EtatDemande), Copie(&A::DateReponse, &N::DateReponse),
-              Reference<TXiCopieUtilisateur>(&A::TraiteePar, &N::IdentTraiteePar, cRequiseSansErreur,
-                                             cPeutEtreZero),
-              Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero),
-              Copie(&A::CommentaireDemandeur, &N::CommentaireDemandeur),
-              Copie(&A::MotifTransfert, &N::MotifTransfert),
-              Reference<TXiCopieUtilisateur>(&A::TransfererPar, &N::IdentTransfererPar, cRequiseSansErreur,
-                                             cPeutEtreZero),
-              Reference<TXiDemandeReservationHistoriqueCours>(&A::HistoriqueCours, &N::IdentHistoriqueCours,
-                                                              cRequiseSansErreur, cPeutEtreZero));
+    static constexpr auto Champs = ChampsDemandeReservation<N>();
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -120,26 +125,10 @@ ORV_RECORD_NET(TypeNetDemandeReservationAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP
 // longer kept.
 template <>
 struct TCorrespondance<TypeDemandeReservation, TypeNetDemandeReservationAvant10_0_0> {
-    using A = TypeDemandeReservation;
     using N = TypeNetDemandeReservationAvant10_0_0;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Ignore(&N::DureeDemande), Copie(&A::GenreDemandeur, &N::GenreDemandeur),
-        ReferenceSelon(&A::GenreDemandeur, &A::NumeroDemandeur, &N::IdentNumeroDemandeur, cRequise,
-                       Genre<TypeDemandeurDemandeReservation::ddrProfesseur, TXiRessource>(),
-                       Genre<TypeDemandeurDemandeReservation::ddrUtilisateur, TXiCopieUtilisateur>()),
-        Copie(&A::DomaineDemande, &N::DomaineDemande), Ignore(&N::IdentTypologie), Ignore(&N::IdentMatiere),
-        Copie(&A::Effectif, &N::Effectif), Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
-        Reference<TXiCalendrier>(&A::NumeroCalendrier, &N::IdentCalendrier, cPeutEtreZero),
-        Copie(&A::PeriodeCalendrier, &N::PeriodeCalendrier), Copie(&A::EtatLorsDemande, &N::EtatLorsDemande),
-        Copie(&A::DateDemande, &N::DateDemande), Copie(&A::EtatDemande, &N::EtatDemande),
-        Copie(&A::DateReponse, &N::DateReponse),
-        Reference<TXiCopieUtilisateur>(&A::TraiteePar, &N::IdentTraiteePar, cRequiseSansErreur),
-        Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero), Ignore(&N::IdentRelationCours),
-        Copie(&A::CommentaireDemandeur, &N::CommentaireDemandeur),
-        Copie(&A::MotifTransfert, &N::MotifTransfert),
-        Reference<TXiCopieUtilisateur>(&A::TransfererPar, &N::IdentTransfererPar, cRequiseSansErreur),
-        Reference<TXiDemandeReservationHistoriqueCours>(&A::HistoriqueCours, &N::IdentHistoriqueCours,
-                                                        cRequiseSansErreur));
+    static constexpr auto Champs = std::tuple_cat(
+        ChampsDemandeReservation<N>(), Liste(Ignore(&N::DureeDemande), Ignore(&N::IdentTypologie),
+                                             Ignore(&N::IdentMatiere), Ignore(&N::IdentRelationCours)));
 };
 
 struct TypeNetDemandeReservationHistoriqueCours {

@@ -67,23 +67,11 @@ void RedimensionnerCreneau(TNetXiOV& ANet, TypeAnnulationCours& a) {
 }
 
 // The declared conversions, then the slot moved to the current grid.
-class TNetAnnulationCours final : public TFormeDeclaree<TypeAnnulationCours, TypeNetAnnulationCours> {
+class TNetAnnulationCours final
+    : public TFormeDeclareePuis<TypeAnnulationCours, TypeNetAnnulationCours, &RedimensionnerCreneau> {
     ORV_CLASSE(TNetAnnulationCours, TNetXiOV)
-    using A = TypeAnnulationCours;
-    using N = TypeNetAnnulationCours;
-
 public:
-    using TFormeDeclaree::TFormeDeclaree;
-    void ConvertirNetEnArticle(const N& n, A& a, Ref<IResultat>& e, bool m) override {
-        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
-        RedimensionnerCreneau(*this, a);
-    }
-
-protected:
-    void ConvertirNetLuEnArticle(N& n, A& a, Ref<IResultat>& e, bool m) override {
-        TFormeDeclaree::ConvertirNetLuEnArticle(n, a, e, m);
-        RedimensionnerCreneau(*this, a);
-    }
+    using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 
 // Cancellations had no course yet; the slot is kept as it was.
@@ -198,23 +186,11 @@ void ConvertirPlage(TNetXiOV& ANet, TypeAbsenceEleve& a) {
 }
 
 // The declared conversions, then the span moved to the current grid.
-class TNetAbsenceEleve final : public TFormeDeclaree<TypeAbsenceEleve, TypeNetAbsenceEleve> {
+class TNetAbsenceEleve final
+    : public TFormeDeclareePuis<TypeAbsenceEleve, TypeNetAbsenceEleve, &ConvertirPlage> {
     ORV_CLASSE(TNetAbsenceEleve, TNetXiOV)
-    using A = TypeAbsenceEleve;
-    using N = TypeNetAbsenceEleve;
-
 public:
-    using TFormeDeclaree::TFormeDeclaree;
-    void ConvertirNetEnArticle(const N& n, A& a, Ref<IResultat>& e, bool m) override {
-        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
-        ConvertirPlage(*this, a);
-    }
-
-protected:
-    void ConvertirNetLuEnArticle(N& n, A& a, Ref<IResultat>& e, bool m) override {
-        TFormeDeclaree::ConvertirNetLuEnArticle(n, a, e, m);
-        ConvertirPlage(*this, a);
-    }
+    using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 
 // Absences had no reason: the default reasons are made first, then a settled absence is

@@ -54,17 +54,16 @@ ORV_RECORD_NET(TypeNetAnnulationCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours), 
                ORV_CHAMP(Place), ORV_CHAMP(Duree), ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentTypologie),
                ORV_CHAMP(IdentSite), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentMotifAnnulation),
                ORV_CHAMP(DateAnnulation), ORV_CHAMP(GenreModifiant), ORV_CHAMP(IdentModifiant));
-// The subject and the course kind are required; the modifier is in the table its kind
-// names (the kind is copied before it). The grid's conversion of the slot reads the time
-// parameters.
-template <>
-struct TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCours> {
+// The fields both layouts of a cancellation hold, of net record N: the subject and the
+// course kind are required; the modifier is in the table its kind names (the kind is copied
+// before it).
+template <class N>
+constexpr auto ChampsAnnulationCours() {
     using A = TypeAnnulationCours;
-    using N = TypeNetAnnulationCours;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero),
-        Copie(&A::DomaineAnnulation, &N::DomaineAnnulation), Copie(&A::Place, &N::Place),
-        Copie(&A::Duree, &N::Duree), Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cRequise),
+    return Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::DomaineAnnulation, &N::DomaineAnnulation),
+        Copie(&A::Place, &N::Place), Copie(&A::Duree, &N::Duree),
+        Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cRequise),
         Reference<TXiTypologieCours>(&A::NumeroTypologie, &N::IdentTypologie, cRequise),
         Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
         Reference<TXiPonderation>(&A::NumeroPonderation, &N::IdentPonderation, cPeutEtreZero),
@@ -72,8 +71,16 @@ struct TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCours> {
         Copie(&A::DateAnnulation, &N::DateAnnulation), Copie(&A::GenreModifiant, &N::GenreModifiant),
         ReferenceSelon(&A::GenreModifiant, &A::Modifiant, &N::IdentModifiant, cPeutEtreZero,
                        Genre<TypeGenreModifiant::dmUtilisateur, TXiCopieUtilisateur>(),
-                       Genre<TypeGenreModifiant::dmRessource, TXiRessource>()),
-        Consulte<TParametresTemps>());
+                       Genre<TypeGenreModifiant::dmRessource, TXiRessource>()));
+}
+// The course first; the grid's conversion of the slot reads the time parameters.
+template <>
+struct TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCours> {
+    using A = TypeAnnulationCours;
+    using N = TypeNetAnnulationCours;
+    static constexpr auto Champs =
+        std::tuple_cat(Liste(Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero)),
+                       ChampsAnnulationCours<N>(), Liste(Consulte<TParametresTemps>()));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -101,21 +108,8 @@ ORV_RECORD_NET(TypeNetAnnulationCoursAvant10_0_1, ORV_CHAMP(Ident), ORV_CHAMP(Do
 // No course yet: the cancellation reads with none.
 template <>
 struct TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCoursAvant10_0_1> {
-    using A = TypeAnnulationCours;
     using N = TypeNetAnnulationCoursAvant10_0_1;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::DomaineAnnulation, &N::DomaineAnnulation),
-        Copie(&A::Place, &N::Place), Copie(&A::Duree, &N::Duree),
-        Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cRequise),
-        Reference<TXiTypologieCours>(&A::NumeroTypologie, &N::IdentTypologie, cRequise),
-        Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
-        Reference<TXiPonderation>(&A::NumeroPonderation, &N::IdentPonderation, cPeutEtreZero),
-        Reference<TXiMotifAnnulation>(&A::NumeroMotifAnnulation, &N::IdentMotifAnnulation, cPeutEtreZero),
-        Copie(&A::DateAnnulation, &N::DateAnnulation), Copie(&A::GenreModifiant, &N::GenreModifiant),
-        Ignore(&N::Alignement),
-        ReferenceSelon(&A::GenreModifiant, &A::Modifiant, &N::IdentModifiant, cPeutEtreZero,
-                       Genre<TypeGenreModifiant::dmUtilisateur, TXiCopieUtilisateur>(),
-                       Genre<TypeGenreModifiant::dmRessource, TXiRessource>()));
+    static constexpr auto Champs = std::tuple_cat(ChampsAnnulationCours<N>(), Liste(Ignore(&N::Alignement)));
 };
 
 struct TypeNetRelationAnnulationCoursRessource {
@@ -214,25 +208,34 @@ ORV_RECORD_NET(TypeNetAbsenceEleve, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut), O
                ORV_CHAMP(IdentLettreTypeResponsable), ORV_CHAMP(IdentSMSTypeEleve),
                ORV_CHAMP(IdentSMSTypeResponsable), ORV_CHAMP(CompteurLettresEnvoyees),
                ORV_CHAMP(CompteurSMSEnvoyes));
-// The student is required, the reason and each template may be none. The grid's
-// conversion of the span reads the time parameters.
+// The fields both layouts of an absence hold, of net record N: the student is required,
+// each template may be none.
+template <class N>
+constexpr auto ChampsAbsenceEleve() {
+    using A = TypeAbsenceEleve;
+    return Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::SemaineDebut, &N::SemaineDebut),
+        Copie(&A::PlaceDebut, &N::PlaceDebut), Copie(&A::SemaineFin, &N::SemaineFin),
+        Copie(&A::PlaceFin, &N::PlaceFin), Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise),
+        Copie(&A::Reglee, &N::Reglee),
+        Reference<TXiLettreType>(&A::NumeroLettreTypeEleve, &N::IdentLettreTypeEleve, cPeutEtreZero),
+        Reference<TXiLettreType>(&A::NumeroLettreTypeResponsable, &N::IdentLettreTypeResponsable,
+                                 cPeutEtreZero),
+        Reference<TXiSMSType>(&A::NumeroSMSTypeEleve, &N::IdentSMSTypeEleve, cPeutEtreZero),
+        Reference<TXiSMSType>(&A::NumeroSMSTypeResponsable, &N::IdentSMSTypeResponsable, cPeutEtreZero),
+        Copie(&A::CompteurLettresEnvoyees, &N::CompteurLettresEnvoyees),
+        Copie(&A::CompteurSMSEnvoyes, &N::CompteurSMSEnvoyes));
+}
+// The reason, which may be none, last; the grid's conversion of the span reads the time
+// parameters.
 template <>
 struct TCorrespondance<TypeAbsenceEleve, TypeNetAbsenceEleve> {
     using A = TypeAbsenceEleve;
     using N = TypeNetAbsenceEleve;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::SemaineDebut, &N::SemaineDebut),
-              Copie(&A::PlaceDebut, &N::PlaceDebut), Copie(&A::SemaineFin, &N::SemaineFin),
-              Copie(&A::PlaceFin, &N::PlaceFin),
-              Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise), Copie(&A::Reglee, &N::Reglee),
-              Reference<TXiMotifAbsence>(&A::NumeroMotifAbsence, &N::IdentMotifAbsence, cPeutEtreZero),
-              Reference<TXiLettreType>(&A::NumeroLettreTypeEleve, &N::IdentLettreTypeEleve, cPeutEtreZero),
-              Reference<TXiLettreType>(&A::NumeroLettreTypeResponsable, &N::IdentLettreTypeResponsable,
-                                       cPeutEtreZero),
-              Reference<TXiSMSType>(&A::NumeroSMSTypeEleve, &N::IdentSMSTypeEleve, cPeutEtreZero),
-              Reference<TXiSMSType>(&A::NumeroSMSTypeResponsable, &N::IdentSMSTypeResponsable, cPeutEtreZero),
-              Copie(&A::CompteurLettresEnvoyees, &N::CompteurLettresEnvoyees),
-              Copie(&A::CompteurSMSEnvoyes, &N::CompteurSMSEnvoyes), Consulte<TParametresTemps>());
+    static constexpr auto Champs = std::tuple_cat(
+        ChampsAbsenceEleve<N>(),
+        Liste(Reference<TXiMotifAbsence>(&A::NumeroMotifAbsence, &N::IdentMotifAbsence, cPeutEtreZero),
+              Consulte<TParametresTemps>()));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -259,20 +262,7 @@ ORV_RECORD_NET(TypeNetAbsenceEleveAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Semai
 // No reason yet: the form gives it from whether the absence is settled.
 template <>
 struct TCorrespondance<TypeAbsenceEleve, TypeNetAbsenceEleveAvant10_0_0> {
-    using A = TypeAbsenceEleve;
-    using N = TypeNetAbsenceEleveAvant10_0_0;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::SemaineDebut, &N::SemaineDebut),
-              Copie(&A::PlaceDebut, &N::PlaceDebut), Copie(&A::SemaineFin, &N::SemaineFin),
-              Copie(&A::PlaceFin, &N::PlaceFin),
-              Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise), Copie(&A::Reglee, &N::Reglee),
-              Reference<TXiLettreType>(&A::NumeroLettreTypeEleve, &N::IdentLettreTypeEleve, cPeutEtreZero),
-              Reference<TXiLettreType>(&A::NumeroLettreTypeResponsable, &N::IdentLettreTypeResponsable,
-                                       cPeutEtreZero),
-              Reference<TXiSMSType>(&A::NumeroSMSTypeEleve, &N::IdentSMSTypeEleve, cPeutEtreZero),
-              Reference<TXiSMSType>(&A::NumeroSMSTypeResponsable, &N::IdentSMSTypeResponsable, cPeutEtreZero),
-              Copie(&A::CompteurLettresEnvoyees, &N::CompteurLettresEnvoyees),
-              Copie(&A::CompteurSMSEnvoyes, &N::CompteurSMSEnvoyes));
+    static constexpr auto Champs = ChampsAbsenceEleve<TypeNetAbsenceEleveAvant10_0_0>();
 };
 
 struct TypeNetMotifAbsence {
