@@ -119,7 +119,8 @@ ORV_RECORD_NET(TypeNetRelationFamille, ORV_CHAMP(Ident), ORV_CHAMP(IdentElement)
                ORV_CHAMP(IdentFamille), ORV_CHAMP(IdentSousFamille));
 
 // The element is in the table its genre names (the genre is copied before it); family,
-// sub-family and element are required.
+// sub-family and element are required. A genre out of range, a damaged byte, reads 0 with
+// no error rather than a resource.
 template <>
 struct TCorrespondance<TypeRelationFamille, TypeNetRelationFamille> {
     using A = TypeRelationFamille;

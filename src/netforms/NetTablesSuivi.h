@@ -56,7 +56,7 @@ ORV_RECORD_NET(TypeNetAnnulationCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours), 
                ORV_CHAMP(DateAnnulation), ORV_CHAMP(GenreModifiant), ORV_CHAMP(IdentModifiant));
 // The fields both layouts of a cancellation hold, of net record N: the subject and the
 // course kind are required; the modifier is in the table its kind names (the kind is copied
-// before it).
+// before it). A kind out of range, a damaged byte, reads 0 rather than a user copy.
 template <class N>
 constexpr auto ChampsAnnulationCours() {
     using A = TypeAnnulationCours;
