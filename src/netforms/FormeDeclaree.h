@@ -752,7 +752,7 @@ public:
     using forme::TFormeDeclareeLue<A, N, false>::TFormeDeclareeLue;
 };
 
-// A plain table's form whose read ends with a step of its own, APas, on the record read
+// A plain table's form whose read ends with a conversion of its own, APas, on the record read
 // (moved to the current time grid, say), whichever way the record came in.
 template <class A, class N, void (*APas)(TNetXiOV&, A&)>
 class TFormeDeclareePuis : public TFormeDeclaree<A, N> {
