@@ -256,6 +256,31 @@ constexpr auto Constante(CN ANet, V AValeur) {
     return forme::TConstante<decltype(forme::EnChemin(ANet)), V>{forme::EnChemin(ANet), AValeur};
 }
 
+// A field whose net form is of another type: AVersArticle and AVersNet (plain functions,
+// value in, value out) convert it each way (a set that travels as the list of its members).
+namespace forme {
+template <auto AVersArticle, auto AVersNet, class CA, class CN>
+struct TConvertit {
+    static constexpr auto VersArticle = AVersArticle;
+    static constexpr auto VersNet = AVersNet;
+    CA Article;
+    CN Net;
+};
+template <auto VA, auto VN, class CA, class CN>
+struct EstEntree<TConvertit<VA, VN, CA, CN>> : std::true_type {};
+template <class T>
+struct EstConvertit : std::false_type {};
+template <auto VA, auto VN, class CA, class CN>
+struct EstConvertit<TConvertit<VA, VN, CA, CN>> : std::true_type {};
+}  // namespace forme
+
+template <auto AVersArticle, auto AVersNet, class CA, class CN>
+constexpr auto Convertit(CA AArticle, CN ANet) {
+    return forme::TConvertit<AVersArticle, AVersNet, decltype(forme::EnChemin(AArticle)),
+                             decltype(forme::EnChemin(ANet))>{forme::EnChemin(AArticle),
+                                                              forme::EnChemin(ANet)};
+}
+
 template <class... E>
 constexpr std::tuple<E...> Liste(E... AEntrees) {
     static_assert((forme::EstEntree<E>::value && ...),
@@ -510,6 +535,8 @@ void ConvertirVersArticle(TParcours& AParcours, NR& ANet, A& AArticle) {
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
                         ConvertirVersArticle<ADeplacer, SA, SN>(AParcours, AEntree.Net(ANet),
                                                                 AEntree.Article(AArticle));
+                    } else if constexpr (EstConvertit<E>::value) {
+                        AEntree.Article(AArticle) = E::VersArticle(AEntree.Net(ANet));
                     }
                 }(e),
                 ...);
@@ -544,6 +571,8 @@ void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
                         ConvertirVersNet<SA, SN>(AParcours, AEntree.Article(AArticle), AEntree.Net(ANet));
                     } else if constexpr (EstConstante<E>::value) {
                         AEntree.Net(ANet) = AEntree.Valeur;
+                    } else if constexpr (EstConvertit<E>::value) {
+                        AEntree.Net(ANet) = E::VersNet(AEntree.Article(AArticle));
                     }
                 }(e),
                 ...);
@@ -606,7 +635,7 @@ void Couvrir(uint32_t ABase, std::vector<TPlage>& APlages, std::vector<TReferenc
                 [&](const auto& AEntree) {
                     using E = std::remove_cvref_t<decltype(AEntree)>;
                     if constexpr (EstCopie<E>::value || EstRef<E>::value || EstRefSelon<E>::value ||
-                                  EstImbrique<E>::value || EstConstante<E>::value) {
+                                  EstImbrique<E>::value || EstConstante<E>::value || EstConvertit<E>::value) {
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
                         const uint32_t debut = ABase + DecalageDe<N>(AEntree.Net);
                         if constexpr (EstImbrique<E>::value) {
@@ -816,6 +845,24 @@ template <class A, class N>
 class TFormeDeclaree<A, N, false> : public forme::TFormeDeclareeLue<A, N, false> {
 public:
     using forme::TFormeDeclareeLue<A, N, false>::TFormeDeclareeLue;
+};
+
+// A plain table's form whose read ends with a conversion of its own, APas, on the record read
+// (moved to the current time grid, say), whichever way the record came in.
+template <class A, class N, void (*APas)(TNetXiOV&, A&)>
+class TFormeDeclareePuis : public TFormeDeclaree<A, N> {
+public:
+    using TFormeDeclaree<A, N>::TFormeDeclaree;
+    void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        TFormeDeclaree<A, N>::ConvertirNetEnArticle(ANet, AArticle, AErreur, AMode);
+        APas(*this, AArticle);
+    }
+
+protected:
+    void ConvertirNetLuEnArticle(N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        TFormeDeclaree<A, N>::ConvertirNetLuEnArticle(ANet, AArticle, AErreur, AMode);
+        APas(*this, AArticle);
+    }
 };
 
 // Checks F's correspondence (VerifierCorrespondance) where its family declares it.

@@ -11,8 +11,6 @@
 
 namespace orv {
 
-namespace {
-
 TypeEnsembleInteger EnsembleDepuisNetModeleCours(const QList<int32_t>& AListe) {
     TypeEnsembleInteger e;
     for (int32_t x : AListe) e.Add(x);
@@ -25,76 +23,15 @@ QList<int32_t> EnsembleVersNetModeleCours(const TypeEnsembleInteger& AEnsemble) 
     return l;
 }
 
-// The fields both forms hold, with the owner, the course kind, the weighting and the
-// site in that order.
-template <class TNet>
-void LireModeleCoursNet(TNetXiOV& ATable, const TNet& ANet, TypeModeleCours& A, Ref<IResultat>& AErreur) {
-    TBaseXiOV* b = ATable.BaseOV();
-    TXiClientServeur_* moi = ATable.Table();
-    A.Ident = ANet.Ident;
-    A.Nom = ANet.Nom;
-    A.CoursMobile = ANet.CoursMobile;
-    A.Fractionnement = ANet.Fractionnement;
-    A.Effectif = ANet.Effectif;
-    A.Memo = ANet.Memo;
-    A.ProtectionCours = ANet.ProtectionCours;
-    A.AccesLimiteUtilProfil = ANet.AccesLimiteUtilProfil;
-    A.ProprietaireModele = NumeroDepuisIdent(b->Objet<TXiCopieUtilisateur>(), ANet.IdentProprietaireModele,
-                                             false, 0, false, AErreur, moi);
-    A.NumeroTypologie =
-        NumeroDepuisIdent(b->Objet<TXiTypologieCours>(), ANet.IdentTypologie, true, 0, false, AErreur, moi);
-    A.NumeroPonderation =
-        NumeroDepuisIdent(b->Objet<TXiPonderation>(), ANet.IdentPonderation, true, 0, false, AErreur, moi);
-    A.NumeroSite = NumeroDepuisIdent(b->Objet<TXiSite>(), ANet.IdentSite, false, 0, false, AErreur, moi);
-}
-
-}  // namespace
-
-void TNetModeleCours::ConvertirNetEnArticle(const TypeNetModeleCours& ANet, TypeModeleCours& AArticle,
-                                            Ref<IResultat>& AErreur, bool) {
-    LireModeleCoursNet(*this, ANet, AArticle, AErreur);
-    AArticle.RespectDesPauses = ANet.RespectDesPauses;
-    AArticle.PresenceObligatoire = ANet.PresenceObligatoire;
-    AArticle.StatutExportationSemravel = ANet.StatutExportationSemravel;
-    AArticle.IndispoParDefaut = EnsembleDepuisNetModeleCours(ANet.IndispoParDefaut);
-    AArticle.VoeuParDefaut = EnsembleDepuisNetModeleCours(ANet.VoeuParDefaut);
-}
-
 void TNetModeleCoursAvant10_0_0::ConvertirNetEnArticle(const TypeNetModeleCoursAvant10_0_0& ANet,
                                                        TypeModeleCours& AArticle, Ref<IResultat>& AErreur,
-                                                       bool) {
-    LireModeleCoursNet(*this, ANet, AArticle, AErreur);
+                                                       bool AMode) {
+    TFormeDeclaree::ConvertirNetEnArticle(ANet, AArticle, AErreur, AMode);
     AArticle.RespectDesPauses = false;
     AArticle.PresenceObligatoire = false;
     AArticle.StatutExportationSemravel = TypeStatusExportationSemravel::SSM_ExporterNotation;
     AArticle.IndispoParDefaut = TypeEnsembleInteger();
     AArticle.VoeuParDefaut = TypeEnsembleInteger();
-}
-
-void TNetModeleCours::ConvertirArticleEnNet(const TypeModeleCours& AArticle, TypeNetModeleCours& ANet,
-                                            Ref<IResultat>& AErreur, uint32_t, bool) {
-    TBaseXiOV* b = BaseOV();
-    const TypeModeleCours& A = AArticle;
-    ANet.Ident = A.Ident;
-    ANet.Nom = A.Nom;
-    ANet.CoursMobile = A.CoursMobile;
-    ANet.Fractionnement = A.Fractionnement;
-    ANet.Effectif = A.Effectif;
-    ANet.Memo = A.Memo;
-    ANet.ProtectionCours = A.ProtectionCours;
-    ANet.AccesLimiteUtilProfil = A.AccesLimiteUtilProfil;
-    ANet.RespectDesPauses = A.RespectDesPauses;
-    ANet.PresenceObligatoire = A.PresenceObligatoire;
-    ANet.StatutExportationSemravel = A.StatutExportationSemravel;
-    ANet.IndispoParDefaut = EnsembleVersNetModeleCours(A.IndispoParDefaut);
-    ANet.VoeuParDefaut = EnsembleVersNetModeleCours(A.VoeuParDefaut);
-    ANet.IdentProprietaireModele = IdentDepuisNumero(b->Objet<TXiCopieUtilisateur>(), A.ProprietaireModele,
-                                                     false, 0, false, AErreur, Table());
-    ANet.IdentTypologie =
-        IdentDepuisNumero(b->Objet<TXiTypologieCours>(), A.NumeroTypologie, true, 0, false, AErreur, Table());
-    ANet.IdentPonderation =
-        IdentDepuisNumero(b->Objet<TXiPonderation>(), A.NumeroPonderation, true, 0, false, AErreur, Table());
-    ANet.IdentSite = IdentDepuisNumero(b->Objet<TXiSite>(), A.NumeroSite, false, 0, false, AErreur, Table());
 }
 
 bool TNetModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
@@ -153,25 +90,21 @@ void TNetModeleCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, cons
 
 // ---------------------------------------------------------------------------
 
-bool TNetRelationModeleCoursFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
-                                                          TStructureTable& ATable) {
-    DeclarerTableSQLNet({u"ORV_REL_MODELECOURSFAMILLE"_qs,
-                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-                          {u"IDENTMODELECOURS"_qs, TypeColonneSQLNet::Reference, 0, true},
-                          {u"IDENTSOUSFAMILLE"_qs, TypeColonneSQLNet::Reference, 0, true}},
-                         {{u"FK_RELMODCOURSFAMMODELECOURS"_qs, u"IDENTMODELECOURS"_qs, u"TXiModeleCours"_qs},
-                          {u"FK_RELMODCOURSFAMSOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs}},
-                         {},
-                         u"PK_ORV_RELMODELECOURSFAMILLE"_qs},
-                        AStructures, ATable);
-    return true;
-}
+namespace {
+ORV_FORME_DECLAREE(TNetRelationModeleCoursFamille, TypeRelationModeleCoursFamille,
+                   TypeNetRelationModeleCoursFamille);
+}  // namespace
 
-void TNetRelationModeleCoursFamille::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const auto& n = *static_cast<const TypeNetRelationModeleCoursFamille*>(ANet);
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"IDENTMODELECOURS"_qs, n.IdentModeleCours);
-    RemplirColonneSQLNet(AChamps, u"IDENTSOUSFAMILLE"_qs, n.IdentSousFamille);
+TDescriptionSQLDeclaree
+TCorrespondance<TypeRelationModeleCoursFamille, TypeNetRelationModeleCoursFamille>::SQL() {
+    return {u"ORV_REL_MODELECOURSFAMILLE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             Colonne<N>(u"IDENTMODELECOURS", &N::IdentModeleCours, 0, true),
+             Colonne<N>(u"IDENTSOUSFAMILLE", &N::IdentSousFamille, 0, true)},
+            {{u"FK_RELMODCOURSFAMMODELECOURS", u"IDENTMODELECOURS"},
+             {u"FK_RELMODCOURSFAMSOUSFAMILLE", u"IDENTSOUSFAMILLE"}},
+            {},
+            u"PK_ORV_RELMODELECOURSFAMILLE"_qs};
 }
 
 // ---------------------------------------------------------------------------
@@ -191,6 +124,9 @@ void TNetProtectionModeleCours::RemplirLigneSQL(TDictionnaireStructureChamp& ACh
 }
 
 void DeclarerFormesNetModeleCours() {
+    VerifierFormeDeclaree<TNetModeleCours>();
+    VerifierFormeDeclaree<TNetModeleCoursAvant10_0_0>();
+    VerifierFormeDeclaree<TNetRelationModeleCoursFamille>();
     DeclarerFormeNetTableOV(u"MODELECOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"MODELECOURS"_qs;
         const QByteArray depuis = QByteArrayLiteral("8.0.5.0");

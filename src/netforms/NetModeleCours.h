@@ -3,9 +3,16 @@
 #pragma once
 
 #include "model/planning/ModeleCours.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetRelationsCours.h"
 
 namespace orv {
+
+class TXiCopieUtilisateur;
+class TXiPonderation;
+class TXiSite;
+class TXiSousFamille;
+class TXiTypologieCours;
 
 // Written field by field (it holds strings); the offsets are those of its raw image.
 struct TypeNetModeleCours {
@@ -58,27 +65,59 @@ ORV_RECORD_NET(TypeNetModeleCoursAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom),
                ORV_CHAMP(Effectif), ORV_CHAMP(Memo), ORV_CHAMP(ProtectionCours),
                ORV_CHAMP(AccesLimiteUtilProfil));
 
-class TNetModeleCours : public TNetXiOVType<TypeModeleCours, TypeNetModeleCours> {
+// The default sets as the net record carries them, the list of their members.
+TypeEnsembleInteger EnsembleDepuisNetModeleCours(const QList<int32_t>& AListe);
+QList<int32_t> EnsembleVersNetModeleCours(const TypeEnsembleInteger& AEnsemble);
+
+// The fields both layouts of a model hold, of net record N: the owner may be none, the
+// course kind and the weighting are required.
+template <class N>
+constexpr auto ChampsModeleCours() {
+    using A = TypeModeleCours;
+    return Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+        Reference<TXiCopieUtilisateur>(&A::ProprietaireModele, &N::IdentProprietaireModele, cPeutEtreZero),
+        Copie(&A::CoursMobile, &N::CoursMobile), Copie(&A::Fractionnement, &N::Fractionnement),
+        Reference<TXiTypologieCours>(&A::NumeroTypologie, &N::IdentTypologie, cRequise),
+        Reference<TXiPonderation>(&A::NumeroPonderation, &N::IdentPonderation, cRequise),
+        Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero), Copie(&A::Effectif, &N::Effectif),
+        Copie(&A::Memo, &N::Memo), Copie(&A::ProtectionCours, &N::ProtectionCours),
+        Copie(&A::AccesLimiteUtilProfil, &N::AccesLimiteUtilProfil));
+}
+template <>
+struct TCorrespondance<TypeModeleCours, TypeNetModeleCours> {
+    using A = TypeModeleCours;
+    using N = TypeNetModeleCours;
+    static constexpr auto Champs = std::tuple_cat(
+        ChampsModeleCours<N>(), Liste(Copie(&A::RespectDesPauses, &N::RespectDesPauses),
+                                      Copie(&A::PresenceObligatoire, &N::PresenceObligatoire),
+                                      Copie(&A::StatutExportationSemravel, &N::StatutExportationSemravel),
+                                      Convertit<&EnsembleDepuisNetModeleCours, &EnsembleVersNetModeleCours>(
+                                          &A::IndispoParDefaut, &N::IndispoParDefaut),
+                                      Convertit<&EnsembleDepuisNetModeleCours, &EnsembleVersNetModeleCours>(
+                                          &A::VoeuParDefaut, &N::VoeuParDefaut)));
+};
+template <>
+struct TCorrespondance<TypeModeleCours, TypeNetModeleCoursAvant10_0_0> {
+    static constexpr auto Champs = ChampsModeleCours<TypeNetModeleCoursAvant10_0_0>();
+};
+
+// Its SQL row shows the sets as sets, and the enumerations by name.
+class TNetModeleCours final : public TFormeDeclaree<TypeModeleCours, TypeNetModeleCours> {
     ORV_CLASSE(TNetModeleCours, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiCopieUtilisateur, TXiTypologieCours, TXiPonderation, TXiSite>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetModeleCours& ANet, TypeModeleCours& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
-    void ConvertirArticleEnNet(const TypeModeleCours& AArticle, TypeNetModeleCours& ANet,
-                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    using TFormeDeclaree::TFormeDeclaree;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 };
 
 // The fields it lacks take their values of a new model: no pauses kept, no roll call,
 // exported for marks, no default sets.
-class TNetModeleCoursAvant10_0_0 : public TNetXiOVTypeAncien<TypeModeleCours, TypeNetModeleCoursAvant10_0_0> {
+class TNetModeleCoursAvant10_0_0 final
+    : public TFormeDeclaree<TypeModeleCours, TypeNetModeleCoursAvant10_0_0, false> {
     ORV_CLASSE(TNetModeleCoursAvant10_0_0, TNetXiOV)
 public:
-    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    using TFormeDeclaree::TFormeDeclaree;
     void ConvertirNetEnArticle(const TypeNetModeleCoursAvant10_0_0& ANet, TypeModeleCours& AArticle,
                                Ref<IResultat>& AErreur, bool AMode) override;
 };
@@ -91,19 +130,15 @@ struct TypeNetRelationModeleCoursFamille {
 ORV_RECORD_NET(TypeNetRelationModeleCoursFamille, ORV_CHAMP(Ident), ORV_CHAMP(IdentModeleCours),
                ORV_CHAMP(IdentSousFamille));
 
-using TNetRelationModeleCoursFamille_Base =
-    TNetRelationDeuxReferences<TypeRelationModeleCoursFamille, TypeNetRelationModeleCoursFamille,
-                               TXiModeleCours, &TypeRelationModeleCoursFamille::NumeroModeleCours,
-                               &TypeNetRelationModeleCoursFamille::IdentModeleCours, TXiSousFamille,
-                               &TypeRelationModeleCoursFamille::NumeroSousFamille,
-                               &TypeNetRelationModeleCoursFamille::IdentSousFamille>;
-
-class TNetRelationModeleCoursFamille : public TNetRelationModeleCoursFamille_Base {
-    ORV_CLASSE(TNetRelationModeleCoursFamille, TNetXiOV)
-public:
-    using TNetRelationModeleCoursFamille_Base::TNetRelationModeleCoursFamille_Base;
-    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+template <>
+struct TCorrespondance<TypeRelationModeleCoursFamille, TypeNetRelationModeleCoursFamille> {
+    using A = TypeRelationModeleCoursFamille;
+    using N = TypeNetRelationModeleCoursFamille;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiModeleCours>(&A::NumeroModeleCours, &N::IdentModeleCours, cRequise),
+              Reference<TXiSousFamille>(&A::NumeroSousFamille, &N::IdentSousFamille, cRequise));
+    static TDescriptionSQLDeclaree SQL();
 };
 
 struct TypeNetProtectionModeleCours {

@@ -182,54 +182,6 @@ void MarquerCoursNetRelations(TBaseXiOV* ABase, uint32_t ACours) {
 
 // ---------------------------------------------------------------------------
 
-TXiClientServeur_* TNetRelationFamille::TableElement(TypeGenreFamilles AGenre) const {
-    switch (AGenre) {
-        case TypeGenreFamilles::GF_Matieres:
-            return BaseOV()->Objet<TXiMatiere>();
-        case TypeGenreFamilles::GF_Eleves:
-            return BaseOV()->Objet<TXiEleve>();
-        case TypeGenreFamilles::GF_Cursus:
-            return BaseOV()->Objet<TXiCursus>();
-        case TypeGenreFamilles::GF_Modules:
-            return BaseOV()->Objet<TXiModule>();
-        case TypeGenreFamilles::GF_Cours:
-            return BaseOV()->Objet<TXiCours>();
-        default:
-            return BaseOV()->Objet<TXiRessource>();
-    }
-}
-
-bool TNetRelationFamille::DeclarerLecture(TDeclarationLecture& ALecture) {
-    return Consulter<TXiFamille, TXiSousFamille, TXiMatiere, TXiEleve, TXiCursus, TXiModule, TXiCours,
-                     TXiRessource>(ALecture);
-}
-
-void TNetRelationFamille::ConvertirNetEnArticle(const TypeNetRelationFamille& ANet,
-                                                TypeRelationFamille& AArticle, Ref<IResultat>& AErreur,
-                                                bool) {
-    AArticle.Ident = ANet.Ident;
-    AArticle.GenreFamille = ANet.GenreFamille;
-    AArticle.NumeroFamille =
-        NumeroDepuisIdent(BaseOV()->Objet<TXiFamille>(), ANet.IdentFamille, true, 0, false, AErreur, Table());
-    AArticle.NumeroSousFamille = NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), ANet.IdentSousFamille,
-                                                   true, 0, false, AErreur, Table());
-    AArticle.NumeroElement = NumeroDepuisIdent(TableElement(ANet.GenreFamille), ANet.IdentElement, true, 0,
-                                               false, AErreur, Table());
-}
-
-void TNetRelationFamille::ConvertirArticleEnNet(const TypeRelationFamille& AArticle,
-                                                TypeNetRelationFamille& ANet, Ref<IResultat>& AErreur,
-                                                uint32_t, bool) {
-    ANet.Ident = AArticle.Ident;
-    ANet.GenreFamille = AArticle.GenreFamille;
-    ANet.IdentSousFamille = IdentDepuisNumero(BaseOV()->Objet<TXiSousFamille>(), AArticle.NumeroSousFamille,
-                                              true, 0, false, AErreur, Table());
-    ANet.IdentFamille = IdentDepuisNumero(BaseOV()->Objet<TXiFamille>(), AArticle.NumeroFamille, true, 0,
-                                          false, AErreur, Table());
-    ANet.IdentElement = IdentDepuisNumero(TableElement(AArticle.GenreFamille), AArticle.NumeroElement, true,
-                                          0, false, AErreur, Table());
-}
-
 void TNetRelationFamille::MarquerCoursDeMembre(uint32_t ANumero) {
     TypeRelationFamille r;
     if (Table() && ANumero && Table()->EssayerLireArticle(ANumero, &r) &&
@@ -239,40 +191,27 @@ void TNetRelationFamille::MarquerCoursDeMembre(uint32_t ANumero) {
 
 void TNetRelationFamille::AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) {
     MarquerCoursDeMembre(ANumero);
-    TNetXiOVType::AvantOperationArticle(AOperation, ANumero, ARecord);
+    TFormeDeclaree::AvantOperationArticle(AOperation, ANumero, ARecord);
 }
 
 void TNetRelationFamille::ApresOperationArticle(int32_t AOperation, uint32_t ANumero) {
-    TNetXiOVType::ApresOperationArticle(AOperation, ANumero);
+    TFormeDeclaree::ApresOperationArticle(AOperation, ANumero);
     MarquerCoursDeMembre(ANumero);
 }
 
-bool TNetRelationFamille::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
-                                               TStructureTable& ATable) {
-    DeclarerTableSQLNet(
-        {u"ORV_REL_FAMILLE"_qs,
-         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-          {u"IDENTELEMENT"_qs, TypeColonneSQLNet::Reference, 0, true},
-          {u"GENREFAMILLE"_qs, TypeColonneSQLNet::Chaine, 50},
-          {u"IDENTFAMILLE"_qs, TypeColonneSQLNet::Reference, 0, true},
-          {u"IDENTSOUSFAMILLE"_qs, TypeColonneSQLNet::Reference, 0, true}},
-         {{u"FK_REL_FAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"TXiFamille"_qs},
-          {u"FK_REL_FAMILLESOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs}},
-         {{u"IX_ORV_REL_FAMILLE"_qs,
-           true,
-           {u"IDENTELEMENT"_qs, u"IDENTFAMILLE"_qs, u"GENREFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs}}},
-         u"PK_ORV_REL_FAMILLE"_qs},
-        AStructures, ATable);
-    return true;
-}
-
-void TNetRelationFamille::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const auto& n = *static_cast<const TypeNetRelationFamille*>(ANet);
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"IDENTELEMENT"_qs, n.IdentElement);
-    RemplirColonneSQLNet(AChamps, u"GENREFAMILLE"_qs, NomValeurEnumeration(n.GenreFamille));
-    RemplirColonneSQLNet(AChamps, u"IDENTFAMILLE"_qs, n.IdentFamille);
-    RemplirColonneSQLNet(AChamps, u"IDENTSOUSFAMILLE"_qs, n.IdentSousFamille);
+// The element's column has no key: its table follows the genre.
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationFamille, TypeNetRelationFamille>::SQL() {
+    return {
+        u"ORV_REL_FAMILLE",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTELEMENT", &N::IdentElement, 0, true),
+         ColonneTexte<N>(u"GENREFAMILLE", &N::GenreFamille, 50, &NomValeurEnumeration<TypeGenreFamilles>),
+         Colonne<N>(u"IDENTFAMILLE", &N::IdentFamille, 0, true),
+         Colonne<N>(u"IDENTSOUSFAMILLE", &N::IdentSousFamille, 0, true)},
+        {{u"FK_REL_FAMILLEFAMILLE", u"IDENTFAMILLE"}, {u"FK_REL_FAMILLESOUSFAMILLE", u"IDENTSOUSFAMILLE"}},
+        {{u"IX_ORV_REL_FAMILLE"_qs,
+          true,
+          {u"IDENTELEMENT"_qs, u"IDENTFAMILLE"_qs, u"GENREFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs}}},
+        u"PK_ORV_REL_FAMILLE"_qs};
 }
 
 // ---------------------------------------------------------------------------
@@ -453,6 +392,7 @@ void DeclarerFormesNetRelationsCours() {
     DeclarerFormeNetTableOV(u"RELATIONMATIERE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationMatieres>(u"RELATIONMATIERE"_qs);
     });
+    VerifierFormeDeclaree<TNetRelationFamille>();
     DeclarerFormeNetTableOV(u"RELATIONFAMILLE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationFamille>(u"RELATIONFAMILLE"_qs);
     });

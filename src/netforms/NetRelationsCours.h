@@ -23,6 +23,10 @@
 
 namespace orv {
 
+class TXiCursus;
+class TXiEleve;
+class TXiModule;
+
 ORV_RESOURCESTRING(NetRelationsCours_RS_RelationLocale, u"Relation cours locale");
 
 struct TypeNetRelationCours {
@@ -88,34 +92,6 @@ struct TCorrespondance<TypeRelationParenteCours, TypeNetRelationParenteCours> {
     static TDescriptionSQLDeclaree SQL();
 };
 
-// A relation between two rows, both required: each reference resolved both ways.
-template <class TArticle, class TNet, class X1, uint32_t TArticle::*N1, uint32_t TNet::*I1, class X2,
-          uint32_t TArticle::*N2, uint32_t TNet::*I2>
-class TNetRelationDeuxReferences : public TNetXiOVType<TArticle, TNet> {
-public:
-    using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<X1, X2>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
-        TBaseXiOV* b = this->BaseOV();
-        AArticle.Ident = ANet.Ident;
-        AArticle.*N1 =
-            NumeroDepuisIdent(b->template Objet<X1>(), ANet.*I1, true, 0, false, AErreur, this->Table());
-        AArticle.*N2 =
-            NumeroDepuisIdent(b->template Objet<X2>(), ANet.*I2, true, 0, false, AErreur, this->Table());
-    }
-    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur, uint32_t,
-                               bool) override {
-        TBaseXiOV* b = this->BaseOV();
-        ANet.Ident = AArticle.Ident;
-        ANet.*I1 =
-            IdentDepuisNumero(b->template Objet<X1>(), AArticle.*N1, true, 0, false, AErreur, this->Table());
-        ANet.*I2 =
-            IdentDepuisNumero(b->template Objet<X2>(), AArticle.*N2, true, 0, false, AErreur, this->Table());
-    }
-};
-
 struct TypeNetRelationMatieres {
     uint32_t Ident = 0;
     uint32_t IdentMatiere1 = 0;
@@ -142,24 +118,33 @@ struct TypeNetRelationFamille {
 ORV_RECORD_NET(TypeNetRelationFamille, ORV_CHAMP(Ident), ORV_CHAMP(IdentElement), ORV_CHAMP(GenreFamille),
                ORV_CHAMP(IdentFamille), ORV_CHAMP(IdentSousFamille));
 
-class TNetRelationFamille : public TNetXiOVType<TypeRelationFamille, TypeNetRelationFamille> {
+// The element is in the table its genre names (the genre is copied before it); family,
+// sub-family and element are required. A genre out of range, a damaged byte, reads 0 with
+// no error rather than a resource.
+template <>
+struct TCorrespondance<TypeRelationFamille, TypeNetRelationFamille> {
+    using A = TypeRelationFamille;
+    using N = TypeNetRelationFamille;
+    using G = TypeGenreFamilles;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreFamille, &N::GenreFamille),
+              Reference<TXiFamille>(&A::NumeroFamille, &N::IdentFamille, cRequise),
+              Reference<TXiSousFamille>(&A::NumeroSousFamille, &N::IdentSousFamille, cRequise),
+              ReferenceSelon(&A::GenreFamille, &A::NumeroElement, &N::IdentElement, cRequise,
+                             Genre<G::GF_Matieres, TXiMatiere>(), Genre<G::GF_Professeurs, TXiRessource>(),
+                             Genre<G::GF_Classes, TXiRessource>(), Genre<G::GF_Eleves, TXiEleve>(),
+                             Genre<G::GF_Salles, TXiRessource>(), Genre<G::GF_Cursus, TXiCursus>(),
+                             Genre<G::GF_Modules, TXiModule>(), Genre<G::GF_Cours, TXiCours>()));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+class TNetRelationFamille final : public TFormeDeclaree<TypeRelationFamille, TypeNetRelationFamille> {
     ORV_CLASSE(TNetRelationFamille, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    // The families and every table an element may be in.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override;
-    // The element's table by genre: subjects, students, curricula, modules, courses, and
-    // the resources for every other genre.
-    TXiClientServeur_* TableElement(TypeGenreFamilles AGenre) const;
-    void ConvertirNetEnArticle(const TypeNetRelationFamille& ANet, TypeRelationFamille& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
-    void ConvertirArticleEnNet(const TypeRelationFamille& AArticle, TypeNetRelationFamille& ANet,
-                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
+    using TFormeDeclaree::TFormeDeclaree;
     // A course's membership marks that course modified before and after.
     void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
     void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
-    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
 
 private:
     void MarquerCoursDeMembre(uint32_t ANumero);

@@ -115,207 +115,45 @@ ORV_FORME_DECLAREE(TNetProgramme, TypeProgramme, TypeNetProgramme);
 
 // --- programme items ---
 
-struct TypeNetProgrammeContenuAvant8_0_0 {
-    uint32_t Ident = 0;
-    uint32_t IdentProgramme = 0;
-    TypeChaineCourte20Ansi Nom;
-    TypeChaineCourte80Ansi Description;
-    std::array<uint8_t, 2> Alignement{};
-    int32_t NbSeance = 0;
-    int32_t NoOrdre = 0;
-};
-ORV_RECORD_NET(TypeNetProgrammeContenuAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme), ORV_CHAMP(Nom),
-               ORV_CHAMP(Description), ORV_CHAMP(Alignement), ORV_CHAMP(NbSeance), ORV_CHAMP(NoOrdre));
-
-template <class TNet>
-class TNetProgrammeContenu_Base
-    : public TNetXiOVForme<TypeProgrammeContenu, TNet, std::is_same_v<TNet, TypeNetProgrammeContenu>> {
-    using Parent = TNetXiOVForme<TypeProgrammeContenu, TNet, std::is_same_v<TNet, TypeNetProgrammeContenu>>;
-
-public:
-    using Parent::Parent;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiProgramme>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& n, TypeProgrammeContenu& a, Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        a.NoProgramme = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiProgramme>(), n.IdentProgramme,
-                                          true, 0, false, e, this->Table());
-        if constexpr (requires { n.Nom.VersChaine(); }) {
-            a.Nom = n.Nom.VersChaine();
-            a.Description = n.Description.VersChaine();
-        } else {
-            a.Nom = n.Nom;
-            a.Description = n.Description;
-        }
-        a.NbSeance = n.NbSeance;
-        a.NoOrdre = n.NoOrdre;
-    }
-};
-using TNetProgrammeContenuAvant8_0_0_Base = TNetProgrammeContenu_Base<TypeNetProgrammeContenuAvant8_0_0>;
-ORV_NET_PROGRAMMES(TNetProgrammeContenuAvant8_0_0, TNetProgrammeContenuAvant8_0_0_Base);
+ORV_FORME_DECLAREE_ANCIENNE(TNetProgrammeContenuAvant8_0_0, TypeProgrammeContenu,
+                            TypeNetProgrammeContenuAvant8_0_0);
 
 ORV_FORME_DECLAREE(TNetProgrammeContenu, TypeProgrammeContenu, TypeNetProgrammeContenu);
 
 // --- links between programmes, resources and subjects ---
 
-struct TypeNetRelationProgrammeRessourceAvant8_0_4 {
-    uint32_t Ident = 0;
-    uint32_t IdentProgramme = 0;
-    uint32_t IdentRessource = 0;
-};
-ORV_RECORD_NET(TypeNetRelationProgrammeRessourceAvant8_0_4, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme),
-               ORV_CHAMP(IdentRessource));
-
 ORV_FORME_DECLAREE(TNetRelationProgrammeRessource, TypeRelationProgrammeRessource,
                    TypeNetRelationProgrammeRessource);
 
-// The subject comes from the programme, read before its links.
-class TNetRelationProgrammeRessourceAvant8_0_4
-    : public TNetXiOVTypeAncien<TypeRelationProgrammeRessource, TypeNetRelationProgrammeRessourceAvant8_0_4> {
+// The subject comes from the programme, read before its links: read in its place, after
+// the programmes.
+class TNetRelationProgrammeRessourceAvant8_0_4 final
+    : public TFormeDeclaree<TypeRelationProgrammeRessource, TypeNetRelationProgrammeRessourceAvant8_0_4,
+                            false> {
     ORV_CLASSE(TNetRelationProgrammeRessourceAvant8_0_4, TNetXiOV)
 public:
-    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    using TFormeDeclaree::TFormeDeclaree;
+    bool DeclarerLecture(TDeclarationLecture&) override { return false; }
     void ConvertirNetEnArticle(const TypeNetRelationProgrammeRessourceAvant8_0_4& n,
-                               TypeRelationProgrammeRessource& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroProgramme =
-            NumeroDepuisIdent(b.Objet<TXiProgramme>(), n.IdentProgramme, true, 0, false, e, Table());
-        const TMatieresProgrammes* m = MatieresProgrammes(*this);
-        a.NumeroMatiere = m ? m->Matieres.value(a.NumeroProgramme, 0) : 0;
+                               TypeRelationProgrammeRessource& a, Ref<IResultat>& e, bool m) override {
+        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
+        const TMatieresProgrammes* matieres = MatieresProgrammes(*this);
+        a.NumeroMatiere = matieres ? matieres->Matieres.value(a.NumeroProgramme, 0) : 0;
         a.IdentRPR = 1;
-        a.NumeroRessource =
-            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
     }
 };
 
 // --- attached documents ---
 
-struct TypeNetDocumentJointAvant8_0_0 {
-    uint32_t Ident = 0;
-    uint32_t IdentProfesseur = 0;
-    uint32_t IdentFichierExterne = 0;
-    TypeChaineCourteAnsi<255> PathOriginalSurClient;
-};
-ORV_RECORD_NET(TypeNetDocumentJointAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur),
-               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(PathOriginalSurClient));
-
-template <class TNet>
-class TNetDocumentJoint_Base
-    : public TNetXiOVForme<TypeDocumentJoint, TNet, std::is_same_v<TNet, TypeNetDocumentJoint>> {
-    using Parent = TNetXiOVForme<TypeDocumentJoint, TNet, std::is_same_v<TNet, TypeNetDocumentJoint>>;
-
-public:
-    using Parent::Parent;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiRessource, TXiFichierExterne>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& n, TypeDocumentJoint& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *this->BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroRessource =
-            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentProfesseur, true, 0, false, e, this->Table());
-        a.NumeroFichierExterne = NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true,
-                                                   0, false, e, this->Table());
-        if constexpr (requires { n.PathOriginalSurClient.VersChaine(); })
-            a.PathOriginalSurClient = n.PathOriginalSurClient.VersChaine();
-        else
-            a.PathOriginalSurClient = n.PathOriginalSurClient;
-    }
-};
-using TNetDocumentJointAvant8_0_0_Base = TNetDocumentJoint_Base<TypeNetDocumentJointAvant8_0_0>;
-ORV_NET_PROGRAMMES(TNetDocumentJointAvant8_0_0, TNetDocumentJointAvant8_0_0_Base);
+ORV_FORME_DECLAREE_ANCIENNE(TNetDocumentJointAvant8_0_0, TypeDocumentJoint, TypeNetDocumentJointAvant8_0_0);
 
 ORV_FORME_DECLAREE(TNetDocumentJoint, TypeDocumentJoint, TypeNetDocumentJoint);
 ORV_FORME_DECLAREE(TNetRelationDocumentJoint, TypeRelationDocumentJoint, TypeNetRelationDocumentJoint);
 
 // --- establishments ---
 
-struct TypeNetEtablissementAvant9_0_0 {
-    uint32_t Ident = 0;
-    QString Nom;
-    uint32_t RangEtablissement = 0;
-    QString Adresse;
-    uint32_t IdentGenreEtablissement = 0;
-    QString NumeroRNE;
-    QString CP;
-    QString Ville;
-    QString TelSecretariat;
-    QString Fax;
-    bool Sensible = false;
-    uint32_t OrigineConstruction = 0;
-    QString CheminExportationSemravel;
-};
-ORV_RECORD_NET(TypeNetEtablissementAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
-               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
-               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
-               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel));
-
-struct TypeNetEtablissementAvant8_0_0 {
-    uint32_t Ident = 0;
-    TypeChaineCourteAnsi<255> Nom;
-    uint32_t RangEtablissement = 0;
-    TypeChaineCourteAnsi<255> Adresse;
-    uint32_t IdentGenreEtablissement = 0;
-    TypeChaineCourte8Ansi NumeroRNE;
-    TypeChaineCourte5Ansi CP;
-    TypeChaineCourte30Ansi Ville;
-    TypeChaineCourte20Ansi TelSecretariat;
-    TypeChaineCourte20Ansi Fax;
-    bool Sensible = false;
-    uint8_t OrigineConstruction = 0;
-    TypeChaineCourteAnsi<255> CheminExportationSemravel;
-};
-ORV_RECORD_NET(TypeNetEtablissementAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
-               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
-               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
-               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel));
-
-template <class V>
-QString TexteNetProgrammes(const V& AValeur) {
-    if constexpr (requires { AValeur.VersChaine(); })
-        return AValeur.VersChaine();
-    else
-        return AValeur;
-}
-
-template <class TNet>
-class TNetEtablissement_Base
-    : public TNetXiOVForme<TypeEtablissement, TNet, std::is_same_v<TNet, TypeNetEtablissement>> {
-    using Parent = TNetXiOVForme<TypeEtablissement, TNet, std::is_same_v<TNet, TypeNetEtablissement>>;
-
-public:
-    using Parent::Parent;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiGenreEtablissement>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& n, TypeEtablissement& a, Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        a.Nom = TexteNetProgrammes(n.Nom);
-        a.RangEtablissement = n.RangEtablissement;
-        a.Adresse = TexteNetProgrammes(n.Adresse);
-        a.NumeroGenreEtablissement =
-            NumeroDepuisIdent(this->BaseOV()->template Objet<TXiGenreEtablissement>(),
-                              n.IdentGenreEtablissement, false, 0, false, e, this->Table());
-        a.NumeroRNE = TexteNetProgrammes(n.NumeroRNE);
-        a.CP = TexteNetProgrammes(n.CP);
-        a.Ville = TexteNetProgrammes(n.Ville);
-        a.TelSecretariat = TexteNetProgrammes(n.TelSecretariat);
-        a.Fax = TexteNetProgrammes(n.Fax);
-        a.Sensible = n.Sensible;
-        a.OrigineConstruction = TypeOrigineConstruction(uint8_t(n.OrigineConstruction));
-        a.CheminExportationSemravel = TexteNetProgrammes(n.CheminExportationSemravel);
-        if constexpr (requires { n.NumeroHebergement; })
-            a.NumeroHebergement = n.NumeroHebergement;
-        else
-            a.NumeroHebergement.clear();
-    }
-};
-using TNetEtablissementAvant8_0_0_Base = TNetEtablissement_Base<TypeNetEtablissementAvant8_0_0>;
-using TNetEtablissementAvant9_0_0_Base = TNetEtablissement_Base<TypeNetEtablissementAvant9_0_0>;
-ORV_NET_PROGRAMMES(TNetEtablissementAvant8_0_0, TNetEtablissementAvant8_0_0_Base);
-ORV_NET_PROGRAMMES(TNetEtablissementAvant9_0_0, TNetEtablissementAvant9_0_0_Base);
+ORV_FORME_DECLAREE_ANCIENNE(TNetEtablissementAvant8_0_0, TypeEtablissement, TypeNetEtablissementAvant8_0_0);
+ORV_FORME_DECLAREE_ANCIENNE(TNetEtablissementAvant9_0_0, TypeEtablissement, TypeNetEtablissementAvant9_0_0);
 
 // The SQL row names the rank and the origin only where they are one of their two values.
 class TNetEtablissement final : public TFormeDeclaree<TypeEtablissement, TypeNetEtablissement> {
@@ -553,6 +391,9 @@ void DeclarerFormesNetProgrammes() {
     VerifierFormeDeclaree<TNetRelationProgrammeRessource>();
     VerifierFormeDeclaree<TNetDocumentJoint>();
     VerifierFormeDeclaree<TNetRelationDocumentJoint>();
+    VerifierFormeDeclaree<TNetProgrammeContenuAvant8_0_0>();
+    VerifierFormeDeclaree<TNetDocumentJointAvant8_0_0>();
+    VerifierFormeDeclaree<TNetRelationProgrammeRessourceAvant8_0_4>();
     DeclarerFormeNetTableOV(u"PRO"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"PRO"_qs;
         return ChoisirFormeNetTableOV(
@@ -585,6 +426,8 @@ void DeclarerFormesNetProgrammes() {
 
 void DeclarerFormesNetEtablissements() {
     VerifierFormeDeclaree<TNetEtablissement>();
+    VerifierFormeDeclaree<TNetEtablissementAvant8_0_0>();
+    VerifierFormeDeclaree<TNetEtablissementAvant9_0_0>();
     VerifierFormeDeclaree<TNetGenreEtablissement>();
     VerifierFormeDeclaree<TNetFormatImpression>();
     DeclarerFormeNetTableOV(u"ETABLISSEMENT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {

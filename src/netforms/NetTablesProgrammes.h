@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <span>
 
 #include "foundation/runtime/DateHeure.h"
@@ -65,6 +66,28 @@ struct TCorrespondance<TypeProgrammeContenu, TypeNetProgrammeContenu> {
     static TDescriptionSQLDeclaree SQL();
 };
 
+struct TypeNetProgrammeContenuAvant8_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentProgramme = 0;
+    TypeChaineCourte20Ansi Nom;
+    TypeChaineCourte80Ansi Description;
+    std::array<uint8_t, 2> Alignement{};
+    int32_t NbSeance = 0;
+    int32_t NoOrdre = 0;
+};
+ORV_RECORD_NET(TypeNetProgrammeContenuAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme), ORV_CHAMP(Nom),
+               ORV_CHAMP(Description), ORV_CHAMP(Alignement), ORV_CHAMP(NbSeance), ORV_CHAMP(NoOrdre));
+// The name and description as they stood; the gap is passed over.
+template <>
+struct TCorrespondance<TypeProgrammeContenu, TypeNetProgrammeContenuAvant8_0_0> {
+    using A = TypeProgrammeContenu;
+    using N = TypeNetProgrammeContenuAvant8_0_0;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Reference<TXiProgramme>(&A::NoProgramme, &N::IdentProgramme, cRequise),
+        Copie(&A::Nom, &N::Nom), Copie(&A::Description, &N::Description), Ignore(&N::Alignement),
+        Copie(&A::NbSeance, &N::NbSeance), Copie(&A::NoOrdre, &N::NoOrdre));
+};
+
 struct TypeNetRelationProgrammeRessource {
     uint32_t Ident = 0;
     uint32_t IdentProgramme = 0;
@@ -88,6 +111,24 @@ struct TCorrespondance<TypeRelationProgrammeRessource, TypeNetRelationProgrammeR
     static TDescriptionSQLDeclaree SQL();
 };
 
+struct TypeNetRelationProgrammeRessourceAvant8_0_4 {
+    uint32_t Ident = 0;
+    uint32_t IdentProgramme = 0;
+    uint32_t IdentRessource = 0;
+};
+ORV_RECORD_NET(TypeNetRelationProgrammeRessourceAvant8_0_4, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme),
+               ORV_CHAMP(IdentRessource));
+// No subject yet: the form takes the programme's.
+template <>
+struct TCorrespondance<TypeRelationProgrammeRessource, TypeNetRelationProgrammeRessourceAvant8_0_4> {
+    using A = TypeRelationProgrammeRessource;
+    using N = TypeNetRelationProgrammeRessourceAvant8_0_4;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiProgramme>(&A::NumeroProgramme, &N::IdentProgramme, cRequise),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise));
+};
+
 struct TypeNetDocumentJoint {
     uint32_t Ident = 0;
     uint32_t IdentProfesseur = 0;
@@ -107,6 +148,25 @@ struct TCorrespondance<TypeDocumentJoint, TypeNetDocumentJoint> {
               Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
               Copie(&A::PathOriginalSurClient, &N::PathOriginalSurClient));
     static TDescriptionSQLDeclaree SQL();
+};
+
+struct TypeNetDocumentJointAvant8_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentProfesseur = 0;
+    uint32_t IdentFichierExterne = 0;
+    TypeChaineCourteAnsi<255> PathOriginalSurClient;
+};
+ORV_RECORD_NET(TypeNetDocumentJointAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur),
+               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(PathOriginalSurClient));
+template <>
+struct TCorrespondance<TypeDocumentJoint, TypeNetDocumentJointAvant8_0_0> {
+    using A = TypeDocumentJoint;
+    using N = TypeNetDocumentJointAvant8_0_0;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentProfesseur, cRequise),
+              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+              Copie(&A::PathOriginalSurClient, &N::PathOriginalSurClient));
 };
 
 struct TypeNetRelationDocumentJoint {
@@ -148,20 +208,75 @@ ORV_RECORD_NET(TypeNetEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP
                ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
                ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
                ORV_CHAMP(NumeroHebergement));
+// The fields every layout of an establishment holds, of net record N.
+template <class N>
+constexpr auto ChampsEtablissement() {
+    using A = TypeEtablissement;
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+                 Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
+                 Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
+                                                  cPeutEtreZero),
+                 Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
+                 Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
+                 Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
+                 Copie(&A::CheminExportationSemravel, &N::CheminExportationSemravel));
+}
 template <>
 struct TCorrespondance<TypeEtablissement, TypeNetEtablissement> {
     using A = TypeEtablissement;
     using N = TypeNetEtablissement;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-              Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
-              Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
-                                               cPeutEtreZero),
-              Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
-              Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
-              Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
-              Copie(&A::CheminExportationSemravel, &N::CheminExportationSemravel),
-              Copie(&A::NumeroHebergement, &N::NumeroHebergement));
+        std::tuple_cat(ChampsEtablissement<N>(), Liste(Copie(&A::NumeroHebergement, &N::NumeroHebergement)));
+};
+
+struct TypeNetEtablissementAvant9_0_0 {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t RangEtablissement = 0;
+    QString Adresse;
+    uint32_t IdentGenreEtablissement = 0;
+    QString NumeroRNE;
+    QString CP;
+    QString Ville;
+    QString TelSecretariat;
+    QString Fax;
+    bool Sensible = false;
+    uint32_t OrigineConstruction = 0;
+    QString CheminExportationSemravel;
+};
+ORV_RECORD_NET(TypeNetEtablissementAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
+               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
+               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
+               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel));
+// No accommodation number yet: it reads empty.
+template <>
+struct TCorrespondance<TypeEtablissement, TypeNetEtablissementAvant9_0_0> {
+    static constexpr auto Champs = ChampsEtablissement<TypeNetEtablissementAvant9_0_0>();
+};
+
+struct TypeNetEtablissementAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourteAnsi<255> Nom;
+    uint32_t RangEtablissement = 0;
+    TypeChaineCourteAnsi<255> Adresse;
+    uint32_t IdentGenreEtablissement = 0;
+    TypeChaineCourte8Ansi NumeroRNE;
+    TypeChaineCourte5Ansi CP;
+    TypeChaineCourte30Ansi Ville;
+    TypeChaineCourte20Ansi TelSecretariat;
+    TypeChaineCourte20Ansi Fax;
+    bool Sensible = false;
+    uint8_t OrigineConstruction = 0;
+    TypeChaineCourteAnsi<255> CheminExportationSemravel;
+};
+ORV_RECORD_NET(TypeNetEtablissementAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
+               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
+               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
+               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel));
+// No accommodation number yet: it reads empty.
+template <>
+struct TCorrespondance<TypeEtablissement, TypeNetEtablissementAvant8_0_0> {
+    static constexpr auto Champs = ChampsEtablissement<TypeNetEtablissementAvant8_0_0>();
 };
 
 struct TypeNetGenreEtablissement {

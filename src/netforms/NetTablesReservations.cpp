@@ -39,156 +39,25 @@ QString TexteEnumReservations(E AValeur) {
 
 // --- requests ---
 
-template <class TNet>
-class TNetDemandeReservation_Base
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetDemandeReservation>,
-                                TNetXiOVType<TypeDemandeReservation, TNet>,
-                                TNetXiOVTypeAncien<TypeDemandeReservation, TNet>> {
-    using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetDemandeReservation>,
-                                      TNetXiOVType<TypeDemandeReservation, TNet>,
-                                      TNetXiOVTypeAncien<TypeDemandeReservation, TNet>>;
+// The texts of the SQL table's enumerated columns, from the net record's numbers.
+QString TexteGenreDemandeur(uint32_t AValeur) {
+    return TexteEnumReservations(TypeDemandeurDemandeReservation(uint8_t(AValeur)));
+}
+QString TexteEtatLorsDemande(uint32_t AValeur) {
+    return TexteEnumReservations(TypeEtatLorsDemande(uint8_t(AValeur)));
+}
+QString TexteEtatDemande(uint32_t AValeur) {
+    return TexteEnumReservations(TypeEtatDemandeReservation(uint8_t(AValeur)));
+}
+QString TextePeriodeCalendrier(uint32_t AValeur) {
+    QString t;
+    GenreCalendrierEnChaine(TypeGenreCalendrier(uint8_t(AValeur)), t);
+    return t;
+}
 
-public:
-    using Parent::Parent;
-
-protected:
-    // What the current form and the form below 10.0.0 share: the course before who
-    // answered; who answered, transferred and the picture with zero and default 0.
-    void ConvertirCommun(const TNet& n, TypeDemandeReservation& a, Ref<IResultat>& e) {
-        TBaseXiOV& b = *this->BaseOV();
-        auto* t = this->Table();
-        a.Ident = n.Ident;
-        a.GenreDemandeur = TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur));
-        if (TXiClientServeur_* demandeurs = TableDemandeur(b, a.GenreDemandeur))
-            a.NumeroDemandeur = NumeroDepuisIdent(demandeurs, n.IdentNumeroDemandeur, true, 0, false, e, t);
-        a.DomaineDemande = n.DomaineDemande;
-        a.Effectif = n.Effectif;
-        a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, t);
-        a.NumeroCalendrier =
-            NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
-        a.PeriodeCalendrier = TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier));
-        a.EtatLorsDemande = TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande));
-        a.DateDemande = n.DateDemande;
-        a.EtatDemande = TypeEtatDemandeReservation(uint8_t(n.EtatDemande));
-        a.DateReponse = n.DateReponse;
-        a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
-        auto* copies = b.Objet<TXiCopieUtilisateur>();
-        a.TraiteePar = NumeroDepuisIdent(copies, n.IdentTraiteePar, true, 0, true, e, t);
-        a.CommentaireDemandeur = n.CommentaireDemandeur;
-        a.MotifTransfert = n.MotifTransfert;
-        a.TransfererPar = NumeroDepuisIdent(copies, n.IdentTransfererPar, true, 0, true, e, t);
-        a.HistoriqueCours = NumeroDepuisIdent(b.Objet<TXiDemandeReservationHistoriqueCours>(),
-                                              n.IdentHistoriqueCours, true, 0, true, e, t);
-    }
-};
-
-class TNetDemandeReservation : public TNetDemandeReservation_Base<TypeNetDemandeReservation> {
-    ORV_CLASSE(TNetDemandeReservation, TNetXiOV)
-public:
-    using TNetDemandeReservation_Base::TNetDemandeReservation_Base;
-    void ConvertirNetEnArticle(const TypeNetDemandeReservation& n, TypeDemandeReservation& a,
-                               Ref<IResultat>& e, bool) override {
-        ConvertirCommun(n, a, e);
-    }
-    void ConvertirArticleEnNet(const TypeDemandeReservation& a, TypeNetDemandeReservation& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        auto* t = Table();
-        auto* copies = b.Objet<TXiCopieUtilisateur>();
-        n.Ident = a.Ident;
-        n.GenreDemandeur = uint32_t(a.GenreDemandeur);
-        if (TXiClientServeur_* demandeurs = TableDemandeur(b, a.GenreDemandeur))
-            n.IdentNumeroDemandeur = IdentDepuisNumero(demandeurs, a.NumeroDemandeur, true, 0, false, e, t);
-        n.DomaineDemande = a.DomaineDemande;
-        n.Effectif = a.Effectif;
-        n.IdentSite = IdentDepuisNumero(b.Objet<TXiSite>(), a.NumeroSite, false, 0, false, e, t);
-        n.IdentCalendrier =
-            IdentDepuisNumero(b.Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, t);
-        n.PeriodeCalendrier = uint32_t(a.PeriodeCalendrier);
-        n.EtatLorsDemande = uint32_t(a.EtatLorsDemande);
-        n.DateDemande = a.DateDemande;
-        n.EtatDemande = uint32_t(a.EtatDemande);
-        n.DateReponse = a.DateReponse;
-        n.IdentTraiteePar = IdentDepuisNumero(copies, a.TraiteePar, false, 0, false, e, t);
-        n.IdentCours = IdentDepuisNumero(b.Objet<TXiCours>(), a.NumeroCours, false, 0, false, e, t);
-        n.CommentaireDemandeur = a.CommentaireDemandeur;
-        n.MotifTransfert = a.MotifTransfert;
-        n.IdentTransfererPar = IdentDepuisNumero(copies, a.TransfererPar, false, 0, false, e, t);
-        n.IdentHistoriqueCours = IdentDepuisNumero(b.Objet<TXiDemandeReservationHistoriqueCours>(),
-                                                   a.HistoriqueCours, false, 0, false, e, t);
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_DEMANDERESERVATION"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"GENREDEMANDEUR"_qs, G::Chaine, 50},
-             {u"IDENTRESSOURCEDEMANDEUR"_qs, G::Reference, 0, true},
-             {u"DOMAINEDEMANDE"_qs, G::Domaine},
-             {u"EFFECTIF"_qs, G::Cardinal},
-             {u"IDENTSITE"_qs, G::Reference},
-             {u"IDENTCALENDRIER"_qs, G::Reference},
-             {u"PERIODECALENDRIER"_qs, G::Chaine, 50},
-             {u"ETATLORSDEMANDE"_qs, G::Chaine, 50},
-             {u"DATEDEMANDE"_qs, G::Date},
-             {u"ETATDEMANDE"_qs, G::Chaine, 50},
-             {u"DATEREPONSE"_qs, G::Date},
-             {u"IDENTTRAITEEPAR"_qs, G::Reference},
-             {u"IDENTCOURS"_qs, G::Reference},
-             {u"COMMENTAIREDEMANDEUR"_qs, G::Chaine, 255},
-             {u"MOTIFTRANSFERT"_qs, G::Chaine, 255},
-             {u"IDENTTRANSFERERPAR"_qs, G::Reference},
-             {u"IDENTDEMRESHITOCOURS"_qs, G::Reference}},
-            {{u"FK_DEMANDERESERVATIONSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs},
-             {u"FK_DEMANDERESERVATIONCOURS"_qs, u"IDENTCOURS"_qs, u"TXiCours"_qs},
-             {u"FK_DEMANDERESERVTRAITEEPAR"_qs, u"IDENTTRAITEEPAR"_qs, u"TXiCopieUtilisateur"_qs},
-             {u"FK_DEMANDERESERVTRANSFERPAR"_qs, u"IDENTTRANSFERERPAR"_qs, u"TXiCopieUtilisateur"_qs},
-             {u"FK_DEMANDERESERVCALENDRIER"_qs, u"IDENTCALENDRIER"_qs, u"TXiCalendrier"_qs},
-             {u"FK_DEMANDERESERVHISTOCOURS"_qs, u"IDENTDEMRESHITOCOURS"_qs,
-              u"TXiDemandeReservationHistoriqueCours"_qs}},
-            {}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetDemandeReservation*>(ANet);
-        QString periode;
-        GenreCalendrierEnChaine(TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier)), periode);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(
-            c, u"GENREDEMANDEUR"_qs,
-            TexteEnumReservations(TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur))));
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCEDEMANDEUR"_qs, n.IdentNumeroDemandeur);
-        RemplirColonneSQLNet(c, u"DOMAINEDEMANDE"_qs, n.DomaineDemande);
-        RemplirColonneSQLNet(c, u"EFFECTIF"_qs, n.Effectif);
-        RemplirColonneSQLNet(c, u"IDENTSITE"_qs, n.IdentSite);
-        RemplirColonneSQLNet(c, u"IDENTCALENDRIER"_qs, n.IdentCalendrier);
-        RemplirColonneSQLNet(c, u"PERIODECALENDRIER"_qs, periode);
-        RemplirColonneSQLNet(c, u"ETATLORSDEMANDE"_qs,
-                             TexteEnumReservations(TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande))));
-        RemplirColonneSQLNet(c, u"DATEDEMANDE"_qs, double(n.DateDemande));
-        RemplirColonneSQLNet(c, u"ETATDEMANDE"_qs,
-                             TexteEnumReservations(TypeEtatDemandeReservation(uint8_t(n.EtatDemande))));
-        RemplirColonneSQLNet(c, u"DATEREPONSE"_qs, double(n.DateReponse));
-        RemplirColonneSQLNet(c, u"IDENTTRAITEEPAR"_qs, n.IdentTraiteePar);
-        RemplirColonneSQLNet(c, u"IDENTCOURS"_qs, n.IdentCours);
-        RemplirColonneSQLNet(c, u"COMMENTAIREDEMANDEUR"_qs, n.CommentaireDemandeur);
-        RemplirColonneSQLNet(c, u"MOTIFTRANSFERT"_qs, n.MotifTransfert);
-        RemplirColonneSQLNet(c, u"IDENTTRANSFERERPAR"_qs, n.IdentTransfererPar);
-        RemplirColonneSQLNet(c, u"IDENTDEMRESHITOCOURS"_qs, n.IdentHistoriqueCours);
-    }
-};
-
-// The request's own duration, kind, subject and relation are no longer kept.
-class TNetDemandeReservationAvant10_0_0
-    : public TNetDemandeReservation_Base<TypeNetDemandeReservationAvant10_0_0> {
-    ORV_CLASSE(TNetDemandeReservationAvant10_0_0, TNetXiOV)
-public:
-    using TNetDemandeReservation_Base::TNetDemandeReservation_Base;
-    void ConvertirNetEnArticle(const TypeNetDemandeReservationAvant10_0_0& n, TypeDemandeReservation& a,
-                               Ref<IResultat>& e, bool) override {
-        ConvertirCommun(n, a, e);
-    }
-};
+ORV_FORME_DECLAREE(TNetDemandeReservation, TypeDemandeReservation, TypeNetDemandeReservation);
+ORV_FORME_DECLAREE_ANCIENNE(TNetDemandeReservationAvant10_0_0, TypeDemandeReservation,
+                            TypeNetDemandeReservationAvant10_0_0);
 
 // --- older requests: the course picture made while reading ---
 
@@ -309,9 +178,9 @@ bool AbandonnerLienDemandeEcartee(TDictionnaireConvertisseurs* AConvertisseurs, 
 }
 
 template <class TNet>
-class TNetDemandeReservationAncienne : public TNetDemandeReservation_Base<TNet> {
+class TNetDemandeReservationAncienne : public TNetXiOVTypeAncien<TypeDemandeReservation, TNet> {
 public:
-    using TNetDemandeReservation_Base<TNet>::TNetDemandeReservation_Base;
+    using TNetXiOVTypeAncien<TypeDemandeReservation, TNet>::TNetXiOVTypeAncien;
     void ConvertirNetEnArticle(const TNet& n, TypeDemandeReservation& a, Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *this->BaseOV();
         auto* t = this->Table();
@@ -429,40 +298,28 @@ ORV_NET_DEMANDE_ANCIENNE(TNetDemandeReservationAvant8_0_0);
 
 // --- pictures of courses and their resources ---
 
-// The declared conversions, then the grid's: the duration and the place in the current
-// grid; an unplaced picture stays so.
+// The duration and the place of a picture in the current grid; an unplaced picture stays
+// so.
+void ConvertirGrilleHistorique(TNetXiOV& ANet, TypeDemandeReservationHistoriqueCours& a) {
+    IInfosNetBase* infos = ANet.InfosNetBase();
+    if (!infos || !(infos->GetOptions() & cOptionConversionGrilleReservations)) return;
+    auto* temps = ANet.BaseOV()->Objet<TParametresTemps>();
+    const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
+    if (!temps || ancienne.PlacesParHeure <= 0) return;
+    const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
+    a.DureeDemande = int32_t(int64_t(nouvelle.PlacesParHeure) * a.DureeDemande / ancienne.PlacesParHeure);
+    if (a.Place == -1) return;
+    int32_t place = 0;
+    a.Place = ConvertirPlaceGrille(a.Place, a.DureeDemande, ancienne, nouvelle, place) ? place : -1;
+}
+
+// The declared conversions, then the grid's.
 class TNetDemandeReservationHistoriqueCours final
-    : public TFormeDeclaree<TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours> {
+    : public TFormeDeclareePuis<TypeDemandeReservationHistoriqueCours,
+                                TypeNetDemandeReservationHistoriqueCours, &ConvertirGrilleHistorique> {
     ORV_CLASSE(TNetDemandeReservationHistoriqueCours, TNetXiOV)
-    using A = TypeDemandeReservationHistoriqueCours;
-    using N = TypeNetDemandeReservationHistoriqueCours;
-
 public:
-    using TFormeDeclaree::TFormeDeclaree;
-    void ConvertirNetEnArticle(const N& n, A& a, Ref<IResultat>& e, bool m) override {
-        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
-        ConvertirGrille(a);
-    }
-
-protected:
-    void ConvertirNetLuEnArticle(N& n, A& a, Ref<IResultat>& e, bool m) override {
-        TFormeDeclaree::ConvertirNetLuEnArticle(n, a, e, m);
-        ConvertirGrille(a);
-    }
-
-private:
-    void ConvertirGrille(A& a) {
-        IInfosNetBase* infos = InfosNetBase();
-        if (!infos || !(infos->GetOptions() & cOptionConversionGrilleReservations)) return;
-        auto* temps = BaseOV()->Objet<TParametresTemps>();
-        const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
-        if (!temps || ancienne.PlacesParHeure <= 0) return;
-        const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
-        a.DureeDemande = int32_t(int64_t(nouvelle.PlacesParHeure) * a.DureeDemande / ancienne.PlacesParHeure);
-        if (a.Place == -1) return;
-        int32_t place = 0;
-        a.Place = ConvertirPlaceGrille(a.Place, a.DureeDemande, ancienne, nouvelle, place) ? place : -1;
-    }
+    using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 
 // The links of a request and of its course picture, declared field by field (the
@@ -483,7 +340,8 @@ protected:
             TFormeDeclaree<A, N>::ConvertirNetLuEnArticle(ANet, AArticle, AErreur, AMode);
     }
 
-private:
+protected:
+    // True when the link went with its dropped request (its ident kept).
     bool Ecarte(const N& ANet, A& AArticle, Ref<IResultat>& AErreur) {
         if (!AbandonnerLienDemandeEcartee(this->Convertisseurs(), ANet.IdentDemandeReservation, AErreur))
             return false;
@@ -516,27 +374,24 @@ public:
 
 using G = TypeColonneSQLNet;
 
-class TNetRelationDemandeReservationDestinataire
-    : public TNetXiOVType<TypeRelationDemandeReservationDestinataire,
-                          TypeNetRelationDemandeReservationDestinataire> {
+// The declared link, then its recipient through the copies.
+class TNetRelationDemandeReservationDestinataire final
+    : public TFormeLienDemande<TypeRelationDemandeReservationDestinataire,
+                               TypeNetRelationDemandeReservationDestinataire> {
     ORV_CLASSE(TNetRelationDemandeReservationDestinataire, TNetXiOV)
+    using A = TypeRelationDemandeReservationDestinataire;
+    using N = TypeNetRelationDemandeReservationDestinataire;
+
 public:
-    using TNetXiOVType::TNetXiOVType;
-    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationDestinataire& n,
-                               TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e,
-                               bool) override {
-        a.Ident = n.Ident;
-        if (AbandonnerLienDemandeEcartee(Convertisseurs(), n.IdentDemandeReservation, e)) return;
-        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
-                                                       n.IdentDemandeReservation, true, 0, false, e, Table());
-        NetAdministreEnAdministre(*this, n.NetDestinataire, a.Destinataire, e);
+    using TFormeLienDemande::TFormeLienDemande;
+    void ConvertirNetEnArticle(const N& n, A& a, Ref<IResultat>& e, bool m) override {
+        if (!Ecarte(n, a, e)) {
+            TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
+            NetAdministreEnAdministre(*this, n.NetDestinataire, a.Destinataire, e);
+        }
     }
-    void ConvertirArticleEnNet(const TypeRelationDemandeReservationDestinataire& a,
-                               TypeNetRelationDemandeReservationDestinataire& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.IdentDemandeReservation = IdentDepuisNumero(BaseOV()->Objet<TXiDemandeReservation>(),
-                                                      a.NumeroDemandeReservation, true, 0, false, e, Table());
+    void ConvertirArticleEnNet(const A& a, N& n, Ref<IResultat>& e, uint32_t ANumero, bool m) override {
+        TFormeDeclaree::ConvertirArticleEnNet(a, n, e, ANumero, m);
         AdministreEnNetAdministre(*this, a.Destinataire, n.NetDestinataire, e);
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -566,6 +421,14 @@ public:
         RemplirColonneSQLNet(c, u"GENREDESTINATAIRE"_qs, genre);
         RemplirColonneSQLNet(c, u"IDENTUTILISATEUR"_qs, utilisateur ? n.NetDestinataire.IdentAdministre : 0u);
         RemplirColonneSQLNet(c, u"IDENTGROUPE"_qs, groupe ? n.NetDestinataire.IdentAdministre : 0u);
+    }
+
+protected:
+    void ConvertirNetLuEnArticle(N& n, A& a, Ref<IResultat>& e, bool m) override {
+        if (!Ecarte(n, a, e)) {
+            TFormeDeclaree::ConvertirNetLuEnArticle(n, a, e, m);
+            NetAdministreEnAdministre(*this, n.NetDestinataire, a.Destinataire, e);
+        }
     }
 };
 
@@ -779,6 +642,33 @@ ORV_NET_SALLE_ANCIENNE(TNetRelationDemandeReservationSalleInitialeAvant9_0_0);
 
 }  // namespace
 
+// The requester's column has no key: its table follows the kind.
+TDescriptionSQLDeclaree TCorrespondance<TypeDemandeReservation, TypeNetDemandeReservation>::SQL() {
+    return {u"ORV_DEMANDERESERVATION",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             ColonneTexte<N>(u"GENREDEMANDEUR", &N::GenreDemandeur, 50, &TexteGenreDemandeur),
+             Colonne<N>(u"IDENTRESSOURCEDEMANDEUR", &N::IdentNumeroDemandeur, 0, true),
+             Colonne<N>(u"DOMAINEDEMANDE", &N::DomaineDemande), Colonne<N>(u"EFFECTIF", &N::Effectif),
+             Colonne<N>(u"IDENTSITE", &N::IdentSite), Colonne<N>(u"IDENTCALENDRIER", &N::IdentCalendrier),
+             ColonneTexte<N>(u"PERIODECALENDRIER", &N::PeriodeCalendrier, 50, &TextePeriodeCalendrier),
+             ColonneTexte<N>(u"ETATLORSDEMANDE", &N::EtatLorsDemande, 50, &TexteEtatLorsDemande),
+             ColonneDate<N>(u"DATEDEMANDE", &N::DateDemande),
+             ColonneTexte<N>(u"ETATDEMANDE", &N::EtatDemande, 50, &TexteEtatDemande),
+             ColonneDate<N>(u"DATEREPONSE", &N::DateReponse),
+             Colonne<N>(u"IDENTTRAITEEPAR", &N::IdentTraiteePar), Colonne<N>(u"IDENTCOURS", &N::IdentCours),
+             Colonne<N>(u"COMMENTAIREDEMANDEUR", &N::CommentaireDemandeur, 255),
+             Colonne<N>(u"MOTIFTRANSFERT", &N::MotifTransfert, 255),
+             Colonne<N>(u"IDENTTRANSFERERPAR", &N::IdentTransfererPar),
+             Colonne<N>(u"IDENTDEMRESHITOCOURS", &N::IdentHistoriqueCours)},
+            {{u"FK_DEMANDERESERVATIONSITE", u"IDENTSITE"},
+             {u"FK_DEMANDERESERVATIONCOURS", u"IDENTCOURS"},
+             {u"FK_DEMANDERESERVTRAITEEPAR", u"IDENTTRAITEEPAR"},
+             {u"FK_DEMANDERESERVTRANSFERPAR", u"IDENTTRANSFERERPAR"},
+             {u"FK_DEMANDERESERVCALENDRIER", u"IDENTCALENDRIER"},
+             {u"FK_DEMANDERESERVHISTOCOURS", u"IDENTDEMRESHITOCOURS"}},
+            {}};
+}
+
 TDescriptionSQLDeclaree
 TCorrespondance<TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours>::SQL() {
     return {
@@ -864,6 +754,9 @@ QString TConvertionDemandeReservationAvant900::GetString() const {
 }
 
 void DeclarerFormesNetReservations() {
+    VerifierFormeDeclaree<TNetDemandeReservation>();
+    VerifierFormeDeclaree<TNetDemandeReservationAvant10_0_0>();
+    VerifierFormeDeclaree<TNetRelationDemandeReservationDestinataire>();
     VerifierFormeDeclaree<TNetDemandeReservationHistoriqueCours>();
     VerifierFormeDeclaree<TNetRelationDemandeReservationSalleInitiale>();
     VerifierFormeDeclaree<TNetRelationDemandeReservationSousFamille>();

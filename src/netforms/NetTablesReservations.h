@@ -15,9 +15,14 @@
 namespace orv {
 
 class TParametresTemps;
+class TXiCalendrier;
+class TXiCopieGroupeUtilisateur;
+class TXiCopieUtilisateur;
+class TXiCours;
 class TXiMatiere;
 class TXiRessource;
 class TXiRelationCours;
+class TXiSite;
 class TXiSousFamille;
 class TXiTypologieCours;
 
@@ -50,6 +55,39 @@ ORV_RECORD_NET(TypeNetDemandeReservation, ORV_CHAMP(Ident), ORV_CHAMP(GenreDeman
                ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours),
                ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar),
                ORV_CHAMP(IdentHistoriqueCours));
+// The fields every layout of a request from 9.0.0 holds, of net record N: the requester in
+// the table its kind names, required; who answered, transferred and the picture read
+// leniently (a missing one is 0) and written strictly.
+template <class N>
+constexpr auto ChampsDemandeReservation() {
+    using A = TypeDemandeReservation;
+    return Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::GenreDemandeur, &N::GenreDemandeur),
+        ReferenceSelon(&A::GenreDemandeur, &A::NumeroDemandeur, &N::IdentNumeroDemandeur, cRequise,
+                       Genre<TypeDemandeurDemandeReservation::ddrProfesseur, TXiRessource>(),
+                       Genre<TypeDemandeurDemandeReservation::ddrUtilisateur, TXiCopieUtilisateur>()),
+        Copie(&A::DomaineDemande, &N::DomaineDemande), Copie(&A::Effectif, &N::Effectif),
+        Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
+        Reference<TXiCalendrier>(&A::NumeroCalendrier, &N::IdentCalendrier, cPeutEtreZero),
+        Copie(&A::PeriodeCalendrier, &N::PeriodeCalendrier), Copie(&A::EtatLorsDemande, &N::EtatLorsDemande),
+        Copie(&A::DateDemande, &N::DateDemande), Copie(&A::EtatDemande, &N::EtatDemande),
+        Copie(&A::DateReponse, &N::DateReponse),
+        Reference<TXiCopieUtilisateur>(&A::TraiteePar, &N::IdentTraiteePar, cRequiseSansErreur,
+                                       cPeutEtreZero),
+        Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero),
+        Copie(&A::CommentaireDemandeur, &N::CommentaireDemandeur),
+        Copie(&A::MotifTransfert, &N::MotifTransfert),
+        Reference<TXiCopieUtilisateur>(&A::TransfererPar, &N::IdentTransfererPar, cRequiseSansErreur,
+                                       cPeutEtreZero),
+        Reference<TXiDemandeReservationHistoriqueCours>(&A::HistoriqueCours, &N::IdentHistoriqueCours,
+                                                        cRequiseSansErreur, cPeutEtreZero));
+}
+template <>
+struct TCorrespondance<TypeDemandeReservation, TypeNetDemandeReservation> {
+    using N = TypeNetDemandeReservation;
+    static constexpr auto Champs = ChampsDemandeReservation<N>();
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetDemandeReservationAvant10_0_0 {
     uint32_t Ident = 0;
@@ -83,6 +121,15 @@ ORV_RECORD_NET(TypeNetDemandeReservationAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP
                ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours), ORV_CHAMP(IdentRelationCours),
                ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar),
                ORV_CHAMP(IdentHistoriqueCours));
+// Read as the current form; the request's own duration, kind, subject and relation are no
+// longer kept.
+template <>
+struct TCorrespondance<TypeDemandeReservation, TypeNetDemandeReservationAvant10_0_0> {
+    using N = TypeNetDemandeReservationAvant10_0_0;
+    static constexpr auto Champs = std::tuple_cat(
+        ChampsDemandeReservation<N>(), Liste(Ignore(&N::DureeDemande), Ignore(&N::IdentTypologie),
+                                             Ignore(&N::IdentMatiere), Ignore(&N::IdentRelationCours)));
+};
 
 struct TypeNetDemandeReservationHistoriqueCours {
     uint32_t Ident = 0;
@@ -175,6 +222,17 @@ struct TypeNetRelationDemandeReservationDestinataire {
 };
 ORV_RECORD_NET(TypeNetRelationDemandeReservationDestinataire, ORV_CHAMP(Ident),
                ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(NetDestinataire));
+// The recipient, a user or a group copy, is converted by the form through the copies.
+template <>
+struct TCorrespondance<TypeRelationDemandeReservationDestinataire,
+                       TypeNetRelationDemandeReservationDestinataire> {
+    using A = TypeRelationDemandeReservationDestinataire;
+    using N = TypeNetRelationDemandeReservationDestinataire;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident),
+        Reference<TXiDemandeReservation>(&A::NumeroDemandeReservation, &N::IdentDemandeReservation, cRequise),
+        Ignore(&N::NetDestinataire), Consulte<TXiCopieUtilisateur>(), Consulte<TXiCopieGroupeUtilisateur>());
+};
 
 struct TypeNetRelationDemandeReservationSalleInitiale {
     uint32_t Ident = 0;

@@ -55,185 +55,43 @@ QString NomEnumSuivi(const TypeDesc* AType, int AValeur) {
 
 // --- cancellations ---
 
-// The modifier's table follows its kind: a user copy or a resource.
-TXiClientServeur_* TableModifiant(TBaseXiOV& ABase, TypeGenreModifiant AGenre) {
-    if (AGenre == TypeGenreModifiant::dmRessource) return ABase.Objet<TXiRessource>();
-    return ABase.Objet<TXiCopieUtilisateur>();
+// The cancelled slot in the current grid; a slot that no longer fits a day is unplaced.
+void RedimensionnerCreneau(TNetXiOV& ANet, TypeAnnulationCours& a) {
+    TGrilleHoraire ancienne, nouvelle;
+    if (!GrillesSuivi(ANet, ancienne, nouvelle)) return;
+    a.Duree = int32_t(int64_t(nouvelle.PlacesParHeure) * a.Duree / ancienne.PlacesParHeure);
+    int32_t place = 0;
+    a.Place = ConvertirPlaceGrille(a.Place, a.Duree, ancienne, nouvelle, place)
+                  ? place
+                  : ANet.BaseOV()->Objet<TParametresTemps>()->PlaceIndefinie();
 }
 
-template <class TNet>
-class TNetAnnulationCours_Base : public TNetXiOVType<TypeAnnulationCours, TNet> {
-public:
-    using TNetXiOVType<TypeAnnulationCours, TNet>::TNetXiOVType;
-
-protected:
-    // The fields every form shares, the modifier last once its kind is copied.
-    void ConvertirCommun(const TNet& n, TypeAnnulationCours& a, Ref<IResultat>& e) {
-        TBaseXiOV& b = *this->BaseOV();
-        a.Ident = n.Ident;
-        a.DomaineAnnulation = n.DomaineAnnulation;
-        a.Place = n.Place;
-        a.Duree = n.Duree;
-        a.NumeroMatiere =
-            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, this->Table());
-        a.NumeroTypologie = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, true, 0, false,
-                                              e, this->Table());
-        a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, this->Table());
-        a.NumeroPonderation = NumeroDepuisIdent(b.Objet<TXiPonderation>(), n.IdentPonderation, false, 0,
-                                                false, e, this->Table());
-        a.NumeroMotifAnnulation = NumeroDepuisIdent(b.Objet<TXiMotifAnnulation>(), n.IdentMotifAnnulation,
-                                                    false, 0, false, e, this->Table());
-        a.DateAnnulation = n.DateAnnulation;
-        a.GenreModifiant = n.GenreModifiant;
-        a.Modifiant = NumeroDepuisIdent(TableModifiant(b, a.GenreModifiant), n.IdentModifiant, false, 0,
-                                        false, e, this->Table());
-    }
-    // The cancelled slot in the current grid; a slot that no longer fits a day is unplaced.
-    void RedimensionnerCreneau(TypeAnnulationCours& a) {
-        TGrilleHoraire ancienne, nouvelle;
-        if (!GrillesSuivi(*this, ancienne, nouvelle)) return;
-        a.Duree = int32_t(int64_t(nouvelle.PlacesParHeure) * a.Duree / ancienne.PlacesParHeure);
-        int32_t place = 0;
-        a.Place = ConvertirPlaceGrille(a.Place, a.Duree, ancienne, nouvelle, place)
-                      ? place
-                      : this->BaseOV()->template Objet<TParametresTemps>()->PlaceIndefinie();
-    }
-};
-
-class TNetAnnulationCours : public TNetAnnulationCours_Base<TypeNetAnnulationCours> {
+// The declared conversions, then the slot moved to the current grid.
+class TNetAnnulationCours final
+    : public TFormeDeclareePuis<TypeAnnulationCours, TypeNetAnnulationCours, &RedimensionnerCreneau> {
     ORV_CLASSE(TNetAnnulationCours, TNetXiOV)
 public:
-    using TNetAnnulationCours_Base::TNetAnnulationCours_Base;
-    void ConvertirNetEnArticle(const TypeNetAnnulationCours& n, TypeAnnulationCours& a, Ref<IResultat>& e,
-                               bool) override {
-        a.NumeroCours =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), n.IdentCours, false, 0, false, e, Table());
-        ConvertirCommun(n, a, e);
-        RedimensionnerCreneau(a);
-    }
-    void ConvertirArticleEnNet(const TypeAnnulationCours& a, TypeNetAnnulationCours& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.IdentCours = IdentDepuisNumero(b.Objet<TXiCours>(), a.NumeroCours, false, 0, false, e, Table());
-        n.DomaineAnnulation = a.DomaineAnnulation;
-        n.Place = a.Place;
-        n.Duree = a.Duree;
-        n.IdentMatiere =
-            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, true, 0, false, e, Table());
-        n.IdentTypologie =
-            IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroTypologie, true, 0, false, e, Table());
-        n.IdentSite = IdentDepuisNumero(b.Objet<TXiSite>(), a.NumeroSite, false, 0, false, e, Table());
-        n.IdentPonderation =
-            IdentDepuisNumero(b.Objet<TXiPonderation>(), a.NumeroPonderation, false, 0, false, e, Table());
-        n.IdentMotifAnnulation = IdentDepuisNumero(b.Objet<TXiMotifAnnulation>(), a.NumeroMotifAnnulation,
-                                                   false, 0, false, e, Table());
-        n.DateAnnulation = a.DateAnnulation;
-        n.GenreModifiant = a.GenreModifiant;
-        n.IdentModifiant =
-            IdentDepuisNumero(TableModifiant(b, a.GenreModifiant), a.Modifiant, false, 0, false, e, Table());
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_ANNULCOURSRESS"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"DOMAINEANNULATION"_qs, G::Domaine},
-             {u"PLACE"_qs, G::Integer},
-             {u"DUREE"_qs, G::Integer},
-             {u"IDENTMATIERE"_qs, G::Reference, 0, true},
-             {u"IDENTTYPOLOGIE"_qs, G::Reference},
-             {u"IDENTSITE"_qs, G::Reference},
-             {u"IDENTPONDERATION"_qs, G::Reference},
-             {u"IDENTMOTIF"_qs, G::Reference},
-             {u"DATEANNULATION"_qs, G::Date},
-             {u"GENREMODIFIANT"_qs, G::Chaine, 50},
-             {u"IDENTMODIFIANT"_qs, G::Reference}},
-            {{u"FK_ANNULATIONMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs},
-             {u"FK_ANNULATIONTYPOLOGIE"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs},
-             {u"FK_ANNULATIONSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs},
-             {u"FK_ANNULATIONPONDERATION"_qs, u"IDENTPONDERATION"_qs, u"TXiPonderation"_qs},
-             {u"FK_ANNULATIONMOTIF"_qs, u"IDENTMOTIF"_qs, u"TXiMotifAnnulation"_qs}},
-            {}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetAnnulationCours*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"DOMAINEANNULATION"_qs, n.DomaineAnnulation);
-        RemplirColonneSQLNet(c, u"PLACE"_qs, n.Place);
-        RemplirColonneSQLNet(c, u"DUREE"_qs, n.Duree);
-        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
-        RemplirColonneSQLNet(c, u"IDENTTYPOLOGIE"_qs, n.IdentTypologie);
-        RemplirColonneSQLNet(c, u"IDENTSITE"_qs, n.IdentSite);
-        RemplirColonneSQLNet(c, u"IDENTPONDERATION"_qs, n.IdentPonderation);
-        RemplirColonneSQLNet(c, u"IDENTMOTIF"_qs, n.IdentMotifAnnulation);
-        RemplirColonneSQLNet(c, u"DATEANNULATION"_qs, double(n.DateAnnulation));
-        RemplirColonneSQLNet(c, u"GENREMODIFIANT"_qs,
-                             NomEnumSuivi(TypeInfo<TypeGenreModifiant>(), int(n.GenreModifiant)));
-        RemplirColonneSQLNet(c, u"IDENTMODIFIANT"_qs, n.IdentModifiant);
-    }
+    using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 
 // Cancellations had no course yet; the slot is kept as it was.
-class TNetAnnulationCoursAvant10_0_1
-    : public TNetXiOVTypeAncien<TypeAnnulationCours, TypeNetAnnulationCoursAvant10_0_1> {
-    ORV_CLASSE(TNetAnnulationCoursAvant10_0_1, TNetXiOV)
-public:
-    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
-    void ConvertirNetEnArticle(const TypeNetAnnulationCoursAvant10_0_1& n, TypeAnnulationCours& a,
-                               Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroCours = 0;
-        a.DomaineAnnulation = n.DomaineAnnulation;
-        a.Place = n.Place;
-        a.Duree = n.Duree;
-        a.NumeroMatiere =
-            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, Table());
-        a.NumeroTypologie =
-            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, true, 0, false, e, Table());
-        a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, Table());
-        a.NumeroPonderation =
-            NumeroDepuisIdent(b.Objet<TXiPonderation>(), n.IdentPonderation, false, 0, false, e, Table());
-        a.NumeroMotifAnnulation = NumeroDepuisIdent(b.Objet<TXiMotifAnnulation>(), n.IdentMotifAnnulation,
-                                                    false, 0, false, e, Table());
-        a.DateAnnulation = n.DateAnnulation;
-        a.GenreModifiant = n.GenreModifiant;
-        a.Modifiant = NumeroDepuisIdent(TableModifiant(b, a.GenreModifiant), n.IdentModifiant, false, 0,
-                                        false, e, Table());
-    }
-};
-
-// The same layout as the current record, read only.
-struct TypeNetRelationAnnulationCoursRessourceAvant10_0_1 {
-    uint32_t Ident = 0;
-    uint32_t IdentAnnulationCours = 0;
-    uint32_t IdentRessource = 0;
-    TypeDomaine DomaineRelation;
-};
-ORV_RECORD_NET(TypeNetRelationAnnulationCoursRessourceAvant10_0_1, ORV_CHAMP(Ident),
-               ORV_CHAMP(IdentAnnulationCours), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRelation));
+ORV_FORME_DECLAREE_ANCIENNE(TNetAnnulationCoursAvant10_0_1, TypeAnnulationCours,
+                            TypeNetAnnulationCoursAvant10_0_1);
 
 ORV_FORME_DECLAREE(TNetRelationAnnulationCoursRessource, TypeRelationAnnulationCoursRessource,
                    TypeNetRelationAnnulationCoursRessource);
 
-// The weeks narrowed to the cancellation's and to the weeks of the year.
-class TNetRelationAnnulationCoursRessourceAvant10_0_1
-    : public TNetXiOVForme<TypeRelationAnnulationCoursRessource,
-                           TypeNetRelationAnnulationCoursRessourceAvant10_0_1, false> {
+// The declared read, then the weeks narrowed to the cancellation's and to the weeks of the
+// year.
+class TNetRelationAnnulationCoursRessourceAvant10_0_1 final
+    : public TFormeDeclaree<TypeRelationAnnulationCoursRessource,
+                            TypeNetRelationAnnulationCoursRessourceAvant10_0_1, false> {
     ORV_CLASSE(TNetRelationAnnulationCoursRessourceAvant10_0_1, TNetXiOV)
 public:
-    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    using TFormeDeclaree::TFormeDeclaree;
     void ConvertirNetEnArticle(const TypeNetRelationAnnulationCoursRessourceAvant10_0_1& n,
-                               TypeRelationAnnulationCoursRessource& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroAnnulationCours = NumeroDepuisIdent(b.Objet<TXiAnnulationCours>(), n.IdentAnnulationCours,
-                                                    true, 0, false, e, Table());
-        a.NumeroRessource =
-            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
-        a.DomaineRelation = n.DomaineRelation;
+                               TypeRelationAnnulationCoursRessource& a, Ref<IResultat>& e, bool m) override {
+        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
         // Safe form: a cancellation that did not resolve would raise from the read of its
         // row and end the load of the whole base; the relation alone is dropped and the
         // failure reported.
@@ -319,148 +177,42 @@ ORV_FORME_DECLAREE(TNetAppel, TypeAppel, TypeNetAppel);
 
 // --- absences ---
 
-template <class TNet>
-class TNetAbsenceEleve_Base
-    : public TNetXiOVForme<TypeAbsenceEleve, TNet, std::is_same_v<TNet, TypeNetAbsenceEleve>> {
-    using Parent = TNetXiOVForme<TypeAbsenceEleve, TNet, std::is_same_v<TNet, TypeNetAbsenceEleve>>;
+// The span in the current grid; an absence that no longer fits is dropped.
+void ConvertirPlage(TNetXiOV& ANet, TypeAbsenceEleve& a) {
+    TGrilleHoraire ancienne, nouvelle;
+    if (!GrillesSuivi(ANet, ancienne, nouvelle)) return;
+    if (!ConvertirPlageGrille(a.PlaceDebut, a.PlaceFin, ancienne, nouvelle))
+        throw EExceptionDeserialisationArticle(LoadResString(NetTableOV_AbsenceEleve_RS_HorsGrille));
+}
 
-public:
-    using Parent::Parent;
-
-protected:
-    void ConvertirCommun(const TNet& n, TypeAbsenceEleve& a, Ref<IResultat>& e) {
-        TBaseXiOV& b = *this->BaseOV();
-        a.Ident = n.Ident;
-        a.SemaineDebut = n.SemaineDebut;
-        a.PlaceDebut = int32_t(n.PlaceDebut);
-        a.SemaineFin = n.SemaineFin;
-        a.PlaceFin = int32_t(n.PlaceFin);
-        a.NumeroEleve =
-            NumeroDepuisIdent(b.Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e, this->Table());
-        a.Reglee = n.Reglee;
-        auto* lettres = b.Objet<TXiLettreType>();
-        auto* sms = b.Objet<TXiSMSType>();
-        a.NumeroLettreTypeEleve =
-            NumeroDepuisIdent(lettres, n.IdentLettreTypeEleve, false, 0, false, e, this->Table());
-        a.NumeroLettreTypeResponsable =
-            NumeroDepuisIdent(lettres, n.IdentLettreTypeResponsable, false, 0, false, e, this->Table());
-        a.NumeroSMSTypeEleve = NumeroDepuisIdent(sms, n.IdentSMSTypeEleve, false, 0, false, e, this->Table());
-        a.NumeroSMSTypeResponsable =
-            NumeroDepuisIdent(sms, n.IdentSMSTypeResponsable, false, 0, false, e, this->Table());
-        a.CompteurLettresEnvoyees = n.CompteurLettresEnvoyees;
-        a.CompteurSMSEnvoyes = n.CompteurSMSEnvoyes;
-    }
-    // The span in the current grid; an absence that no longer fits is dropped.
-    void ConvertirPlage(TypeAbsenceEleve& a) {
-        TGrilleHoraire ancienne, nouvelle;
-        if (!GrillesSuivi(*this, ancienne, nouvelle)) return;
-        if (!ConvertirPlageGrille(a.PlaceDebut, a.PlaceFin, ancienne, nouvelle))
-            throw EExceptionDeserialisationArticle(LoadResString(NetTableOV_AbsenceEleve_RS_HorsGrille));
-    }
-};
-
-class TNetAbsenceEleve : public TNetAbsenceEleve_Base<TypeNetAbsenceEleve> {
+// The declared conversions, then the span moved to the current grid.
+class TNetAbsenceEleve final
+    : public TFormeDeclareePuis<TypeAbsenceEleve, TypeNetAbsenceEleve, &ConvertirPlage> {
     ORV_CLASSE(TNetAbsenceEleve, TNetXiOV)
 public:
-    using TNetAbsenceEleve_Base::TNetAbsenceEleve_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiEleve, TXiMotifAbsence, TXiLettreType, TXiSMSType, TParametresTemps>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetAbsenceEleve& n, TypeAbsenceEleve& a, Ref<IResultat>& e,
-                               bool) override {
-        ConvertirCommun(n, a, e);
-        a.NumeroMotifAbsence = NumeroDepuisIdent(BaseOV()->Objet<TXiMotifAbsence>(), n.IdentMotifAbsence,
-                                                 false, 0, false, e, Table());
-        ConvertirPlage(a);
-    }
-    void ConvertirArticleEnNet(const TypeAbsenceEleve& a, TypeNetAbsenceEleve& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        TBaseXiOV& b = *BaseOV();
-        auto* lettres = b.Objet<TXiLettreType>();
-        auto* sms = b.Objet<TXiSMSType>();
-        n.Ident = a.Ident;
-        n.SemaineDebut = a.SemaineDebut;
-        n.PlaceDebut = a.PlaceDebut;
-        n.SemaineFin = a.SemaineFin;
-        n.PlaceFin = a.PlaceFin;
-        n.IdentEleve = IdentDepuisNumero(b.Objet<TXiEleve>(), a.NumeroEleve, true, 0, false, e, Table());
-        n.Reglee = a.Reglee;
-        n.IdentMotifAbsence =
-            IdentDepuisNumero(b.Objet<TXiMotifAbsence>(), a.NumeroMotifAbsence, false, 0, false, e, Table());
-        n.IdentLettreTypeEleve =
-            IdentDepuisNumero(lettres, a.NumeroLettreTypeEleve, false, 0, false, e, Table());
-        n.IdentLettreTypeResponsable =
-            IdentDepuisNumero(lettres, a.NumeroLettreTypeResponsable, false, 0, false, e, Table());
-        n.IdentSMSTypeEleve = IdentDepuisNumero(sms, a.NumeroSMSTypeEleve, false, 0, false, e, Table());
-        n.IdentSMSTypeResponsable =
-            IdentDepuisNumero(sms, a.NumeroSMSTypeResponsable, false, 0, false, e, Table());
-        n.CompteurLettresEnvoyees = a.CompteurLettresEnvoyees;
-        n.CompteurSMSEnvoyes = a.CompteurSMSEnvoyes;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_ABSENCEETUDIANT"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"SEMAINEDEBUT"_qs, G::Cardinal},
-             {u"PLACEDEBUT"_qs, G::Integer},
-             {u"SEMAINEFIN"_qs, G::Cardinal},
-             {u"PLACEFIN"_qs, G::Integer},
-             {u"IDENTETUDIANT"_qs, G::Reference},
-             {u"IDENTMOTIFABS"_qs, G::Reference},
-             {u"REGLEE"_qs, G::Booleen},
-             {u"IDENTLETTREETUDIANT"_qs, G::Reference},
-             {u"IDENTLETTRERESP"_qs, G::Reference},
-             {u"IDENTSMSETUDIANT"_qs, G::Reference},
-             {u"IDENTSMSRESP"_qs, G::Reference},
-             {u"NBLETTRESENVOYEES"_qs, G::Integer},
-             {u"NBSMSENVOYES"_qs, G::Integer}},
-            {{u"FK_ABSENCEETUDIANTETUDIANT"_qs, u"IDENTETUDIANT"_qs, u"TXiEleve"_qs},
-             {u"FK_ABSENCEETUDIANTMOTIFABS"_qs, u"IDENTMOTIFABS"_qs, u"TXiMotifAbsence"_qs},
-             {u"FK_ABSENCEETUDIANTLETTREETUD"_qs, u"IDENTLETTREETUDIANT"_qs, u"TXiLettreType"_qs},
-             {u"FK_ABSENCEETUDIANTLETTRERESP"_qs, u"IDENTLETTRERESP"_qs, u"TXiLettreType"_qs},
-             {u"FK_ABSENCEETUDIANTSMSETUD"_qs, u"IDENTSMSETUDIANT"_qs, u"TXiSMSType"_qs},
-             {u"FK_ABSENCEETUDIANTSMSRESP"_qs, u"IDENTSMSRESP"_qs, u"TXiSMSType"_qs}},
-            {{u"IX_ORV_ABSENCETUDIANT"_qs, true, {u"IDENTETUDIANT"_qs, u"SEMAINEFIN"_qs, u"PLACEFIN"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetAbsenceEleve*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"SEMAINEDEBUT"_qs, n.SemaineDebut);
-        RemplirColonneSQLNet(c, u"PLACEDEBUT"_qs, n.PlaceDebut);
-        RemplirColonneSQLNet(c, u"SEMAINEFIN"_qs, n.SemaineFin);
-        RemplirColonneSQLNet(c, u"PLACEFIN"_qs, n.PlaceFin);
-        RemplirColonneSQLNet(c, u"IDENTETUDIANT"_qs, n.IdentEleve);
-        RemplirColonneSQLNet(c, u"IDENTMOTIFABS"_qs, n.IdentMotifAbsence);
-        RemplirColonneSQLNet(c, u"REGLEE"_qs, n.Reglee);
-        RemplirColonneSQLNet(c, u"IDENTLETTREETUDIANT"_qs, n.IdentLettreTypeEleve);
-        RemplirColonneSQLNet(c, u"IDENTLETTRERESP"_qs, n.IdentLettreTypeResponsable);
-        RemplirColonneSQLNet(c, u"IDENTSMSETUDIANT"_qs, n.IdentSMSTypeEleve);
-        RemplirColonneSQLNet(c, u"IDENTSMSRESP"_qs, n.IdentSMSTypeResponsable);
-        RemplirColonneSQLNet(c, u"NBLETTRESENVOYEES"_qs, n.CompteurLettresEnvoyees);
-        RemplirColonneSQLNet(c, u"NBSMSENVOYES"_qs, n.CompteurSMSEnvoyes);
-    }
+    using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 
 // Absences had no reason: the default reasons are made first, then a settled absence is
-// justified and another one not.
-class TNetAbsenceEleveAvant10_0_0 : public TNetAbsenceEleve_Base<TypeNetAbsenceEleveAvant10_0_0> {
+// justified and another one not. Read in its place: the reasons are made before it.
+class TNetAbsenceEleveAvant10_0_0 final
+    : public TFormeDeclaree<TypeAbsenceEleve, TypeNetAbsenceEleveAvant10_0_0, false> {
     ORV_CLASSE(TNetAbsenceEleveAvant10_0_0, TNetXiOV)
 public:
-    using TNetAbsenceEleve_Base::TNetAbsenceEleve_Base;
+    using TFormeDeclaree::TFormeDeclaree;
+    bool DeclarerLecture(TDeclarationLecture&) override { return false; }
     void AvantLecture(Ref<IResultat>& AErreur) override {
-        TNetAbsenceEleve_Base::AvantLecture(AErreur);
+        TFormeDeclaree::AvantLecture(AErreur);
         TBaseXiOV& b = *BaseOV();
         if (auto* motifs = b.Objet<TXiMotifAbsence>()) b.CreerArticlesInitiaux(motifs->ClasseTable(), false);
     }
     void ConvertirNetEnArticle(const TypeNetAbsenceEleveAvant10_0_0& n, TypeAbsenceEleve& a,
-                               Ref<IResultat>& e, bool) override {
-        ConvertirCommun(n, a, e);
+                               Ref<IResultat>& e, bool m) override {
+        TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
         auto* motifs = BaseOV()->Objet<TXiMotifAbsence>();
         a.NumeroMotifAbsence = a.Reglee ? motifs->GetMotifJustifie() : motifs->GetMotifInjustifie();
         if (a.NumeroMotifAbsence == 0) a.NumeroMotifAbsence = motifs->GetMotifParDefaut();
-        ConvertirPlage(a);
+        ConvertirPlage(*this, a);
     }
 };
 
@@ -474,27 +226,13 @@ public:
     bool DeclarerLecture(TDeclarationLecture&) override { return false; }
 };
 
-// One letter and one SMS template, for the student.
-class TNetMotifAbsenceAvant10_0_1
-    : public TNetXiOVForme<TypeMotifAbsence, TypeNetMotifAbsenceAvant10_0_1, false> {
+// One letter and one SMS template, for the student; read in its place, as the current form.
+class TNetMotifAbsenceAvant10_0_1 final
+    : public TFormeDeclaree<TypeMotifAbsence, TypeNetMotifAbsenceAvant10_0_1, false> {
     ORV_CLASSE(TNetMotifAbsenceAvant10_0_1, TNetXiOV)
 public:
-    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
-    void ConvertirNetEnArticle(const TypeNetMotifAbsenceAvant10_0_1& n, TypeMotifAbsence& a,
-                               Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        a.Ident = n.Ident;
-        a.Couleur = n.Couleur;
-        a.Libelle = n.Libelle;
-        a.EstParDefaut = n.EstParDefaut;
-        a.EstJustifie = n.EstJustifie;
-        a.LettreTypeEleve =
-            NumeroDepuisIdent(b.Objet<TXiLettreType>(), n.IdentLettreType, false, 0, false, e, Table());
-        a.SMSTypeEleve =
-            NumeroDepuisIdent(b.Objet<TXiSMSType>(), n.IdentSMSType, false, 0, false, e, Table());
-        a.LettreTypeResponsable = 0;
-        a.SMSTypeResponsable = 0;
-    }
+    using TFormeDeclaree::TFormeDeclaree;
+    bool DeclarerLecture(TDeclarationLecture&) override { return false; }
 };
 
 // The eleven reasons, into an empty table in mode 0, through the reason service.
@@ -542,6 +280,51 @@ private:
 };
 
 }  // namespace
+
+QString TexteGenreModifiant(TypeGenreModifiant AGenre) {
+    return NomEnumSuivi(TypeInfo<TypeGenreModifiant>(), int(AGenre));
+}
+
+// The modifier's column has no key: its table follows the kind.
+TDescriptionSQLDeclaree TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCours>::SQL() {
+    return {u"ORV_ANNULCOURSRESS",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             Colonne<N>(u"DOMAINEANNULATION", &N::DomaineAnnulation), Colonne<N>(u"PLACE", &N::Place),
+             Colonne<N>(u"DUREE", &N::Duree), Colonne<N>(u"IDENTMATIERE", &N::IdentMatiere, 0, true),
+             Colonne<N>(u"IDENTTYPOLOGIE", &N::IdentTypologie), Colonne<N>(u"IDENTSITE", &N::IdentSite),
+             Colonne<N>(u"IDENTPONDERATION", &N::IdentPonderation),
+             Colonne<N>(u"IDENTMOTIF", &N::IdentMotifAnnulation),
+             ColonneDate<N>(u"DATEANNULATION", &N::DateAnnulation),
+             ColonneTexte<N>(u"GENREMODIFIANT", &N::GenreModifiant, 50, &TexteGenreModifiant),
+             Colonne<N>(u"IDENTMODIFIANT", &N::IdentModifiant)},
+            {{u"FK_ANNULATIONMATIERE", u"IDENTMATIERE"},
+             {u"FK_ANNULATIONTYPOLOGIE", u"IDENTTYPOLOGIE"},
+             {u"FK_ANNULATIONSITE", u"IDENTSITE"},
+             {u"FK_ANNULATIONPONDERATION", u"IDENTPONDERATION"},
+             {u"FK_ANNULATIONMOTIF", u"IDENTMOTIF"}},
+            {}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeAbsenceEleve, TypeNetAbsenceEleve>::SQL() {
+    return {u"ORV_ABSENCEETUDIANT",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"SEMAINEDEBUT", &N::SemaineDebut),
+             Colonne<N>(u"PLACEDEBUT", &N::PlaceDebut), Colonne<N>(u"SEMAINEFIN", &N::SemaineFin),
+             Colonne<N>(u"PLACEFIN", &N::PlaceFin), Colonne<N>(u"IDENTETUDIANT", &N::IdentEleve),
+             Colonne<N>(u"IDENTMOTIFABS", &N::IdentMotifAbsence), Colonne<N>(u"REGLEE", &N::Reglee),
+             Colonne<N>(u"IDENTLETTREETUDIANT", &N::IdentLettreTypeEleve),
+             Colonne<N>(u"IDENTLETTRERESP", &N::IdentLettreTypeResponsable),
+             Colonne<N>(u"IDENTSMSETUDIANT", &N::IdentSMSTypeEleve),
+             Colonne<N>(u"IDENTSMSRESP", &N::IdentSMSTypeResponsable),
+             Colonne<N>(u"NBLETTRESENVOYEES", &N::CompteurLettresEnvoyees),
+             Colonne<N>(u"NBSMSENVOYES", &N::CompteurSMSEnvoyes)},
+            {{u"FK_ABSENCEETUDIANTETUDIANT", u"IDENTETUDIANT"},
+             {u"FK_ABSENCEETUDIANTMOTIFABS", u"IDENTMOTIFABS"},
+             {u"FK_ABSENCEETUDIANTLETTREETUD", u"IDENTLETTREETUDIANT"},
+             {u"FK_ABSENCEETUDIANTLETTRERESP", u"IDENTLETTRERESP"},
+             {u"FK_ABSENCEETUDIANTSMSETUD", u"IDENTSMSETUDIANT"},
+             {u"FK_ABSENCEETUDIANTSMSRESP", u"IDENTSMSRESP"}},
+            {{u"IX_ORV_ABSENCETUDIANT"_qs, true, {u"IDENTETUDIANT"_qs, u"SEMAINEFIN"_qs, u"PLACEFIN"_qs}}}};
+}
 
 TDescriptionSQLDeclaree
 TCorrespondance<TypeRelationAnnulationCoursRessource, TypeNetRelationAnnulationCoursRessource>::SQL() {
@@ -611,6 +394,12 @@ void DeclarerFormesNetSuivi() {
     VerifierFormeDeclaree<TNetMotifAnnulation>();
     VerifierFormeDeclaree<TNetAppel>();
     VerifierFormeDeclaree<TNetMotifAbsence>();
+    VerifierFormeDeclaree<TNetMotifAbsenceAvant10_0_1>();
+    VerifierFormeDeclaree<TNetAnnulationCours>();
+    VerifierFormeDeclaree<TNetAnnulationCoursAvant10_0_1>();
+    VerifierFormeDeclaree<TNetRelationAnnulationCoursRessourceAvant10_0_1>();
+    VerifierFormeDeclaree<TNetAbsenceEleve>();
+    VerifierFormeDeclaree<TNetAbsenceEleveAvant10_0_0>();
     DeclarerFormeNetTableOV(u"ANNULATIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"ANNULATIONCOURS"_qs;
         return ChoisirFormeNetTableOV(

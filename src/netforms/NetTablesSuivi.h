@@ -16,10 +16,19 @@
 
 namespace orv {
 
+class TParametresTemps;
+class TXiCopieUtilisateur;
 class TXiCours;
+class TXiEleve;
 class TXiLettreType;
+class TXiMatiere;
+class TXiMotifAbsence;
+class TXiMotifAnnulation;
+class TXiPonderation;
 class TXiRessource;
 class TXiSMSType;
+class TXiSite;
+class TXiTypologieCours;
 
 ORV_RESOURCESTRING(NetTableOV_MotifAnnulation_RS_Annulation, u"Annulation");
 ORV_RESOURCESTRING(NetTableOV_AbsenceEleve_RS_HorsGrille, u"Absence hors grille");
@@ -45,6 +54,35 @@ ORV_RECORD_NET(TypeNetAnnulationCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours), 
                ORV_CHAMP(Place), ORV_CHAMP(Duree), ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentTypologie),
                ORV_CHAMP(IdentSite), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentMotifAnnulation),
                ORV_CHAMP(DateAnnulation), ORV_CHAMP(GenreModifiant), ORV_CHAMP(IdentModifiant));
+// The fields both layouts of a cancellation hold, of net record N: the subject and the
+// course kind are required; the modifier is in the table its kind names (the kind is copied
+// before it). A kind out of range, a damaged byte, reads 0 rather than a user copy.
+template <class N>
+constexpr auto ChampsAnnulationCours() {
+    using A = TypeAnnulationCours;
+    return Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::DomaineAnnulation, &N::DomaineAnnulation),
+        Copie(&A::Place, &N::Place), Copie(&A::Duree, &N::Duree),
+        Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cRequise),
+        Reference<TXiTypologieCours>(&A::NumeroTypologie, &N::IdentTypologie, cRequise),
+        Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
+        Reference<TXiPonderation>(&A::NumeroPonderation, &N::IdentPonderation, cPeutEtreZero),
+        Reference<TXiMotifAnnulation>(&A::NumeroMotifAnnulation, &N::IdentMotifAnnulation, cPeutEtreZero),
+        Copie(&A::DateAnnulation, &N::DateAnnulation), Copie(&A::GenreModifiant, &N::GenreModifiant),
+        ReferenceSelon(&A::GenreModifiant, &A::Modifiant, &N::IdentModifiant, cPeutEtreZero,
+                       Genre<TypeGenreModifiant::dmUtilisateur, TXiCopieUtilisateur>(),
+                       Genre<TypeGenreModifiant::dmRessource, TXiRessource>()));
+}
+// The course first; the grid's conversion of the slot reads the time parameters.
+template <>
+struct TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCours> {
+    using A = TypeAnnulationCours;
+    using N = TypeNetAnnulationCours;
+    static constexpr auto Champs =
+        std::tuple_cat(Liste(Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero)),
+                       ChampsAnnulationCours<N>(), Liste(Consulte<TParametresTemps>()));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // Laid out with alignment: three bytes after the modifier's kind.
 struct TypeNetAnnulationCoursAvant10_0_1 {
@@ -67,6 +105,12 @@ ORV_RECORD_NET(TypeNetAnnulationCoursAvant10_0_1, ORV_CHAMP(Ident), ORV_CHAMP(Do
                ORV_CHAMP(IdentSite), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentMotifAnnulation),
                ORV_CHAMP(DateAnnulation), ORV_CHAMP(GenreModifiant), ORV_CHAMP(Alignement),
                ORV_CHAMP(IdentModifiant));
+// No course yet: the cancellation reads with none.
+template <>
+struct TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCoursAvant10_0_1> {
+    using N = TypeNetAnnulationCoursAvant10_0_1;
+    static constexpr auto Champs = std::tuple_cat(ChampsAnnulationCours<N>(), Liste(Ignore(&N::Alignement)));
+};
 
 struct TypeNetRelationAnnulationCoursRessource {
     uint32_t Ident = 0;
@@ -87,6 +131,27 @@ struct TCorrespondance<TypeRelationAnnulationCoursRessource, TypeNetRelationAnnu
               Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
               Copie(&A::DomaineRelation, &N::DomaineRelation));
     static TDescriptionSQLDeclaree SQL();
+};
+
+// The same layout as the current record, read only.
+struct TypeNetRelationAnnulationCoursRessourceAvant10_0_1 {
+    uint32_t Ident = 0;
+    uint32_t IdentAnnulationCours = 0;
+    uint32_t IdentRessource = 0;
+    TypeDomaine DomaineRelation;
+};
+ORV_RECORD_NET(TypeNetRelationAnnulationCoursRessourceAvant10_0_1, ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentAnnulationCours), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRelation));
+template <>
+struct TCorrespondance<TypeRelationAnnulationCoursRessource,
+                       TypeNetRelationAnnulationCoursRessourceAvant10_0_1> {
+    using A = TypeRelationAnnulationCoursRessource;
+    using N = TypeNetRelationAnnulationCoursRessourceAvant10_0_1;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiAnnulationCours>(&A::NumeroAnnulationCours, &N::IdentAnnulationCours, cRequise),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+              Copie(&A::DomaineRelation, &N::DomaineRelation));
 };
 
 struct TypeNetMotifAnnulation {
@@ -143,6 +208,36 @@ ORV_RECORD_NET(TypeNetAbsenceEleve, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut), O
                ORV_CHAMP(IdentLettreTypeResponsable), ORV_CHAMP(IdentSMSTypeEleve),
                ORV_CHAMP(IdentSMSTypeResponsable), ORV_CHAMP(CompteurLettresEnvoyees),
                ORV_CHAMP(CompteurSMSEnvoyes));
+// The fields both layouts of an absence hold, of net record N: the student is required,
+// each template may be none.
+template <class N>
+constexpr auto ChampsAbsenceEleve() {
+    using A = TypeAbsenceEleve;
+    return Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::SemaineDebut, &N::SemaineDebut),
+        Copie(&A::PlaceDebut, &N::PlaceDebut), Copie(&A::SemaineFin, &N::SemaineFin),
+        Copie(&A::PlaceFin, &N::PlaceFin), Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise),
+        Copie(&A::Reglee, &N::Reglee),
+        Reference<TXiLettreType>(&A::NumeroLettreTypeEleve, &N::IdentLettreTypeEleve, cPeutEtreZero),
+        Reference<TXiLettreType>(&A::NumeroLettreTypeResponsable, &N::IdentLettreTypeResponsable,
+                                 cPeutEtreZero),
+        Reference<TXiSMSType>(&A::NumeroSMSTypeEleve, &N::IdentSMSTypeEleve, cPeutEtreZero),
+        Reference<TXiSMSType>(&A::NumeroSMSTypeResponsable, &N::IdentSMSTypeResponsable, cPeutEtreZero),
+        Copie(&A::CompteurLettresEnvoyees, &N::CompteurLettresEnvoyees),
+        Copie(&A::CompteurSMSEnvoyes, &N::CompteurSMSEnvoyes));
+}
+// The reason, which may be none, last; the grid's conversion of the span reads the time
+// parameters.
+template <>
+struct TCorrespondance<TypeAbsenceEleve, TypeNetAbsenceEleve> {
+    using A = TypeAbsenceEleve;
+    using N = TypeNetAbsenceEleve;
+    static constexpr auto Champs = std::tuple_cat(
+        ChampsAbsenceEleve<N>(),
+        Liste(Reference<TXiMotifAbsence>(&A::NumeroMotifAbsence, &N::IdentMotifAbsence, cPeutEtreZero),
+              Consulte<TParametresTemps>()));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetAbsenceEleveAvant10_0_0 {
     uint32_t Ident = 0;
@@ -164,6 +259,11 @@ ORV_RECORD_NET(TypeNetAbsenceEleveAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Semai
                ORV_CHAMP(Reglee), ORV_CHAMP(IdentLettreTypeEleve), ORV_CHAMP(IdentLettreTypeResponsable),
                ORV_CHAMP(IdentSMSTypeEleve), ORV_CHAMP(IdentSMSTypeResponsable),
                ORV_CHAMP(CompteurLettresEnvoyees), ORV_CHAMP(CompteurSMSEnvoyes));
+// No reason yet: the form gives it from whether the absence is settled.
+template <>
+struct TCorrespondance<TypeAbsenceEleve, TypeNetAbsenceEleveAvant10_0_0> {
+    static constexpr auto Champs = ChampsAbsenceEleve<TypeNetAbsenceEleveAvant10_0_0>();
+};
 
 struct TypeNetMotifAbsence {
     uint32_t Ident = 0;
@@ -207,6 +307,17 @@ struct TypeNetMotifAbsenceAvant10_0_1 {
 ORV_RECORD_NET(TypeNetMotifAbsenceAvant10_0_1, ORV_CHAMP(Ident), ORV_CHAMP(Couleur), ORV_CHAMP(Libelle),
                ORV_CHAMP(EstParDefaut), ORV_CHAMP(EstJustifie), ORV_CHAMP(IdentLettreType),
                ORV_CHAMP(IdentSMSType));
+// One letter and one SMS template, the student's; the guardian's read as none.
+template <>
+struct TCorrespondance<TypeMotifAbsence, TypeNetMotifAbsenceAvant10_0_1> {
+    using A = TypeMotifAbsence;
+    using N = TypeNetMotifAbsenceAvant10_0_1;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Couleur, &N::Couleur), Copie(&A::Libelle, &N::Libelle),
+              Copie(&A::EstParDefaut, &N::EstParDefaut), Copie(&A::EstJustifie, &N::EstJustifie),
+              Reference<TXiLettreType>(&A::LettreTypeEleve, &N::IdentLettreType, cPeutEtreZero),
+              Reference<TXiSMSType>(&A::SMSTypeEleve, &N::IdentSMSType, cPeutEtreZero));
+};
 
 // One of the reasons of absence a base starts with.
 struct TypeMotifAbsenceInitial {

@@ -2,6 +2,9 @@
 // planning, its students, guardians, their links, the students' groups, teachers' quotas
 // and statuses, served by the server program: the client's base stream holds every row,
 // and so does the file the server saves and reads again.
+// The follow-up, booking, curriculum, programme, establishment, course-model and family
+// membership tables of the demo planning, served by the server program: the client's base
+// stream holds every row, and so does the file the server saves and reads again.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -54,6 +57,9 @@ const char16_t* const cTablesFormesServies[] = {
     u"TXiRelationRessourceEleve",
     u"TXiQuotitesProfesseur",
     u"TXiStatutProfesseur",
+    u"TXiModeleCours",
+    u"TXiRelationModeleCoursFamille",
+    u"TXiRelationFamille",
 };
 
 // "TXiAppel 12" for each table of the file, in the list's order.

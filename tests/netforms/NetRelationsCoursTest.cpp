@@ -327,16 +327,33 @@ TEST_F(NetRelationsCours, OldAnsiGroupingsAndMemosBecomeWideText) {
     EXPECT_EQ(m.Texte, u"à 8"_qs);
 }
 
+// The element is read and written through the table its genre names.
 TEST_F(NetRelationsCours, AMembershipFindsItsElementInTheTableOfItsGenre) {
     auto* net = dynamic_cast<TNetRelationFamille*>(Table(u"RELATIONFAMILLE"_qs));
     ASSERT_TRUE(net);
-    const std::pair<TypeGenreFamilles, TXiClientServeur_*> cas[] = {
-        {TypeGenreFamilles::GF_Classes, P.Base->ObjetRequis<TXiRessource>()},
-        {TypeGenreFamilles::GF_Salles, P.Base->ObjetRequis<TXiRessource>()},
-        {TypeGenreFamilles::GF_Cours, P.Base->ObjetRequis<TXiCours>()},
-        {TypeGenreFamilles::GF_Matieres, P.Base->ObjetRequis<TXiMatiere>()},
+    const auto premier = [](auto* ATable) {
+        return std::pair<TXiClientServeur_*, uint32_t>{ATable, ATable->ListeNumeros().at(0)};
     };
-    for (const auto& [genre, table] : cas) EXPECT_EQ(net->TableElement(genre), table) << int(genre);
+    const std::pair<TypeGenreFamilles, std::pair<TXiClientServeur_*, uint32_t>> cas[] = {
+        {TypeGenreFamilles::GF_Classes, premier(P.Base->ObjetRequis<TXiRessource>())},
+        {TypeGenreFamilles::GF_Salles, premier(P.Base->ObjetRequis<TXiRessource>())},
+        {TypeGenreFamilles::GF_Cours, premier(P.Base->ObjetRequis<TXiCours>())},
+        {TypeGenreFamilles::GF_Matieres, premier(P.Base->ObjetRequis<TXiMatiere>())},
+    };
+    for (const auto& [genre, element] : cas) {
+        const auto [table, numero] = element;
+        TypeNetRelationFamille n;
+        n.Ident = 77;
+        n.GenreFamille = genre;
+        n.IdentElement = table->IdentParNumero(numero);
+        TypeRelationFamille a;
+        Ref<IResultat> erreur;  // the family of ident 0 is reported, the element still read
+        net->ConvertirNetEnArticle(n, a, erreur, false);
+        EXPECT_EQ(a.NumeroElement, numero) << int(genre);
+        TypeNetRelationFamille retour;
+        net->ConvertirArticleEnNet(a, retour, erreur, 0, false);
+        EXPECT_EQ(retour.IdentElement, n.IdentElement) << int(genre);
+    }
 }
 
 TEST_F(NetRelationsCours, ARelationToAMissingResourceIsAnErrorAndKeepsItsGenre) {
