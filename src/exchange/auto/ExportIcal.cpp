@@ -334,15 +334,17 @@ TExportIcalOV::THorairesPlace* TExportIcalOV::HorairesPlace(int32_t APlace, uint
 }
 
 TDateTime TExportIcalOV::JourDeLaPlace(int32_t APlace, uint32_t ASemaine) const {
-    THorairesPlace* place = HorairesPlace(APlace, ASemaine);
-    if (place && place->JourLu) return place->Jour;
     const TRequetesParametresTemps requetesTemps(FBase.ObjetRequis<TParametresTemps>());
-    const TDateTime jour = std::floor(DateSemaine(requetesTemps.PlaceDansLaGrilleEnJourOV(APlace), ASemaine));
-    if (place) {
-        place->Jour = jour;
-        place->JourLu = true;
+    const auto calculer = [&](int32_t APl, uint32_t ASem) {
+        return std::floor(DateSemaine(requetesTemps.PlaceDansLaGrilleEnJourOV(APl), ASem));
+    };
+    if (!HorairesPlace(APlace, ASemaine)) return calculer(APlace, ASemaine);
+    if (FJours.empty()) {
+        FJours.reserve(FHoraires.size());
+        for (uint32_t w = 0; w < 56; ++w)
+            for (int32_t p = 0; p < FPlacesSemaine; ++p) FJours.push_back(calculer(p, w));
     }
-    return jour;
+    return FJours[size_t(ASemaine) * size_t(FPlacesSemaine) + size_t(APlace)];
 }
 
 QString TExportIcalOV::CalculerDebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine,
@@ -618,11 +620,14 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
     if (FEstEleve) {
         // A student sees the course only on a day one of the student's relations with the
         // resource covers.
-        const TDateTime jour = JourDeLaPlace(c->Place, ASemaine);
-        const auto& siennes = FRelationsEleve[AUtile];
-        if (std::none_of(siennes.begin(), siennes.end(),
-                         [&](const TypeRelationRessourceEleve* r) { return RelationEnVigueur(*r, jour); }))
-            return;
+        const TRelationsUtile& siennes = FRelationsEleve[AUtile];
+        if (!siennes.Toujours) {
+            const TDateTime jour = JourDeLaPlace(c->Place, ASemaine);
+            if (std::none_of(
+                    siennes.Relations.begin(), siennes.Relations.end(),
+                    [&](const TypeRelationRessourceEleve* r) { return RelationEnVigueur(*r, jour); }))
+                return;
+        }
     }
     if (!MarquerEcrit(ACours, ASemaine, false)) return;
     // The texts' weeks: the event's for a student; otherwise those in which the main resource
@@ -812,14 +817,20 @@ void TExportIcalOV::ConstruireDansSortie(uint32_t ARessourcePrincipale,
     // Names are kept for a whole run, when the base cannot change between calendars.
     if (!FDansUneSerie) OublierSerie();
     FRelationsEleve.resize(AUtiles.size());
-    for (auto& siennes : FRelationsEleve) siennes.clear();
+    for (TRelationsUtile& siennes : FRelationsEleve) {
+        siennes.Toujours = false;
+        siennes.Relations.clear();
+    }
     if (FEstEleve) {
         // One walk of the student's relations, rather than one search per resource.
         auto* relations = FBase.ObjetRequis<TXiRelationRessourceEleve>();
         for (uint32_t n : relations->RelationsDEleve(ARessourcePrincipale)) {
             const TypeRelationRessourceEleve* r = relations->GetPointeurArticleExistant(n);
             const auto u = std::find(AUtiles.begin(), AUtiles.end(), r->NumeroRessource);
-            if (u != AUtiles.end()) FRelationsEleve[size_t(u - AUtiles.begin())].push_back(r);
+            if (u == AUtiles.end()) continue;
+            TRelationsUtile& siennes = FRelationsEleve[size_t(u - AUtiles.begin())];
+            siennes.Relations.push_back(r);
+            siennes.Toujours |= r->DateEntree == 0 && r->DateSortie == 0;
         }
     }
     // The weeks in which the main resource takes part in each of its courses, read once.
@@ -895,6 +906,7 @@ void TExportIcalOV::OublierSerie() {
     FListes = {};
     FNomsRendus.clear();
     FHoraires.clear();
+    FJours.clear();
     FCoursSerie.clear();
     FListesSerie.clear();
     FTextesSerie.clear();

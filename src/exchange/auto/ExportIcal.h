@@ -214,7 +214,12 @@ private:
     uint32_t FCalendrier = 0;
     size_t FEvenementsEcrits = 0;
     // A student's relations with each useful resource, for the current calendar.
-    std::vector<std::vector<const TypeRelationRessourceEleve*>> FRelationsEleve;
+    struct TRelationsUtile {
+        // A relation without dates holds every day: no day to work out.
+        bool Toujours = false;
+        std::vector<const TypeRelationRessourceEleve*> Relations;
+    };
+    std::vector<TRelationsUtile> FRelationsEleve;
     // The current calendar's bytes; one buffer for the whole run.
     std::string FSortie;
     // Course → the weeks the main resource takes part in it, for the current calendar.
@@ -290,12 +295,11 @@ private:
     // duration; the table is by week, then place.
     struct THorairesPlace {
         QByteArray Debut;
-        // The day of the place, for the students' relations.
-        TDateTime Jour = 0;
-        bool JourLu = false;
         std::vector<std::pair<int32_t, QByteArray>> Fins;
     };
     mutable std::vector<THorairesPlace> FHoraires;
+    // The date of each place of the week in each week, in the same order.
+    mutable std::vector<TDateTime> FJours;
     mutable int32_t FPlacesSemaine = 0;
     mutable QByteArray FHoraireHorsTable;
     bool FDansUneSerie = false;
