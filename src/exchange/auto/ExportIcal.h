@@ -245,16 +245,17 @@ private:
     const QByteArray& TexteCoursDesListes(const TListesEvenement& AListes, const TRenduCoursOV& ARendu,
                                           uint32_t ACours, bool ATitre, TypeDomaine ASemaines) const;
     mutable TListesEvenement FListes;
-    // For a run: each course's LAST-MODIFIED value and relations, read once, as (resource,
-    // weeks), and the lists already made from them by the relations they hold (bit i for
-    // relation i).
     // In students' calendars, an event's lines after the calendar's identifier are the same
-    // in every calendar that holds the course on the week: kept by week.
+    // in every calendar that holds the course on the week, unless the student's number is
+    // among the course's resources (Exclu: that number, else 0).
     struct TFinEvenement {
         uint32_t Semaine;
         uint32_t Exclu;
         std::string Octets;
     };
+    // For a run: each course's LAST-MODIFIED value and relations, read once, as (resource,
+    // weeks), the lists already made from them by the relations they hold (bit i for
+    // relation i), and its events' ends in students' calendars.
     struct TCoursSerie {
         bool Lu = false;
         QByteArray Modification;
