@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "e2e/DeplacementCoursServi.h"
 #include "e2e/ExportsAutomatiquesServis.h"
@@ -21,6 +22,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
 #include "model/schema/BaseXiOV.h"
@@ -146,6 +148,76 @@ TEST_F(ExportIcalServiTest, TheStudentsTickWritesOneCalendarPerStudent) {
         Journaux->Evenements,
         QStringList{
             u"Export|Informations|Export des emplois du temps au format ical|Succès de l'opération|1"_qs});
+}
+
+// Two students of a course's group get the course's event in their files; after a client
+// moves it, the next tick's files of both show the new time, not the former run's event.
+TEST_F(ExportIcalServiTest, AfterAClientsMoveTheNextTickMovesTheEventInEveryStudentsFile) {
+    TBaseXiOV* base = Banc.BaseServie();
+    auto* cours = base->ObjetRequis<TXiCours>();
+    auto* relations = base->ObjetRequis<TXiRelationRessourceEleve>();
+    // A placed simple course with a resource that two students belong to.
+    uint32_t c = 0;
+    std::vector<uint32_t> eleves;
+    for (uint32_t n : cours->Numeros()) {
+        const TypeCours* k = cours->GetPointeurArticleExistant(n);
+        if (k->ParenteCours != TypeParenteCours::CoursSimple || !EtatCoursPlace(k->Etat)) continue;
+        TCardinalDynArray groupes;
+        base->ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(
+            n, k->DomaineCours,
+            TypeListeGenreRessource{TypeGenreRessource::Classe, TypeGenreRessource::TD,
+                                    TypeGenreRessource::Option, TypeGenreRessource::Groupe},
+            groupes);
+        for (uint32_t g : groupes) {
+            eleves.clear();
+            for (uint32_t r : relations->RelationsDeRessource(g)) {
+                const uint32_t e = relations->GetPointeurArticleExistant(r)->NumeroEleve;
+                if (std::find(eleves.begin(), eleves.end(), e) == eleves.end()) eleves.push_back(e);
+            }
+            if (eleves.size() >= 2) break;
+        }
+        if (eleves.size() >= 2) {
+            c = n;
+            break;
+        }
+    }
+    ASSERT_NE(c, 0u);
+    eleves.resize(2);
+    const TypeCours avant = *cours->GetPointeurArticleExistant(c);
+
+    Programmer(true, TypeGenreRessourceGrilleImp::EleveImp);
+    Horloge->Avancer(cHeureMs);
+    TRenduCoursOV rendu;
+    TExportIcalOV nommage(*base, cMasqueDomaine, rendu, rendu, DossierIcal(), false, false, false);
+    nommage.FEstEleve = true;
+    const QString premier = nommage.NomFichierGenere(eleves[0]), second = nommage.NomFichierGenere(eleves[1]);
+    ASSERT_NE(premier, second);
+    // The first week of the course in the first student's file.
+    uint32_t semaine = 0;
+    for (uint32_t w = 1; w <= 55 && semaine == 0; ++w)
+        if (avant.DomaineCours.Contient(w) && !Debut(premier, c, w).isEmpty()) semaine = w;
+    ASSERT_NE(semaine, 0u) << premier.toStdString();
+    const QString debutAvant = Debut(premier, c, semaine);
+    EXPECT_EQ(Debut(second, c, semaine), debutAvant);
+
+    // A client moves the course to a free place of the same day.
+    const int32_t parJour = base->ObjetRequis<TParametresTemps>()->PlacesParJour();
+    QString refus = u"-"_qs;
+    int32_t place = avant.Place;
+    while (!refus.isEmpty() && (place + 1) % parJour != 0) {
+        ++place;
+        refus = test::DeplacerCoursParClient(Banc, c, avant.DomaineCours, place);
+    }
+    ASSERT_EQ(refus, QString()) << refus.toStdString();
+    ASSERT_EQ(cours->GetPointeurArticleExistant(c)->Place, place);
+
+    Horloge->Avancer(cHeureMs);
+    const QString libelle =
+        base->ObjetRequis<TParametresLibelleHeure>()->GetHoraire(H_Debut, place % parJour);
+    const QString debutApres = Debut(premier, c, semaine);
+    EXPECT_EQ(debutApres.mid(0, 17), debutAvant.mid(0, 17)) << "same date";
+    EXPECT_EQ(debutApres.mid(17), ValeurHeureIcal(0, libelle).mid(9)) << debutApres.toStdString();
+    EXPECT_EQ(Debut(second, c, semaine), debutApres);
 }
 
 }  // namespace

@@ -241,21 +241,32 @@ QString TExportIcalOV::ClePrincipale(uint32_t ANumero) const {
 }
 
 std::vector<uint32_t> TExportIcalOV::RessourcesDeLEleve(uint32_t AEleve) const {
+    if (!FDansUneSerie) FCoursRessources.clear();
     auto* relations = FBase.ObjetRequis<TXiRelationRessourceEleve>();
-    auto* cours = FBase.ObjetRequis<TRequetesCours>();
     std::vector<uint32_t> liste;
     for (uint32_t n : relations->RelationsDEleve(AEleve)) {
         const uint32_t r = relations->GetPointeurArticleExistant(n)->NumeroRessource;
         if (std::find(liste.begin(), liste.end(), r) != liste.end()) continue;
-        TypeEnsembleCardinalDomaine siens;
-        cours->GetCoursEtDomainesDeRessource(r, siens);
-        for (int32_t i = 0; i < siens.Count(); ++i)
-            if (!(siens[i].Domaine * FDomaine).EstVide()) {
-                liste.push_back(r);
-                break;
-            }
+        if (CoursDeRessource(r).SurLaPeriode) liste.push_back(r);
     }
     return liste;
+}
+
+const TExportIcalOV::TCoursRessource& TExportIcalOV::CoursDeRessource(uint32_t ARessource) const {
+    auto [it, neuve] = FCoursRessources.try_emplace(ARessource);
+    TCoursRessource& siens = it->second;
+    if (!neuve) return siens;
+    FBase.ObjetRequis<TRequetesCours>()->GetCoursEtDomainesDeRessource(ARessource, siens.Cours);
+    // By week, the courses in their order: a calendar walks its weeks, not every course in each.
+    siens.ParSemaine.resize(56);
+    for (int32_t i = 0; i < siens.Cours.Count(); ++i) {
+        const TypeDomaine semaines = siens.Cours[i].Domaine;
+        if (!(semaines * FDomaine).EstVide()) siens.SurLaPeriode = true;
+        for (uint32_t w = 1; w <= 55; ++w)
+            if (FDomaine.Contient(w) && semaines.Contient(w))
+                siens.ParSemaine[w].push_back(siens.Cours[i].Numero);
+    }
+    return siens;
 }
 
 QString TExportIcalOV::Identifiant(uint32_t ARessource) const {
@@ -295,16 +306,12 @@ TDateTime TExportIcalOV::DateSemaine(int AJour, uint32_t ASemaine) const {
 
 const QByteArray& TExportIcalOV::DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine,
                                             bool AFin) const {
-    // Courses of a run share their places and weeks: each value is made once.
-    if (FHoraires.empty()) {
-        FPlacesSemaine = std::max<int32_t>(0, FBase.ObjetRequis<TParametresTemps>()->NombrePlacesSemaine());
-        FHoraires.resize(size_t(56) * size_t(FPlacesSemaine));
-    }
-    if (APlace < 0 || APlace >= FPlacesSemaine || ASemaine > 55) {
+    THorairesPlace* place = HorairesPlace(APlace, ASemaine);
+    if (!place) {
         FHoraireHorsTable = CalculerDebutOuFin(APlace, ADuree, ASemaine, AFin).toUtf8();
         return FHoraireHorsTable;
     }
-    THorairesPlace& horaires = FHoraires[size_t(ASemaine) * size_t(FPlacesSemaine) + size_t(APlace)];
+    THorairesPlace& horaires = *place;
     if (!AFin) {
         if (horaires.Debut.isNull())
             horaires.Debut = CalculerDebutOuFin(APlace, ADuree, ASemaine, false).toUtf8();
@@ -314,6 +321,30 @@ const QByteArray& TExportIcalOV::DebutOuFin(int32_t APlace, int32_t ADuree, uint
         if (duree == ADuree) return fin;
     return horaires.Fins.emplace_back(ADuree, CalculerDebutOuFin(APlace, ADuree, ASemaine, true).toUtf8())
         .second;
+}
+
+TExportIcalOV::THorairesPlace* TExportIcalOV::HorairesPlace(int32_t APlace, uint32_t ASemaine) const {
+    // Courses of a run share their places and weeks: each value is made once.
+    if (FHoraires.empty()) {
+        FPlacesSemaine = std::max<int32_t>(0, FBase.ObjetRequis<TParametresTemps>()->NombrePlacesSemaine());
+        FHoraires.resize(size_t(56) * size_t(FPlacesSemaine));
+    }
+    if (APlace < 0 || APlace >= FPlacesSemaine || ASemaine > 55) return nullptr;
+    return &FHoraires[size_t(ASemaine) * size_t(FPlacesSemaine) + size_t(APlace)];
+}
+
+TDateTime TExportIcalOV::JourDeLaPlace(int32_t APlace, uint32_t ASemaine) const {
+    const TRequetesParametresTemps requetesTemps(FBase.ObjetRequis<TParametresTemps>());
+    const auto calculer = [&](int32_t APl, uint32_t ASem) {
+        return std::floor(DateSemaine(requetesTemps.PlaceDansLaGrilleEnJourOV(APl), ASem));
+    };
+    if (!HorairesPlace(APlace, ASemaine)) return calculer(APlace, ASemaine);
+    if (FJours.empty()) {
+        FJours.reserve(FHoraires.size());
+        for (uint32_t w = 0; w < 56; ++w)
+            for (int32_t p = 0; p < FPlacesSemaine; ++p) FJours.push_back(calculer(p, w));
+    }
+    return FJours[size_t(ASemaine) * size_t(FPlacesSemaine) + size_t(APlace)];
 }
 
 QString TExportIcalOV::CalculerDebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine,
@@ -376,9 +407,12 @@ const TExportIcalOV::TListesEvenement* TExportIcalOV::ListesEvenementSerie(uint3
 }
 
 TExportIcalOV::TCoursSerie& TExportIcalOV::CoursSerie(uint32_t ACours) const {
-    auto [it, neuf] = FCoursSerie.try_emplace(ACours);
-    TCoursSerie& cours = it->second;
-    if (!neuf) return cours;
+    if (ACours >= FCoursSerie.size())
+        FCoursSerie.resize(
+            std::max<size_t>(size_t(ACours) + 1, FBase.ObjetRequis<TXiCours>()->NumeroMax() + 1));
+    TCoursSerie& cours = FCoursSerie[ACours];
+    if (cours.Lu) return cours;
+    cours.Lu = true;
     if (const TypeCours* c = nullptr; FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c))
         cours.Modification = TexteDateHeureIcal(c->DateModif, true).toUtf8();
     auto* relations = FBase.ObjetRequis<TXiRelationCours>();
@@ -570,7 +604,7 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
 // --- events
 
 void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours, uint32_t ASemaine,
-                                          uint32_t AUtile) {
+                                          size_t AUtile) {
     const TypeCours* c = nullptr;
     if (!FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c)) return;
     TypeDomaine semaines = c->DomaineCours;
@@ -586,24 +620,16 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
     if (FEstEleve) {
         // A student sees the course only on a day one of the student's relations with the
         // resource covers.
-        const TRequetesParametresTemps requetesTemps(FBase.ObjetRequis<TParametresTemps>());
-        const TDateTime jour =
-            std::floor(DateSemaine(requetesTemps.PlaceDansLaGrilleEnJourOV(c->Place), ASemaine));
-        auto* relations = FBase.ObjetRequis<TXiRelationRessourceEleve>();
-        // Read once per resource of the calendar, not once per event.
-        auto siennesIt = FRelationsEleve.find(AUtile);
-        if (siennesIt == FRelationsEleve.end())
-            siennesIt = FRelationsEleve
-                            .emplace(AUtile, relations->RelationsDEleveDansRessource(
-                                                 FNumeroRessourcePrincipale, AUtile))
-                            .first;
-        const std::vector<uint32_t>& siennes = siennesIt->second;
-        if (std::none_of(siennes.begin(), siennes.end(), [&](uint32_t n) {
-                return RelationEnVigueur(*relations->GetPointeurArticleExistant(n), jour);
-            }))
-            return;
+        const TRelationsUtile& siennes = FRelationsEleve[AUtile];
+        if (!siennes.Toujours) {
+            const TDateTime jour = JourDeLaPlace(c->Place, ASemaine);
+            if (std::none_of(
+                    siennes.Relations.begin(), siennes.Relations.end(),
+                    [&](const TypeRelationRessourceEleve* r) { return RelationEnVigueur(*r, jour); }))
+                return;
+        }
     }
-    if (!FTableXiCours.insert({ACours, ASemaine, FNumeroRessourcePrincipale, false}).second) return;
+    if (!MarquerEcrit(ACours, ASemaine, false)) return;
     // The texts' weeks: the event's for a student; otherwise those in which the main resource
     // takes part in the course.
     const auto sien = FSemainesPrincipale.find(ACours);
@@ -619,8 +645,24 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
         ALignes.Ligne("LAST-MODIFIED:", CoursSerie(ACours).Modification);
     else
         ALignes.Ligne("LAST-MODIFIED:", TexteDateHeureIcal(c->DateModif, true));
-    ALignes.Ligne("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal, " - Cours - ", c->Ident, " - ",
-                  ASemaine);
+    ALignes.Morceaux("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal);
+    // In a run of students, the rest of the event is made once per course and week and then
+    // copied. A title leaves out a teacher bearing the main number: such an event is kept apart.
+    std::vector<TFinEvenement>* fins = nullptr;
+    uint32_t exclu = 0;
+    if (FEstEleve && FDansUneSerie) {
+        TCoursSerie& serie = CoursSerie(ACours);
+        for (const auto& [ressource, domaine] : serie.Relations)
+            if (ressource == FNumeroRessourcePrincipale) exclu = ressource;
+        for (const TFinEvenement& fin : serie.FinsEvenements)
+            if (fin.Semaine == ASemaine && fin.Exclu == exclu) {
+                ALignes.Morceaux(fin.Octets);
+                return;
+            }
+        fins = &serie.FinsEvenements;
+    }
+    const size_t debutFin = ALignes.Octets.size();
+    ALignes.Ligne(" - Cours - ", c->Ident, " - ", ASemaine);
     ALignes.Ligne("DTSTART:", DebutOuFin(c->Place, c->Duree, ASemaine, false));
     ALignes.Ligne("DTEND:", DebutOuFin(c->Place, c->Duree, ASemaine, true));
     const TListesEvenement& listes = ListesEvenement(ACours, semainesTextes, false);
@@ -633,6 +675,25 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
         !detail.isEmpty())
         ALignes.Ligne("DESCRIPTION;LANGUAGE=fr:", detail);
     ALignes << "END:VEVENT";
+    if (fins) fins->push_back({ASemaine, exclu, ALignes.Octets.substr(debutFin)});
+}
+
+bool TExportIcalOV::MarquerEcrit(uint32_t ACours, uint32_t ASemaine, bool AAnnulation) {
+    if (AAnnulation) {
+        if (!FAnnulationsEcrites.insert({ACours, ASemaine}).second) return false;
+    } else {
+        // Courses are walked on weeks 1 to 55 only.
+        if (ACours >= FCoursEcrits.size())
+            FCoursEcrits.resize(
+                std::max<size_t>(size_t(ACours) + 1, FBase.ObjetRequis<TXiCours>()->NumeroMax() + 1));
+        TCoursEcrit& ecrit = FCoursEcrits[ACours];
+        if (ecrit.Calendrier != FCalendrier) ecrit = {FCalendrier, 0};
+        const uint64_t bit = uint64_t(1) << ASemaine;
+        if (ecrit.Semaines & bit) return false;
+        ecrit.Semaines |= bit;
+    }
+    ++FEvenementsEcrits;
+    return true;
 }
 
 void TExportIcalOV::AjouterLieu(TLignesIcal& ALignes, const TListesEvenement& AListes) {
@@ -671,7 +732,7 @@ void TExportIcalOV::AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AA
         return;
     const uint32_t w = ASemaines.PremiereSemaine();
     // Kept apart from the courses: a cancellation may bear a course's number.
-    if (!FTableXiCours.insert({AAnnulation, w, FNumeroRessourcePrincipale, true}).second) return;
+    if (!MarquerEcrit(AAnnulation, w, true)) return;
     ALignes << "BEGIN:VEVENT"
             << "CATEGORIES:Orvelane";
     ALignes.Ligne("DTSTAMP:", FHorodatage);
@@ -710,16 +771,11 @@ void TExportIcalOV::AjouterEvenementFerie(TLignesIcal& ALignes, uint32_t AFerie)
 }
 
 void TExportIcalOV::AjouterEvenements(TLignesIcal& ALignes, const std::vector<uint32_t>& AUtiles) {
-    auto* requetes = FBase.ObjetRequis<TRequetesCours>();
-    std::vector<TypeEnsembleCardinalDomaine> cours(AUtiles.size());
-    for (size_t i = 0; i < AUtiles.size(); ++i) requetes->GetCoursEtDomainesDeRessource(AUtiles[i], cours[i]);
-    for (uint32_t w = 1; w <= 55; ++w) {
-        if (!FDomaine.Contient(w)) continue;
+    std::vector<const TCoursRessource*> cours;
+    for (uint32_t n : AUtiles) cours.push_back(&CoursDeRessource(n));
+    for (uint32_t w = 1; w <= 55; ++w)
         for (size_t i = 0; i < cours.size(); ++i)
-            for (int32_t k = 0; k < cours[i].Count(); ++k)
-                if (cours[i][k].Domaine.Contient(w))
-                    AjouterEvenementCours(ALignes, cours[i][k].Numero, w, AUtiles[i]);
-    }
+            for (uint32_t n : cours[i]->ParSemaine[w]) AjouterEvenementCours(ALignes, n, w, i);
     if (FAvecCoursAnnules) {
         const TJoursOuvres* jours = FBase.ObjetRequis<TParametresTemps>()->JoursOuvres();
         auto* annulations = FBase.ObjetRequis<TRequetesAnnulationCours>();
@@ -741,17 +797,42 @@ void TExportIcalOV::AjouterEvenements(TLignesIcal& ALignes, const std::vector<ui
 
 QString TExportIcalOV::ConstruireCalendrier(uint32_t ARessourcePrincipale,
                                             const std::vector<uint32_t>& AUtiles) {
-    const std::string octets = ConstruireOctetsCalendrier(ARessourcePrincipale, AUtiles);
-    return QString::fromUtf8(octets.data(), qsizetype(octets.size()));
+    ConstruireDansSortie(ARessourcePrincipale, AUtiles);
+    return QString::fromUtf8(FSortie.data(), qsizetype(FSortie.size()));
 }
 
 std::string TExportIcalOV::ConstruireOctetsCalendrier(uint32_t ARessourcePrincipale,
                                                       const std::vector<uint32_t>& AUtiles) {
+    ConstruireDansSortie(ARessourcePrincipale, AUtiles);
+    return FSortie;
+}
+
+void TExportIcalOV::ConstruireDansSortie(uint32_t ARessourcePrincipale,
+                                         const std::vector<uint32_t>& AUtiles) {
     FNumeroRessourcePrincipale = ARessourcePrincipale;
-    FTableXiCours.clear();  // each calendar starts with a fresh event table
-    FRelationsEleve.clear();
+    // Each calendar starts with a fresh event table.
+    ++FCalendrier;
+    FAnnulationsEcrites.clear();
+    FEvenementsEcrits = 0;
     // Names are kept for a whole run, when the base cannot change between calendars.
     if (!FDansUneSerie) OublierSerie();
+    FRelationsEleve.resize(AUtiles.size());
+    for (TRelationsUtile& siennes : FRelationsEleve) {
+        siennes.Toujours = false;
+        siennes.Relations.clear();
+    }
+    if (FEstEleve) {
+        // One walk of the student's relations, rather than one search per resource.
+        auto* relations = FBase.ObjetRequis<TXiRelationRessourceEleve>();
+        for (uint32_t n : relations->RelationsDEleve(ARessourcePrincipale)) {
+            const TypeRelationRessourceEleve* r = relations->GetPointeurArticleExistant(n);
+            const auto u = std::find(AUtiles.begin(), AUtiles.end(), r->NumeroRessource);
+            if (u == AUtiles.end()) continue;
+            TRelationsUtile& siennes = FRelationsEleve[size_t(u - AUtiles.begin())];
+            siennes.Relations.push_back(r);
+            siennes.Toujours |= r->DateEntree == 0 && r->DateSortie == 0;
+        }
+    }
     // The weeks in which the main resource takes part in each of its courses, read once.
     FSemainesPrincipale.clear();
     {
@@ -768,7 +849,11 @@ std::string TExportIcalOV::ConstruireOctetsCalendrier(uint32_t ARessourcePrincip
     QString nomCalendrier = cle;
     if (FEstEleve && !AUtiles.empty()) {
         QStringList cles;
-        for (uint32_t n : AUtiles) cles << StrRessource(n, u" "_qs);
+        for (uint32_t n : AUtiles) {
+            auto [it, neuve] = FClesRessources.try_emplace(n);
+            if (neuve) it->second = StrRessource(n, u" "_qs);
+            cles << it->second;
+        }
         nomCalendrier += u" ("_qs + cles.join(u", "_qs) + u')';
     }
     const TDateTime maintenant = Horloge();
@@ -785,37 +870,49 @@ std::string TExportIcalOV::ConstruireOctetsCalendrier(uint32_t ARessourcePrincip
             etablissement = e->Nom;
         if (etablissement.isEmpty()) etablissement = GetNomEtablissementParDefaut();
     }
+    // The period's texts are the same in every calendar of the run.
+    TTextesPeriode& periode = FTextesPeriode;
+    if (!periode.Lus) {
+        periode.CalStart = DateIcal(DateSemaine(premier, FDomaine.PremiereSemaine()));
+        periode.CalEnd = DateIcal(DateSemaine(dernier, FDomaine.DerniereSemaine()));
+        periode.PeriodeCourte = TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(),
+                                                                dernier, u"duau dd mm yyyy");
+        periode.PeriodeLongue = TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(),
+                                                                dernier, u"duau dd mmmm yyyy");
+        periode.Semaines = TMethodesDomaine::ToStrSemaineDomaine(FDomaine, temps->PremiereDate(), false);
+        periode.Lus = true;
+    }
+    // Written into the run's one buffer, which keeps its room from calendar to calendar.
     TLignesIcal lignes;
-    lignes.Octets.reserve(FTailleCalendrier);
+    lignes.Octets = std::move(FSortie);
+    lignes.Octets.clear();
     lignes << u"BEGIN:VCALENDAR"
            << u"PRODID"_qs + cLang + u':' + cMarqueEditeur + u" - ORV"_qs +
                   QString::number(annee).rightJustified(4, u'0')
            << u"VERSION:2.0"_qs << u"METHOD:PUBLISH"_qs
-           << u"X-CALSTART:"_qs + DateIcal(DateSemaine(premier, FDomaine.PremiereSemaine())) + u"T000000Z"_qs
-           << u"X-CALEND:"_qs + DateIcal(DateSemaine(dernier, FDomaine.DerniereSemaine())) + u"T000000Z"_qs
-           << u"X-WR-CALNAME"_qs + cLang + u":ORV - "_qs + nomCalendrier + u" - "_qs +
-                  TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(), dernier,
-                                                  u"duau dd mm yyyy")
+           << u"X-CALSTART:"_qs + periode.CalStart + u"T000000Z"_qs
+           << u"X-CALEND:"_qs + periode.CalEnd + u"T000000Z"_qs
+           << u"X-WR-CALNAME"_qs + cLang + u":ORV - "_qs + nomCalendrier + u" - "_qs + periode.PeriodeCourte
            << u"X-WR-CALDESC"_qs + cLang + u":Emploi du temps de "_qs + cle + u" généré par OV ("_qs +
                   cMarqueEditeur + u") le "_qs + FormatDateTime(u"dd/mm/yyyy", maintenant) + u" - "_qs +
-                  etablissement + u" - valable sur la période "_qs +
-                  TMethodesDomaineOV::ToStrDateOV(FDomaine, premier, temps->PremiereDate(), dernier,
-                                                  u"duau dd mmmm yyyy") +
-                  u" - Semaines : "_qs +
-                  TMethodesDomaine::ToStrSemaineDomaine(FDomaine, temps->PremiereDate(), false);
+                  etablissement + u" - valable sur la période "_qs + periode.PeriodeLongue +
+                  u" - Semaines : "_qs + periode.Semaines;
     AjouterEvenements(lignes, AUtiles);
     lignes << "END:VCALENDAR";
-    FTailleCalendrier = std::max(FTailleCalendrier, lignes.Octets.size());
-    return std::move(lignes.Octets);
+    FSortie = std::move(lignes.Octets);
 }
 
 void TExportIcalOV::OublierSerie() {
     FListes = {};
     FNomsRendus.clear();
     FHoraires.clear();
+    FJours.clear();
     FCoursSerie.clear();
     FListesSerie.clear();
     FTextesSerie.clear();
+    FCoursRessources.clear();
+    FTextesPeriode = {};
+    FClesRessources.clear();
 }
 
 bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARessources,
@@ -853,10 +950,9 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
                 if (!extrait) filtre |= FiltreDe(impAvecPartiePourClasse) | FiltreDe(impAvecOptionPourClasse);
             }
             if (!FEstEleve) utiles = ListerRessourcesUtiles(n, filtre);
-            const std::string octets = ConstruireOctetsCalendrier(n, utiles);
-            const bool vide = FTableXiCours.empty();
-            FTableXiCours.clear();
-            if (FIgnorerCalendrierVide && vide) continue;
+            ConstruireDansSortie(n, utiles);
+            const std::string& octets = FSortie;
+            if (FIgnorerCalendrierVide && FEvenementsEcrits == 0) continue;
             const QString nom = NomFichierGenere(n);
             const QString chemin = Confiner ? Confiner(FRepertoire, nom) : TPath::Make(FRepertoire, nom);
             int erreur = 0;

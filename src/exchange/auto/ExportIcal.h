@@ -16,7 +16,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -27,10 +26,12 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/parameters/GenreRessource.h"
 #include "model/parameters/ParametresTaches.h"
+#include "model/values/CardinalDomaine.h"
 
 namespace orv {
 
 class TBaseXiOV;
+struct TypeRelationRessourceEleve;
 
 ORV_RESOURCESTRING(ExportIcal_RS_FichierNonCree, u"Impossible de créer le fichier %s.");
 // The maker's mark the calendars carry.
@@ -76,16 +77,22 @@ public:
         Octets += "\r\n";
         return *this;
     }
-    TLignesIcal& operator<<(const char* ALigne) {
-        Octets += ALigne;
+    template <size_t N>
+    TLignesIcal& operator<<(const char (&ALigne)[N]) {
+        Ajouter(ALigne);
         Octets += "\r\n";
         return *this;
     }
     // One line of several pieces: texts, bytes already in UTF-8, or numbers.
     template <class... P>
     void Ligne(const P&... APieces) {
-        (Ajouter(APieces), ...);
+        Morceaux(APieces...);
         Octets += "\r\n";
+    }
+    // The pieces, without ending the line.
+    template <class... P>
+    void Morceaux(const P&... APieces) {
+        (Ajouter(APieces), ...);
     }
     // A standard string: a calendar is appended to millions of times, a QByteArray's
     // appends cost several times more.
@@ -94,7 +101,12 @@ public:
 private:
     void Ajouter(QStringView APiece);
     void Ajouter(const QByteArray& APiece) { Octets.append(APiece.constData(), size_t(APiece.size())); }
-    void Ajouter(const char* APiece) { Octets += APiece; }
+    // A literal's length is known: no strlen on each of the run's millions of pieces.
+    template <size_t N>
+    void Ajouter(const char (&APiece)[N]) {
+        Octets.append(APiece, N - 1);
+    }
+    void Ajouter(const std::string& APiece) { Octets += APiece; }
     void Ajouter(uint32_t ANombre);
 };
 
@@ -149,7 +161,13 @@ public:
 
 private:
     void AjouterEvenements(TLignesIcal& ALignes, const std::vector<uint32_t>& AUtiles);
-    void AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours, uint32_t ASemaine, uint32_t AUtile);
+    // AUtile: the rank of the resource among the calendar's useful resources.
+    void AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours, uint32_t ASemaine, size_t AUtile);
+    // The calendar built into FSortie.
+    void ConstruireDansSortie(uint32_t ARessourcePrincipale, const std::vector<uint32_t>& AUtiles);
+    // Marks the event of the course (or cancellation) on the week as written in the current
+    // calendar; false when it already was.
+    bool MarquerEcrit(uint32_t ACours, uint32_t ASemaine, bool AAnnulation);
     // The main resource's key: the student's or the resource's.
     QString ClePrincipale(uint32_t ANumero) const;
     void AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AAnnulation, TypeDomaine ASemaines);
@@ -162,6 +180,11 @@ private:
     static QByteArray OctetsNonBlancs(const QString& ATexte);
     QString Identifiant(uint32_t ARessource) const;
     const QByteArray& DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
+    struct THorairesPlace;
+    // The place's slot in the table, nil out of it.
+    THorairesPlace* HorairesPlace(int32_t APlace, uint32_t ASemaine) const;
+    // The date (no time) of a place of the week in a week.
+    TDateTime JourDeLaPlace(int32_t APlace, uint32_t ASemaine) const;
     QString CalculerDebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
     TDateTime DateSemaine(int AJour, uint32_t ASemaine) const;
 
@@ -179,11 +202,26 @@ private:
     // The current calendar's DTSTAMP and its main resource's identifier, for its UIDs.
     QByteArray FHorodatage;
     QByteArray FIdentifiantPrincipal;
-    // (course or cancellation, week, main resource, is a cancellation) of the events
-    // written for the current calendar.
-    std::set<std::tuple<uint32_t, uint32_t, uint32_t, bool>> FTableXiCours;
-    // A student's relations by resource, for the current calendar.
-    std::unordered_map<uint32_t, std::vector<uint32_t>> FRelationsEleve;
+    // The events written for the current calendar: by course, the calendar that last wrote
+    // it and the weeks written there (bit w), so that a calendar starts afresh by a new
+    // number rather than by emptying a table; cancellations, rare, in a set.
+    struct TCoursEcrit {
+        uint32_t Calendrier = 0;
+        uint64_t Semaines = 0;
+    };
+    std::vector<TCoursEcrit> FCoursEcrits;
+    std::set<std::pair<uint32_t, uint32_t>> FAnnulationsEcrites;
+    uint32_t FCalendrier = 0;
+    size_t FEvenementsEcrits = 0;
+    // A student's relations with each useful resource, for the current calendar.
+    struct TRelationsUtile {
+        // A relation without dates holds every day: no day to work out.
+        bool Toujours = false;
+        std::vector<const TypeRelationRessourceEleve*> Relations;
+    };
+    std::vector<TRelationsUtile> FRelationsEleve;
+    // The current calendar's bytes; one buffer for the whole run.
+    std::string FSortie;
     // Course → the weeks the main resource takes part in it, for the current calendar.
     std::unordered_map<uint32_t, TypeDomaine> FSemainesPrincipale;
     // The resources of the last event asked for, by genre in the texts' order, and its rooms
@@ -207,18 +245,45 @@ private:
     const QByteArray& TexteCoursDesListes(const TListesEvenement& AListes, const TRenduCoursOV& ARendu,
                                           uint32_t ACours, bool ATitre, TypeDomaine ASemaines) const;
     mutable TListesEvenement FListes;
+    // In students' calendars, an event's lines after the calendar's identifier are the same
+    // in every calendar that holds the course on the week, unless the student's number is
+    // among the course's resources (Exclu: that number, else 0).
+    struct TFinEvenement {
+        uint32_t Semaine;
+        uint32_t Exclu;
+        std::string Octets;
+    };
     // For a run: each course's LAST-MODIFIED value and relations, read once, as (resource,
-    // weeks), and the lists already made from them by the relations they hold (bit i for
-    // relation i).
+    // weeks), the lists already made from them by the relations they hold (bit i for
+    // relation i), and its events' ends in students' calendars.
     struct TCoursSerie {
+        bool Lu = false;
         QByteArray Modification;
         std::vector<std::pair<uint32_t, TypeDomaine>> Relations;
         std::vector<std::pair<uint64_t, uint32_t>> Listes;
+        std::vector<TFinEvenement> FinsEvenements;
     };
-    mutable std::unordered_map<uint32_t, TCoursSerie> FCoursSerie;
+    // By course number.
+    mutable std::vector<TCoursSerie> FCoursSerie;
     TCoursSerie& CoursSerie(uint32_t ACours) const;
-    // The largest calendar of the run so far, in bytes: the next one reserves as much.
-    size_t FTailleCalendrier = 0;
+    // A resource's courses with their weeks, and whether one falls on the export's weeks;
+    // kept for a run, where students share their resources.
+    struct TCoursRessource {
+        TypeEnsembleCardinalDomaine Cours;
+        bool SurLaPeriode = false;
+        // Index w: the numbers of the courses on week w of the export, in the order of Cours.
+        std::vector<std::vector<uint32_t>> ParSemaine;
+    };
+    mutable std::unordered_map<uint32_t, TCoursRessource> FCoursRessources;
+    const TCoursRessource& CoursDeRessource(uint32_t ARessource) const;
+    // The period's texts of the calendars' heads, the same for the whole run.
+    struct TTextesPeriode {
+        bool Lus = false;
+        QString CalStart, CalEnd, PeriodeCourte, PeriodeLongue, Semaines;
+    };
+    TTextesPeriode FTextesPeriode;
+    // The resources' keys a student's calendar name shows, for a run.
+    mutable std::unordered_map<uint32_t, QString> FClesRessources;
     mutable std::deque<TListesEvenement> FListesSerie;
     // For a run: an event's texts, the same in every calendar that holds the course, by
     // (lists' rank, teacher left out of a title, kind of text).
@@ -234,6 +299,8 @@ private:
         std::vector<std::pair<int32_t, QByteArray>> Fins;
     };
     mutable std::vector<THorairesPlace> FHoraires;
+    // The date of each place of the week in each week, in the same order.
+    mutable std::vector<TDateTime> FJours;
     mutable int32_t FPlacesSemaine = 0;
     mutable QByteArray FHoraireHorsTable;
     bool FDansUneSerie = false;

@@ -420,6 +420,69 @@ TEST_F(ExportIcal, ARunsFilesAreTheCalendarsMadeOneByOne) {
     EXPECT_TRUE(titre(duVenu, autre).isEmpty());
 }
 
+// A run of students makes each course's event once for all the calendars that show it: each
+// file must still be the student's calendar made alone, for a student who leaves during the
+// period and for one whose number a teacher of his courses also bears (left out of the titles
+// of that student only).
+TEST_F(ExportIcal, ARunOfStudentsFilesAreTheCalendarsMadeOneByOne) {
+    auto* eleves = Base().ObjetRequis<TXiEleve>();
+    auto* relations = Base().ObjetRequis<TXiRelationRessourceEleve>();
+    std::vector<uint32_t> avecCours;
+    for (uint32_t n : eleves->Numeros())
+        if (!Exportateur()->RessourcesDeLEleve(n).empty()) avecCours.push_back(n);
+    ASSERT_GE(avecCours.size(), 3u);
+    const uint32_t partant = avecCours[0];
+    for (uint32_t n : relations->RelationsDEleve(partant)) {
+        TypeRelationRessourceEleve r = *relations->GetPointeurArticleExistant(n);
+        r.DateSortie = Base().ObjetRequis<TParametresTemps>()->PremiereDate() + 16;
+        ASSERT_TRUE(relations->Modifier(n, r));
+    }
+    // A teacher numbered as one of the students, on every course of that student's first resource.
+    auto* ressources = Base().ObjetRequis<TXiRessource>();
+    uint32_t homonyme = 0;
+    for (uint32_t n : avecCours) {
+        const TypeRessource* r = nullptr;
+        if (n != partant && ressources->TrouverPointeurArticle(n, r) &&
+            r->Genre == TypeGenreRessource::Professeur) {
+            homonyme = n;
+            break;
+        }
+    }
+    ASSERT_NE(homonyme, 0u);
+    TypeEnsembleCardinalDomaine siens;
+    Base().ObjetRequis<TRequetesCours>()->GetCoursEtDomainesDeRessource(
+        Exportateur()->RessourcesDeLEleve(homonyme).front(), siens);
+    for (int32_t i = 0; i < siens.Count(); ++i) {
+        TypeRelationCours r;
+        Base().ObjetRequis<TXiRelationCours>()->InitialiserArticle(&r);
+        r.NumeroCours = siens[i].Numero;
+        r.NumeroRessource = homonyme;
+        r.Genre = TypeGenreRessource::Professeur;
+        r.DomaineRelation = siens[i].Domaine;
+        Base().ObjetRequis<TXiRelationCours>()->AjouterArticle(r);
+    }
+
+    auto serie = Exportateur();
+    serie->FEstEleve = true;
+    ASSERT_TRUE(serie->GenererICALTableauRessource(avecCours, 0, false, true));
+    ASSERT_EQ(serie->FichiersEcrits.size(), qsizetype(avecCours.size()));
+    int comparés = 0;
+    for (size_t i = 0; i < avecCours.size(); ++i) {
+        const QString chemin = serie->FichiersEcrits[qsizetype(i)];
+        // Two students of the same name and birth date share a file: the later one stays.
+        if (serie->FichiersEcrits.count(chemin) > 1) continue;
+        auto seul = Exportateur();
+        seul->FEstEleve = true;
+        const QString attendu =
+            seul->ConstruireCalendrier(avecCours[i], seul->RessourcesDeLEleve(avecCours[i]));
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), attendu) << "student " << avecCours[i];
+        ++comparés;
+    }
+    EXPECT_GE(comparés, 3);
+}
+
 TEST_F(ExportIcal, EveryTeachersFileReadsBackInARealParserWithItsTexts) {
     auto* ressources = Base().ObjetRequis<TXiRessource>();
     std::vector<uint32_t> profs;
