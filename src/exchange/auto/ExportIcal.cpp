@@ -453,7 +453,7 @@ const QByteArray& TExportIcalOV::TexteCoursDesListes(const TListesEvenement& ALi
     }
     // A title leaves the calendar's own teacher out: it is keyed by his place in the list.
     uint64_t exclu = 0;
-    if (ATitre) {
+    if (ATitre && !FEstEleve) {
         const std::vector<uint32_t>& profs = AListes.ParGenre[size_t(G::Professeur)];
         const auto p = std::find(profs.begin(), profs.end(), FNumeroRessourcePrincipale);
         if (p != profs.end()) exclu = uint64_t(p - profs.begin()) + 1;
@@ -524,8 +524,10 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
             }
             case impContenuEnseignant: {
                 std::vector<uint32_t> profs = liste(G::Professeur);
-                // A teacher's own calendar does not repeat his name in its titles.
-                if (ATitre) std::erase(profs, FNumeroRessourcePrincipale);
+                // A teacher's own calendar does not repeat his name in its titles. A student's
+                // number names a student, never a teacher: a teacher who bears the same number
+                // stays in that student's titles.
+                if (ATitre && !FEstEleve) std::erase(profs, FNumeroRessourcePrincipale);
                 const QString t = noms(
                     profs, contenu,
                     [&](uint32_t n) { return choix.StrEnseignantSelonRendu(n, ARendu.FRenduProf); }, nombre);
@@ -647,15 +649,12 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
         ALignes.Ligne("LAST-MODIFIED:", TexteDateHeureIcal(c->DateModif, true));
     ALignes.Morceaux("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal);
     // In a run of students, the rest of the event is made once per course and week and then
-    // copied. A title leaves out a teacher bearing the main number: such an event is kept apart.
+    // copied.
     std::vector<TFinEvenement>* fins = nullptr;
-    uint32_t exclu = 0;
     if (FEstEleve && FDansUneSerie) {
         TCoursSerie& serie = CoursSerie(ACours);
-        for (const auto& [ressource, domaine] : serie.Relations)
-            if (ressource == FNumeroRessourcePrincipale) exclu = ressource;
         for (const TFinEvenement& fin : serie.FinsEvenements)
-            if (fin.Semaine == ASemaine && fin.Exclu == exclu) {
+            if (fin.Semaine == ASemaine) {
                 ALignes.Morceaux(fin.Octets);
                 return;
             }
@@ -675,7 +674,7 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
         !detail.isEmpty())
         ALignes.Ligne("DESCRIPTION;LANGUAGE=fr:", detail);
     ALignes << "END:VEVENT";
-    if (fins) fins->push_back({ASemaine, exclu, ALignes.Octets.substr(debutFin)});
+    if (fins) fins->push_back({ASemaine, ALignes.Octets.substr(debutFin)});
 }
 
 bool TExportIcalOV::MarquerEcrit(uint32_t ACours, uint32_t ASemaine, bool AAnnulation) {

@@ -246,11 +246,9 @@ private:
                                           uint32_t ACours, bool ATitre, TypeDomaine ASemaines) const;
     mutable TListesEvenement FListes;
     // In students' calendars, an event's lines after the calendar's identifier are the same
-    // in every calendar that holds the course on the week, unless the student's number is
-    // among the course's resources (Exclu: that number, else 0).
+    // in every calendar that holds the course on the week.
     struct TFinEvenement {
         uint32_t Semaine;
-        uint32_t Exclu;
         std::string Octets;
     };
     // For a run: each course's LAST-MODIFIED value and relations, read once, as (resource,

@@ -422,8 +422,8 @@ TEST_F(ExportIcal, ARunsFilesAreTheCalendarsMadeOneByOne) {
 
 // A run of students makes each course's event once for all the calendars that show it: each
 // file must still be the student's calendar made alone, for a student who leaves during the
-// period and for one whose number a teacher of his courses also bears (left out of the titles
-// of that student only).
+// period and for one whose number a teacher of his courses also bears: a student's number
+// names no teacher, so that teacher stays in every title, the student's own included.
 TEST_F(ExportIcal, ARunOfStudentsFilesAreTheCalendarsMadeOneByOne) {
     auto* eleves = Base().ObjetRequis<TXiEleve>();
     auto* relations = Base().ObjetRequis<TXiRelationRessourceEleve>();
@@ -481,6 +481,15 @@ TEST_F(ExportIcal, ARunOfStudentsFilesAreTheCalendarsMadeOneByOne) {
         ++comparés;
     }
     EXPECT_GE(comparés, 3);
+
+    auto seul = Exportateur();
+    seul->FEstEleve = true;
+    const QStringList titres =
+        Lignes(seul->ConstruireCalendrier(homonyme, seul->RessourcesDeLEleve(homonyme)))
+            .filter(u"SUMMARY"_qs);
+    const QString nom = TImpChoixRendu(Base()).StrEnseignantSelonRendu(homonyme, RenduEvenement.FRenduProf);
+    ASSERT_FALSE(titres.isEmpty());
+    for (const QString& t : titres) EXPECT_TRUE(t.contains(nom)) << t.toStdString();
 }
 
 TEST_F(ExportIcal, EveryTeachersFileReadsBackInARealParserWithItsTexts) {
