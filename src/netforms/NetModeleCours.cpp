@@ -138,6 +138,7 @@ void DeclarerFormesNetModeleCours() {
         return InstanciateurNetXiOV<TNetRelationModeleCoursFamille>(u"RELATIONMODELECOURSFAMILLE"_qs,
                                                                     QByteArrayLiteral("8.0.0.0"));
     });
+    VerifierFormeDeclaree<TNetProtectionModeleCours>();
     DeclarerFormeNetTableOV(u"PROTECTIONMODELECOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetProtectionModeleCours>(u"PROTECTIONMODELECOURS"_qs);
     });

@@ -149,10 +149,15 @@ struct TypeNetProtectionModeleCours {
 ORV_RECORD_NET(TypeNetProtectionModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentModeleCours),
                ORV_CHAMP(NetAdministre));
 
-using TNetProtectionModeleCours_Base =
-    TNetProtection<TypeProtectionModeleCours, TypeNetProtectionModeleCours, TXiModeleCours,
-                   &TypeProtectionModeleCours::NumeroModeleCours,
-                   &TypeNetProtectionModeleCours::IdentModeleCours>;
+template <>
+struct TCorrespondance<TypeProtectionModeleCours, TypeNetProtectionModeleCours> {
+    static constexpr auto Champs =
+        ChampsProtection<TypeProtectionModeleCours, TypeNetProtectionModeleCours, TXiModeleCours,
+                         &TypeProtectionModeleCours::NumeroModeleCours,
+                         &TypeNetProtectionModeleCours::IdentModeleCours>();
+};
+
+using TNetProtectionModeleCours_Base = TNetProtection<TypeProtectionModeleCours, TypeNetProtectionModeleCours>;
 
 class TNetProtectionModeleCours : public TNetProtectionModeleCours_Base {
     ORV_CLASSE(TNetProtectionModeleCours, TNetXiOV)

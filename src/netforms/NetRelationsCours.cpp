@@ -241,29 +241,18 @@ bool ConvertirPlageDisponibiliteNet(TNetXiOV& ATable, int32_t& APlaceDebut, int3
     return ConvertirPlageGrille(APlaceDebut, APlaceFin, AncienneGrilleHoraire(), nouveau);
 }
 
-void DeclarerDisponibiliteSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
-                              const QString& ANomTable, const QString& ACleOwner,
-                              const QString& ATableOwner) {
-    DeclarerTableSQLNet({ANomTable,
-                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-                          {u"IDENTARTICLE"_qs, TypeColonneSQLNet::Reference, 0, true},
-                          {u"GENRE"_qs, TypeColonneSQLNet::Chaine, 50},
-                          {u"PLACEDEBUT"_qs, TypeColonneSQLNet::Integer},
-                          {u"PLACEFIN"_qs, TypeColonneSQLNet::Integer},
-                          {u"DOMAINEDISPONIBILITE"_qs, TypeColonneSQLNet::Domaine}},
-                         {{ACleOwner, u"IDENTARTICLE"_qs, ATableOwner}},
-                         {},
-                         u"PK_"_qs + ANomTable},
-                        AStructures, ATable);
-}
-
-void RemplirDisponibiliteSQL(TDictionnaireStructureChamp& AChamps, const TypeNetDisponibilite& n) {
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"IDENTARTICLE"_qs, uint32_t(n.IdentArticle));
-    RemplirColonneSQLNet(AChamps, u"GENRE"_qs, NomValeurEnumeration(n.Genre));
-    RemplirColonneSQLNet(AChamps, u"PLACEDEBUT"_qs, n.PlaceDebut);
-    RemplirColonneSQLNet(AChamps, u"PLACEFIN"_qs, n.PlaceFin);
-    RemplirColonneSQLNet(AChamps, u"DOMAINEDISPONIBILITE"_qs, n.DomaineDisponibilite);
+TDescriptionSQLDeclaree DisponibiliteSQL(const char16_t* ATable, const char16_t* ACleOwner) {
+    using N = TypeNetDisponibilite;
+    // The owner travels as a signed ident; its column holds the row as a reference does.
+    forme::TColonneDeclaree owner = ColonneReference<N>(u"IDENTARTICLE", &N::IdentArticle, true);
+    owner.Remplir = &forme::RemplirValeur<uint32_t>;
+    return {ATable,
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), owner,
+             ColonneTexte<N>(u"GENRE", &N::Genre, 50, &NomValeurEnumeration<TypeGenreDisponibilite>),
+             Colonne<N>(u"PLACEDEBUT", &N::PlaceDebut), Colonne<N>(u"PLACEFIN", &N::PlaceFin),
+             Colonne<N>(u"DOMAINEDISPONIBILITE", &N::DomaineDisponibilite)},
+            {{ACleOwner, u"IDENTARTICLE"}},
+            {}};
 }
 
 void TNetDisponibiliteCours::MarquerCoursDeDisponibilite(uint32_t ANumero) {
@@ -274,20 +263,13 @@ void TNetDisponibiliteCours::MarquerCoursDeDisponibilite(uint32_t ANumero) {
 
 void TNetDisponibiliteCours::AvantOperationArticle(int32_t AOperation, uint32_t ANumero,
                                                    const void* ARecord) {
-    TNetXiOVType::AvantOperationArticle(AOperation, ANumero, ARecord);
+    TNetDisponibiliteCours_Base::AvantOperationArticle(AOperation, ANumero, ARecord);
     MarquerCoursDeDisponibilite(ANumero);
 }
 
 void TNetDisponibiliteCours::ApresOperationArticle(int32_t AOperation, uint32_t ANumero) {
-    TNetXiOVType::ApresOperationArticle(AOperation, ANumero);
+    TNetDisponibiliteCours_Base::ApresOperationArticle(AOperation, ANumero);
     MarquerCoursDeDisponibilite(ANumero);
-}
-
-bool TNetDisponibiliteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
-                                                  TStructureTable& ATable) {
-    DeclarerDisponibiliteSQL(AStructures, ATable, u"ORV_DISPONIBILITECOURS"_qs,
-                             u"FK_DISPONIBILITECOURSCOURS"_qs, u"TXiCours"_qs);
-    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -409,9 +391,11 @@ void DeclarerFormesNetRelationsCours() {
         return ChoisirFormeNetTableOV(AVersion, InstanciateurNetXiOV<TNetMemoCours>(tag),
                                       {{{8, 0, 0}, InstanciateurNetXiOV<TNetMemoCoursAvant8_0_0>(tag)}});
     });
+    VerifierFormeDeclaree<TNetDisponibiliteCours>();
     DeclarerFormeNetTableOV(u"DISPONIBILITECOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetDisponibiliteCours>(u"DISPONIBILITECOURS"_qs);
     });
+    VerifierFormeDeclaree<TNetProtectionCours>();
     DeclarerFormeNetTableOV(u"PROTECTIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"PROTECTIONCOURS"_qs;
         return ChoisirFormeNetTableOV(

@@ -222,49 +222,41 @@ ORV_RECORD_NET(TypeNetDisponibilite, ORV_CHAMP(Ident), ORV_CHAMP(IdentArticle), 
 // Moves the span to the current grid when the base reads with the time-grid option;
 // false when no place of it is left.
 bool ConvertirPlageDisponibiliteNet(TNetXiOV& ATable, int32_t& APlaceDebut, int32_t& APlaceFin);
-// The availability tables' SQL description, on the owner's reference "IDENTARTICLE".
-void DeclarerDisponibiliteSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable,
-                              const QString& ANomTable, const QString& ACleOwner, const QString& ATableOwner);
-void RemplirDisponibiliteSQL(TDictionnaireStructureChamp& AChamps, const TypeNetDisponibilite& ANet);
 
-// An availability of the owner row N of table X, required; an owner whose span does not
-// survive a grid conversion becomes 0.
-template <class TArticle, class X, uint32_t TArticle::*N>
-class TNetDisponibilite : public TNetXiOVType<TArticle, TypeNetDisponibilite> {
-public:
-    using TNetXiOVType<TArticle, TypeNetDisponibilite>::TNetXiOVType;
-    // The owner, and the time grid when the base converts to it.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<X, TParametresTemps>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetDisponibilite& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
-                               bool) override {
-        AArticle.Ident = ANet.Ident;
-        AArticle.Genre = ANet.Genre;
-        AArticle.PlaceDebut = ANet.PlaceDebut;
-        AArticle.PlaceFin = ANet.PlaceFin;
-        AArticle.DomaineDisponibilite = ANet.DomaineDisponibilite;
-        AArticle.*N = NumeroDepuisIdent(this->BaseOV()->template Objet<X>(), uint32_t(ANet.IdentArticle),
-                                        true, 0, false, AErreur, this->Table());
-        if (!ConvertirPlageDisponibiliteNet(*this, AArticle.PlaceDebut, AArticle.PlaceFin)) AArticle.*N = 0;
-    }
-    void ConvertirArticleEnNet(const TArticle& AArticle, TypeNetDisponibilite& ANet, Ref<IResultat>& AErreur,
-                               uint32_t, bool) override {
-        ANet.Ident = AArticle.Ident;
-        ANet.Genre = AArticle.Genre;
-        ANet.PlaceDebut = AArticle.PlaceDebut;
-        ANet.PlaceFin = AArticle.PlaceFin;
-        ANet.DomaineDisponibilite = AArticle.DomaineDisponibilite;
-        ANet.IdentArticle = int32_t(IdentDepuisNumero(this->BaseOV()->template Objet<X>(), AArticle.*N, true,
-                                                      0, false, AErreur, this->Table()));
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override {
-        RemplirDisponibiliteSQL(AChamps, *static_cast<const TypeNetDisponibilite*>(ANet));
+// An availability of the owner row NR of table X, required; the time grid is consulted
+// for the conversion the read ends with.
+template <class TArticle, class X, uint32_t TArticle::*NR>
+constexpr auto ChampsDisponibilite() {
+    using A = TArticle;
+    using N = TypeNetDisponibilite;
+    return Liste(Copie(&A::Ident, &N::Ident), Reference<X>(NR, &N::IdentArticle, cRequise),
+                 Copie(&A::Genre, &N::Genre), Copie(&A::PlaceDebut, &N::PlaceDebut),
+                 Copie(&A::PlaceFin, &N::PlaceFin), Copie(&A::DomaineDisponibilite, &N::DomaineDisponibilite),
+                 Consulte<TParametresTemps>());
+}
+// The availability tables' SQL table, ATable, on the owner's reference "IDENTARTICLE" by
+// key ACleOwner.
+TDescriptionSQLDeclaree DisponibiliteSQL(const char16_t* ATable, const char16_t* ACleOwner);
+
+template <>
+struct TCorrespondance<TypeDisponibiliteCours, TypeNetDisponibilite> {
+    static constexpr auto Champs =
+        ChampsDisponibilite<TypeDisponibiliteCours, TXiCours, &TypeDisponibiliteCours::NumeroCours>();
+    static TDescriptionSQLDeclaree SQL() {
+        return DisponibiliteSQL(u"ORV_DISPONIBILITECOURS", u"FK_DISPONIBILITECOURSCOURS");
     }
 };
 
-using TNetDisponibiliteCours_Base =
-    TNetDisponibilite<TypeDisponibiliteCours, TXiCours, &TypeDisponibiliteCours::NumeroCours>;
+// An owner whose span does not survive a grid conversion becomes 0.
+template <class TArticle, uint32_t TArticle::*NR>
+void ConvertirPlageDisponibiliteLue(TNetXiOV& ATable, TArticle& AArticle) {
+    if (!ConvertirPlageDisponibiliteNet(ATable, AArticle.PlaceDebut, AArticle.PlaceFin)) AArticle.*NR = 0;
+}
+template <class TArticle, uint32_t TArticle::*NR>
+using TNetDisponibilite =
+    TFormeDeclareePuis<TArticle, TypeNetDisponibilite, &ConvertirPlageDisponibiliteLue<TArticle, NR>>;
+
+using TNetDisponibiliteCours_Base = TNetDisponibilite<TypeDisponibiliteCours, &TypeDisponibiliteCours::NumeroCours>;
 
 class TNetDisponibiliteCours : public TNetDisponibiliteCours_Base {
     ORV_CLASSE(TNetDisponibiliteCours, TNetXiOV)
@@ -272,7 +264,6 @@ public:
     using TNetDisponibiliteCours_Base::TNetDisponibiliteCours_Base;
     void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
     void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
-    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
 
 private:
     void MarquerCoursDeDisponibilite(uint32_t ANumero);
@@ -322,33 +313,47 @@ void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdm
 // out-of-range genre refuses the article.
 void LireAdministreAnsiNet(TNetXiOV& ATable, const TypeNetAdministreAnsi& ANet, TypeAdministre& AAdministre);
 
-// A protection: the protected row, required, and the party allowed on it.
-template <class TArticle, class TNet, class X, uint32_t TArticle::*N, uint32_t TNet::*I>
-class TNetProtection : public TNetXiOVType<TArticle, TNet> {
+// A protection's fields: its ident and the protected row NR of table X (net field NI),
+// required; the party, looked up among the user and group copies, is the form's.
+template <class TArticle, class TNet, class X, uint32_t TArticle::*NR, uint32_t TNet::*NI>
+constexpr auto ChampsProtection() {
+    return Liste(Copie(&TArticle::Ident, &TNet::Ident), Reference<X>(NR, NI, cRequise),
+                 Ignore(&TNet::NetAdministre), Consulte<TXiCopieUtilisateur>(),
+                 Consulte<TXiCopieGroupeUtilisateur>());
+}
+
+template <>
+struct TCorrespondance<TypeProtectionCours, TypeNetProtectionCours> {
+    static constexpr auto Champs =
+        ChampsProtection<TypeProtectionCours, TypeNetProtectionCours, TXiCours, &TypeProtectionCours::NumeroCours,
+                         &TypeNetProtectionCours::IdentCours>();
+};
+
+// A protection: the declared fields, then the party allowed on the row, through the
+// user-copy queries, which need the form.
+template <class TArticle, class TNet>
+class TNetProtection : public TFormeDeclaree<TArticle, TNet> {
 public:
-    using TNetXiOVType<TArticle, TNet>::TNetXiOVType;
-    // The protected row, and the party among the user and group copies.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<X, TXiCopieUtilisateur, TXiCopieGroupeUtilisateur>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool) override {
-        AArticle.Ident = ANet.Ident;
-        AArticle.*N = NumeroDepuisIdent(this->BaseOV()->template Objet<X>(), ANet.*I, true, 0, false, AErreur,
-                                        this->Table());
+    using TFormeDeclaree<TArticle, TNet>::TFormeDeclaree;
+    void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
+                               bool AMode) override {
+        TFormeDeclaree<TArticle, TNet>::ConvertirNetEnArticle(ANet, AArticle, AErreur, AMode);
         NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
     }
-    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur, uint32_t,
-                               bool) override {
-        ANet.Ident = AArticle.Ident;
-        ANet.*I = IdentDepuisNumero(this->BaseOV()->template Objet<X>(), AArticle.*N, true, 0, false, AErreur,
-                                    this->Table());
+    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
+                               bool AMode) override {
+        TFormeDeclaree<TArticle, TNet>::ConvertirArticleEnNet(AArticle, ANet, AErreur, ANumero, AMode);
         AdministreEnNetAdministre(*this, AArticle.Administre, ANet.NetAdministre, AErreur);
+    }
+
+protected:
+    void ConvertirNetLuEnArticle(TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        TFormeDeclaree<TArticle, TNet>::ConvertirNetLuEnArticle(ANet, AArticle, AErreur, AMode);
+        NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
     }
 };
 
-using TNetProtectionCours_Base =
-    TNetProtection<TypeProtectionCours, TypeNetProtectionCours, TXiCours, &TypeProtectionCours::NumeroCours,
-                   &TypeNetProtectionCours::IdentCours>;
+using TNetProtectionCours_Base = TNetProtection<TypeProtectionCours, TypeNetProtectionCours>;
 
 class TNetProtectionCours : public TNetProtectionCours_Base {
     ORV_CLASSE(TNetProtectionCours, TNetXiOV)

@@ -151,20 +151,7 @@ public:
 };
 
 // Before 8.0.0 the name was an ANSI short string.
-class TNetPartitionAvant8_0_0 : public TNetXiOVTypeAncien<TypePartition, TypeNetPartitionAvant8_0_0> {
-    ORV_CLASSE(TNetPartitionAvant8_0_0, TNetXiOV)
-public:
-    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiRessource>(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetPartitionAvant8_0_0& n, TypePartition& a, Ref<IResultat>& e,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.Nom = n.Nom.VersChaine();
-        a.NumeroClasse =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentClasse, true, 0, false, e, Table());
-        a.CouleurParties = n.CouleurParties;
-    }
-};
+ORV_FORME_DECLAREE_ANCIENNE(TNetPartitionAvant8_0_0, TypePartition, TypeNetPartitionAvant8_0_0);
 
 // --- QuotitesProfesseur, StatutProfesseur ---
 
@@ -234,24 +221,12 @@ private:
 
 // --- ProtectionRessource ---
 
-using TNetProtectionRessource_Base =
-    TNetProtection<TypeProtectionRessource, TypeNetProtectionRessource, TXiRessource,
-                   &TypeProtectionRessource::NumeroRessource, &TypeNetProtectionRessource::IdentRessource>;
+using TNetProtectionRessource_Base = TNetProtection<TypeProtectionRessource, TypeNetProtectionRessource>;
 
 class TNetProtectionRessource : public TNetProtectionRessource_Base {
     ORV_CLASSE(TNetProtectionRessource, TNetXiOV)
 public:
     using TNetProtectionRessource_Base::TNetProtectionRessource_Base;
-    void ConvertirNetEnArticle(const TypeNetProtectionRessource& n, TypeProtectionRessource& a,
-                               Ref<IResultat>& e, bool AMode) override {
-        TNetProtectionRessource_Base::ConvertirNetEnArticle(n, a, e, AMode);
-        a.GenreRessource = TypeGenreRessource(n.GenreRessource);
-    }
-    void ConvertirArticleEnNet(const TypeProtectionRessource& a, TypeNetProtectionRessource& n,
-                               Ref<IResultat>& e, uint32_t ANumero, bool AMode) override {
-        TNetProtectionRessource_Base::ConvertirArticleEnNet(a, n, e, ANumero, AMode);
-        n.GenreRessource = uint8_t(a.GenreRessource);
-    }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         DeclarerProtectionSQL(s, t, u"ORV_PROTECTIONRESSOURCE"_qs, u"IDENTRESSOURCE"_qs,
                               u"PK_ORV_PROTECTIONRESSOURCE"_qs, u"PROTECTIONRESS"_qs, u"TXiRessource"_qs,
@@ -285,18 +260,11 @@ public:
 
 // --- DisponibiliteRessource ---
 
-using TNetDisponibiliteRessource_Base =
-    TNetDisponibilite<TypeDisponibiliteRessource, TXiRessource, &TypeDisponibiliteRessource::NumeroRessource>;
-
-class TNetDisponibiliteRessource : public TNetDisponibiliteRessource_Base {
+class TNetDisponibiliteRessource final
+    : public TNetDisponibilite<TypeDisponibiliteRessource, &TypeDisponibiliteRessource::NumeroRessource> {
     ORV_CLASSE(TNetDisponibiliteRessource, TNetXiOV)
 public:
-    using TNetDisponibiliteRessource_Base::TNetDisponibiliteRessource_Base;
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        DeclarerDisponibiliteSQL(s, t, u"ORV_DISPONIBILITERESSOURCE"_qs, u"FK_DISPONIBILITERESSOURCERESS"_qs,
-                                 u"TXiRessource"_qs);
-        return true;
-    }
+    using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 
 }  // namespace
@@ -510,6 +478,9 @@ void DeclarerFormesNetRelationsRessource() {
             v, InstanciateurNetXiOV<TNetStatutProfesseur>(tag),
             {{{8, 0, 0}, InstanciateurNetXiOV<TNetStatutProfesseurAvant8_0_0>(tag)}});
     });
+    VerifierFormeDeclaree<TNetPartitionAvant8_0_0>();
+    VerifierFormeDeclaree<TNetProtectionRessource>();
+    VerifierFormeDeclaree<TNetDisponibiliteRessource>();
     declarer(u"PROTECTIONRESSOURCE", [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"PROTECTIONRESSOURCE"_qs;
         return ChoisirFormeNetTableOV(

@@ -12,6 +12,7 @@
 #include "foundation/types/ChaineCourte.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/Partition.h"
+#include "model/planning/ProtectionRessource.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
@@ -236,13 +237,18 @@ struct TypeNetPartition {
 };
 ORV_RECORD_NET(TypeNetPartition, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentClasse),
                ORV_CHAMP(CouleurParties));
+// A partition's fields, in its current layout and the one before 8.0.0.
+template <class N>
+constexpr auto ChampsPartition() {
+    using A = TypePartition;
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+                 Reference<TXiRessource>(&A::NumeroClasse, &N::IdentClasse, cRequise),
+                 Copie(&A::CouleurParties, &N::CouleurParties));
+}
 template <>
 struct TCorrespondance<TypePartition, TypeNetPartition> {
-    using A = TypePartition;
     using N = TypeNetPartition;
-    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-                                         Reference<TXiRessource>(&A::NumeroClasse, &N::IdentClasse, cRequise),
-                                         Copie(&A::CouleurParties, &N::CouleurParties));
+    static constexpr auto Champs = ChampsPartition<TypeNetPartition>();
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -254,6 +260,10 @@ struct TypeNetPartitionAvant8_0_0 {
 };
 ORV_RECORD_NET(TypeNetPartitionAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentClasse),
                ORV_CHAMP(CouleurParties));
+template <>
+struct TCorrespondance<TypePartition, TypeNetPartitionAvant8_0_0> {
+    static constexpr auto Champs = ChampsPartition<TypeNetPartitionAvant8_0_0>();
+};
 
 struct TypeNetLiensPartie {
     uint32_t Ident = 0;
@@ -372,7 +382,25 @@ using TypeNetProtectionRessourceAvant8_0_0 = TypeNetProtectionRessourceDe<TypeNe
 ORV_NET_PROTECTION_RESSOURCE(TypeNetProtectionRessource);
 ORV_NET_PROTECTION_RESSOURCE(TypeNetProtectionRessourceAvant8_0_0);
 
+// The resource's genre travels as its byte.
+template <>
+struct TCorrespondance<TypeProtectionRessource, TypeNetProtectionRessource> {
+    using A = TypeProtectionRessource;
+    using N = TypeNetProtectionRessource;
+    static constexpr auto Champs = std::tuple_cat(
+        ChampsProtection<A, N, TXiRessource, &A::NumeroRessource, &N::IdentRessource>(),
+        Liste(Copie(&A::GenreRessource, &N::GenreRessource)));
+};
+
 // Resource availabilities travel in TypeNetDisponibilite, as the courses' own.
+template <>
+struct TCorrespondance<TypeDisponibiliteRessource, TypeNetDisponibilite> {
+    static constexpr auto Champs =
+        ChampsDisponibilite<TypeDisponibiliteRessource, TXiRessource, &TypeDisponibiliteRessource::NumeroRessource>();
+    static TDescriptionSQLDeclaree SQL() {
+        return DisponibiliteSQL(u"ORV_DISPONIBILITERESSOURCE", u"FK_DISPONIBILITERESSOURCERESS");
+    }
+};
 
 // Declares the net forms of these tables on the net base.
 void DeclarerFormesNetRelationsRessource();
