@@ -157,7 +157,8 @@ struct TCorrespondance<TypeProtectionModeleCours, TypeNetProtectionModeleCours> 
                          &TypeNetProtectionModeleCours::IdentModeleCours>();
 };
 
-using TNetProtectionModeleCours_Base = TNetProtection<TypeProtectionModeleCours, TypeNetProtectionModeleCours>;
+using TNetProtectionModeleCours_Base =
+    TNetProtection<TypeProtectionModeleCours, TypeNetProtectionModeleCours>;
 
 class TNetProtectionModeleCours : public TNetProtectionModeleCours_Base {
     ORV_CLASSE(TNetProtectionModeleCours, TNetXiOV)

@@ -256,7 +256,8 @@ template <class TArticle, uint32_t TArticle::*NR>
 using TNetDisponibilite =
     TFormeDeclareePuis<TArticle, TypeNetDisponibilite, &ConvertirPlageDisponibiliteLue<TArticle, NR>>;
 
-using TNetDisponibiliteCours_Base = TNetDisponibilite<TypeDisponibiliteCours, &TypeDisponibiliteCours::NumeroCours>;
+using TNetDisponibiliteCours_Base =
+    TNetDisponibilite<TypeDisponibiliteCours, &TypeDisponibiliteCours::NumeroCours>;
 
 class TNetDisponibiliteCours : public TNetDisponibiliteCours_Base {
     ORV_CLASSE(TNetDisponibiliteCours, TNetXiOV)
@@ -325,8 +326,8 @@ constexpr auto ChampsProtection() {
 template <>
 struct TCorrespondance<TypeProtectionCours, TypeNetProtectionCours> {
     static constexpr auto Champs =
-        ChampsProtection<TypeProtectionCours, TypeNetProtectionCours, TXiCours, &TypeProtectionCours::NumeroCours,
-                         &TypeNetProtectionCours::IdentCours>();
+        ChampsProtection<TypeProtectionCours, TypeNetProtectionCours, TXiCours,
+                         &TypeProtectionCours::NumeroCours, &TypeNetProtectionCours::IdentCours>();
 };
 
 // A protection: the declared fields, then the party allowed on the row, through the
@@ -340,14 +341,15 @@ public:
         TFormeDeclaree<TArticle, TNet>::ConvertirNetEnArticle(ANet, AArticle, AErreur, AMode);
         NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
     }
-    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur, uint32_t ANumero,
-                               bool AMode) override {
+    void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur,
+                               uint32_t ANumero, bool AMode) override {
         TFormeDeclaree<TArticle, TNet>::ConvertirArticleEnNet(AArticle, ANet, AErreur, ANumero, AMode);
         AdministreEnNetAdministre(*this, AArticle.Administre, ANet.NetAdministre, AErreur);
     }
 
 protected:
-    void ConvertirNetLuEnArticle(TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+    void ConvertirNetLuEnArticle(TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
+                                 bool AMode) override {
         TFormeDeclaree<TArticle, TNet>::ConvertirNetLuEnArticle(ANet, AArticle, AErreur, AMode);
         NetAdministreEnAdministre(*this, ANet.NetAdministre, AArticle.Administre, AErreur);
     }

@@ -387,16 +387,16 @@ template <>
 struct TCorrespondance<TypeProtectionRessource, TypeNetProtectionRessource> {
     using A = TypeProtectionRessource;
     using N = TypeNetProtectionRessource;
-    static constexpr auto Champs = std::tuple_cat(
-        ChampsProtection<A, N, TXiRessource, &A::NumeroRessource, &N::IdentRessource>(),
-        Liste(Copie(&A::GenreRessource, &N::GenreRessource)));
+    static constexpr auto Champs =
+        std::tuple_cat(ChampsProtection<A, N, TXiRessource, &A::NumeroRessource, &N::IdentRessource>(),
+                       Liste(Copie(&A::GenreRessource, &N::GenreRessource)));
 };
 
 // Resource availabilities travel in TypeNetDisponibilite, as the courses' own.
 template <>
 struct TCorrespondance<TypeDisponibiliteRessource, TypeNetDisponibilite> {
-    static constexpr auto Champs =
-        ChampsDisponibilite<TypeDisponibiliteRessource, TXiRessource, &TypeDisponibiliteRessource::NumeroRessource>();
+    static constexpr auto Champs = ChampsDisponibilite<TypeDisponibiliteRessource, TXiRessource,
+                                                       &TypeDisponibiliteRessource::NumeroRessource>();
     static TDescriptionSQLDeclaree SQL() {
         return DisponibiliteSQL(u"ORV_DISPONIBILITERESSOURCE", u"FK_DISPONIBILITERESSOURCERESS");
     }

@@ -22,34 +22,22 @@ namespace net_messages_envoyes {
 
 // --- people by kind ---
 
-// For the older forms, which look up only the first three kinds (teachers, students,
-// guardians): the table of the people of kind AGenre (its low byte) among the first
-// ANombreGenres kinds; nil for any other kind, whose person then stays 0 without an error.
-TXiClientServeur_* TablePersonnes(TBaseXiOV& ABase, int32_t AGenre, int32_t ANombreGenres) {
-    const int32_t genre = AGenre & 0xFF;
-    if (genre >= ANombreGenres) return nullptr;
-    switch (TypeGenreIndividuMessage(genre)) {
-        case TypeGenreIndividuMessage::GIM_Enseignant:
-            return ABase.Objet<TXiRessource>();
-        case TypeGenreIndividuMessage::GIM_Etudiant:
-            return ABase.Objet<TXiEleve>();
-        case TypeGenreIndividuMessage::GIM_Parent:
-            return ABase.Objet<TXiResponsable>();
-        case TypeGenreIndividuMessage::GIM_Personnel:
-            return ABase.Objet<TXiPersonnel>();
-        case TypeGenreIndividuMessage::GIM_ResponsableEntreprise:
-            return ABase.Objet<TXiEntreprise>();
-        case TypeGenreIndividuMessage::GIM_MaitreDeStage:
-            return ABase.Objet<TXiMaitreDeStage>();
-    }
-    return nullptr;
+// For the older forms from 8.0.0, which look up only the first three kinds (teachers,
+// students, guardians) by the genre's low byte; any other kind stays 0 without an error.
+template <class CG, class CA, class CN>
+constexpr auto PersonneParmiTrois(CG AGenre, CA AArticle, CN ANet, forme::TOptionsReference AOptions) {
+    using GIM = TypeGenreIndividuMessage;
+    return ReferenceSelon(
+        OctetBas(AGenre), AArticle, ANet, AOptions, Genre<int32_t(GIM::GIM_Enseignant), TXiRessource>(),
+        Genre<int32_t(GIM::GIM_Etudiant), TXiEleve>(), Genre<int32_t(GIM::GIM_Parent), TXiResponsable>());
 }
-
-uint32_t NumeroPersonne(TNetXiOV& ANet, int32_t AGenre, uint32_t AIdent, bool AZeroManquant,
-                        Ref<IResultat>& e, int32_t ANombreGenres = 3) {
-    TXiClientServeur_* t = TablePersonnes(*ANet.BaseOV(), AGenre, ANombreGenres);
-    return t ? NumeroDepuisIdent(t, AIdent, AZeroManquant, 0, false, e, ANet.Table()) : 0;
-}
+// A letter takes a zero person for a missing one; an SMS does not.
+inline constexpr auto cPersonneLettreAncienne = [](auto AGenre, auto AArticle, auto ANet) {
+    return PersonneParmiTrois(AGenre, AArticle, ANet, cRequise);
+};
+inline constexpr auto cPersonneSMSAncien = [](auto AGenre, auto AArticle, auto ANet) {
+    return PersonneParmiTrois(AGenre, AArticle, ANet, cPeutEtreZero);
+};
 
 // The recipient of a record older than 8.0.0: a student (old kind 1) or a teacher (any
 // other), with the name and, for a student, the names of the resources they belong to.
@@ -163,66 +151,56 @@ ORV_NET_LETTRE_ENVOYEE_AVANT(TypeNetLettreEnvoyeeAvant9_0_0);
 ORV_NET_LETTRE_ENVOYEE_AVANT(TypeNetLettreEnvoyeeAvant10_0_0);
 #undef ORV_NET_LETTRE_ENVOYEE_AVANT
 
-// The older forms of the sent letters, on net record TNet.
-template <class TNet>
-class TNetLettreEnvoyee_Base : public TNetXiOVForme<TypeLettreEnvoyeeCP, TNet, false> {
-    using Parent = TNetXiOVForme<TypeLettreEnvoyeeCP, TNet, false>;
+}  // namespace net_messages_envoyes
+
+// From 8.0.0 the record names both people; before 10.0.0 only teachers, students and
+// guardians are looked up, a zero one taken for missing. It has no header and was always
+// a paper letter.
+template <class P>
+struct TCorrespondance<TypeLettreEnvoyeeCP, net_messages_envoyes::TypeNetLettreEnvoyeeAvant<P>> {
+    static constexpr auto Champs = ChampsLettreEnvoyee<net_messages_envoyes::TypeNetLettreEnvoyeeAvant<P>>(
+        net_messages_envoyes::cPersonneLettreAncienne);
+    static void ApresLecture(TypeLettreEnvoyeeCP& ALettre) {
+        ALettre.NumeroEntete = 0;
+        ALettre.Media = TypeMediaLettreEnvoyee{TypeMediaMessage::MLE_Lettre};
+    }
+};
+
+namespace net_messages_envoyes {
+
+// The sent letters before 8.0.0, which named their recipient only, who is also the person
+// the letter is about.
+class TNetLettreEnvoyeeAvant8_0_0_Base
+    : public TNetXiOVForme<TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeAvant8_0_0, false> {
+    using Parent = TNetXiOVForme<TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeAvant8_0_0, false>;
 
 public:
     using Parent::Parent;
-    void ConvertirNetEnArticle(const TNet& n, TypeLettreEnvoyeeCP& a, Ref<IResultat>& e, bool) override {
+    void ConvertirNetEnArticle(const TypeNetLettreEnvoyeeAvant8_0_0& n, TypeLettreEnvoyeeCP& a,
+                               Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *this->BaseOV();
         a.Ident = n.Ident;
-        if constexpr (requires { n.IdentRessource; }) {
-            // Before 8.0.0 the letter named its recipient only, who is also the person it
-            // is about.
-            const TDestinataireAncien d =
-                DestinataireAncien(*this, n.GenreDestinataire, n.IdentRessource, true, e);
-            a._GenreDestinataire = a._GenreCible = d.Genre;
-            a.NumeroDestinataire = a.NumeroCible = d.Numero;
-            a.NomDestinataire = a.NomCible = d.Nom;
-            a.NomClasseCible = d.NomClasse;
-            a.DateEnvoi = n.Date;
-            a.NumeroFichierExterne =
-                NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne, false, 0,
-                                  false, e, this->Table());
-            auto* lettres = b.template Objet<TXiLettreType>();
-            a.NumeroLettreType =
-                NumeroDepuisIdent(lettres, n.IdentLettreType, false, 0, false, e, this->Table());
-            a._Categorie = int32_t(TypeCategorieMessage::CM_Divers);
-            a.LibelleLettreType.clear();
-            if (a.NumeroLettreType != 0) {
-                TypeLettreTypeCP l;
-                lettres->LireArticle(a.NumeroLettreType, l);
-                a._Categorie = l._Categorie;
-                a.LibelleLettreType = l.Libelle;
-            }
-            a.ProduitEnvoyeur = TypeProduitMessage::PKX_OV;
-        } else {
-            // From 8.0.0 the record names both; before 10.0.0 only teachers, students and
-            // guardians are looked up, a zero one taken for missing.
-            a._GenreDestinataire = n._GenreDestinataire;
-            a._GenreCible = n._GenreCible;
-            a.NumeroDestinataire = NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, true, e);
-            a.NumeroCible = NumeroPersonne(*this, n._GenreCible, n.IdentCible, true, e);
-            a.NomDestinataire = n.NomDestinataire;
-            a.NomCible = n.NomCible;
-            a.NomClasseCible = n.NomClasseCible;
-            a._Categorie = n._Categorie;
-            a.DateEnvoi = n.DateEnvoi;
-            a.NumeroFichierExterne =
-                NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne, false, 0,
-                                  false, e, this->Table());
-            a.LibelleLettreType = n.LibelleLettreType;
-            a.NumeroLettreType = NumeroDepuisIdent(b.template Objet<TXiLettreType>(), n.IdentLettreType,
-                                                   false, 0, false, e, this->Table());
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(n.ProduitEnvoyeur)>, uint32_t>)
-                a.ProduitEnvoyeur = TypeProduitMessage(uint8_t(n.ProduitEnvoyeur));
-            else
-                a.ProduitEnvoyeur = n.ProduitEnvoyeur;
+        const TDestinataireAncien d =
+            DestinataireAncien(*this, n.GenreDestinataire, n.IdentRessource, true, e);
+        a._GenreDestinataire = a._GenreCible = d.Genre;
+        a.NumeroDestinataire = a.NumeroCible = d.Numero;
+        a.NomDestinataire = a.NomCible = d.Nom;
+        a.NomClasseCible = d.NomClasse;
+        a.DateEnvoi = n.Date;
+        a.NumeroFichierExterne = NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(),
+                                                   n.IdentFichierExterne, false, 0, false, e, this->Table());
+        auto* lettres = b.template Objet<TXiLettreType>();
+        a.NumeroLettreType = NumeroDepuisIdent(lettres, n.IdentLettreType, false, 0, false, e, this->Table());
+        a._Categorie = int32_t(TypeCategorieMessage::CM_Divers);
+        a.LibelleLettreType.clear();
+        if (a.NumeroLettreType != 0) {
+            TypeLettreTypeCP l;
+            lettres->LireArticle(a.NumeroLettreType, l);
+            a._Categorie = l._Categorie;
+            a.LibelleLettreType = l.Libelle;
         }
-        a.NumeroEntete = 0;
-        a.Media = TypeMediaLettreEnvoyee{TypeMediaMessage::MLE_Lettre};
+        a.ProduitEnvoyeur = TypeProduitMessage::PKX_OV;
+        TCorrespondance<TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeAvant9_0_0>::ApresLecture(a);
     }
 };
 
@@ -232,12 +210,10 @@ public:
     public:                                      \
         using Parent::Parent;                    \
     }
-using TNetLettreEnvoyeeAvant8_0_0_Base = TNetLettreEnvoyee_Base<TypeNetLettreEnvoyeeAvant8_0_0>;
-using TNetLettreEnvoyeeAvant9_0_0_Base = TNetLettreEnvoyee_Base<TypeNetLettreEnvoyeeAvant9_0_0>;
-using TNetLettreEnvoyeeAvant10_0_0_Base = TNetLettreEnvoyee_Base<TypeNetLettreEnvoyeeAvant10_0_0>;
 ORV_NET_MESSAGES_ENVOYES(TNetLettreEnvoyeeAvant8_0_0, TNetLettreEnvoyeeAvant8_0_0_Base);
-ORV_NET_MESSAGES_ENVOYES(TNetLettreEnvoyeeAvant9_0_0, TNetLettreEnvoyeeAvant9_0_0_Base);
-ORV_NET_MESSAGES_ENVOYES(TNetLettreEnvoyeeAvant10_0_0, TNetLettreEnvoyeeAvant10_0_0_Base);
+ORV_FORME_DECLAREE_ANCIENNE(TNetLettreEnvoyeeAvant9_0_0, TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeAvant9_0_0);
+ORV_FORME_DECLAREE_ANCIENNE(TNetLettreEnvoyeeAvant10_0_0, TypeLettreEnvoyeeCP,
+                            TypeNetLettreEnvoyeeAvant10_0_0);
 
 ORV_FORME_DECLAREE(TNetLettreEnvoyee, TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeCP);
 
@@ -289,69 +265,56 @@ ORV_RECORD_NET(TypeNetSMSEnvoyeAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), 
                ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
                ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
 
-// The older forms of the sent SMS, on net record TNet; the current one is declared
-// (NetTablesMessagesEnvoyes.h).
-template <class TNet>
-class TNetSMSEnvoye_Base : public TNetXiOVForme<TypeSMSEnvoyeCP, TNet, false> {
-    using Parent = TNetXiOVForme<TypeSMSEnvoyeCP, TNet, false>;
+}  // namespace net_messages_envoyes
+
+// Recipient first, then the person it is about; before 9.0.0 only teachers, students and
+// guardians are looked up.
+template <>
+struct TCorrespondance<TypeSMSEnvoyeCP, net_messages_envoyes::TypeNetSMSEnvoyeAvant9_0_0> {
+    static constexpr auto Champs = ChampsSMSEnvoye<net_messages_envoyes::TypeNetSMSEnvoyeAvant9_0_0>(
+        net_messages_envoyes::cPersonneSMSAncien);
+};
+
+namespace net_messages_envoyes {
+
+// The sent SMS before 8.0.0, which named their recipient only, who is also the person the
+// SMS is about; the current form is declared (NetTablesMessagesEnvoyes.h).
+class TNetSMSEnvoyeAvant8_0_0_Base
+    : public TNetXiOVForme<TypeSMSEnvoyeCP, TypeNetSMSEnvoyeAvant8_0_0, false> {
+    using Parent = TNetXiOVForme<TypeSMSEnvoyeCP, TypeNetSMSEnvoyeAvant8_0_0, false>;
 
 public:
     using Parent::Parent;
-    void ConvertirNetEnArticle(const TNet& n, TypeSMSEnvoyeCP& a, Ref<IResultat>& e, bool) override {
+    void ConvertirNetEnArticle(const TypeNetSMSEnvoyeAvant8_0_0& n, TypeSMSEnvoyeCP& a, Ref<IResultat>& e,
+                               bool) override {
         auto* modeles = this->BaseOV()->template Objet<TXiSMSType>();
         a.Ident = n.Ident;
         a.DateEnvoi = n.DateEnvoi;
         a.CodeStatut = n.CodeStatut;
         a.Cout = n.Cout;
         a.NumeroSMSType = NumeroDepuisIdent(modeles, n.IdentSMSType, false, 0, false, e, this->Table());
-        if constexpr (requires { n.Telephone; }) {
-            // Before 8.0.0 the SMS named its recipient only, who is also the person it is
-            // about.
-            const TDestinataireAncien d =
-                DestinataireAncien(*this, n.GenreDestinataire, n.IdentDestinataire, false, e);
-            a._GenreDestinataire = a._GenreCible = d.Genre;
-            a.NumeroDestinataire = a.NumeroCible = d.Numero;
-            a.NomDestinataire = a.NomCible = d.Nom;
-            a.NomClasseCible = d.NomClasse;
-            a.SMSMID = n.SMSMID.VersChaine();
-            a.TelDestinataire = n.Telephone.VersChaine();
-            a.Erreur = n.Erreur.VersChaine();
-            a.Texte = n.Texte.VersChaine();
-            a.LibelleSMSType.clear();
-            if (a.NumeroSMSType != 0) {
-                TypeSMSTypeCP m;
-                modeles->LireArticle(a.NumeroSMSType, m);
-                a.LibelleSMSType = m.Libelle;
-            }
-            a.ProduitEnvoyeur = TypeProduitMessage::PKX_OV;
-            a.EstExtrait = true;
-        } else {
-            // Recipient first, then the person it is about; before 9.0.0 only teachers,
-            // students and guardians are looked up.
-            a._GenreDestinataire = n._GenreDestinataire;
-            a._GenreCible = n._GenreCible;
-            a.NumeroDestinataire = NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, false, e);
-            a.NumeroCible = NumeroPersonne(*this, n._GenreCible, n.IdentCible, false, e);
-            a.SMSMID = n.SMSMID;
-            a.NomCible = n.NomCible;
-            a.NomClasseCible = n.NomClasseCible;
-            a.NomDestinataire = n.NomDestinataire;
-            a.TelDestinataire = n.TelDestinataire;
-            a.LibelleSMSType = n.LibelleSMSType;
-            a.Texte = n.Texte;
-            a.Erreur = n.Erreur;
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(n.ProduitEnvoyeur)>, uint32_t>)
-                a.ProduitEnvoyeur = TypeProduitMessage(uint8_t(n.ProduitEnvoyeur));
-            else
-                a.ProduitEnvoyeur = n.ProduitEnvoyeur;
-            a.EstExtrait = n.EstExtrait;
+        const TDestinataireAncien d =
+            DestinataireAncien(*this, n.GenreDestinataire, n.IdentDestinataire, false, e);
+        a._GenreDestinataire = a._GenreCible = d.Genre;
+        a.NumeroDestinataire = a.NumeroCible = d.Numero;
+        a.NomDestinataire = a.NomCible = d.Nom;
+        a.NomClasseCible = d.NomClasse;
+        a.SMSMID = n.SMSMID.VersChaine();
+        a.TelDestinataire = n.Telephone.VersChaine();
+        a.Erreur = n.Erreur.VersChaine();
+        a.Texte = n.Texte.VersChaine();
+        a.LibelleSMSType.clear();
+        if (a.NumeroSMSType != 0) {
+            TypeSMSTypeCP m;
+            modeles->LireArticle(a.NumeroSMSType, m);
+            a.LibelleSMSType = m.Libelle;
         }
+        a.ProduitEnvoyeur = TypeProduitMessage::PKX_OV;
+        a.EstExtrait = true;
     }
 };
-using TNetSMSEnvoyeAvant8_0_0_Base = TNetSMSEnvoye_Base<TypeNetSMSEnvoyeAvant8_0_0>;
-using TNetSMSEnvoyeAvant9_0_0_Base = TNetSMSEnvoye_Base<TypeNetSMSEnvoyeAvant9_0_0>;
 ORV_NET_MESSAGES_ENVOYES(TNetSMSEnvoyeAvant8_0_0, TNetSMSEnvoyeAvant8_0_0_Base);
-ORV_NET_MESSAGES_ENVOYES(TNetSMSEnvoyeAvant9_0_0, TNetSMSEnvoyeAvant9_0_0_Base);
+ORV_FORME_DECLAREE_ANCIENNE(TNetSMSEnvoyeAvant9_0_0, TypeSMSEnvoyeCP, TypeNetSMSEnvoyeAvant9_0_0);
 #undef ORV_NET_MESSAGES_ENVOYES
 
 ORV_FORME_DECLAREE(TNetSMSEnvoye, TypeSMSEnvoyeCP, TypeNetSMSEnvoyeCP);
@@ -405,6 +368,9 @@ void DeclarerFormesNetMessagesEnvoyes() {
     using namespace net_messages_envoyes;
     VerifierFormeDeclaree<TNetLettreEnvoyee>();
     VerifierFormeDeclaree<TNetSMSEnvoye>();
+    VerifierFormeDeclaree<TNetLettreEnvoyeeAvant9_0_0>();
+    VerifierFormeDeclaree<TNetLettreEnvoyeeAvant10_0_0>();
+    VerifierFormeDeclaree<TNetSMSEnvoyeAvant9_0_0>();
     DeclarerFormeNetTableOV(u"LETTREENVOYEE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"LETTREENVOYEE"_qs;
         return ChoisirFormeNetTableOV(

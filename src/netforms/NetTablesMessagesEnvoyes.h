@@ -34,6 +34,9 @@ constexpr auto PersonneSelonGenre(CG AGenre, CA AArticle, CN ANet) {
         Genre<int32_t(GIM::GIM_ResponsableEntreprise), TXiEntreprise>(),
         Genre<int32_t(GIM::GIM_MaitreDeStage), TXiMaitreDeStage>());
 }
+inline constexpr auto cPersonneSelonGenre = [](auto AGenre, auto AArticle, auto ANet) {
+    return PersonneSelonGenre(AGenre, AArticle, ANet);
+};
 
 struct TypeNetLettreEnvoyeeCP {
     uint32_t Ident = 0;
@@ -59,25 +62,34 @@ ORV_RECORD_NET(TypeNetLettreEnvoyeeCP, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestina
                ORV_CHAMP(DateEnvoi), ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(LibelleLettreType),
                ORV_CHAMP(IdentLettreType), ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(IdentEntete),
                ORV_CHAMP(Media));
+// A sent letter's fields up to its product, in net record N, the people by APersonne
+// (PersonneSelonGenre, or a form's own): the current form and the older ones share them.
+template <class N, class P>
+constexpr auto ChampsLettreEnvoyee(P APersonne) {
+    using A = TypeLettreEnvoyeeCP;
+    return Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
+        Copie(&A::NomDestinataire, &N::NomDestinataire),
+        APersonne(&A::_GenreDestinataire, &A::NumeroDestinataire, &N::IdentDestinataire),
+        Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::NomCible, &N::NomCible),
+        Copie(&A::NomClasseCible, &N::NomClasseCible),
+        APersonne(&A::_GenreCible, &A::NumeroCible, &N::IdentCible), Copie(&A::_Categorie, &N::_Categorie),
+        Copie(&A::DateEnvoi, &N::DateEnvoi),
+        Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cPeutEtreZero),
+        Copie(&A::LibelleLettreType, &N::LibelleLettreType),
+        Reference<TXiLettreType>(&A::NumeroLettreType, &N::IdentLettreType, cPeutEtreZero),
+        Copie(&A::ProduitEnvoyeur, &N::ProduitEnvoyeur));
+}
 // A sent letter's document is optional (an e-mail, or a letter whose document was not
 // kept, holds 0): none of its references takes 0 for missing.
 template <>
 struct TCorrespondance<TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeCP> {
     using A = TypeLettreEnvoyeeCP;
     using N = TypeNetLettreEnvoyeeCP;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
-        Copie(&A::NomDestinataire, &N::NomDestinataire),
-        PersonneSelonGenre(&A::_GenreDestinataire, &A::NumeroDestinataire, &N::IdentDestinataire),
-        Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::NomCible, &N::NomCible),
-        Copie(&A::NomClasseCible, &N::NomClasseCible),
-        PersonneSelonGenre(&A::_GenreCible, &A::NumeroCible, &N::IdentCible),
-        Copie(&A::_Categorie, &N::_Categorie), Copie(&A::DateEnvoi, &N::DateEnvoi),
-        Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cPeutEtreZero),
-        Copie(&A::LibelleLettreType, &N::LibelleLettreType),
-        Reference<TXiLettreType>(&A::NumeroLettreType, &N::IdentLettreType, cPeutEtreZero),
-        Copie(&A::ProduitEnvoyeur, &N::ProduitEnvoyeur),
-        Reference<TXiEntete>(&A::NumeroEntete, &N::IdentEntete, cPeutEtreZero), Copie(&A::Media, &N::Media));
+    static constexpr auto Champs =
+        std::tuple_cat(ChampsLettreEnvoyee<N>(cPersonneSelonGenre),
+                       Liste(Reference<TXiEntete>(&A::NumeroEntete, &N::IdentEntete, cPeutEtreZero),
+                             Copie(&A::Media, &N::Media)));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -108,22 +120,29 @@ ORV_RECORD_NET(TypeNetSMSEnvoyeCP, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), ORV_CHAM
                ORV_CHAMP(IdentDestinataire), ORV_CHAMP(LibelleSMSType), ORV_CHAMP(IdentSMSType),
                ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
                ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
+// A sent SMS's fields in net record N, the people by APersonne, as for the letters.
+template <class N, class P>
+constexpr auto ChampsSMSEnvoye(P APersonne) {
+    using A = TypeSMSEnvoyeCP;
+    return Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::SMSMID, &N::SMSMID), Copie(&A::DateEnvoi, &N::DateEnvoi),
+        Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
+        Reference<TXiSMSType>(&A::NumeroSMSType, &N::IdentSMSType, cPeutEtreZero),
+        APersonne(&A::_GenreDestinataire, &A::NumeroDestinataire, &N::IdentDestinataire),
+        APersonne(&A::_GenreCible, &A::NumeroCible, &N::IdentCible), Copie(&A::NomCible, &N::NomCible),
+        Copie(&A::NomClasseCible, &N::NomClasseCible), Copie(&A::NomDestinataire, &N::NomDestinataire),
+        Copie(&A::TelDestinataire, &N::TelDestinataire), Copie(&A::LibelleSMSType, &N::LibelleSMSType),
+        Copie(&A::Texte, &N::Texte), Copie(&A::CodeStatut, &N::CodeStatut), Copie(&A::Erreur, &N::Erreur),
+        Copie(&A::Cout, &N::Cout), Copie(&A::ProduitEnvoyeur, &N::ProduitEnvoyeur),
+        Copie(&A::EstExtrait, &N::EstExtrait));
+}
+
 // The model is read first, then the recipient and the person the SMS is about.
 template <>
 struct TCorrespondance<TypeSMSEnvoyeCP, TypeNetSMSEnvoyeCP> {
     using A = TypeSMSEnvoyeCP;
     using N = TypeNetSMSEnvoyeCP;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::SMSMID, &N::SMSMID), Copie(&A::DateEnvoi, &N::DateEnvoi),
-        Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
-        Reference<TXiSMSType>(&A::NumeroSMSType, &N::IdentSMSType, cPeutEtreZero),
-        PersonneSelonGenre(&A::_GenreDestinataire, &A::NumeroDestinataire, &N::IdentDestinataire),
-        PersonneSelonGenre(&A::_GenreCible, &A::NumeroCible, &N::IdentCible),
-        Copie(&A::NomCible, &N::NomCible), Copie(&A::NomClasseCible, &N::NomClasseCible),
-        Copie(&A::NomDestinataire, &N::NomDestinataire), Copie(&A::TelDestinataire, &N::TelDestinataire),
-        Copie(&A::LibelleSMSType, &N::LibelleSMSType), Copie(&A::Texte, &N::Texte),
-        Copie(&A::CodeStatut, &N::CodeStatut), Copie(&A::Erreur, &N::Erreur), Copie(&A::Cout, &N::Cout),
-        Copie(&A::ProduitEnvoyeur, &N::ProduitEnvoyeur), Copie(&A::EstExtrait, &N::EstExtrait));
+    static constexpr auto Champs = ChampsSMSEnvoye<N>(cPersonneSelonGenre);
     static TDescriptionSQLDeclaree SQL();
 };
 

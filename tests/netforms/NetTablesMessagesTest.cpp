@@ -392,6 +392,48 @@ TEST_F(NetTablesMessages, OlderSentLettersAndSmsResolveTheirRecipientAsBeforeThe
     EXPECT_EQ(l.NumeroEntete, 0u);
 }
 
+// Between 8.0.0 and 10.0.0 a teacher of ident 0 is missing for a letter, which then is a
+// paper letter with no header, and nothing for an SMS.
+TEST_F(NetTablesMessages, OlderSentLettersTakeAZeroPersonForMissingAndSmsDoNot) {
+    const uint32_t prof = Professeur(u"DUPONT"_qs);
+    const uint32_t identProf = Ident(Xi<TXiRessource>(), prof);
+    Ouvrir({8, 5, 0});
+    const auto lettre = [&](uint32_t ADestinataire) {
+        test::TEcrivainFormesAnciennes o;
+        o.Cardinal(1)
+            .Entier(0)
+            .Chaine({})
+            .Cardinal(ADestinataire)
+            .Entier(0)
+            .Chaine({})
+            .Chaine({})
+            .Cardinal(identProf);
+        o.Entier(1).Double(45000).Cardinal(0).Chaine({}).Cardinal(0).Cardinal(2);
+        return test::TableAncienneEssai(1, {o.Octets()}, true);
+    };
+    EXPECT_FALSE(test::LireNetTableEssai(Table(u"LETTREENVOYEE"_qs), lettre(0)).isEmpty());
+    auto& lettres = Xi<TXiLettreEnvoyee>();
+    lettres.Vider();
+    ASSERT_TRUE(test::LireNetTableEssai(Table(u"LETTREENVOYEE"_qs), lettre(identProf)).isEmpty());
+    TypeLettreEnvoyeeCP l;
+    lettres.LireArticle(lettres.NumeroParIdent(1), l);
+    EXPECT_EQ(l.NumeroDestinataire, prof);
+    EXPECT_EQ(l.NumeroEntete, 0u);
+    EXPECT_EQ(l.Media, TypeMediaLettreEnvoyee{TypeMediaMessage::MLE_Lettre});
+
+    test::TEcrivainFormesAnciennes o;
+    o.Cardinal(1).Chaine(u"ID1"_qs).Double(45000).Entier(0).Chaine({}).Chaine({}).Cardinal(identProf);
+    o.Entier(0).Chaine({}).Chaine({}).Cardinal(0).Chaine({}).Cardinal(0);
+    o.Chaine({}).Entier(0).Chaine({}).Double(0).Cardinal(2).Booleen(false);
+    EXPECT_TRUE(
+        test::LireNetTableEssai(Table(u"SMSENVOYE"_qs), test::TableAncienneEssai(1, {o.Octets()}, true))
+            .isEmpty());
+    TypeSMSEnvoyeCP s;
+    Xi<TXiSMSEnvoye>().LireArticle(Xi<TXiSMSEnvoye>().NumeroParIdent(1), s);
+    EXPECT_EQ(s.NumeroDestinataire, 0u);
+    EXPECT_EQ(s.NumeroCible, prof);
+}
+
 TEST_F(NetTablesMessages, SqlRowsNameKindsMediaProductsAndTheFirstFontOnly) {
     Ouvrir({10, 0, 2});
     TypeNetLettreEnvoyeeCP le;
