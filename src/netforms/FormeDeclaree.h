@@ -168,11 +168,17 @@ struct TParcours {
     TXiClientServeur_* Appelante;
     uint64_t Serie;
 
+    // Inline, as it runs for each reference of each record; finding the table, on the
+    // first walk only, stays out of the way.
     template <class X>
-    TTableReferencee& Table() {
-        if (!Etat.Trouvees) Etat.Tables.emplace_back(Base ? Base->template Objet<X>() : nullptr);
+    [[gnu::always_inline]] TTableReferencee& Table() {
+        if (!Etat.Trouvees) [[unlikely]]
+            Trouver(Base ? Base->template Objet<X>() : nullptr);
         return Etat.Tables[Rang++];
     }
+
+private:
+    [[gnu::noinline]] void Trouver(TXiClientServeur_* ATable) { Etat.Tables.emplace_back(ATable); }
 };
 
 }  // namespace forme
@@ -495,6 +501,21 @@ constexpr const auto& ChampsDe() {
     return TCorrespondance<A, N>::Champs;
 }
 
+// Each entry of a correspondence as a constant of its own: the conversions walk these, so
+// that the paths and options fold into the code instead of being read for each record.
+template <class A, class N, size_t I>
+inline constexpr auto cEntree = std::get<I>(TCorrespondance<A, N>::Champs);
+
+template <class A, class N, class F, size_t... I>
+[[gnu::always_inline]] inline void PourChaqueEntree(F& AFaire, std::index_sequence<I...>) {
+    (AFaire(cEntree<A, N, I>), ...);
+}
+template <class A, class N, class F>
+[[gnu::always_inline]] inline void PourChaqueEntree(F&& AFaire) {
+    using L = std::remove_cvref_t<decltype(TCorrespondance<A, N>::Champs)>;
+    PourChaqueEntree<A, N>(AFaire, std::make_index_sequence<std::tuple_size_v<L>>{});
+}
+
 template <class D, class S>
 void Affecter(D& ADestination, S&& ASource) {
     // A short string of an older form is read into a text, or into a short string of
@@ -512,36 +533,29 @@ void Affecter(D& ADestination, S&& ASource) {
 // ANet into AArticle; texts moved out of ANet when ADeplacer.
 template <bool ADeplacer, class A, class N, class NR>
 void ConvertirVersArticle(TParcours& AParcours, NR& ANet, A& AArticle) {
-    std::apply(
-        [&](const auto&... e) {
-            (
-                [&](const auto& AEntree) {
-                    using E = std::remove_cvref_t<decltype(AEntree)>;
-                    if constexpr (EstCopie<E>::value) {
-                        if constexpr (ADeplacer)
-                            Affecter(AEntree.Article(AArticle), std::move(AEntree.Net(ANet)));
-                        else
-                            Affecter(AEntree.Article(AArticle), AEntree.Net(ANet));
-                    } else if constexpr (EstRef<E>::value) {
-                        TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
-                        AEntree.Article(AArticle) = NumeroDepuisIdent(
-                            t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant, 0,
-                            AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
-                    } else if constexpr (EstRefSelon<E>::value) {
-                        AEntree.Article(AArticle) = EstRefSelon<E>::Resoudre(
-                            AParcours, AEntree.Genre(AArticle), AEntree.Net(ANet), AEntree.Options, true);
-                    } else if constexpr (EstImbrique<E>::value) {
-                        using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
-                        using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
-                        ConvertirVersArticle<ADeplacer, SA, SN>(AParcours, AEntree.Net(ANet),
-                                                                AEntree.Article(AArticle));
-                    } else if constexpr (EstConvertit<E>::value) {
-                        AEntree.Article(AArticle) = E::VersArticle(AEntree.Net(ANet));
-                    }
-                }(e),
-                ...);
-        },
-        ChampsDe<A, N>());
+    PourChaqueEntree<A, N>([&](const auto& AEntree) {
+        using E = std::remove_cvref_t<decltype(AEntree)>;
+        if constexpr (EstCopie<E>::value) {
+            if constexpr (ADeplacer)
+                Affecter(AEntree.Article(AArticle), std::move(AEntree.Net(ANet)));
+            else
+                Affecter(AEntree.Article(AArticle), AEntree.Net(ANet));
+        } else if constexpr (EstRef<E>::value) {
+            TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
+            AEntree.Article(AArticle) =
+                NumeroDepuisIdent(t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant, 0,
+                                  AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
+        } else if constexpr (EstRefSelon<E>::value) {
+            AEntree.Article(AArticle) = EstRefSelon<E>::Resoudre(AParcours, AEntree.Genre(AArticle),
+                                                                 AEntree.Net(ANet), AEntree.Options, true);
+        } else if constexpr (EstImbrique<E>::value) {
+            using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
+            using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
+            ConvertirVersArticle<ADeplacer, SA, SN>(AParcours, AEntree.Net(ANet), AEntree.Article(AArticle));
+        } else if constexpr (EstConvertit<E>::value) {
+            AEntree.Article(AArticle) = E::VersArticle(AEntree.Net(ANet));
+        }
+    });
     // A rule of the record's own on read, once its fields are in.
     if constexpr (requires { TCorrespondance<A, N>::ApresLecture(AArticle); })
         TCorrespondance<A, N>::ApresLecture(AArticle);
@@ -549,35 +563,28 @@ void ConvertirVersArticle(TParcours& AParcours, NR& ANet, A& AArticle) {
 
 template <class A, class N>
 void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
-    std::apply(
-        [&](const auto&... e) {
-            (
-                [&](const auto& AEntree) {
-                    using E = std::remove_cvref_t<decltype(AEntree)>;
-                    if constexpr (EstCopie<E>::value) {
-                        Affecter(AEntree.Net(ANet), AEntree.Article(AArticle));
-                    } else if constexpr (EstRef<E>::value) {
-                        TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
-                        AEntree.Net(ANet) = IdentDepuisNumero(
-                            t.Table(), AEntree.Article(AArticle), AEntree.Ecriture.ZeroManquant, 0,
-                            AEntree.Ecriture.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
-                    } else if constexpr (EstRefSelon<E>::value) {
-                        AEntree.Net(ANet) =
-                            EstRefSelon<E>::Resoudre(AParcours, AEntree.Genre(AArticle),
-                                                     AEntree.Article(AArticle), AEntree.Options, false);
-                    } else if constexpr (EstImbrique<E>::value) {
-                        using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
-                        using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
-                        ConvertirVersNet<SA, SN>(AParcours, AEntree.Article(AArticle), AEntree.Net(ANet));
-                    } else if constexpr (EstConstante<E>::value) {
-                        AEntree.Net(ANet) = AEntree.Valeur;
-                    } else if constexpr (EstConvertit<E>::value) {
-                        AEntree.Net(ANet) = E::VersNet(AEntree.Article(AArticle));
-                    }
-                }(e),
-                ...);
-        },
-        ChampsDe<A, N>());
+    PourChaqueEntree<A, N>([&](const auto& AEntree) {
+        using E = std::remove_cvref_t<decltype(AEntree)>;
+        if constexpr (EstCopie<E>::value) {
+            Affecter(AEntree.Net(ANet), AEntree.Article(AArticle));
+        } else if constexpr (EstRef<E>::value) {
+            TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
+            AEntree.Net(ANet) =
+                IdentDepuisNumero(t.Table(), AEntree.Article(AArticle), AEntree.Ecriture.ZeroManquant, 0,
+                                  AEntree.Ecriture.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
+        } else if constexpr (EstRefSelon<E>::value) {
+            AEntree.Net(ANet) = EstRefSelon<E>::Resoudre(AParcours, AEntree.Genre(AArticle),
+                                                         AEntree.Article(AArticle), AEntree.Options, false);
+        } else if constexpr (EstImbrique<E>::value) {
+            using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
+            using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
+            ConvertirVersNet<SA, SN>(AParcours, AEntree.Article(AArticle), AEntree.Net(ANet));
+        } else if constexpr (EstConstante<E>::value) {
+            AEntree.Net(ANet) = AEntree.Valeur;
+        } else if constexpr (EstConvertit<E>::value) {
+            AEntree.Net(ANet) = E::VersNet(AEntree.Article(AArticle));
+        }
+    });
 }
 
 // The tables the entries name (references and consulted tables), each once, for the read;
