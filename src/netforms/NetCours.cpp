@@ -11,6 +11,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/FormesNetTables.h"
 #include "netforms/LectureDirecteNet.h"
 #include "netforms/NetBaseOV.h"
@@ -533,34 +534,24 @@ template class TNetCoursAncienType<TypeNetCoursAvant8_0_0>;
 
 // ---------------------------------------------------------------------------
 
-void TNetCoutHoraire::ConvertirNetEnArticle(const TypeNetCoutHoraire& ANet, TypeCoutHoraire& AArticle,
-                                            Ref<IResultat>&, bool) {
-    AArticle.Ident = ANet.Ident;
-    AArticle.Valeur = ANet.Valeur;
-}
+// The hourly costs: two plain fields.
+template <>
+struct TCorrespondance<TypeCoutHoraire, TypeNetCoutHoraire> {
+    using A = TypeCoutHoraire;
+    using N = TypeNetCoutHoraire;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Valeur, &N::Valeur));
+    static TDescriptionSQLDeclaree SQL() {
+        return {u"ORV_CoutHoraire",
+                {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"VALEUR", &N::Valeur)},
+                {},
+                {{u"IX_ORV_COUTHORAIRE"_qs, true, {u"VALEUR"_qs}}},
+                u"PK_ORV_COUTHORAIRE"_qs};
+    }
+};
 
-void TNetCoutHoraire::ConvertirArticleEnNet(const TypeCoutHoraire& AArticle, TypeNetCoutHoraire& ANet,
-                                            Ref<IResultat>&, uint32_t, bool) {
-    ANet.Ident = AArticle.Ident;
-    ANet.Valeur = AArticle.Valeur;
-}
-
-bool TNetCoutHoraire::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    DeclarerTableSQLNet(
-        {u"ORV_CoutHoraire"_qs,
-         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true}, {u"VALEUR"_qs, TypeColonneSQLNet::Double}},
-         {},
-         {{u"IX_ORV_COUTHORAIRE"_qs, true, {u"VALEUR"_qs}}},
-         u"PK_ORV_COUTHORAIRE"_qs},
-        AStructures, ATable);
-    return true;
-}
-
-void TNetCoutHoraire::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const auto& n = *static_cast<const TypeNetCoutHoraire*>(ANet);
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"VALEUR"_qs, n.Valeur);
-}
+namespace {
+ORV_FORME_DECLAREE(TNetCoutHoraire, TypeCoutHoraire, TypeNetCoutHoraire);
+}  // namespace
 
 void DeclarerFormesNetCours() {
     DeclarerFormeNetTableOV(u"COURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
@@ -570,6 +561,7 @@ void DeclarerFormesNetCours() {
                                        {{9, 0, 0}, InstanciateurNetXiOV<TNetCoursAvant9_0_0>(tag)},
                                        {{10, 0, 0}, InstanciateurNetXiOV<TNetCoursAvant10_0_0>(tag)}});
     });
+    VerifierFormeDeclaree<TNetCoutHoraire>();
     DeclarerFormeNetTableOV(u"COUTHORAIRE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetCoutHoraire>(u"COUTHORAIRE"_qs, QByteArrayLiteral("10.0.0.0"));
     });

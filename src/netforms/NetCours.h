@@ -332,19 +332,6 @@ struct TypeNetCoutHoraire {
 };
 ORV_RECORD_NET(TypeNetCoutHoraire, ORV_CHAMP(Ident), ORV_CHAMP(Valeur));
 
-class TNetCoutHoraire : public TNetXiOVType<TypeCoutHoraire, TypeNetCoutHoraire> {
-    ORV_CLASSE(TNetCoutHoraire, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetCoutHoraire& ANet, TypeCoutHoraire& AArticle, Ref<IResultat>&,
-                               bool) override;
-    void ConvertirArticleEnNet(const TypeCoutHoraire& AArticle, TypeNetCoutHoraire& ANet, Ref<IResultat>&,
-                               uint32_t, bool) override;
-    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
-};
-
 // Declares the forms of "COURS" (by the base's version) and "COUTHORAIRE" to the net base.
 void DeclarerFormesNetCours();
 
