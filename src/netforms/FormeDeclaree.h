@@ -746,6 +746,32 @@ class TFormeDeclaree;
 
 namespace forme {
 
+// One walk of a form over AEtat, the tables it keeps (the form's own, or one reading
+// thread's), from ANet into AArticle (texts moved out of ANet when ADeplacer) or back.
+// Every declared form converts through these.
+[[gnu::always_inline]] inline TParcours Parcourir(TBaseXiOV* ABase, TEtatConversion& AEtat,
+                                                  TXiClientServeur_* ATable, Ref<IResultat>& AErreur) {
+    // A walk cut short by an exception leaves the tables to be found again.
+    if (!AEtat.Trouvees) AEtat.Tables.clear();
+    return {ABase, AEtat, 0, AErreur, ATable, TPorteeResolutionsIdents::SerieCourante()};
+}
+template <bool ADeplacer, class A, class N, class NR>
+[[gnu::always_inline]] inline void LireDeclare(TBaseXiOV* ABase, TEtatConversion& AEtat,
+                                               TXiClientServeur_* ATable, NR& ANet, A& AArticle,
+                                               Ref<IResultat>& AErreur) {
+    TParcours p = Parcourir(ABase, AEtat, ATable, AErreur);
+    ConvertirVersArticle<ADeplacer, A, N>(p, ANet, AArticle);
+    AEtat.Trouvees = true;
+}
+template <class A, class N>
+[[gnu::always_inline]] inline void EcrireDeclare(TBaseXiOV* ABase, TEtatConversion& AEtat,
+                                                 TXiClientServeur_* ATable, const A& AArticle, N& ANet,
+                                                 Ref<IResultat>& AErreur) {
+    TParcours p = Parcourir(ABase, AEtat, ATable, AErreur);
+    ConvertirVersNet<A, N>(p, AArticle, ANet);
+    AEtat.Trouvees = true;
+}
+
 // What the current and the older forms share: reading and the SQL table.
 template <class A, class N, bool ACourante>
 class TFormeDeclareeLue : public TNetXiOVForme<A, N, ACourante> {
@@ -761,9 +787,7 @@ public:
         return true;
     }
     void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool) override {
-        TParcours p = Parcours(AErreur);
-        ConvertirVersArticle<false, A, N>(p, ANet, AArticle);
-        FEtat.Trouvees = true;
+        LireDeclare<false, A, N>(this->BaseOV(), FEtat, this->Table(), ANet, AArticle, AErreur);
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override {
         if constexpr (requires { TCorrespondance<A, N>::SQL(); }) {
@@ -794,34 +818,17 @@ protected:
     std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
         if constexpr (!AvecLectureParallele<A, N>) {
             return nullptr;
+        } else if constexpr (LectureParPlan<A, N>()) {
+            return LotPlanNet<N, A, TEtatConversion>(
+                *this, [this](TEtatConversion& AEtat, N& ANet, A& AArticle, Ref<IResultat>& AErreur) {
+                    LireDeclare<true, A, N>(this->BaseOV(), AEtat, this->Table(), ANet, AArticle, AErreur);
+                });
         } else {
-            const auto parcours = [this](TEtatConversion& AEtat, Ref<IResultat>& AErreur) {
-                if (!AEtat.Trouvees) AEtat.Tables.clear();
-                return TParcours{this->BaseOV(), AEtat,         0,
-                                 AErreur,        this->Table(), TPorteeResolutionsIdents::SerieCourante()};
-            };
-            if constexpr (LectureParPlan<A, N>()) {
-                return LotPlanNet<N, A, TEtatConversion>(
-                    *this, [parcours](TEtatConversion& AEtat, N& ANet, A& AArticle, Ref<IResultat>& AErreur) {
-                        TParcours p = parcours(AEtat, AErreur);
-                        ConvertirVersArticle<true, A, N>(p, ANet, AArticle);
-                        AEtat.Trouvees = true;
-                    });
-            } else {
-                return LotImageNet<N, A, TEtatConversion>(
-                    *this,
-                    [parcours](TEtatConversion& AEtat, const N& ANet, A& AArticle, Ref<IResultat>& AErreur) {
-                        TParcours p = parcours(AEtat, AErreur);
-                        ConvertirVersArticle<false, A, N>(p, ANet, AArticle);
-                        AEtat.Trouvees = true;
-                    });
-            }
+            return LotImageNet<N, A, TEtatConversion>(
+                *this, [this](TEtatConversion& AEtat, const N& ANet, A& AArticle, Ref<IResultat>& AErreur) {
+                    LireDeclare<false, A, N>(this->BaseOV(), AEtat, this->Table(), ANet, AArticle, AErreur);
+                });
         }
-    }
-    TParcours Parcours(Ref<IResultat>& AErreur) {
-        // A walk cut short by an exception leaves the tables to be found again.
-        if (!FEtat.Trouvees) FEtat.Tables.clear();
-        return {this->BaseOV(), FEtat, 0, AErreur, this->Table(), TPorteeResolutionsIdents::SerieCourante()};
     }
     TEtatConversion FEtat;
 };
@@ -834,17 +841,13 @@ public:
     using forme::TFormeDeclareeLue<A, N, true>::TFormeDeclareeLue;
 
     void ConvertirArticleEnNet(const A& AArticle, N& ANet, Ref<IResultat>& AErreur, uint32_t, bool) override {
-        forme::TParcours p = this->Parcours(AErreur);
-        forme::ConvertirVersNet<A, N>(p, AArticle, ANet);
-        this->FEtat.Trouvees = true;
+        forme::EcrireDeclare<A, N>(this->BaseOV(), this->FEtat, this->Table(), AArticle, ANet, AErreur);
     }
 
 protected:
     // The record read straight gives its texts up.
     void ConvertirNetLuEnArticle(N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool) override {
-        forme::TParcours p = this->Parcours(AErreur);
-        forme::ConvertirVersArticle<true, A, N>(p, ANet, AArticle);
-        this->FEtat.Trouvees = true;
+        forme::LireDeclare<true, A, N>(this->BaseOV(), this->FEtat, this->Table(), ANet, AArticle, AErreur);
     }
 };
 
@@ -956,22 +959,13 @@ public:
         return true;
     }
     void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool) override {
-        forme::TParcours p = Parcours(AErreur);
-        forme::ConvertirVersArticle<false, A, N>(p, ANet, AArticle);
-        FEtat.Trouvees = true;
+        forme::LireDeclare<false, A, N>(FBaseOV, FEtat, this->Table(), ANet, AArticle, AErreur);
     }
     void ConvertirArticleEnNet(const A& AArticle, N& ANet, Ref<IResultat>& AErreur, uint32_t, bool) override {
-        forme::TParcours p = Parcours(AErreur);
-        forme::ConvertirVersNet<A, N>(p, AArticle, ANet);
-        FEtat.Trouvees = true;
+        forme::EcrireDeclare<A, N>(FBaseOV, FEtat, this->Table(), AArticle, ANet, AErreur);
     }
 
 private:
-    forme::TParcours Parcours(Ref<IResultat>& AErreur) {
-        // A walk cut short by an exception leaves the tables to be found again.
-        if (!FEtat.Trouvees) FEtat.Tables.clear();
-        return {FBaseOV, FEtat, 0, AErreur, this->Table(), TPorteeResolutionsIdents::SerieCourante()};
-    }
     TBaseXiOV* FBaseOV;  // the base's when it is the planning's, not owned
     forme::TEtatConversion FEtat;
 };
