@@ -14,36 +14,6 @@ class TXiSite;
 class TXiSousFamille;
 class TXiTypologieCours;
 
-// Written field by field (it holds strings); the offsets are those of its raw image.
-struct TypeNetModeleCours {
-    uint32_t Ident = 0;
-    QString Nom;
-    uint32_t IdentProprietaireModele = 0;
-    bool CoursMobile = false;
-    TypeGenreFractionnement Fractionnement = TypeGenreFractionnement::NonFractionnable;
-    uint32_t IdentTypologie = 0;
-    uint32_t IdentPonderation = 0;
-    uint32_t IdentSite = 0;
-    uint32_t Effectif = 0;
-    QString Memo;
-    TypeProtectionAcces ProtectionCours = TypeProtectionAcces::AccesLibre;
-    bool AccesLimiteUtilProfil = false;
-    bool RespectDesPauses = false;
-    bool PresenceObligatoire = false;
-    TypeStatusExportationSemravel StatutExportationSemravel =
-        TypeStatusExportationSemravel::SSM_ExporterNotation;
-    // The sets travel as their members (a count, then the integers), as a dynamic array
-    // of Integer does.
-    QList<int32_t> IndispoParDefaut;
-    QList<int32_t> VoeuParDefaut;
-};
-ORV_RECORD_NET(TypeNetModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentProprietaireModele),
-               ORV_CHAMP(CoursMobile), ORV_CHAMP(Fractionnement), ORV_CHAMP(IdentTypologie),
-               ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentSite), ORV_CHAMP(Effectif), ORV_CHAMP(Memo),
-               ORV_CHAMP(ProtectionCours), ORV_CHAMP(AccesLimiteUtilProfil), ORV_CHAMP(RespectDesPauses),
-               ORV_CHAMP(PresenceObligatoire), ORV_CHAMP(StatutExportationSemravel),
-               ORV_CHAMP(IndispoParDefaut), ORV_CHAMP(VoeuParDefaut));
-
 // Bases before 10.0.0: nothing after AccesLimiteUtilProfil.
 struct TypeNetModeleCoursAvant10_0_0 {
     uint32_t Ident = 0;
@@ -64,6 +34,22 @@ ORV_RECORD_NET(TypeNetModeleCoursAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom),
                ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentSite),
                ORV_CHAMP(Effectif), ORV_CHAMP(Memo), ORV_CHAMP(ProtectionCours),
                ORV_CHAMP(AccesLimiteUtilProfil));
+
+// Written field by field (it holds strings); the offsets are those of its raw image: the
+// 9.x layout, then what 10.0.0 added.
+struct TypeNetModeleCours : TypeNetModeleCoursAvant10_0_0 {
+    bool RespectDesPauses = false;
+    bool PresenceObligatoire = false;
+    TypeStatusExportationSemravel StatutExportationSemravel =
+        TypeStatusExportationSemravel::SSM_ExporterNotation;
+    // The sets travel as their members (a count, then the integers), as a dynamic array
+    // of Integer does.
+    QList<int32_t> IndispoParDefaut;
+    QList<int32_t> VoeuParDefaut;
+};
+ORV_RECORD_NET_SUITE(TypeNetModeleCours, TypeNetModeleCoursAvant10_0_0, ORV_CHAMP(RespectDesPauses),
+                     ORV_CHAMP(PresenceObligatoire), ORV_CHAMP(StatutExportationSemravel),
+                     ORV_CHAMP(IndispoParDefaut), ORV_CHAMP(VoeuParDefaut));
 
 // The default sets as the net record carries them, the list of their members.
 TypeEnsembleInteger EnsembleDepuisNetModeleCours(const QList<int32_t>& AListe);

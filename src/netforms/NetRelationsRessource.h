@@ -69,31 +69,6 @@ struct TCorrespondance<TypeRelationRessources, TypeNetRelationRessourcesAvant10_
               Ignore(&N::Obligatoire));
 };
 
-struct TypeNetRelationRessourceEleve {
-    uint32_t Ident = 0;
-    uint8_t GenreRessource = 0;
-    uint32_t IdentRessource = 0;
-    uint32_t IdentEleve = 0;
-    double DateEntree = 0;
-    double DateSortie = 0;
-};
-ORV_RECORD_NET(TypeNetRelationRessourceEleve, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
-               ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentEleve), ORV_CHAMP(DateEntree),
-               ORV_CHAMP(DateSortie));
-// A university's largest link table: read on several threads.
-template <>
-struct TCorrespondance<TypeRelationRessourceEleve, TypeNetRelationRessourceEleve> {
-    using A = TypeRelationRessourceEleve;
-    using N = TypeNetRelationRessourceEleve;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreRessource, &N::GenreRessource),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-              Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise),
-              Copie(&A::DateEntree, &N::DateEntree), Copie(&A::DateSortie, &N::DateSortie));
-    static constexpr TLectureParallele Parallele = TLectureParallele::Image;
-    static TDescriptionSQLDeclaree SQL();
-};
-
 struct TypeNetRelationRessourceEleveAvant9_0_0 {
     uint32_t Ident = 0;
     uint8_t GenreRessource = 0;
@@ -102,16 +77,38 @@ struct TypeNetRelationRessourceEleveAvant9_0_0 {
 };
 ORV_RECORD_NET(TypeNetRelationRessourceEleveAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
                ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentEleve));
+// The fields both layouts of a student's link hold, of net record N.
+template <class N>
+constexpr auto ChampsRelationRessourceEleve() {
+    using A = TypeRelationRessourceEleve;
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreRessource, &N::GenreRessource),
+                 Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+                 Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise));
+}
 // Without dates: the record keeps the empty link's, from the start and without end.
 template <>
 struct TCorrespondance<TypeRelationRessourceEleve, TypeNetRelationRessourceEleveAvant9_0_0> {
-    using A = TypeRelationRessourceEleve;
-    using N = TypeNetRelationRessourceEleveAvant9_0_0;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreRessource, &N::GenreRessource),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-              Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise));
+    static constexpr auto Champs = ChampsRelationRessourceEleve<TypeNetRelationRessourceEleveAvant9_0_0>();
     static constexpr TLectureParallele Parallele = TLectureParallele::Image;
+};
+
+// The 8.x layout, then the dates.
+struct TypeNetRelationRessourceEleve : TypeNetRelationRessourceEleveAvant9_0_0 {
+    double DateEntree = 0;
+    double DateSortie = 0;
+};
+ORV_RECORD_NET_SUITE(TypeNetRelationRessourceEleve, TypeNetRelationRessourceEleveAvant9_0_0,
+                     ORV_CHAMP(DateEntree), ORV_CHAMP(DateSortie));
+// A university's largest link table: read on several threads.
+template <>
+struct TCorrespondance<TypeRelationRessourceEleve, TypeNetRelationRessourceEleve> {
+    using A = TypeRelationRessourceEleve;
+    using N = TypeNetRelationRessourceEleve;
+    static constexpr auto Champs =
+        std::tuple_cat(ChampsRelationRessourceEleve<N>(),
+                       Liste(Copie(&A::DateEntree, &N::DateEntree), Copie(&A::DateSortie, &N::DateSortie)));
+    static constexpr TLectureParallele Parallele = TLectureParallele::Image;
+    static TDescriptionSQLDeclaree SQL();
 };
 
 struct TypeNetRelationRessourcePartition {

@@ -78,15 +78,18 @@ ORV_RECORD_NET(TypeNetMatiereAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(CodeMatiere
                ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo), ORV_CHAMP(EstPublie),
                ORV_CHAMP(NonImprimable), ORV_CHAMP(LoginProprietaire));
 
-struct TypeNetFamille {
+struct TypeNetFamilleAvant9_0_0 {
     uint32_t Ident = 0;
     TypeGenresFamilles Genres;
     QString Nom;
+};
+ORV_RECORD_NET(TypeNetFamilleAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Genres), ORV_CHAMP(Nom));
+// The 8.x layout, then whether it is published and its owner.
+struct TypeNetFamille : TypeNetFamilleAvant9_0_0 {
     bool EstPublie = false;
     uint32_t IdentProprio = 0;
 };
-ORV_RECORD_NET(TypeNetFamille, ORV_CHAMP(Ident), ORV_CHAMP(Genres), ORV_CHAMP(Nom), ORV_CHAMP(EstPublie),
-               ORV_CHAMP(IdentProprio));
+ORV_RECORD_NET_SUITE(TypeNetFamille, TypeNetFamilleAvant9_0_0, ORV_CHAMP(EstPublie), ORV_CHAMP(IdentProprio));
 // The owners' copies; the CFA family after the read looks at the configuration, and what
 // it changes beyond this table waits for the other reads to end.
 template <>
@@ -101,13 +104,6 @@ struct TCorrespondance<TypeFamille, TypeNetFamille> {
     // Every form of the table describes it, from a current record.
     static TDescriptionSQLDeclaree SQL();
 };
-
-struct TypeNetFamilleAvant9_0_0 {
-    uint32_t Ident = 0;
-    TypeGenresFamilles Genres;
-    QString Nom;
-};
-ORV_RECORD_NET(TypeNetFamilleAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Genres), ORV_CHAMP(Nom));
 
 struct TypeNetFamilleAvant8_0_0 {
     uint32_t Ident = 0;

@@ -187,48 +187,6 @@ struct TCorrespondance<TypeRelationDocumentJoint, TypeNetRelationDocumentJoint> 
     static TDescriptionSQLDeclaree SQL();
 };
 
-struct TypeNetEtablissement {
-    uint32_t Ident = 0;
-    QString Nom;
-    uint32_t RangEtablissement = 0;
-    QString Adresse;
-    uint32_t IdentGenreEtablissement = 0;
-    QString NumeroRNE;
-    QString CP;
-    QString Ville;
-    QString TelSecretariat;
-    QString Fax;
-    bool Sensible = false;
-    uint32_t OrigineConstruction = 0;
-    QString CheminExportationSemravel;
-    QString NumeroHebergement;
-};
-ORV_RECORD_NET(TypeNetEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
-               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
-               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
-               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
-               ORV_CHAMP(NumeroHebergement));
-// The fields every layout of an establishment holds, of net record N.
-template <class N>
-constexpr auto ChampsEtablissement() {
-    using A = TypeEtablissement;
-    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-                 Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
-                 Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
-                                                  cPeutEtreZero),
-                 Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
-                 Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
-                 Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
-                 Copie(&A::CheminExportationSemravel, &N::CheminExportationSemravel));
-}
-template <>
-struct TCorrespondance<TypeEtablissement, TypeNetEtablissement> {
-    using A = TypeEtablissement;
-    using N = TypeNetEtablissement;
-    static constexpr auto Champs =
-        std::tuple_cat(ChampsEtablissement<N>(), Liste(Copie(&A::NumeroHebergement, &N::NumeroHebergement)));
-};
-
 struct TypeNetEtablissementAvant9_0_0 {
     uint32_t Ident = 0;
     QString Nom;
@@ -248,10 +206,36 @@ ORV_RECORD_NET(TypeNetEtablissementAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom),
                ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
                ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
                ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel));
+// The fields every layout of an establishment holds, of net record N.
+template <class N>
+constexpr auto ChampsEtablissement() {
+    using A = TypeEtablissement;
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+                 Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
+                 Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
+                                                  cPeutEtreZero),
+                 Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
+                 Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
+                 Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
+                 Copie(&A::CheminExportationSemravel, &N::CheminExportationSemravel));
+}
 // No accommodation number yet: it reads empty.
 template <>
 struct TCorrespondance<TypeEtablissement, TypeNetEtablissementAvant9_0_0> {
     static constexpr auto Champs = ChampsEtablissement<TypeNetEtablissementAvant9_0_0>();
+};
+
+// The 8.x and 9.x layout, then the accommodation number.
+struct TypeNetEtablissement : TypeNetEtablissementAvant9_0_0 {
+    QString NumeroHebergement;
+};
+ORV_RECORD_NET_SUITE(TypeNetEtablissement, TypeNetEtablissementAvant9_0_0, ORV_CHAMP(NumeroHebergement));
+template <>
+struct TCorrespondance<TypeEtablissement, TypeNetEtablissement> {
+    using A = TypeEtablissement;
+    using N = TypeNetEtablissement;
+    static constexpr auto Champs =
+        std::tuple_cat(ChampsEtablissement<N>(), Liste(Copie(&A::NumeroHebergement, &N::NumeroHebergement)));
 };
 
 struct TypeNetEtablissementAvant8_0_0 {

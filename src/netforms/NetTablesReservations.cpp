@@ -496,17 +496,6 @@ ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0, ORV_CHA
                ORV_CHAMP(Ident), ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource),
                ORV_CHAMP(EtatRessourceDemande));
 
-struct TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0 {
-    uint32_t Ident = 0;
-    uint32_t IdentDemandeReservation = 0;
-    uint32_t IdentRessource = 0;
-    TypeDomaine DomaineRessource;
-    TypeEtatRessourceDemande EtatRessourceDemande = TypeEtatRessourceDemande::erd_InitialLibre;
-};
-ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0, ORV_CHAMP(Ident),
-               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRessource),
-               ORV_CHAMP(EtatRessourceDemande));
-
 constexpr const char16_t* cTexteLienSansDemande =
     u"Impossible de créer des relation demandes en attente avec un cours égale à 0";
 
@@ -628,8 +617,9 @@ private:
 };
 using TNetRelationDemandeReservationSalleInitialeAvant8_0_0_Base =
     TNetSalleInitialeAncienne<TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0>;
+// The 8.x layout is the current one.
 using TNetRelationDemandeReservationSalleInitialeAvant9_0_0_Base =
-    TNetSalleInitialeAncienne<TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0>;
+    TNetSalleInitialeAncienne<TypeNetRelationDemandeReservationSalleInitiale>;
 #define ORV_NET_SALLE_ANCIENNE(Classe)      \
     class Classe : public Classe##_Base {   \
         ORV_CLASSE(Classe, TNetXiOV)        \

@@ -25,13 +25,18 @@ ORV_RESOURCESTRING(Chaines_ClientsServeurs_RS_Defaut2, u"Défaut");
 
 // --- net records (packed) ---
 
-struct TypeNetSite {
+struct TypeNetSiteAvant8_0_6 {
     uint32_t Ident = 0;
     TypeChaineCourte30 Nom;
     TColor Couleur = 0;
+};
+ORV_RECORD_NET(TypeNetSiteAvant8_0_6, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Couleur));
+
+// The 8.0.0 to 8.0.5 layout, then the default flag.
+struct TypeNetSite : TypeNetSiteAvant8_0_6 {
     bool EstParDefaut = false;
 };
-ORV_RECORD_NET(TypeNetSite, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Couleur), ORV_CHAMP(EstParDefaut));
+ORV_RECORD_NET_SUITE(TypeNetSite, TypeNetSiteAvant8_0_6, ORV_CHAMP(EstParDefaut));
 template <>
 struct TCorrespondance<TypeSite, TypeNetSite> {
     using A = TypeSite;
@@ -41,13 +46,6 @@ struct TCorrespondance<TypeSite, TypeNetSite> {
               Copie(&A::EstParDefaut, &N::EstParDefaut));
     static TDescriptionSQLDeclaree SQL();
 };
-
-struct TypeNetSiteAvant8_0_6 {
-    uint32_t Ident = 0;
-    TypeChaineCourte30 Nom;
-    TColor Couleur = 0;
-};
-ORV_RECORD_NET(TypeNetSiteAvant8_0_6, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Couleur));
 
 struct TypeNetSiteAvant8_0_0 {
     uint32_t Ident = 0;
@@ -77,16 +75,27 @@ struct TCorrespondance<TypeTrajetSite, TypeNetTrajetSite> {
     static TDescriptionSQLDeclaree SQL();
 };
 
-struct TypeNetCalendrier {
+// Read by its own stream layout (below); the record only carries what was read.
+struct TypeNetCalendrierAvant8_0_5 {
     uint32_t Ident = 0;
     QString Libelle;
     TypeTableauCalendrier Calendrier{};
     TypeTabLibellePeriode LibPeriodes{};
+};
+ORV_RECORD_NET(TypeNetCalendrierAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
+               ORV_CHAMP(LibPeriodes));
+
+// The 8.0.5 to 8.x layout: the 8.0.0 one, then the default flag.
+struct TypeNetCalendrierAvant9_0_0 : TypeNetCalendrierAvant8_0_5 {
     bool EstParDefaut = false;
+};
+ORV_RECORD_NET_SUITE(TypeNetCalendrierAvant9_0_0, TypeNetCalendrierAvant8_0_5, ORV_CHAMP(EstParDefaut));
+
+// The 8.x layout, then the owner.
+struct TypeNetCalendrier : TypeNetCalendrierAvant9_0_0 {
     uint32_t IdentProprio = 0;
 };
-ORV_RECORD_NET(TypeNetCalendrier, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
-               ORV_CHAMP(LibPeriodes), ORV_CHAMP(EstParDefaut), ORV_CHAMP(IdentProprio));
+ORV_RECORD_NET_SUITE(TypeNetCalendrier, TypeNetCalendrierAvant9_0_0, ORV_CHAMP(IdentProprio));
 // The owner is a user copy, or none; a missing default calendar is made after the read,
 // alone.
 template <>
@@ -99,26 +108,6 @@ struct TCorrespondance<TypeCalendrier, TypeNetCalendrier> {
         Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprio, cPeutEtreZero));
     static TDescriptionSQLDeclaree SQL();
 };
-
-struct TypeNetCalendrierAvant9_0_0 {
-    uint32_t Ident = 0;
-    QString Libelle;
-    TypeTableauCalendrier Calendrier{};
-    TypeTabLibellePeriode LibPeriodes{};
-    bool EstParDefaut = false;
-};
-ORV_RECORD_NET(TypeNetCalendrierAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
-               ORV_CHAMP(LibPeriodes), ORV_CHAMP(EstParDefaut));
-
-// Read by its own stream layout (below); the record only carries what was read.
-struct TypeNetCalendrierAvant8_0_5 {
-    uint32_t Ident = 0;
-    QString Libelle;
-    TypeTableauCalendrier Calendrier{};
-    TypeTabLibellePeriode LibPeriodes{};
-};
-ORV_RECORD_NET(TypeNetCalendrierAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
-               ORV_CHAMP(LibPeriodes));
 
 struct TypeNetJourFerie {
     uint32_t Ident = 0;

@@ -81,15 +81,15 @@ ORV_FORME_DECLAREE_ANCIENNE(TNetAnnulationCoursAvant10_0_1, TypeAnnulationCours,
 ORV_FORME_DECLAREE(TNetRelationAnnulationCoursRessource, TypeRelationAnnulationCoursRessource,
                    TypeNetRelationAnnulationCoursRessource);
 
-// The declared read, then the weeks narrowed to the cancellation's and to the weeks of the
-// year.
+// The declared read of the current layout, which 10.0.0 already had, then the weeks
+// narrowed to the cancellation's and to the weeks of the year.
 class TNetRelationAnnulationCoursRessourceAvant10_0_1 final
-    : public TFormeDeclaree<TypeRelationAnnulationCoursRessource,
-                            TypeNetRelationAnnulationCoursRessourceAvant10_0_1, false> {
+    : public TFormeDeclaree<TypeRelationAnnulationCoursRessource, TypeNetRelationAnnulationCoursRessource,
+                            false> {
     ORV_CLASSE(TNetRelationAnnulationCoursRessourceAvant10_0_1, TNetXiOV)
 public:
     using TFormeDeclaree::TFormeDeclaree;
-    void ConvertirNetEnArticle(const TypeNetRelationAnnulationCoursRessourceAvant10_0_1& n,
+    void ConvertirNetEnArticle(const TypeNetRelationAnnulationCoursRessource& n,
                                TypeRelationAnnulationCoursRessource& a, Ref<IResultat>& e, bool m) override {
         TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);
         // Safe form: a cancellation that did not resolve would raise from the read of its

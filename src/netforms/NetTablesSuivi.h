@@ -133,27 +133,6 @@ struct TCorrespondance<TypeRelationAnnulationCoursRessource, TypeNetRelationAnnu
     static TDescriptionSQLDeclaree SQL();
 };
 
-// The same layout as the current record, read only.
-struct TypeNetRelationAnnulationCoursRessourceAvant10_0_1 {
-    uint32_t Ident = 0;
-    uint32_t IdentAnnulationCours = 0;
-    uint32_t IdentRessource = 0;
-    TypeDomaine DomaineRelation;
-};
-ORV_RECORD_NET(TypeNetRelationAnnulationCoursRessourceAvant10_0_1, ORV_CHAMP(Ident),
-               ORV_CHAMP(IdentAnnulationCours), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRelation));
-template <>
-struct TCorrespondance<TypeRelationAnnulationCoursRessource,
-                       TypeNetRelationAnnulationCoursRessourceAvant10_0_1> {
-    using A = TypeRelationAnnulationCoursRessource;
-    using N = TypeNetRelationAnnulationCoursRessourceAvant10_0_1;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiAnnulationCours>(&A::NumeroAnnulationCours, &N::IdentAnnulationCours, cRequise),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-              Copie(&A::DomaineRelation, &N::DomaineRelation));
-};
-
 struct TypeNetMotifAnnulation {
     uint32_t Ident = 0;
     QString Libelle;

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Version.h"
 #include "foundation/types/NetDonnee.h"
 #include "foundation/types/ParametresBase.h"
@@ -140,9 +141,8 @@ private:
 
 // Packed net records: fields follow each other without alignment, so the declared size
 // (the raw image) is the sum of the field sizes. Used in place of ORV_RECORD.
-template <class R>
-TypeDesc DecrireRecordNet(const char* ANom, std::initializer_list<TChampDesc> AChamps) {
-    TypeDesc d = DecrireRecord<R>(ANom, AChamps);
+namespace detail {
+inline TypeDesc PaqueterRecordNet(TypeDesc d) {
     uint32_t offset = 0;
     for (TChampDesc& c : d.Champs) {
         c.Offset32 = offset;
@@ -152,6 +152,27 @@ TypeDesc DecrireRecordNet(const char* ANom, std::initializer_list<TChampDesc> AC
     d.Alignement32 = 1;
     return d;
 }
+}  // namespace detail
+
+template <class R>
+TypeDesc DecrireRecordNet(const char* ANom, std::initializer_list<TChampDesc> AChamps) {
+    return detail::PaqueterRecordNet(DecrireRecord<R>(ANom, AChamps));
+}
+
+// A net record R that derives from net record B and adds AChamps after B's fields: a
+// later layout that an older one is the beginning of, its fields stated once. B's field
+// accessors take R's address, so B must sit at R's start (single, non-virtual).
+template <class R, class B>
+TypeDesc DecrireRecordNetSuite(const char* ANom, std::initializer_list<TChampDesc> AChamps) {
+    static_assert(std::is_base_of_v<B, R> && !std::is_polymorphic_v<R>);
+    static const R modele{};
+    if (static_cast<const void*>(static_cast<const B*>(&modele)) != static_cast<const void*>(&modele))
+        throw EInvalidOperation(u"Record net "_qs + QString::fromLatin1(ANom) + u" : base décalée"_qs);
+    TypeDesc d = DecrireRecord<R>(ANom, AChamps);
+    const std::vector<TChampDesc>& debut = TypeInfo<B>()->Champs;
+    d.Champs.insert(d.Champs.begin(), debut.begin(), debut.end());
+    return detail::PaqueterRecordNet(std::move(d));
+}
 
 #define ORV_RECORD_NET(R, ...)                                                          \
     inline const ::orv::TypeDesc& orvTypeDesc(R*) {                                     \
@@ -159,6 +180,14 @@ TypeDesc DecrireRecordNet(const char* ANom, std::initializer_list<TChampDesc> AC
         static const ::orv::TypeDesc d = ::orv::DecrireRecordNet<R>(#R, {__VA_ARGS__}); \
         return d;                                                                       \
     }                                                                                   \
+    static_assert(true)
+// R derives from net record B: B's fields, then those listed.
+#define ORV_RECORD_NET_SUITE(R, B, ...)                                                         \
+    inline const ::orv::TypeDesc& orvTypeDesc(R*) {                                             \
+        using Self = R;                                                                         \
+        static const ::orv::TypeDesc d = ::orv::DecrireRecordNetSuite<R, B>(#R, {__VA_ARGS__}); \
+        return d;                                                                               \
+    }                                                                                           \
     static_assert(true)
 
 // The bytes of one net record in the base's form (its raw image, or its fields one by

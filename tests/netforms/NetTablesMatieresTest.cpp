@@ -344,7 +344,7 @@ TEST_F(NetTablesMatieres, EachFormDeclaresTheTablesAndBlocksItsReadLooksUp) {
 
 // The older family forms describe the current table and fill its row from a current record.
 TEST_F(NetTablesMatieres, OldFamilyFormsDescribeTheCurrentSQLTable) {
-    TypeNetFamille n{4, {}, u"Arts"_qs, true, 0};
+    TypeNetFamille n{{4, {}, u"Arts"_qs}, true, 0};
     n.Genres.Inclure(TypeGenreFamilles::GF_Matieres);
     const auto decrire = [this, &n](TypeVersion AVersion) {
         Ouvrir(AVersion);

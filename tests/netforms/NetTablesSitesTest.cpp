@@ -268,7 +268,7 @@ TEST_F(NetTablesSites, ALabelNamesItsResourceAndAMissingOneIsReported) {
 // the colour as its integer, the dates as date-times.
 TEST_F(NetTablesSites, TheRowsOfSitesJourneysAndHolidaysFillEveryColumn) {
     Ouvrir({10, 0, 0});
-    const TypeNetSite site{7, TypeChaineCourte30(u"Nord"_qs), 0x123456, true};
+    const TypeNetSite site{{7, TypeChaineCourte30(u"Nord"_qs), 0x123456}, true};
     const TypeNetTrajetSite trajet{3, 4, 5, -6};
     const TypeNetJourFerie jour{2, 46000.5, 46002.25};
     const struct {
