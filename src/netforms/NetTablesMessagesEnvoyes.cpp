@@ -82,6 +82,14 @@ TDestinataireAncien DestinataireAncien(TNetXiOV& ANet, int32_t AGenreAncien, uin
     }
     return d;
 }
+// ADestinataire into AMessage (a sent letter or SMS), as the person it is about as well.
+template <class M>
+void PoserDestinataireAncien(M& AMessage, const TDestinataireAncien& ADestinataire) {
+    AMessage._GenreDestinataire = AMessage._GenreCible = ADestinataire.Genre;
+    AMessage.NumeroDestinataire = AMessage.NumeroCible = ADestinataire.Numero;
+    AMessage.NomDestinataire = AMessage.NomCible = ADestinataire.Nom;
+    AMessage.NomClasseCible = ADestinataire.NomClasse;
+}
 
 // The texts of the SQL export: a kind of person, a category, a product.
 QString TexteGenre(int32_t AGenre) {
@@ -180,12 +188,7 @@ public:
                                Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *this->BaseOV();
         a.Ident = n.Ident;
-        const TDestinataireAncien d =
-            DestinataireAncien(*this, n.GenreDestinataire, n.IdentRessource, true, e);
-        a._GenreDestinataire = a._GenreCible = d.Genre;
-        a.NumeroDestinataire = a.NumeroCible = d.Numero;
-        a.NomDestinataire = a.NomCible = d.Nom;
-        a.NomClasseCible = d.NomClasse;
+        PoserDestinataireAncien(a, DestinataireAncien(*this, n.GenreDestinataire, n.IdentRessource, true, e));
         a.DateEnvoi = n.Date;
         a.NumeroFichierExterne = NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(),
                                                    n.IdentFichierExterne, false, 0, false, e, this->Table());
@@ -293,12 +296,8 @@ public:
         a.CodeStatut = n.CodeStatut;
         a.Cout = n.Cout;
         a.NumeroSMSType = NumeroDepuisIdent(modeles, n.IdentSMSType, false, 0, false, e, this->Table());
-        const TDestinataireAncien d =
-            DestinataireAncien(*this, n.GenreDestinataire, n.IdentDestinataire, false, e);
-        a._GenreDestinataire = a._GenreCible = d.Genre;
-        a.NumeroDestinataire = a.NumeroCible = d.Numero;
-        a.NomDestinataire = a.NomCible = d.Nom;
-        a.NomClasseCible = d.NomClasse;
+        PoserDestinataireAncien(
+            a, DestinataireAncien(*this, n.GenreDestinataire, n.IdentDestinataire, false, e));
         a.SMSMID = n.SMSMID.VersChaine();
         a.TelDestinataire = n.Telephone.VersChaine();
         a.Erreur = n.Erreur.VersChaine();
