@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "FormeDeclareeEssai.h"
 #include "model/schema/BaseXiOV.h"
-#include "netforms/FormeDeclaree.h"
 
 using namespace orv;
 
@@ -59,9 +59,8 @@ TEST(FormeDeclareeConstante, CoversItsFieldIsWrittenAndIsPassedOverOnRead) {
         EXPECT_TRUE(e.Message().contains(u"Drapeau sans correspondance"_qs)) << e.Message().toStdString();
     }
 
-    forme::TEtatConversion etat;
-    Ref<IResultat> erreur;
-    forme::TParcours parcours{nullptr, etat, 0, erreur, nullptr, 0};
+    test::TParcoursSeul seul;
+    forme::TParcours& parcours = seul.Parcours;
     const TypeArticleDrapeau article{7, u"A"_qs};
     TypeNetDrapeau net;
     forme::ConvertirVersNet<TypeArticleDrapeau, TypeNetDrapeau>(parcours, article, net);
@@ -74,7 +73,7 @@ TEST(FormeDeclareeConstante, CoversItsFieldIsWrittenAndIsPassedOverOnRead) {
     forme::ConvertirVersArticle<false, TypeArticleDrapeau, TypeNetDrapeau>(parcours, net, lu);
     EXPECT_EQ(lu.Ident, 9u);
     EXPECT_EQ(lu.Nom, u"B"_qs);
-    EXPECT_FALSE(erreur);
+    EXPECT_FALSE(seul.Erreur);
 
     std::unique_ptr<TBaseXiOV> base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
     TDeclarationLecture lecture;

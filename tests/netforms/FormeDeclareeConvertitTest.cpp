@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "FormeDeclareeEssai.h"
 #include "model/schema/BaseXiOV.h"
-#include "netforms/FormeDeclaree.h"
 
 using namespace orv;
 
@@ -50,9 +50,8 @@ struct TCorrespondance<TypeArticleEnsemble, TypeNetEnsemble> {
 TEST(FormeDeclareeConvertit, CoversItsFieldAndGoesThroughItsFunctionsEachWay) {
     EXPECT_NO_THROW((VerifierCorrespondance<TypeArticleEnsemble, TypeNetEnsemble>()));
 
-    forme::TEtatConversion etat;
-    Ref<IResultat> erreur;
-    forme::TParcours parcours{nullptr, etat, 0, erreur, nullptr, 0};
+    test::TParcoursSeul seul;
+    forme::TParcours& parcours = seul.Parcours;
     TypeArticleEnsemble article;
     article.Ident = 4;
     article.Places.Add(30);
@@ -67,14 +66,11 @@ TEST(FormeDeclareeConvertit, CoversItsFieldAndGoesThroughItsFunctionsEachWay) {
     for (const bool deplacer : {false, true}) {
         TypeNetEnsemble lu = net;
         TypeArticleEnsemble retour;
-        if (deplacer)
-            forme::ConvertirVersArticle<true, TypeArticleEnsemble, TypeNetEnsemble>(parcours, lu, retour);
-        else
-            forme::ConvertirVersArticle<false, TypeArticleEnsemble, TypeNetEnsemble>(parcours, lu, retour);
+        test::LireNet(parcours, lu, retour, deplacer);
         EXPECT_EQ(retour.Ident, 4u) << deplacer;
         EXPECT_EQ(retour.Places, article.Places) << deplacer;
     }
-    EXPECT_FALSE(erreur);
+    EXPECT_FALSE(seul.Erreur);
 
     std::unique_ptr<TBaseXiOV> base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
     TDeclarationLecture lecture;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "FormeDeclareeEssai.h"
 #include "foundation/types/TypeDomaine.h"
-#include "netforms/FormeDeclaree.h"
 
 using namespace orv;
 
@@ -69,9 +69,8 @@ TEST(FormeDeclareeIgnore, AnIgnoredFieldCountsAsCovered) {
 
 // Written empty whatever the net record held; reading neither takes nor needs it.
 TEST(FormeDeclareeIgnore, AnIgnoredFieldIsWrittenEmptyAndSkippedOnReading) {
-    forme::TEtatConversion etat;
-    Ref<IResultat> erreur;
-    forme::TParcours parcours{nullptr, etat, 0, erreur, nullptr, 0};
+    test::TParcoursSeul seul;
+    forme::TParcours& parcours = seul.Parcours;
 
     TypeNetEssaiIgnore net;
     net.Position = 7;
@@ -87,8 +86,8 @@ TEST(FormeDeclareeIgnore, AnIgnoredFieldIsWrittenEmptyAndSkippedOnReading) {
     forme::ConvertirVersArticle<false, TypeEssaiIgnore, TypeNetEssaiIgnore>(parcours, lu, article);
     EXPECT_EQ(article.Ident, 5u);
     EXPECT_EQ(article.Valeur, 8);
-    EXPECT_TRUE(etat.Tables.empty());
-    EXPECT_FALSE(erreur);
+    EXPECT_TRUE(seul.Etat.Tables.empty());
+    EXPECT_FALSE(seul.Erreur);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "FormeDeclareeEssai.h"
 #include "foundation/types/ChaineCourte.h"
-#include "netforms/FormeDeclaree.h"
 
 using namespace orv;
 
@@ -46,9 +46,8 @@ struct TCorrespondance<TypeArticleSemaines, TypeNetSemaines> {
 // never on write; an ANSI short string reads into a wide one.
 TEST(FormeDeclareeLecture, TheRecordsRuleFollowsTheReadAndAnOlderShortStringReadsIntoAWideOne) {
     EXPECT_NO_THROW((VerifierCorrespondance<TypeArticleSemaines, TypeNetSemaines>()));
-    forme::TEtatConversion etat;
-    Ref<IResultat> erreur;
-    forme::TParcours parcours{nullptr, etat, 0, erreur, nullptr, 0};
+    test::TParcoursSeul seul;
+    forme::TParcours& parcours = seul.Parcours;
     for (const bool deplacer : {false, true}) {
         TypeNetSemaines net;
         net.Ident = 4;
@@ -56,10 +55,7 @@ TEST(FormeDeclareeLecture, TheRecordsRuleFollowsTheReadAndAnOlderShortStringRead
         net.Valeurs = {1, -2, 3};
         net.Code = u"#P1"_qs;
         TypeArticleSemaines lu;
-        if (deplacer)
-            forme::ConvertirVersArticle<true, TypeArticleSemaines, TypeNetSemaines>(parcours, net, lu);
-        else
-            forme::ConvertirVersArticle<false, TypeArticleSemaines, TypeNetSemaines>(parcours, net, lu);
+        test::LireNet(parcours, net, lu, deplacer);
         EXPECT_EQ(lu.Ident, 4u);
         EXPECT_EQ(lu.Nom.VersChaine(), u"Été"_qs);
         EXPECT_EQ(lu.Valeurs, (std::array<int32_t, 3>{1, -2, 3}));
@@ -70,7 +66,7 @@ TEST(FormeDeclareeLecture, TheRecordsRuleFollowsTheReadAndAnOlderShortStringRead
     TypeNetSemaines ecrit;
     forme::ConvertirVersNet<TypeArticleSemaines, TypeNetSemaines>(parcours, article, ecrit);
     EXPECT_EQ(ecrit.Code, u"#Q"_qs);
-    EXPECT_FALSE(erreur);
+    EXPECT_FALSE(seul.Erreur);
 }
 
 // An array field gives one column per element, numbered from 1, each filled from its own

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/reference/ListesPersonnes.h"
-#include "model/schema/BaseXiOV.h"
-#include "netforms/FormeDeclaree.h"
-#include "support/ContexteAppelEssai.h"
+#include "FormeDeclareeEssai.h"
 
 using namespace orv;
 
@@ -51,43 +48,34 @@ struct TCorrespondance<TypeArticleOctet, TypeNetOctet> {
 // byte no genre names reads and writes 0 without error, whatever the upper bytes.
 TEST(FormeDeclareeOctetBas, TheGenresLowByteChoosesTheTableBothWays) {
     EXPECT_NO_THROW((VerifierCorrespondance<TypeArticleOctet, TypeNetOctet>()));
-    std::unique_ptr<TBaseXiOV> base{TBaseXi::Creer<TBaseXiOV>(0, nullptr)};
-    test::TAppelEssai appel{base.get(), AppelantServeur()};
-    TypePays pays{0, u"FR"_qs, u"France"_qs, {}};
-    const uint32_t france = base->Objet<TXiPays>()->AjouterArticle(pays);
-    TypeLieu lieu{0, france, u"Lyon"_qs};
-    const uint32_t lyon = base->Objet<TXiLieu>()->AjouterArticle(lieu);
-    const uint32_t identFrance = base->Objet<TXiPays>()->IdentParNumero(france);
-    const uint32_t identLyon = base->Objet<TXiLieu>()->IdentParNumero(lyon);
+    test::TPosteFormeDeclaree p;
 
     const struct {
         const char* Cas;
         int32_t Genre;
         uint32_t Numero, Ident;
-    } cas[] = {{"a country", 0, france, identFrance},
-               {"a place, upper bytes set", 0x0301, lyon, identLyon},
-               {"a country, negative", int32_t(0xFFFFFF00), france, identFrance},
+    } cas[] = {{"a country", 0, p.France, p.IdentFrance},
+               {"a place, upper bytes set", 0x0301, p.Lyon, p.IdentLyon},
+               {"a country, negative", int32_t(0xFFFFFF00), p.France, p.IdentFrance},
                {"no table", 2, 0, 0},
                {"no table, upper bytes set", 0x0102, 0, 0}};
-    forme::TEtatConversion etat;
-    Ref<IResultat> erreur;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Cas);
-        forme::TParcours ecrire{base.get(), etat, 0, erreur, nullptr, 0};
+        forme::TParcours ecrire = p.Parcours();
         TypeNetOctet net;
         forme::ConvertirVersNet<TypeArticleOctet, TypeNetOctet>(ecrire, {c.Genre, c.Numero, 42}, net);
-        etat.Trouvees = true;
+        p.Etat.Trouvees = true;
         EXPECT_EQ(net.Genre, c.Genre);
         EXPECT_EQ(net.IdentElement, c.Ident);
         EXPECT_EQ(net.IdentSuivant, 42u);
-        forme::TParcours lire{base.get(), etat, 0, erreur, nullptr, 0};
+        forme::TParcours lire = p.Parcours();
         TypeArticleOctet lu;
         forme::ConvertirVersArticle<false, TypeArticleOctet, TypeNetOctet>(lire, net, lu);
         EXPECT_EQ(lu.Genre, c.Genre);
         EXPECT_EQ(lu.NumeroElement, c.Numero);
         EXPECT_EQ(lu.IdentSuivant, 42u);
     }
-    EXPECT_FALSE(erreur);
+    EXPECT_FALSE(p.Erreur);
 
     // The kept ident is a reference column with no key; the element's, where a reference
     // lands, is one too.

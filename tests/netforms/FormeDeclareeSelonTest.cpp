@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/reference/ListesPersonnes.h"
-#include "model/schema/BaseXiOV.h"
-#include "netforms/FormeDeclaree.h"
-#include "support/ContexteAppelEssai.h"
+#include "FormeDeclareeEssai.h"
 
 using namespace orv;
 
@@ -48,27 +45,11 @@ struct TCorrespondance<TypeArticleSelon, TypeNetSelon> {
 
 }  // namespace orv
 
-namespace {
-
-struct TPosteSelon {
-    std::unique_ptr<TBaseXiOV> Base{TBaseXi::Creer<TBaseXiOV>(0, nullptr)};
-    test::TAppelEssai Appel{Base.get(), AppelantServeur()};
-    forme::TEtatConversion Etat;
-    Ref<IResultat> Erreur;
-    forme::TParcours Parcours() { return {Base.get(), Etat, 0, Erreur, nullptr, 0}; }
-};
-
-}  // namespace
-
 TEST(FormeDeclareeSelon, TheGenreChoosesTheTableBothWaysAndAGenreWithoutTableIsZero) {
     EXPECT_NO_THROW((VerifierCorrespondance<TypeArticleSelon, TypeNetSelon>()));
-    TPosteSelon p;
-    TypePays pays{0, u"FR"_qs, u"France"_qs, {}};
-    const uint32_t france = p.Base->Objet<TXiPays>()->AjouterArticle(pays);
-    TypeLieu lieu{0, france, u"Lyon"_qs};
-    const uint32_t lyon = p.Base->Objet<TXiLieu>()->AjouterArticle(lieu);
-    const uint32_t identFrance = p.Base->Objet<TXiPays>()->IdentParNumero(france);
-    const uint32_t identLyon = p.Base->Objet<TXiLieu>()->IdentParNumero(lyon);
+    test::TPosteFormeDeclaree p;
+    const uint32_t france = p.France, lyon = p.Lyon;
+    const uint32_t identFrance = p.IdentFrance, identLyon = p.IdentLyon;
     ASSERT_NE(identFrance, 0u);
     ASSERT_NE(identLyon, 0u);
 
