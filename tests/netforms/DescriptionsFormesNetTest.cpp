@@ -16,6 +16,7 @@
 
 #include "foundation/types/TypeDomaine.h"
 #include "load/DeclarationLecture.h"
+#include "model/schema/SchemaBaseXiOV.h"
 #include "model/sql/GestionStructure.h"
 #include "model/sql/StructureTable.h"
 #include "netforms/FormesNetPlanning.h"
@@ -392,6 +393,74 @@ TEST_F(DescriptionsFormesNet, EveryFormDeclaresWhatTheReferenceTextHolds) {
                       << "; ORV_GOLDENS=ecrire rewrites the reference)\n"
                       << DifferenceTextes(reference, texte);
     }
+}
+
+// The schema row of a record table names the tables it is made from, which a base built
+// for it brings along; its form names the tables its references land in. The two are
+// written apart (the model does not see the forms), so each form's tables are checked
+// against its table's row here, both ways: a reference added to one and forgotten in the
+// other shows at once. Blocks are left aside: a form consults the time grid to convert a
+// slot, a table takes its blocks for rules of its own.
+TEST_F(DescriptionsFormesNet, EveryFormReferencesTheTablesItsSchemaRowNames) {
+    // What differs by design, by tag and table.
+    const struct {
+        const char16_t* Tag;
+        const char16_t* Table;
+        bool Lue;  // the form reads it and the row does not name it; else the reverse
+    } cEcarts[] = {
+        // A message names its recipient and subject by their kind, among the people of
+        // every product; its table, common to the products, is made from none of them.
+        {u"LETTREENVOYEE", u"TXiEleve", true},
+        {u"LETTREENVOYEE", u"TXiEntreprise", true},
+        {u"LETTREENVOYEE", u"TXiMaitreDeStage", true},
+        {u"LETTREENVOYEE", u"TXiPersonnel", true},
+        {u"LETTREENVOYEE", u"TXiResponsable", true},
+        {u"LETTREENVOYEE", u"TXiRessource", true},
+        {u"SMSENVOYE", u"TXiEleve", true},
+        {u"SMSENVOYE", u"TXiEntreprise", true},
+        {u"SMSENVOYE", u"TXiMaitreDeStage", true},
+        {u"SMSENVOYE", u"TXiPersonnel", true},
+        {u"SMSENVOYE", u"TXiResponsable", true},
+        {u"SMSENVOYE", u"TXiRessource", true},
+        // The teaching loads compute from the statutes; their records name none.
+        {u"QUOTITEPROF", u"TXiStatutProfesseur", false},
+    };
+    const auto ecart = [&](const QString& ATag, const QString& ATable, bool ALue) {
+        return std::any_of(std::begin(cEcarts), std::end(cEcarts), [&](const auto& e) {
+            return ATag == QString::fromUtf16(e.Tag) && ATable == QString::fromUtf16(e.Table) &&
+                   ALue == e.Lue;
+        });
+    };
+
+    const std::map<const void*, QString> noms = NomsConsultables();
+    const TSchemaBaseXiOV& schema = TSchemaBaseXiOV::Planning();
+    QStringList tables;
+    for (int32_t i = 0; i < Base->NombreTables(); ++i) tables << Base->GetTableFromIndex(i)->ClassName();
+    QStringList fautes;
+    int verifiees = 0;
+    for (int32_t i = 0; i < NetBase->NombreNetTables(); ++i) {
+        TNetXi* net = NetBase->GetNetTableParNum(i);
+        TDeclarationLecture lecture;
+        if (!net->Table() || !TAccesLectureDonnee::Declaration(net, lecture)) continue;
+        const QString classe = net->Table()->ClassName();
+        const TLigneSchemaBaseXiOV* ligne = schema.Ligne(classe);
+        ASSERT_NE(ligne, nullptr) << classe.toStdString();
+        ++verifiees;
+        QStringList lues;
+        for (const void* o : lecture.Tables)
+            if (noms.at(o) != classe) lues << noms.at(o);
+        QStringList entrees;
+        for (const QString& e : ligne->Entrees)
+            if (tables.contains(e)) entrees << e;
+        for (const QString& n : lues)
+            if (!entrees.contains(n) && !ecart(net->Nom(), n, true))
+                fautes << net->Nom() + u": reads "_qs + n + u", which its schema row does not name"_qs;
+        for (const QString& n : entrees)
+            if (!lues.contains(n) && !ecart(net->Nom(), n, false))
+                fautes << net->Nom() + u": its schema row names "_qs + n + u", which it does not read"_qs;
+    }
+    EXPECT_GT(verifiees, 80);
+    EXPECT_TRUE(fautes.isEmpty()) << fautes.join(u'\n').toStdString();
 }
 
 }  // namespace
