@@ -9,7 +9,9 @@ void Verifier(bool ACondition, const QString& AMessage) {
 }
 
 void TExecuteurTests::Ajouter(TTestBanc ATest) {
-    FLignes.push_back({std::move(ATest)});
+    TLigne ligne;
+    ligne.Test = std::move(ATest);
+    FLignes.push_back(std::move(ligne));
 }
 
 void TExecuteurTests::Cocher(int AIndex, bool ACoche) {
