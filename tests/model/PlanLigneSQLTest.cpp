@@ -117,7 +117,8 @@ TEST(PlanLigneSQL, RowsAreTheColumnsOwnBytesInEachDialect) {
             {oui, offsetof(TLigneEssai, Oui), V::Booleen, &RemplirEssai<bool>},
             {texte, offsetof(TLigneEssai, Texte), V::Chaine, &RemplirEssai<QString>},
             {semaines, offsetof(TLigneEssai, Semaines), V::Domaine, &RemplirEssai<TypeDomaine>},
-            {ensemble, offsetof(TLigneEssai, Ensemble), V::EnsembleInteger, &RemplirEssai<TypeEnsembleInteger>},
+            {ensemble, offsetof(TLigneEssai, Ensemble), V::EnsembleInteger,
+             &RemplirEssai<TypeEnsembleInteger>},
             {reel, offsetof(TLigneEssai, Reel), V::Double, &RemplirEssai<double>},
             {ignore, offsetof(TLigneEssai, Ignore), V::Cardinal, &RemplirEssai<uint32_t>},
         };
@@ -127,7 +128,8 @@ TEST(PlanLigneSQL, RowsAreTheColumnsOwnBytesInEachDialect) {
         for (const TLigneEssai* ligne : {&premiere, &seconde}) {
             std::string octets;
             plan.Ajouter(octets, ligne);
-            for (const TLu& l : lus) l.Remplir(*l.Champ, reinterpret_cast<const char*>(ligne) + l.Decalage, nullptr);
+            for (const TLu& l : lus)
+                l.Remplir(*l.Champ, reinterpret_cast<const char*>(ligne) + l.Decalage, nullptr);
             QString attendu = table.EnteteInsert();
             for (int32_t i = 0; i < table.NombreChamps(); ++i)
                 attendu += (i > 0 ? u", "_qs : QString()) + table.GetChampDepuisIndex(i)->GetValeur();

@@ -30,7 +30,7 @@ const QString cTirets = QStringLiteral("----------------------------------------
 constexpr int32_t cRequetesParLigneVide = 100;
 // Held text past this size is written: a few times the size the 101 items made, still
 // few calls for the kernel, and the buffer stays in the cache.
-constexpr size_t cTailleEcriture = size_t(1) << 16;
+constexpr size_t cTailleEcriture = size_t(1) << 17;
 
 bool EstMySQL(TypeFormatSpecifiqueSQL AFormat) {
     return AFormat == TypeFormatSpecifiqueSQL::FSSQL_MySQL;

@@ -18,9 +18,13 @@ namespace {
 // bytes (a std::string) alike: the columns write their own value with them, the row plans
 // a value read straight from a record.
 
+// Bytes as they stand, widened for UTF-16 text.
 template <class S>
 void AjouterAscii(S& ATexte, std::string_view AAscii) {
-    ATexte.append(AAscii.begin(), AAscii.end());
+    if constexpr (std::is_same_v<typename S::value_type, char>)
+        ATexte.append(AAscii.data(), AAscii.size());
+    else
+        ATexte.append(AAscii.begin(), AAscii.end());
 }
 
 template <class S>
@@ -36,7 +40,7 @@ void AjouterChiffres(S& ATexte, uint64_t AValeur, bool ANegatif) {
     char* debut = c + 1;
     char* const fin = std::to_chars(debut, std::end(c), AValeur).ptr;
     if (ANegatif) *--debut = '-';
-    ATexte.append(debut, fin);
+    AjouterAscii(ATexte, std::string_view(debut, size_t(fin - debut)));
 }
 
 template <class S>
