@@ -707,9 +707,21 @@ const TDescriptionSQLNet& DescriptionSQLDe() {
     return d;
 }
 template <class A, class N>
-void RemplirLigneSQLDe(TDictionnaireStructureChamp& AChamps, const void* ANet) {
+const TDescriptionSQLDeclaree& DeclarationSQLDe() {
     static const TDescriptionSQLDeclaree d = TCorrespondance<A, N>::SQL();
-    forme::RemplirLigneSQLDeclaree(d, AChamps, ANet);
+    return d;
+}
+template <class A, class N>
+void RemplirLigneSQLDe(TDictionnaireStructureChamp& AChamps, const void* ANet) {
+    forme::RemplirLigneSQLDeclaree(DeclarationSQLDe<A, N>(), AChamps, ANet);
+}
+// For a form whose SQL row is the declared one alone (TNetXiOV::LigneSQLDeclaree).
+template <class A, class N>
+const TDescriptionSQLDeclaree* LigneSQLDeclareeDe() {
+    if constexpr (requires { TCorrespondance<A, N>::SQL(); })
+        return &DeclarationSQLDe<A, N>();
+    else
+        return nullptr;
 }
 
 // --- reading on several threads ---
@@ -892,19 +904,26 @@ void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
 }
 
 // The named class of a plain table's form, and of an older form that only reads.
-#define ORV_FORME_DECLAREE(NOM, A, N)                      \
-    class NOM final : public ::orv::TFormeDeclaree<A, N> { \
-        ORV_CLASSE(NOM, TNetXiOV)                          \
-                                                           \
-    public:                                                \
-        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree; \
+// Final and with no filler of their own, these forms' SQL rows are the declared ones.
+#define ORV_FORME_DECLAREE(NOM, A, N)                                             \
+    class NOM final : public ::orv::TFormeDeclaree<A, N> {                        \
+        ORV_CLASSE(NOM, TNetXiOV)                                                 \
+                                                                                  \
+    public:                                                                       \
+        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree;                        \
+        const ::orv::TDescriptionSQLDeclaree* LigneSQLDeclaree() const override { \
+            return ::orv::LigneSQLDeclareeDe<A, N>();                             \
+        }                                                                         \
     }
-#define ORV_FORME_DECLAREE_ANCIENNE(NOM, A, N)                    \
-    class NOM final : public ::orv::TFormeDeclaree<A, N, false> { \
-        ORV_CLASSE(NOM, TNetXiOV)                                 \
-                                                                  \
-    public:                                                       \
-        using ::orv::TFormeDeclaree<A, N, false>::TFormeDeclaree; \
+#define ORV_FORME_DECLAREE_ANCIENNE(NOM, A, N)                                    \
+    class NOM final : public ::orv::TFormeDeclaree<A, N, false> {                 \
+        ORV_CLASSE(NOM, TNetXiOV)                                                 \
+                                                                                  \
+    public:                                                                       \
+        using ::orv::TFormeDeclaree<A, N, false>::TFormeDeclaree;                 \
+        const ::orv::TDescriptionSQLDeclaree* LigneSQLDeclaree() const override { \
+            return ::orv::LigneSQLDeclareeDe<A, N>();                             \
+        }                                                                         \
     }
 
 // --- a genre read from its low byte; a number column shown as a reference ---

@@ -191,6 +191,9 @@ class TNetAbsenceEleve final
     ORV_CLASSE(TNetAbsenceEleve, TNetXiOV)
 public:
     using TFormeDeclareePuis::TFormeDeclareePuis;
+    const TDescriptionSQLDeclaree* LigneSQLDeclaree() const override {
+        return LigneSQLDeclareeDe<TypeAbsenceEleve, TypeNetAbsenceEleve>();
+    }
 };
 
 // Absences had no reason: the default reasons are made first, then a settled absence is

@@ -31,6 +31,7 @@
 namespace orv {
 
 class TBaseXiOV;
+struct TDescriptionSQLDeclaree;
 
 ORV_RESOURCESTRING(NetXiOV_RS_ErreurDeserialisation, u"Erreur conversion déserialisation %s");
 ORV_RESOURCESTRING(NetXiOV_RS_ErreurSerialisation, u"Erreur conversion sérialisation %s");
@@ -134,6 +135,9 @@ public:
     virtual void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
         (void)AChamps, (void)ANet;
     }
+    // The declaration RemplirLigneSQL fills every row from and nothing else, for the
+    // export to write rows straight from it; nullptr for a filler with logic of its own.
+    virtual const TDescriptionSQLDeclaree* LigneSQLDeclaree() const { return nullptr; }
 
 private:
     TBaseXiOV* FBaseOV;  // the base's, not owned

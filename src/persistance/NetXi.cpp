@@ -834,11 +834,9 @@ TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {
 uint32_t TPorteeIdentsParNumero::Ident(TXiClientServeur_* ATable, uint32_t ANumero) {
     TIdents* t = FDerniere;
     if (!t || t->Table != ATable) {
-        t = nullptr;
-        for (TIdents& i : FTables)
-            if (i.Table == ATable) t = &i;
-        if (!t) t = &FTables.emplace_back(TIdents{ATable});
-        FDerniere = t;
+        TIdents*& trouve = FParTable[ATable];
+        if (!trouve) trouve = &FTables.emplace_back(TIdents{ATable});
+        t = FDerniere = trouve;
     }
     if (t->ParNumero.empty() || t->Generation != ATable->Generation()) {
         // A walk over the whole table costs about what a sixteenth of it asked one by one.

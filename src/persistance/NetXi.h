@@ -21,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
@@ -588,7 +589,10 @@ private:
     uint32_t Ident(TXiClientServeur_* ATable, uint32_t ANumero);
     void Lire(TIdents& AIdents);
 
-    std::deque<TIdents> FTables;   // few: the tables the converted forms refer to; never move
+    std::deque<TIdents> FTables;  // the tables the converted forms refer to; never move
+    // The same by table: a whole base's conversions refer to dozens of tables, and a
+    // relation's references alternate between two.
+    std::unordered_map<const TXiClientServeur_*, TIdents*> FParTable;
     TIdents* FDerniere = nullptr;  // asked last: the next reference is often to the same table
     TPorteeIdentsParNumero* FEnglobante;
     static inline thread_local TPorteeIdentsParNumero* s_Courante = nullptr;

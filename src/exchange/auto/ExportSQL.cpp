@@ -11,6 +11,7 @@
 #include "model/parameters/ParametresModificationTraduction.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetBaseOV.h"
 #include "platform/CodePage.h"
 #include "platform/Fichiers.h"
@@ -25,10 +26,11 @@ const QString cSeparateurChamps = QStringLiteral(", ");
 const QString cLigneVide = QStringLiteral(" ");
 const QString cTirets = QStringLiteral("------------------------------------------");
 
-// An item count past this writes the held text, with one more line break after it.
-constexpr int32_t cRequetesParEcriture = 100;
-// Room for the text of one write, kept from one to the next.
-constexpr size_t cTailleTexteInitiale = size_t(1) << 16;
+// An item count past this adds a blank line.
+constexpr int32_t cRequetesParLigneVide = 100;
+// Held text past this size is written: a few times the size the 101 items made, still
+// few calls for the kernel, and the buffer stays in the cache.
+constexpr size_t cTailleEcriture = size_t(1) << 17;
 
 bool EstMySQL(TypeFormatSpecifiqueSQL AFormat) {
     return AFormat == TypeFormatSpecifiqueSQL::FSSQL_MySQL;
@@ -51,6 +53,34 @@ QString ChampsJoints(const C& AContrainte) {
 QString VersionApplication() {
     const Ref<IInformationApplication> info = InformationApplication();
     return info ? info->LibelleVersionCourante(3, LibelleVersionSansNom, 0) : QString();
+}
+
+// The plan of a declared row: each declared column's field, of the type its filler takes;
+// the plan writes the pairs it knows itself and hands the others to the filler.
+std::unique_ptr<TPlanLigneSQL> PlanDeLigne(const TDescriptionSQLDeclaree& ALigne,
+                                           const TStructureTable& ATable) {
+    using V = TPlanLigneSQL::TypeValeur;
+    const auto type = [](const forme::TColonneDeclaree& c) {
+        using forme::RemplirValeur;
+        if (c.Remplir == &RemplirValeur<uint32_t>) return V::Cardinal;
+        if (c.Remplir == &RemplirValeur<int32_t>) return V::Integer;
+        if (c.Remplir == &RemplirValeur<double>) return V::Double;
+        if (c.Remplir == &RemplirValeur<bool>) return V::Booleen;
+        if (c.Remplir == &RemplirValeur<QString>) return V::Chaine;
+        if (c.Remplir == &RemplirValeur<TypeDomaine>) return V::Domaine;
+        if (c.Remplir == &RemplirValeur<TypeEnsembleInteger>) return V::EnsembleInteger;
+        return V::Autre;
+    };
+    auto plan = std::make_unique<TPlanLigneSQL>(ATable);
+    for (const forme::TColonneDeclaree& c : ALigne.Colonnes) {
+        // By exact name, the last column of the name, as the row filler's dictionary finds it.
+        TStructureChamp* champ = nullptr;
+        for (int32_t i = 0; i < ATable.NombreChamps(); ++i)
+            if (ATable.GetChampDepuisIndex(i)->Nom() == QStringView(c.Nom))
+                champ = ATable.GetChampDepuisIndex(i);
+        if (champ) plan->Lire(champ, c.Decalage, type(c), c.Remplir, c.Texte);
+    }
+    return plan;
 }
 
 // The error the file system left, as the exception that ends the run.
@@ -125,15 +155,7 @@ QString TStructureTableSQL::GetSQLDonnees() const {
 
 void TStructureTableSQL::AjouterSQLDonnees(std::u16string& ATexte) const {
     // The names are the same for every row: the statement's head is made once.
-    if (FEnteteInsert.empty()) {
-        QString noms;
-        for (int32_t i = 0; i < NombreChamps(); ++i) {
-            if (i > 0) noms += cSeparateurChamps;
-            noms += GetChampDepuisIndex(i)->Nom();
-        }
-        FEnteteInsert =
-            (u"INSERT INTO "_qs + NomTable() + u" ("_qs + noms + u") VALUES ("_qs).toStdU16String();
-    }
+    if (FEnteteInsert.empty()) FEnteteInsert = EnteteInsert().toStdU16String();
     ATexte += FEnteteInsert;
     for (int32_t i = 0; i < NombreChamps(); ++i) {
         if (i > 0) ATexte += u", ";
@@ -150,6 +172,7 @@ struct TExportSQL::TTableDecrite {
     IGestionStructure* Autre;  // the interface another form offers
     std::unique_ptr<TStructureTableSQL> Structure;
     TDictionnaireStructureChamp Champs;
+    std::unique_ptr<TPlanLigneSQL> Plan;  // rows written straight from the net record, UTF-8 only
 
     bool Declarer(const TypeStructuresTables& AStructures, TStructureTable& ATable) const {
         return OV ? OV->DeclarerStructureSQL(AStructures, ATable)
@@ -175,7 +198,8 @@ TExportSQL::TExportSQL(TNetBaseOV* ANetBase, const QString& AFichierExport, Type
     : FNetBase(ANetBase),
       FFichierExport(AFichierExport),
       FFormatSQL(AFormat),
-      FEncoding(EncodageDeFichier(AEncodage)) {}
+      FEncoding(EncodageDeFichier(AEncodage)),
+      FUtf8(FEncoding == TEncoding::UTF8()) {}
 
 TExportSQL::~TExportSQL() {
     if (FFichier >= 0) platform::SystemeFichiers::Courant().Fermer(FFichier);
@@ -185,7 +209,8 @@ bool TExportSQL::Executer() {
     if (!FNetBase || !FNetBase->BaseXiOV()) return false;
     platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
     FSql.clear();
-    FSql.reserve(cTailleTexteInitiale);
+    FOctets.clear();
+    FOctets.reserve(cTailleEcriture + cTailleEcriture / 4);
     FNbRequetes = 0;
     FTables.clear();
     FBlocs.clear();
@@ -201,7 +226,9 @@ bool TExportSQL::Executer() {
         EcrireEntete();
         EcrireStructure();
         EcrireContenu();
-        if (!FSql.empty()) Ecrire();
+        if (FNbRequetes > 0) FSql += cSautLigne;  // the last items' blank line
+        Garder();
+        Ecrire();
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
@@ -243,6 +270,9 @@ void TExportSQL::Declarer() {
                 std::make_unique<TStructureContrainteFK>(fk->Nom(), fk->ChampFK(), fk->TableFK(), champ));
         }
         d.Champs.AjouterColonnes(*d.Structure);
+        if (FUtf8 && d.OV)
+            if (const TDescriptionSQLDeclaree* ligne = d.OV->LigneSQLDeclaree())
+                d.Plan = PlanDeLigne(*ligne, *d.Structure);
     }
     for (int32_t i = 0; i < base->NombreParametresBase(); ++i) {
         TParametresBase* b = base->GetParametresBaseFromIndex(i);
@@ -334,6 +364,12 @@ void TExportSQL::EcrireContenu() {
 void TExportSQL::EcrireLignes(TTableDecrite& ATable, TNetXiCommunProduits& AForme, void* ANet) {
     for (const uint32_t n : ATable.Table->Table()->Numeros()) {
         if (!AForme.ExporterRecordNet(n, ANet)) continue;
+        if (ATable.Plan) {
+            ATable.Plan->Ajouter(FOctets, ANet);
+            FOctets += ";\r\n";
+            Compter();
+            continue;
+        }
         ATable.Remplir(ANet);
         AjouterDonnees(*ATable.Structure);
     }
@@ -365,17 +401,35 @@ void TExportSQL::AjouterLigne(const QString& ATexte) {
 }
 
 void TExportSQL::Compter() {
-    if (++FNbRequetes > cRequetesParEcriture) Ecrire();
+    if (++FNbRequetes > cRequetesParLigneVide) {
+        FSql += cSautLigne;
+        FNbRequetes = 0;
+    }
+    Garder();
+    if (FOctets.size() >= cTailleEcriture || FSql.size() * 2 >= cTailleEcriture) Ecrire();
+}
+
+void TExportSQL::Garder() {
+    if (!FUtf8) return;
+    AjouterTexte(FOctets, FSql);
+    FSql.clear();
 }
 
 void TExportSQL::Ecrire() {
-    FSql += cSautLigne;
-    const QByteArray octets = FEncoding->GetBytes(FSql);
-    if (platform::SystemeFichiers::Courant().Ecrire(FFichier, octets.constData(), octets.size()) !=
-        octets.size())
-        LeverEchecEcriture(FFichierExport, errno);
-    FSql.clear();
-    FNbRequetes = 0;
+    const auto ecrire = [this](const char* AOctets, qsizetype ATaille) {
+        if (platform::SystemeFichiers::Courant().Ecrire(FFichier, AOctets, ATaille) != ATaille)
+            LeverEchecEcriture(FFichierExport, errno);
+    };
+    if (!FUtf8) {
+        if (FSql.empty()) return;
+        const QByteArray octets = FEncoding->GetBytes(FSql);
+        ecrire(octets.constData(), octets.size());
+        FSql.clear();
+        return;
+    }
+    if (FOctets.empty()) return;
+    ecrire(FOctets.data(), qsizetype(FOctets.size()));
+    FOctets.clear();
 }
 
 // --- the scheduled run

@@ -87,16 +87,22 @@ private:
     void AjouterDonnees(const TStructureTableSQL& AStructure);
     void AjouterCommentaire(const QString& ATexte);
     void AjouterLigne(const QString& ATexte);
+    // Ends an item: a blank line after every 101st, and the bytes to the file once
+    // there are enough of them.
     void Compter();
-    // The held text, then one more line break, to the file.
+    // UTF-8: the item's text moved to the bytes held.
+    void Garder();
+    // The bytes held to the file.
     void Ecrire();
 
     TNetBaseOV* FNetBase;
     QString FFichierExport;
     TypeFormatSpecifiqueSQL FFormatSQL;
     TEncoding* FEncoding;     // shared, not owned
-    std::u16string FSql;      // text not yet written, its room kept from one write to the next
-    int32_t FNbRequetes = 0;  // items appended since the last write
+    bool FUtf8;               // FEncoding is UTF-8: items go to FOctets as they end
+    std::u16string FSql;      // text of the item being made, or (not UTF-8) not yet written
+    std::string FOctets;      // UTF-8 bytes not yet written, their room kept from one write to the next
+    int32_t FNbRequetes = 0;  // items appended since the last blank line
     int FFichier = -1;        // descriptor while Executer runs
     std::vector<TTableDecrite> FTables;
     std::vector<TBlocDecrit> FBlocs;

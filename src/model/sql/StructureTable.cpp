@@ -1,6 +1,8 @@
 #include "model/sql/StructureTable.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <iterator>
 #include <utility>
 
@@ -12,21 +14,117 @@ namespace orv {
 
 namespace {
 
-void AjouterEntreApostrophes(std::u16string& ATexte, QStringView AValeur) {
-    ATexte += u'\'';
-    AjouterTexte(ATexte, AValeur);
-    ATexte += u'\'';
+// The literals of the column kinds, written into UTF-16 text (S a std::u16string) or UTF-8
+// bytes (a std::string) alike: the columns write their own value with them, the row plans
+// a value read straight from a record.
+
+// Bytes as they stand, widened for UTF-16 text.
+template <class S>
+void AjouterAscii(S& ATexte, std::string_view AAscii) {
+    if constexpr (std::is_same_v<typename S::value_type, char>)
+        ATexte.append(AAscii.data(), AAscii.size());
+    else
+        ATexte.append(AAscii.begin(), AAscii.end());
 }
 
-void AjouterChiffres(std::u16string& ATexte, uint64_t AValeur, bool ANegatif) {
-    char16_t c[21];
-    qsizetype i = std::size(c);
-    do {
-        c[--i] = char16_t(u'0' + AValeur % 10);
-        AValeur /= 10;
-    } while (AValeur != 0);
-    if (ANegatif) c[--i] = u'-';
-    ATexte.append(c + i, std::size(c) - size_t(i));
+template <class S>
+void AjouterEntreApostrophes(S& ATexte, QStringView AValeur) {
+    ATexte += '\'';
+    AjouterTexte(ATexte, AValeur);
+    ATexte += '\'';
+}
+
+template <class S>
+void AjouterChiffres(S& ATexte, uint64_t AValeur, bool ANegatif) {
+    char c[21];
+    char* debut = c + 1;
+    char* const fin = std::to_chars(debut, std::end(c), AValeur).ptr;
+    if (ANegatif) *--debut = '-';
+    AjouterAscii(ATexte, std::string_view(debut, size_t(fin - debut)));
+}
+
+template <class S>
+void LitteralEntier(S& ATexte, int64_t AValeur) {
+    AjouterChiffres(ATexte, AValeur < 0 ? 0 - uint64_t(AValeur) : uint64_t(AValeur), AValeur < 0);
+}
+
+template <class S>
+void LitteralReference(S& ATexte, uint32_t AValeur) {
+    if (AValeur == 0)
+        AjouterAscii(ATexte, "NULL");
+    else
+        AjouterChiffres(ATexte, AValeur, false);
+}
+
+// Quotes doubled, and backslashes for MySQL, which reads one as an escape inside a
+// literal: in one pass, each run without either copied whole.
+template <class S>
+void LitteralChaine(S& ATexte, QStringView AValeur, bool AMySQL) {
+    const char16_t* c = AValeur.utf16();
+    const qsizetype taille = AValeur.size();
+    ATexte += '\'';
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < taille; ++i) {
+        const char16_t x = c[i];
+        if (x != u'\'' && (x != u'\\' || !AMySQL)) continue;
+        AjouterTexte(ATexte, AValeur.sliced(debut, i + 1 - debut));
+        ATexte += typename S::value_type(x);
+        debut = i + 1;
+    }
+    AjouterTexte(ATexte, AValeur.sliced(debut));
+    ATexte += '\'';
+}
+
+// 'yyyy-mm-dd hh:nn:ss' by hand: the script writes one per dated column of every row,
+// where the general formatter's pattern parsing dominated the export.
+template <class S>
+void LitteralDate(S& ATexte, TDateTime AValeur, bool AOracle) {
+    int annee = 0, mois = 0, jour = 0, heures = 0, minutes = 0, secondes = 0, ms = 0;
+    DecodeDate(AValeur, annee, mois, jour);
+    DecodeTime(AValeur, heures, minutes, secondes, ms);
+    typename S::value_type c[19];
+    const auto chiffres = [&c](int ADebut, int ALongueur, int AChiffres) {
+        for (int i = ADebut + ALongueur - 1; i >= ADebut; --i, AChiffres /= 10)
+            c[i] = typename S::value_type('0' + AChiffres % 10);
+    };
+    chiffres(0, 4, annee);
+    chiffres(5, 2, mois);
+    chiffres(8, 2, jour);
+    chiffres(11, 2, heures);
+    chiffres(14, 2, minutes);
+    chiffres(17, 2, secondes);
+    c[4] = c[7] = '-';
+    c[10] = ' ';
+    c[13] = c[16] = ':';
+    if (AOracle) AjouterAscii(ATexte, "To_Date(");
+    ATexte += '\'';
+    ATexte.append(c, std::size(c));
+    ATexte += '\'';
+    if (AOracle) AjouterAscii(ATexte, ", 'YYYY-MM-DD HH24:MI:SS')");
+}
+
+template <class S>
+void LitteralDomaine(S& ATexte, const TypeDomaine& AValeur) {
+    ATexte += '\'';
+    bool premier = true;
+    for (unsigned semaine = 1; semaine <= 53; ++semaine) {
+        if (!AValeur.Contient(semaine)) continue;
+        if (!std::exchange(premier, false)) ATexte += ',';
+        ATexte += typename S::value_type('0' + semaine / 10);
+        ATexte += typename S::value_type('0' + semaine % 10);
+    }
+    ATexte += '\'';
+}
+
+template <class S>
+void LitteralEnsembleInteger(S& ATexte, const TypeEnsembleInteger& AValeur) {
+    ATexte += '\'';
+    bool premier = true;
+    for (int32_t x : AValeur) {
+        if (!std::exchange(premier, false)) ATexte += ',';
+        LitteralEntier(ATexte, x);
+    }
+    ATexte += '\'';
 }
 
 // RGB (red in the low byte) of the system colours 0 to 30, as a desktop shows them by default.
@@ -76,7 +174,7 @@ QString TStructureChamp::GetValeur() const {
 }
 
 void AjouterNombre(std::u16string& ATexte, int64_t AValeur) {
-    AjouterChiffres(ATexte, AValeur < 0 ? 0 - uint64_t(AValeur) : uint64_t(AValeur), AValeur < 0);
+    LitteralEntier(ATexte, AValeur);
 }
 
 void AjouterNombre(std::u16string& ATexte, uint64_t AValeur) {
@@ -103,22 +201,7 @@ void TStructureChampChaine::ValeurChaine(const QString& AValeur) {
 }
 
 void TStructureChampChaine::AjouterValeur(std::u16string& ATexte) const {
-    // Quotes doubled, and backslashes for MySQL, which reads one as an escape inside a
-    // literal: in one pass, each run without either copied whole.
-    const bool mysql = FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL;
-    const char16_t* c = reinterpret_cast<const char16_t*>(FValeurChaine.constData());
-    const size_t taille = size_t(FValeurChaine.size());
-    ATexte += u'\'';
-    size_t debut = 0;
-    for (size_t i = 0; i < taille; ++i) {
-        const char16_t x = c[i];
-        if (x != u'\'' && (x != u'\\' || !mysql)) continue;
-        ATexte.append(c + debut, i + 1 - debut);
-        ATexte += x;
-        debut = i + 1;
-    }
-    ATexte.append(c + debut, taille - debut);
-    ATexte += u'\'';
+    LitteralChaine(ATexte, FValeurChaine, FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL);
 }
 
 // --- Numbers
@@ -133,10 +216,7 @@ void TStructureChampCardinal::AjouterValeur(std::u16string& ATexte) const {
 }
 
 void TStructureChampReference::AjouterValeur(std::u16string& ATexte) const {
-    if (FValeur == 0)
-        ATexte += u"NULL";
-    else
-        AjouterNombre(ATexte, uint64_t(FValeur));
+    LitteralReference(ATexte, FValeur);
 }
 
 QString TStructureChampInteger::DeclarationType() const {
@@ -165,33 +245,7 @@ QString TStructureChampDate::DeclarationType() const {
 }
 
 void TStructureChampDate::AjouterValeur(std::u16string& ATexte) const {
-    // 'yyyy-mm-dd hh:nn:ss' by hand: the script writes one per dated column of every row,
-    // where the general formatter's pattern parsing dominated the export.
-    int annee = 0, mois = 0, jour = 0, heures = 0, minutes = 0, secondes = 0, ms = 0;
-    DecodeDate(FValeurDate, annee, mois, jour);
-    DecodeTime(FValeurDate, heures, minutes, secondes, ms);
-    char16_t c[19];
-    const auto chiffres = [&c](int ADebut, int ALongueur, int AValeur) {
-        for (int i = ADebut + ALongueur - 1; i >= ADebut; --i, AValeur /= 10)
-            c[i] = char16_t(u'0' + AValeur % 10);
-    };
-    chiffres(0, 4, annee);
-    chiffres(5, 2, mois);
-    chiffres(8, 2, jour);
-    chiffres(11, 2, heures);
-    chiffres(14, 2, minutes);
-    chiffres(17, 2, secondes);
-    c[4] = c[7] = u'-';
-    c[10] = u' ';
-    c[13] = c[16] = u':';
-    const QStringView texte(c, 19);
-    if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle) {
-        ATexte += u"To_Date('";
-        AjouterTexte(ATexte, texte);
-        ATexte += u"', 'YYYY-MM-DD HH24:MI:SS')";
-    } else {
-        AjouterEntreApostrophes(ATexte, texte);
-    }
+    LitteralDate(ATexte, FValeurDate, FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle);
 }
 
 // --- Booleans
@@ -211,6 +265,10 @@ void TStructureChampBoolean::AjouterValeur(std::u16string& ATexte) const {
     AjouterEntreApostrophes(ATexte, FValeur ? FChaineTrue : FChaineFalse);
 }
 
+void TStructureChampBoolean::AjouterValeur(std::string& AOctets, bool AValeur) const {
+    AjouterEntreApostrophes(AOctets, AValeur ? FChaineTrue : FChaineFalse);
+}
+
 // --- Sets
 
 QString TStructureChampDomaine::DeclarationType() const {
@@ -218,15 +276,7 @@ QString TStructureChampDomaine::DeclarationType() const {
 }
 
 void TStructureChampDomaine::AjouterValeur(std::u16string& ATexte) const {
-    char16_t v[53 * 3];
-    qsizetype n = 0;
-    for (unsigned semaine = 1; semaine <= 53; ++semaine) {
-        if (!FValeur.Contient(semaine)) continue;
-        if (n > 0) v[n++] = u',';
-        v[n++] = char16_t(u'0' + semaine / 10);
-        v[n++] = char16_t(u'0' + semaine % 10);
-    }
-    AjouterEntreApostrophes(ATexte, QStringView(v, n));
+    LitteralDomaine(ATexte, FValeur);
 }
 
 QString TStructureChampEnsembleInteger::DeclarationType() const {
@@ -234,13 +284,7 @@ QString TStructureChampEnsembleInteger::DeclarationType() const {
 }
 
 void TStructureChampEnsembleInteger::AjouterValeur(std::u16string& ATexte) const {
-    ATexte += u'\'';
-    bool premier = true;
-    for (int32_t x : FValeur) {
-        if (!std::exchange(premier, false)) ATexte += u',';
-        AjouterNombre(ATexte, int64_t(x));
-    }
-    ATexte += u'\'';
+    LitteralEnsembleInteger(ATexte, FValeur);
 }
 
 // --- Colours
@@ -317,6 +361,185 @@ TStructureChamp* TDictionnaireStructureChamp::ChercherItem(const QString& ANom) 
 
 void TDictionnaireStructureChamp::AjouterColonnes(const TStructureTable& ATable) {
     for (int32_t i = 0; i < ATable.NombreChamps(); ++i) Add(ATable.GetChampDepuisIndex(i));
+}
+
+// --- UTF-8
+
+void AjouterTexte(std::string& AOctets, QStringView AValeur) {
+    // By blocks through a buffer on the stack: an ASCII block (most are) is tested and
+    // narrowed in loops the compiler vectorises; another goes character by character.
+    constexpr size_t cBloc = 64;
+    char tampon[cBloc * 3 + 1];  // a pair straddling the end adds one byte
+    const char16_t* c = AValeur.utf16();
+    const size_t taille = size_t(AValeur.size());
+    for (size_t i = 0; i < taille;) {
+        const size_t fin = std::min(taille, i + cBloc);
+        char16_t ou = 0;
+        for (size_t k = i; k < fin; ++k) ou |= c[k];
+        size_t n = 0;
+        if (ou < 0x80) {
+            for (size_t k = i; k < fin; ++k) tampon[n++] = char(c[k]);
+            i = fin;
+        } else {
+            // A pair that straddles the block's end is read whole.
+            for (; i < fin; ++i) {
+                char32_t point = c[i];
+                if (point < 0x80) {
+                    tampon[n++] = char(point);
+                    continue;
+                }
+                if (point >= 0xD800 && point <= 0xDFFF) {
+                    const bool paire =
+                        point < 0xDC00 && i + 1 < taille && c[i + 1] >= 0xDC00 && c[i + 1] <= 0xDFFF;
+                    point = paire ? 0x10000 + ((point - 0xD800) << 10) + (c[++i] - 0xDC00) : 0xFFFD;
+                }
+                if (point < 0x800) {
+                    tampon[n++] = char(0xC0 | (point >> 6));
+                } else if (point < 0x10000) {
+                    tampon[n++] = char(0xE0 | (point >> 12));
+                    tampon[n++] = char(0x80 | ((point >> 6) & 0x3F));
+                } else {
+                    tampon[n++] = char(0xF0 | (point >> 18));
+                    tampon[n++] = char(0x80 | ((point >> 12) & 0x3F));
+                    tampon[n++] = char(0x80 | ((point >> 6) & 0x3F));
+                }
+                tampon[n++] = char(0x80 | (point & 0x3F));
+            }
+        }
+        AOctets.append(tampon, n);
+    }
+}
+
+// --- Rows written from a record
+
+QString TStructureTable::EnteteInsert() const {
+    QString noms;
+    for (int32_t i = 0; i < NombreChamps(); ++i) {
+        if (i > 0) noms += QStringLiteral(", ");
+        noms += GetChampDepuisIndex(i)->Nom();
+    }
+    return QStringLiteral("INSERT INTO ") + NomTable() + QStringLiteral(" (") + noms +
+           QStringLiteral(") VALUES (");
+}
+
+void TPlanLigneSQL::Lire(TStructureChamp* AChamp, uint32_t ADecalage, TypeValeur AType, TypeRemplir ARemplir,
+                         void (*ATexte)()) {
+    FSources.push_back({AChamp, ADecalage, AType, ARemplir, ATexte});
+    FPrepare = false;
+}
+
+void TPlanLigneSQL::Preparer() {
+    using V = TypeValeur;
+    using E = TypeEtape;
+    const TypeFormatSpecifiqueSQL format = FTable.FormatSQL();
+    FEtapes.clear();
+    FFin.clear();
+    std::string avant;
+    AjouterTexte(avant, FTable.EnteteInsert());
+    for (int32_t i = 0; i < FTable.NombreChamps(); ++i) {
+        TStructureChamp* champ = FTable.GetChampDepuisIndex(i);
+        if (i > 0) avant += ", ";
+        const TSource* source = nullptr;
+        for (const TSource& s : FSources)
+            if (s.Champ == champ) source = &s;
+        if (!source) {
+            // Never filled: the same value in every row.
+            FTexte.clear();
+            champ->AjouterValeur(FTexte);
+            AjouterTexte(avant, FTexte);
+            continue;
+        }
+        // The pairs of a value type and a column kind that takes it get a writer of their
+        // own; any other goes through the column (one that ignores the type writes what it holds).
+        E genre = E::Remplie;
+        const auto est = [champ]<class C>(C*) { return dynamic_cast<const C*>(champ) != nullptr; };
+        switch (source->Type) {
+            case V::Cardinal:
+                if (est((TStructureChampReference*)nullptr))
+                    genre = E::Reference;
+                else if (est((TStructureChampCardinal*)nullptr))
+                    genre = E::Cardinal;
+                break;
+            case V::Integer:
+                if (est((TStructureChampInteger*)nullptr))
+                    genre = E::Integer;
+                else if (est((TStructureChampCouleur*)nullptr))
+                    genre = E::Couleur;
+                break;
+            case V::Double:
+                if (est((TStructureChampDate*)nullptr)) genre = E::Date;
+                break;
+            case V::Booleen:
+                if (est((TStructureChampBoolean*)nullptr)) genre = E::Booleen;
+                break;
+            case V::Chaine:
+                // Oracle's line breaks are replaced as the column takes its value.
+                if (est((TStructureChampChaine*)nullptr) && format != TypeFormatSpecifiqueSQL::FSSQL_Oracle)
+                    genre = E::Chaine;
+                break;
+            case V::Domaine:
+                if (est((TStructureChampDomaine*)nullptr)) genre = E::Domaine;
+                break;
+            case V::EnsembleInteger:
+                if (est((TStructureChampEnsembleInteger*)nullptr)) genre = E::EnsembleInteger;
+                break;
+            case V::Autre:
+                break;
+        }
+        FEtapes.push_back({std::move(avant), champ, source->Decalage, genre, source->Remplir, source->Texte});
+        avant.clear();
+    }
+    AjouterTexte(avant, u")");
+    FFin = std::move(avant);
+    FPrepare = true;
+}
+
+void TPlanLigneSQL::Ajouter(std::string& AOctets, const void* ARecord) {
+    if (!FPrepare) Preparer();
+    const char* record = static_cast<const char*>(ARecord);
+    const bool mysql = FTable.FormatSQL() == TypeFormatSpecifiqueSQL::FSSQL_MySQL;
+    const bool oracle = FTable.FormatSQL() == TypeFormatSpecifiqueSQL::FSSQL_Oracle;
+    for (const TEtape& e : FEtapes) {
+        AOctets += e.Avant;
+        const void* valeur = record + e.Decalage;
+        switch (e.Genre) {
+            case TypeEtape::Remplie:
+                e.Remplir(*e.Champ, valeur, e.Texte);
+                FTexte.clear();
+                e.Champ->AjouterValeur(FTexte);
+                AjouterTexte(AOctets, FTexte);
+                break;
+            case TypeEtape::Cardinal:
+                AjouterChiffres(AOctets, *static_cast<const uint32_t*>(valeur), false);
+                break;
+            case TypeEtape::Reference:
+                LitteralReference(AOctets, *static_cast<const uint32_t*>(valeur));
+                break;
+            case TypeEtape::Integer:
+                LitteralEntier(AOctets, *static_cast<const int32_t*>(valeur));
+                break;
+            case TypeEtape::Couleur:
+                LitteralEntier(AOctets, CouleurEnRGB(*static_cast<const int32_t*>(valeur)));
+                break;
+            case TypeEtape::Date:
+                LitteralDate(AOctets, *static_cast<const double*>(valeur), oracle);
+                break;
+            case TypeEtape::Booleen:
+                static_cast<const TStructureChampBoolean*>(e.Champ)->AjouterValeur(
+                    AOctets, *static_cast<const bool*>(valeur));
+                break;
+            case TypeEtape::Chaine:
+                LitteralChaine(AOctets, *static_cast<const QString*>(valeur), mysql);
+                break;
+            case TypeEtape::Domaine:
+                LitteralDomaine(AOctets, *static_cast<const TypeDomaine*>(valeur));
+                break;
+            case TypeEtape::EnsembleInteger:
+                LitteralEnsembleInteger(AOctets, *static_cast<const TypeEnsembleInteger*>(valeur));
+                break;
+        }
+    }
+    AOctets += FFin;
 }
 
 QString DeviseEnTexte(uint8_t ADevise) {

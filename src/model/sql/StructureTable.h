@@ -156,6 +156,8 @@ public:
     TStructureChampBoolean(const QString& ANom, int32_t ATaille, const QString& AChaineFalse,
                            const QString& AChaineTrue);
     void AjouterValeur(std::u16string& ATexte) const override;
+    // The literal of AValeur, in UTF-8.
+    void AjouterValeur(std::string& AOctets, bool AValeur) const;
 
 protected:
     QString DeclarationType() const override;
@@ -221,6 +223,9 @@ void AjouterNombre(std::u16string& ATexte, uint64_t AValeur);
 inline void AjouterTexte(std::u16string& ATexte, QStringView AValeur) {
     ATexte.append(AValeur.utf16(), size_t(AValeur.size()));
 }
+// The same text appended as UTF-8, byte for byte as TEncoding::UTF8() writes it (a lone
+// surrogate becomes EF BF BD).
+void AjouterTexte(std::string& AOctets, QStringView AValeur);
 
 // The columns of an index, in order; not owned.
 class TStructureIndex {
@@ -298,6 +303,8 @@ public:
     TStructureChamp* GetChampDepuisIndex(int32_t AIndice) const;
     // The first column of that name, case ignored under the French collation; nullptr when none.
     TStructureChamp* GetChampDepuisNom(QStringView ANom) const;
+    // "INSERT INTO t (a, b) VALUES (": the head of every row's statement.
+    QString EnteteInsert() const;
 
     void AjouterIndex(std::unique_ptr<TStructureIndex> AIndex) { FIndex.push_back(std::move(AIndex)); }
     int32_t NombreIndex() const { return int32_t(FIndex.size()); }
@@ -369,6 +376,76 @@ private:
     QHash<QString, TStructureChamp*> FAssoc;
     mutable std::vector<TNomVu> FSuite;  // the names asked since DebutLigne, in order
     mutable size_t FPosition = 0;
+};
+
+// One table's INSERT written from a record straight into UTF-8 bytes, for a row filler
+// that only copies record fields into columns: made once per table and export, it spares
+// each row the columns' filling by name, a virtual call per value and a pass over UTF-16
+// text. The bytes are those the columns write, in every dialect.
+class TPlanLigneSQL {
+public:
+    // The C++ type of a record field a column reads.
+    enum class TypeValeur : uint8_t {
+        Autre,  // only the column's filler knows it
+        Cardinal,
+        Integer,
+        Double,
+        Booleen,
+        Chaine,  // QString
+        Domaine,
+        EnsembleInteger
+    };
+    // The filler of a column from the field at its address (the declared forms' own).
+    using TypeRemplir = void (*)(TStructureChamp& AChamp, const void* AValeur, void (*ATexte)());
+
+    // ATable: its columns in order, not owned, outliving the plan.
+    explicit TPlanLigneSQL(const TStructureTable& ATable) : FTable(ATable) {}
+
+    // Column AChamp (of the table) takes the field of type AType at ADecalage of the
+    // record, through ARemplir where the plan has no writer of its own for the pair; a
+    // column named twice takes the last. A column never named keeps the value it holds.
+    void Lire(TStructureChamp* AChamp, uint32_t ADecalage, TypeValeur AType, TypeRemplir ARemplir,
+              void (*ATexte)());
+    // The statement of the row at ARecord, without the final ";", appended to AOctets.
+    void Ajouter(std::string& AOctets, const void* ARecord);
+
+private:
+    // How one column's value gets written.
+    enum class TypeEtape : uint8_t {
+        Remplie,  // the filler, then the column's own text
+        Cardinal,
+        Reference,
+        Integer,
+        Couleur,
+        Date,
+        Booleen,
+        Chaine,
+        Domaine,
+        EnsembleInteger
+    };
+    struct TEtape {
+        std::string Avant;  // the literal bytes before the value
+        TStructureChamp* Champ;
+        uint32_t Decalage;
+        TypeEtape Genre;
+        TypeRemplir Remplir;
+        void (*Texte)();
+    };
+    struct TSource {
+        TStructureChamp* Champ;
+        uint32_t Decalage;
+        TypeValeur Type;
+        TypeRemplir Remplir;
+        void (*Texte)();
+    };
+    void Preparer();
+
+    const TStructureTable& FTable;
+    std::vector<TSource> FSources;  // as Lire gave them
+    std::vector<TEtape> FEtapes;    // made on the first row
+    std::string FFin;               // the literal bytes after the last value
+    bool FPrepare = false;
+    std::u16string FTexte;  // a filled column's text, its room kept
 };
 
 ORV_RESOURCESTRING(StructureTable_RS_DeviseEuro, u"€");

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "foundation/runtime/DateHeure.h"
+#include "model/sql/StructureTable.h"
+#include "platform/CodePage.h"
+
+using namespace orv;
+
+namespace {
+
+std::string OctetsUtf8(QStringView ATexte) {
+    const QByteArray b = TEncoding::UTF8()->GetBytes(ATexte);
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+struct TLigneEssai {
+    uint32_t Ident = 0;
+    uint32_t Ref = 0;
+    int32_t Entier = 0;
+    int32_t Couleur = 0;
+    double Date = 0;
+    bool Oui = false;
+    QString Texte;
+    TypeDomaine Semaines;
+    TypeEnsembleInteger Ensemble;
+    double Reel = 0;
+    uint32_t Ignore = 0;
+};
+
+template <class T>
+void RemplirEssai(TStructureChamp& AChamp, const void* AValeur, void (*)()) {
+    AChamp.SetValeur(*static_cast<const T*>(AValeur));
+}
+
+}  // namespace
+
+TEST(PlanLigneSQL, Utf8BytesAreThoseOfTheUtf8Encoding) {
+    const struct {
+        const char* nom;
+        QString texte;
+    } cas[] = {
+        {"vide", QString()},
+        {"ASCII", u"O'Neil"_qs},
+        {"accents et euro", u"Élève à 5 €"_qs},
+        {"paire de substitution", QString::fromUtf16(u"a\U0001F600b")},
+        {"haute seule en fin", QString(QChar(0xD83D))},
+        {"haute seule avant ASCII", QString(QChar(0xD83D)) + u"x"_qs},
+        {"basse seule", u"x"_qs + QChar(0xDE00)},
+        {"basse puis haute", QString(QChar(0xDE00)) + QChar(0xD83D)},
+        {"longue, au bord du tampon", QString(251, u'a') + QString(300, QChar(0x20AC)) + u"é"_qs},
+    };
+    for (const auto& c : cas) {
+        std::string octets = "avant:";
+        AjouterTexte(octets, c.texte);
+        EXPECT_EQ(octets, "avant:" + OctetsUtf8(c.texte)) << c.nom;
+    }
+}
+
+// Each pair of a field type and a column kind the plan writes itself, one it hands to the
+// column's filler, one the column ignores and a column never read: the bytes of the
+// columns filled one by one, in each dialect.
+TEST(PlanLigneSQL, RowsAreTheColumnsOwnBytesInEachDialect) {
+    using FS = TypeFormatSpecifiqueSQL;
+    using V = TPlanLigneSQL::TypeValeur;
+    TLigneEssai premiere;
+    premiere.Ident = 4000000000u;
+    premiere.Ref = 0;
+    premiere.Entier = -12;
+    premiere.Couleur = -16;  // a system colour
+    premiere.Date = EncodeDate(2013, 2, 7) + EncodeTime(8, 30, 5, 0);
+    premiere.Oui = true;
+    premiere.Texte = u"l'un\\\r\nl'autre é"_qs;
+    premiere.Semaines.AjouterSemaine(40);
+    premiere.Semaines.AjouterSemaine(2);
+    premiere.Ensemble = TypeEnsembleInteger{-3, 7};
+    premiere.Reel = 2.5;
+    premiere.Ignore = 9;
+    TLigneEssai seconde;
+    seconde.Ident = 1;
+    seconde.Ref = 17;
+    seconde.Couleur = 0x123456;
+    seconde.Texte = u"simple"_qs;
+
+    for (const FS dialecte : {FS::FSSQL_Aucun, FS::FSSQL_MySQL, FS::FSSQL_Oracle}) {
+        TStructureTable table(dialecte);
+        table.SetNomTable(u"T"_qs);
+        TStructureChamp* ident = table.AjouterChamp<TStructureChampCardinal>(u"IDENT"_qs);
+        TStructureChamp* ref = table.AjouterChamp<TStructureChampReference>(u"REF"_qs);
+        TStructureChamp* entier = table.AjouterChamp<TStructureChampInteger>(u"ENTIER"_qs);
+        TStructureChamp* couleur = table.AjouterChamp<TStructureChampCouleur>(u"COULEUR"_qs);
+        TStructureChamp* date = table.AjouterChamp<TStructureChampDate>(u"DATE"_qs);
+        TStructureChamp* oui = table.AjouterChamp<TStructureChampBoolean>(u"OUI"_qs);
+        TStructureChamp* texte = table.AjouterChamp<TStructureChampChaine>(u"TEXTE"_qs, 40);
+        TStructureChamp* semaines = table.AjouterChamp<TStructureChampDomaine>(u"SEMAINES"_qs);
+        TStructureChamp* ensemble = table.AjouterChamp<TStructureChampEnsembleInteger>(u"ENSEMBLE"_qs);
+        TStructureChamp* reel = table.AjouterChamp<TStructureChampDouble>(u"REEL"_qs);
+        TStructureChamp* ignore = table.AjouterChamp<TStructureChampInteger>(u"IGNORE"_qs);
+        TStructureChamp* fixe = table.AjouterChamp<TStructureChampChaine>(u"FIXE"_qs, 10);
+        fixe->SetValeur(u"fixe"_qs);
+        ignore->SetValeur(int32_t(5));
+
+        struct TLu {
+            TStructureChamp* Champ;
+            size_t Decalage;
+            V Type;
+            TPlanLigneSQL::TypeRemplir Remplir;
+        };
+        const TLu lus[] = {
+            {ident, offsetof(TLigneEssai, Ident), V::Cardinal, &RemplirEssai<uint32_t>},
+            {ref, offsetof(TLigneEssai, Ref), V::Cardinal, &RemplirEssai<uint32_t>},
+            {entier, offsetof(TLigneEssai, Entier), V::Integer, &RemplirEssai<int32_t>},
+            {couleur, offsetof(TLigneEssai, Couleur), V::Integer, &RemplirEssai<int32_t>},
+            {date, offsetof(TLigneEssai, Date), V::Double, &RemplirEssai<double>},
+            {oui, offsetof(TLigneEssai, Oui), V::Booleen, &RemplirEssai<bool>},
+            {texte, offsetof(TLigneEssai, Texte), V::Chaine, &RemplirEssai<QString>},
+            {semaines, offsetof(TLigneEssai, Semaines), V::Domaine, &RemplirEssai<TypeDomaine>},
+            {ensemble, offsetof(TLigneEssai, Ensemble), V::EnsembleInteger,
+             &RemplirEssai<TypeEnsembleInteger>},
+            {reel, offsetof(TLigneEssai, Reel), V::Double, &RemplirEssai<double>},
+            {ignore, offsetof(TLigneEssai, Ignore), V::Cardinal, &RemplirEssai<uint32_t>},
+        };
+        TPlanLigneSQL plan(table);
+        for (const TLu& l : lus) plan.Lire(l.Champ, uint32_t(l.Decalage), l.Type, l.Remplir, nullptr);
+
+        for (const TLigneEssai* ligne : {&premiere, &seconde}) {
+            std::string octets;
+            plan.Ajouter(octets, ligne);
+            for (const TLu& l : lus)
+                l.Remplir(*l.Champ, reinterpret_cast<const char*>(ligne) + l.Decalage, nullptr);
+            QString attendu = table.EnteteInsert();
+            for (int32_t i = 0; i < table.NombreChamps(); ++i)
+                attendu += (i > 0 ? u", "_qs : QString()) + table.GetChampDepuisIndex(i)->GetValeur();
+            EXPECT_EQ(octets, OctetsUtf8(attendu + u')')) << int(dialecte) << " " << ligne->Ident;
+        }
+    }
+}
