@@ -388,8 +388,8 @@ struct TCorrespondance<TypeProtectionRessource, TypeNetProtectionRessource> {
     using A = TypeProtectionRessource;
     using N = TypeNetProtectionRessource;
     static constexpr auto Champs =
-        std::tuple_cat(ChampsProtection<A, N, TXiRessource, &A::NumeroRessource, &N::IdentRessource>(),
-                       Liste(Copie(&A::GenreRessource, &N::GenreRessource)));
+        Joindre(ChampsProtection<A, N, TXiRessource, &A::NumeroRessource, &N::IdentRessource>(),
+                Liste(Copie(&A::GenreRessource, &N::GenreRessource)));
 };
 
 // Resource availabilities travel in TypeNetDisponibilite, as the courses' own.
