@@ -49,34 +49,41 @@ struct TMembre<T C::*> {
     using Type = T;
 };
 
-// A field reached through members M..., from the record of the first.
+// A field reached through members M..., from the record of the first. A member and the
+// rest of the path, not a std::tuple walked by std::apply: one small function per step is
+// all a path costs to compile.
 template <class... M>
-struct TChemin {
-    std::tuple<M...> Membres;
+struct TChemin;
+template <class P>
+struct TChemin<P> {
+    P Membre;
 
-    using TRacine = typename TMembre<std::tuple_element_t<0, std::tuple<M...>>>::Classe;
-    using TFeuille = typename TMembre<std::tuple_element_t<sizeof...(M) - 1, std::tuple<M...>>>::Type;
+    using TRacine = typename TMembre<P>::Classe;
+    using TFeuille = typename TMembre<P>::Type;
 
     template <class R>
     constexpr auto& operator()(R& ARecord) const {
-        return std::apply(
-            [&ARecord](auto... m) -> auto& { return Suivre(ARecord, m...); }, Membres);
+        return ARecord.*Membre;
     }
+};
+template <class P, class... Q>
+struct TChemin<P, Q...> {
+    P Membre;
+    TChemin<Q...> Suite;
 
-private:
-    template <class R, class P, class... Q>
-    static constexpr auto& Suivre(R& ARecord, P AMembre, Q... ASuite) {
-        if constexpr (sizeof...(Q) == 0)
-            return ARecord.*AMembre;
-        else
-            return Suivre(ARecord.*AMembre, ASuite...);
+    using TRacine = typename TMembre<P>::Classe;
+    using TFeuille = typename TChemin<Q...>::TFeuille;
+
+    template <class R>
+    constexpr auto& operator()(R& ARecord) const {
+        return Suite(ARecord.*Membre);
     }
 };
 
 template <class P>
 constexpr auto EnChemin(P AChemin) {
     if constexpr (std::is_member_object_pointer_v<P>)
-        return TChemin<P>{{AChemin}};
+        return TChemin<P>{AChemin};
     else
         return AChemin;
 }
@@ -193,9 +200,12 @@ inline constexpr forme::TOptionsReference cSansErreur{false, true};
 // where the form said so, since the two resolve the same.
 inline constexpr forme::TOptionsReference cRequiseSansErreur{true, true};
 
-template <class... M>
-constexpr forme::TChemin<M...> Chemin(M... AMembres) {
-    return {{AMembres...}};
+template <class P, class... M>
+constexpr forme::TChemin<P, M...> Chemin(P AMembre, M... ASuite) {
+    if constexpr (sizeof...(M) == 0)
+        return {AMembre};
+    else
+        return {AMembre, Chemin(ASuite...)};
 }
 
 template <class CA, class CN>
@@ -287,11 +297,55 @@ constexpr auto Convertit(CA AArticle, CN ANet) {
                                                               forme::EnChemin(ANet)};
 }
 
+// --- the list of entries ---
+
+namespace forme {
+// A list of entries derives from one of these per entry, so that reaching the I-th is one
+// overload match; a std::tuple's constructors and std::apply cost more to compile than
+// the walks themselves.
+template <size_t I, class E>
+struct TEntreeListe {
+    E Entree;
+};
+template <class S, class... E>
+struct TListe;
+template <size_t... I, class... E>
+struct TListe<std::index_sequence<I...>, E...> : TEntreeListe<I, E>... {
+    // AFaire(entry) for each entry, in order.
+    template <class F>
+    constexpr void PourChacune(F&& AFaire) const {
+        (AFaire(static_cast<const TEntreeListe<I, E>&>(*this).Entree), ...);
+    }
+};
 template <class... E>
-constexpr std::tuple<E...> Liste(E... AEntrees) {
+using TListeDe = TListe<std::make_index_sequence<sizeof...(E)>, E...>;
+
+template <size_t I, class E>
+constexpr const E& EntreeDe(const TEntreeListe<I, E>& AListe) {
+    return AListe.Entree;
+}
+
+template <size_t... I, class... E, size_t... J, class... F>
+constexpr auto JoindreDeux(const TListe<std::index_sequence<I...>, E...>& AUne,
+                           const TListe<std::index_sequence<J...>, F...>& AAutre) {
+    return TListeDe<E..., F...>{{EntreeDe<I>(AUne)}..., {EntreeDe<J>(AAutre)}...};
+}
+}  // namespace forme
+
+template <class... E>
+constexpr forme::TListeDe<E...> Liste(E... AEntrees) {
     static_assert((forme::EstEntree<E>::value && ...),
                   "an entry is a Copie, Reference, ReferenceSelon, Imbrique, Consulte or Constante");
-    return {AEntrees...};
+    return {{AEntrees}...};
+}
+
+// The entries of the lists one after the other.
+template <class L, class L2, class... M>
+constexpr auto Joindre(const L& APremiere, const L2& ASeconde, const M&... ASuite) {
+    if constexpr (sizeof...(M) == 0)
+        return forme::JoindreDeux(APremiere, ASeconde);
+    else
+        return Joindre(forme::JoindreDeux(APremiere, ASeconde), ASuite...);
 }
 
 // Ignore(&N::Champ): a Constante of the field type's empty (value-initialised) value: for
@@ -504,16 +558,16 @@ constexpr const auto& ChampsDe() {
 // Each entry of a correspondence as a constant of its own: the conversions walk these, so
 // that the paths and options fold into the code instead of being read for each record.
 template <class A, class N, size_t I>
-inline constexpr auto cEntree = std::get<I>(TCorrespondance<A, N>::Champs);
+inline constexpr auto cEntree = EntreeDe<I>(TCorrespondance<A, N>::Champs);
 
-template <class A, class N, class F, size_t... I>
-[[gnu::always_inline]] inline void PourChaqueEntree(F& AFaire, std::index_sequence<I...>) {
+template <class A, class N, class F, size_t... I, class... E>
+[[gnu::always_inline]] inline void PourChaqueEntree(F& AFaire,
+                                                    const TListe<std::index_sequence<I...>, E...>&) {
     (AFaire(cEntree<A, N, I>), ...);
 }
 template <class A, class N, class F>
 [[gnu::always_inline]] inline void PourChaqueEntree(F&& AFaire) {
-    using L = std::remove_cvref_t<decltype(TCorrespondance<A, N>::Champs)>;
-    PourChaqueEntree<A, N>(AFaire, std::make_index_sequence<std::tuple_size_v<L>>{});
+    PourChaqueEntree<A, N>(AFaire, TCorrespondance<A, N>::Champs);
 }
 
 template <class D, class S>
@@ -592,36 +646,29 @@ void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
 template <class A, class N>
 void TablesConsultees(TBaseXiOV& ABase, TDeclarationLecture& ALecture) {
     std::vector<const void*>& tables = ALecture.Tables;
-    std::apply(
-        [&](const auto&... e) {
-            (
-                [&](const auto& AEntree) {
-                    using E = std::remove_cvref_t<decltype(AEntree)>;
-                    const void* t = nullptr;
-                    if constexpr (EstRef<E>::value) {
-                        t = ABase.template Objet<typename EstRef<E>::Table>();
-                    } else if constexpr (EstRefSelon<E>::value) {
-                        EstRefSelon<E>::Tables(ABase, tables);
-                    } else if constexpr (EstImbrique<E>::value) {
-                        using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
-                        using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
-                        TablesConsultees<SA, SN>(ABase, ALecture);
-                    } else if constexpr (requires { typename E::TTable; }) {
-                        using X = typename E::TTable;
-                        if constexpr (std::is_base_of_v<TParametresBase, X>) {
-                            if (const void* b = ABase.template Objet<X>();
-                                b && std::find(ALecture.Blocs.begin(), ALecture.Blocs.end(), b) ==
-                                         ALecture.Blocs.end())
-                                ALecture.Blocs.push_back(b);
-                        } else {
-                            t = ABase.template Objet<X>();
-                        }
-                    }
-                    if (t && std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
-                }(e),
-                ...);
-        },
-        ChampsDe<A, N>());
+    ChampsDe<A, N>().PourChacune([&](const auto& AEntree) {
+        using E = std::remove_cvref_t<decltype(AEntree)>;
+        const void* t = nullptr;
+        if constexpr (EstRef<E>::value) {
+            t = ABase.template Objet<typename EstRef<E>::Table>();
+        } else if constexpr (EstRefSelon<E>::value) {
+            EstRefSelon<E>::Tables(ABase, tables);
+        } else if constexpr (EstImbrique<E>::value) {
+            using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
+            using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
+            TablesConsultees<SA, SN>(ABase, ALecture);
+        } else if constexpr (requires { typename E::TTable; }) {
+            using X = typename E::TTable;
+            if constexpr (std::is_base_of_v<TParametresBase, X>) {
+                if (const void* b = ABase.template Objet<X>();
+                    b && std::find(ALecture.Blocs.begin(), ALecture.Blocs.end(), b) == ALecture.Blocs.end())
+                    ALecture.Blocs.push_back(b);
+            } else {
+                t = ABase.template Objet<X>();
+            }
+        }
+        if (t && std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
+    });
 }
 
 // What the entries of a net record cover, and which references land where.
@@ -636,31 +683,25 @@ struct TReferenceDeclaree {
 
 template <class A, class N>
 void Couvrir(uint32_t ABase, std::vector<TPlage>& APlages, std::vector<TReferenceDeclaree>& AReferences) {
-    std::apply(
-        [&](const auto&... e) {
-            (
-                [&](const auto& AEntree) {
-                    using E = std::remove_cvref_t<decltype(AEntree)>;
-                    if constexpr (EstCopie<E>::value || EstRef<E>::value || EstRefSelon<E>::value ||
-                                  EstImbrique<E>::value || EstConstante<E>::value || EstConvertit<E>::value) {
-                        using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
-                        const uint32_t debut = ABase + DecalageDe<N>(AEntree.Net);
-                        if constexpr (EstImbrique<E>::value) {
-                            using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
-                            Couvrir<SA, SN>(debut, APlages, AReferences);
-                        } else {
-                            APlages.push_back({debut, debut + uint32_t(sizeof(SN))});
-                        }
-                        if constexpr (EstRef<E>::value)
-                            AReferences.push_back({debut, ClasseDe<typename EstRef<E>::Table>().NomClasse(),
-                                                   AEntree.Options.ZeroManquant});
-                        else if constexpr (EstRefSelon<E>::value)  // no one table: no foreign key
-                            AReferences.push_back({debut, QString(), AEntree.Options.ZeroManquant});
-                    }
-                }(e),
-                ...);
-        },
-        ChampsDe<A, N>());
+    ChampsDe<A, N>().PourChacune([&](const auto& AEntree) {
+        using E = std::remove_cvref_t<decltype(AEntree)>;
+        if constexpr (EstCopie<E>::value || EstRef<E>::value || EstRefSelon<E>::value ||
+                      EstImbrique<E>::value || EstConstante<E>::value || EstConvertit<E>::value) {
+            using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
+            const uint32_t debut = ABase + DecalageDe<N>(AEntree.Net);
+            if constexpr (EstImbrique<E>::value) {
+                using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
+                Couvrir<SA, SN>(debut, APlages, AReferences);
+            } else {
+                APlages.push_back({debut, debut + uint32_t(sizeof(SN))});
+            }
+            if constexpr (EstRef<E>::value)
+                AReferences.push_back(
+                    {debut, ClasseDe<typename EstRef<E>::Table>().NomClasse(), AEntree.Options.ZeroManquant});
+            else if constexpr (EstRefSelon<E>::value)  // no one table: no foreign key
+                AReferences.push_back({debut, QString(), AEntree.Options.ZeroManquant});
+        }
+    });
 }
 
 // The fields of net record type AType (at AModele) none of APlages covers or more than one

@@ -74,7 +74,7 @@ template <>
 struct TCorrespondance<TypeModeleCours, TypeNetModeleCours> {
     using A = TypeModeleCours;
     using N = TypeNetModeleCours;
-    static constexpr auto Champs = std::tuple_cat(
+    static constexpr auto Champs = Joindre(
         ChampsModeleCours<N>(), Liste(Copie(&A::RespectDesPauses, &N::RespectDesPauses),
                                       Copie(&A::PresenceObligatoire, &N::PresenceObligatoire),
                                       Copie(&A::StatutExportationSemravel, &N::StatutExportationSemravel),

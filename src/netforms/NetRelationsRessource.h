@@ -105,8 +105,8 @@ struct TCorrespondance<TypeRelationRessourceEleve, TypeNetRelationRessourceEleve
     using A = TypeRelationRessourceEleve;
     using N = TypeNetRelationRessourceEleve;
     static constexpr auto Champs =
-        std::tuple_cat(ChampsRelationRessourceEleve<N>(),
-                       Liste(Copie(&A::DateEntree, &N::DateEntree), Copie(&A::DateSortie, &N::DateSortie)));
+        Joindre(ChampsRelationRessourceEleve<N>(),
+                Liste(Copie(&A::DateEntree, &N::DateEntree), Copie(&A::DateSortie, &N::DateSortie)));
     static constexpr TLectureParallele Parallele = TLectureParallele::Image;
     static TDescriptionSQLDeclaree SQL();
 };
@@ -385,8 +385,8 @@ struct TCorrespondance<TypeProtectionRessource, TypeNetProtectionRessource> {
     using A = TypeProtectionRessource;
     using N = TypeNetProtectionRessource;
     static constexpr auto Champs =
-        std::tuple_cat(ChampsProtection<A, N, TXiRessource, &A::NumeroRessource, &N::IdentRessource>(),
-                       Liste(Copie(&A::GenreRessource, &N::GenreRessource)));
+        Joindre(ChampsProtection<A, N, TXiRessource, &A::NumeroRessource, &N::IdentRessource>(),
+                Liste(Copie(&A::GenreRessource, &N::GenreRessource)));
 };
 
 // Resource availabilities travel in TypeNetDisponibilite, as the courses' own.

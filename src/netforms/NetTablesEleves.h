@@ -46,9 +46,9 @@ constexpr auto ChampsAdresseEleves() {
               Reference<TXiPays>(Chemin(&A::Adresse, &TA::NumeroPays), Chemin(&N::Adresse, &NA::IdentPays),
                                  cSansErreur, cPeutEtreZero));
     if constexpr (requires { &NA::IdentProvince; })
-        return std::tuple_cat(champs, Liste(Reference<TXiProvince>(Chemin(&A::Adresse, &TA::NumeroProvince),
-                                                                   Chemin(&N::Adresse, &NA::IdentProvince),
-                                                                   cSansErreur, cPeutEtreZero)));
+        return Joindre(champs, Liste(Reference<TXiProvince>(Chemin(&A::Adresse, &TA::NumeroProvince),
+                                                            Chemin(&N::Adresse, &NA::IdentProvince),
+                                                            cSansErreur, cPeutEtreZero)));
     else
         return champs;
 }
@@ -178,7 +178,7 @@ template <>
 struct TCorrespondance<TypeEleve, TypeNetEleve> {
     using A = TypeEleve;
     using N = TypeNetEleve;
-    static constexpr auto Champs = std::tuple_cat(
+    static constexpr auto Champs = Joindre(
         Liste(Copie(&A::Ident, &N::Ident),
               Reference<TXiCivilite>(&A::NumeroCivilite, &N::IdentCivilite, cSansErreur, cRequise),
               Copie(&A::IdentifiantConnexion, &N::IdentifiantConnexion),
@@ -373,7 +373,7 @@ ORV_NET_RESPONSABLE(TypeNetResponsableAvant_8_0_5, ORV_CHAMP(EMailModifier), );
 template <class N, bool AAvecEMailModifier>
 constexpr auto ChampsResponsable() {
     using A = TypeResponsable;
-    const auto champs = std::tuple_cat(
+    const auto champs = Joindre(
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom), Copie(&A::Prenoms, &N::Prenoms)),
         ChampsAdresseEleves<A, N>(),
         Liste(
@@ -386,7 +386,7 @@ constexpr auto ChampsResponsable() {
             Copie(&A::DestinataireEnvoiInfo, &N::DestinataireEnvoiInfo),
             Reference<TXiProfession>(&A::NumeroProfession, &N::IdentProfession, cSansErreur, cPeutEtreZero)));
     if constexpr (AAvecEMailModifier)
-        return std::tuple_cat(champs, Liste(Ignore(&N::EMailModifier)));
+        return Joindre(champs, Liste(Ignore(&N::EMailModifier)));
     else
         return champs;
 }

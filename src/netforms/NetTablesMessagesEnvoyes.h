@@ -87,9 +87,9 @@ struct TCorrespondance<TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeCP> {
     using A = TypeLettreEnvoyeeCP;
     using N = TypeNetLettreEnvoyeeCP;
     static constexpr auto Champs =
-        std::tuple_cat(ChampsLettreEnvoyee<N>(cPersonneSelonGenre),
-                       Liste(Reference<TXiEntete>(&A::NumeroEntete, &N::IdentEntete, cPeutEtreZero),
-                             Copie(&A::Media, &N::Media)));
+        Joindre(ChampsLettreEnvoyee<N>(cPersonneSelonGenre),
+                Liste(Reference<TXiEntete>(&A::NumeroEntete, &N::IdentEntete, cPeutEtreZero),
+                      Copie(&A::Media, &N::Media)));
     static TDescriptionSQLDeclaree SQL();
 };
 

@@ -235,7 +235,7 @@ struct TCorrespondance<TypeEtablissement, TypeNetEtablissement> {
     using A = TypeEtablissement;
     using N = TypeNetEtablissement;
     static constexpr auto Champs =
-        std::tuple_cat(ChampsEtablissement<N>(), Liste(Copie(&A::NumeroHebergement, &N::NumeroHebergement)));
+        Joindre(ChampsEtablissement<N>(), Liste(Copie(&A::NumeroHebergement, &N::NumeroHebergement)));
 };
 
 struct TypeNetEtablissementAvant8_0_0 {

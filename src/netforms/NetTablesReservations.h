@@ -126,9 +126,9 @@ ORV_RECORD_NET(TypeNetDemandeReservationAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP
 template <>
 struct TCorrespondance<TypeDemandeReservation, TypeNetDemandeReservationAvant10_0_0> {
     using N = TypeNetDemandeReservationAvant10_0_0;
-    static constexpr auto Champs = std::tuple_cat(
-        ChampsDemandeReservation<N>(), Liste(Ignore(&N::DureeDemande), Ignore(&N::IdentTypologie),
-                                             Ignore(&N::IdentMatiere), Ignore(&N::IdentRelationCours)));
+    static constexpr auto Champs = Joindre(ChampsDemandeReservation<N>(),
+                                           Liste(Ignore(&N::DureeDemande), Ignore(&N::IdentTypologie),
+                                                 Ignore(&N::IdentMatiere), Ignore(&N::IdentRelationCours)));
 };
 
 struct TypeNetDemandeReservationHistoriqueCours {

@@ -79,8 +79,8 @@ struct TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCours> {
     using A = TypeAnnulationCours;
     using N = TypeNetAnnulationCours;
     static constexpr auto Champs =
-        std::tuple_cat(Liste(Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero)),
-                       ChampsAnnulationCours<N>(), Liste(Consulte<TParametresTemps>()));
+        Joindre(Liste(Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero)),
+                ChampsAnnulationCours<N>(), Liste(Consulte<TParametresTemps>()));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -109,7 +109,7 @@ ORV_RECORD_NET(TypeNetAnnulationCoursAvant10_0_1, ORV_CHAMP(Ident), ORV_CHAMP(Do
 template <>
 struct TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCoursAvant10_0_1> {
     using N = TypeNetAnnulationCoursAvant10_0_1;
-    static constexpr auto Champs = std::tuple_cat(ChampsAnnulationCours<N>(), Liste(Ignore(&N::Alignement)));
+    static constexpr auto Champs = Joindre(ChampsAnnulationCours<N>(), Liste(Ignore(&N::Alignement)));
 };
 
 struct TypeNetRelationAnnulationCoursRessource {
@@ -211,7 +211,7 @@ template <>
 struct TCorrespondance<TypeAbsenceEleve, TypeNetAbsenceEleve> {
     using A = TypeAbsenceEleve;
     using N = TypeNetAbsenceEleve;
-    static constexpr auto Champs = std::tuple_cat(
+    static constexpr auto Champs = Joindre(
         ChampsAbsenceEleve<N>(),
         Liste(Reference<TXiMotifAbsence>(&A::NumeroMotifAbsence, &N::IdentMotifAbsence, cPeutEtreZero),
               Consulte<TParametresTemps>()));
