@@ -385,57 +385,62 @@ bool TNetCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TS
 }
 
 namespace {
-// The value's text, empty when out of range.
-template <class E, class F>
-QString TexteSQLNetCours(E AValeur, F AEnChaine) {
+// A column of the enumeration field AChamp, holding its text (empty when out of range).
+template <auto AEnChaine, class E>
+QString TexteSQLNetCours(E AValeur) {
     QString t;
     AEnChaine(AValeur, t);
     return t;
 }
+template <auto AEnChaine, class E>
+forme::TColonneDeclaree ColonneEnChaine(const char16_t* ANom, E TypeNetCours::*AChamp) {
+    return ColonneTexte<TypeNetCours>(ANom, AChamp, 0, &TexteSQLNetCours<AEnChaine, E>);
+}
 }  // namespace
 
+// The row's fields as a declared row, which the export writes straight from the record.
+const TDescriptionSQLDeclaree* TNetCours::LigneSQLDeclaree() const {
+    using N = TypeNetCours;
+    static const TDescriptionSQLDeclaree d{
+        u"ORV_COURS",
+        {Colonne<N>(u"IDENT", &N::Ident),
+         ColonneEnChaine<&ParenteCoursEnChaine>(u"PARENTECOURS", &N::ParenteCours),
+         ColonneEnChaine<&EtatCoursEnChaine>(u"ETAT", &N::Etat),
+         Colonne<N>(u"DOMAINECOURS", &N::DomaineCours),
+         Colonne<N>(u"DOMAINEPOTENTIEL", &N::DomainePotentiel),
+         Colonne<N>(u"COURSMOBILE", &N::CoursMobile),
+         ColonneEnChaine<&EnsembleCompactabiliteEnChaine>(u"COMPACTABILITE", &N::Compactabilite),
+         ColonneEnChaine<&GenreFractionnementEnChaine>(u"FRACTIONNEMENT", &N::Fractionnement),
+         Colonne<N>(u"PLACE", &N::Place),
+         Colonne<N>(u"DUREE", &N::Duree),
+         Colonne<N>(u"NOMBRESEMAINES", &N::NombreSemaines),
+         Colonne<N>(u"IDENTMATIERE", &N::IdentMatiere),
+         Colonne<N>(u"IDENTPONDERATION", &N::IdentPonderation),
+         Colonne<N>(u"IDENTPONDERATIONT2", &N::IdentPonderationT2),
+         Colonne<N>(u"IDENTTYPOLOGIE", &N::IdentTypologie),
+         Colonne<N>(u"IDENTREGROUPEMENT", &N::IdentRegroupement),
+         ColonneEnChaine<&RaisonEchecEnChaine>(u"RAISONECHEC", &N::RaisonEchec),
+         ColonneCouleur<N>(u"COULEUR", &N::Couleur),
+         ColonneEnChaine<&ProtectionAccesEnChaine>(u"PROTECTION", &N::Protection),
+         Colonne<N>(u"IDENTPROPRIETAIRE", &N::IdentProprietaire),
+         Colonne<N>(u"IDENTMEMO", &N::IdentMemo),
+         Colonne<N>(u"EFFECTIFCOURS", &N::EffectifCours),
+         ColonneEnChaine<&GenreModifiantEnChaine>(u"GENRECREATEUR", &N::GenreCreateur),
+         Colonne<N>(u"IDENTDERNIERMODIFIANT", &N::IdentDernierModifiant),
+         ColonneEnChaine<&GenreModifiantEnChaine>(u"GENREDERNIERMODIFIANT", &N::GenreDernierModifiant),
+         Colonne<N>(u"IDENTCREATEUR", &N::IdentCreateur),
+         ColonneDate<N>(u"DATEMODIF", &N::DateModif),
+         Colonne<N>(u"DERNIEREMODIF", &N::DerniereModif),
+         Colonne<N>(u"IDENTSITE", &N::IdentSite),
+         ColonneEnChaine<&StatusExportationSemravelEnChaine>(u"STATUSEXPORTATIONSemravel",
+                                                             &N::StatusExportationSemravel),
+         Colonne<N>(u"RESPECTERPAUSES", &N::RespecterPauses),
+         Colonne<N>(u"APPELOBLIG", &N::AppelOblig)}};
+    return &d;
+}
+
 void TNetCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const TypeNetCours& n = *static_cast<const TypeNetCours*>(ANet);
-    // The names are literals: read where they lie, with no copy per row.
-    const auto r = [&AChamps](const char16_t* ANom, const auto& AValeur) {
-        RemplirColonneSQLNet(AChamps,
-                             QString::fromRawData(reinterpret_cast<const QChar*>(ANom),
-                                                  qsizetype(std::char_traits<char16_t>::length(ANom))),
-                             AValeur);
-    };
-    r(u"IDENT", n.Ident);
-    r(u"PARENTECOURS", TexteSQLNetCours(n.ParenteCours, ParenteCoursEnChaine));
-    r(u"ETAT", TexteSQLNetCours(n.Etat, EtatCoursEnChaine));
-    r(u"DOMAINECOURS", n.DomaineCours);
-    r(u"DOMAINEPOTENTIEL", n.DomainePotentiel);
-    r(u"COURSMOBILE", n.CoursMobile);
-    r(u"COMPACTABILITE", TexteSQLNetCours(n.Compactabilite, EnsembleCompactabiliteEnChaine));
-    r(u"FRACTIONNEMENT", TexteSQLNetCours(n.Fractionnement, GenreFractionnementEnChaine));
-    r(u"PLACE", n.Place);
-    r(u"DUREE", n.Duree);
-    r(u"NOMBRESEMAINES", n.NombreSemaines);
-    r(u"IDENTMATIERE", n.IdentMatiere);
-    r(u"IDENTPONDERATION", n.IdentPonderation);
-    r(u"IDENTPONDERATIONT2", n.IdentPonderationT2);
-    r(u"IDENTTYPOLOGIE", n.IdentTypologie);
-    r(u"IDENTREGROUPEMENT", n.IdentRegroupement);
-    r(u"RAISONECHEC", TexteSQLNetCours(n.RaisonEchec, RaisonEchecEnChaine));
-    r(u"COULEUR", int32_t(n.Couleur));
-    r(u"PROTECTION", TexteSQLNetCours(n.Protection, ProtectionAccesEnChaine));
-    r(u"IDENTPROPRIETAIRE", n.IdentProprietaire);
-    r(u"IDENTMEMO", n.IdentMemo);
-    r(u"EFFECTIFCOURS", n.EffectifCours);
-    r(u"GENRECREATEUR", TexteSQLNetCours(n.GenreCreateur, GenreModifiantEnChaine));
-    r(u"IDENTDERNIERMODIFIANT", n.IdentDernierModifiant);
-    r(u"GENREDERNIERMODIFIANT", TexteSQLNetCours(n.GenreDernierModifiant, GenreModifiantEnChaine));
-    r(u"IDENTCREATEUR", n.IdentCreateur);
-    r(u"DATEMODIF", double(n.DateModif));
-    r(u"DERNIEREMODIF", n.DerniereModif);
-    r(u"IDENTSITE", n.IdentSite);
-    r(u"STATUSEXPORTATIONSemravel",
-      TexteSQLNetCours(n.StatusExportationSemravel, StatusExportationSemravelEnChaine));
-    r(u"RESPECTERPAUSES", n.RespecterPauses);
-    r(u"APPELOBLIG", n.AppelOblig);
+    forme::RemplirLigneSQLDeclaree(*LigneSQLDeclaree(), AChamps, ANet);
 }
 
 // ---------------------------------------------------------------------------

@@ -290,6 +290,7 @@ public:
     void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+    const TDescriptionSQLDeclaree* LigneSQLDeclaree() const override;
 
 private:
     friend class detail::TNetXiConversions<TNetXiOV, TypeCours, TypeNetCours>;

@@ -110,12 +110,18 @@ bool TNetRelationCours::DeclarerStructureSQL(const TypeStructuresTables& AStruct
     return true;
 }
 
+// The row's fields as a declared row, which the export writes straight from the record.
+const TDescriptionSQLDeclaree* TNetRelationCours::LigneSQLDeclaree() const {
+    using N = TypeNetRelationCours;
+    static const TDescriptionSQLDeclaree d{
+        u"ORV_REL_COURS",
+        {Colonne<N>(u"IDENT", &N::Ident), Colonne<N>(u"IDENTRESSOURCE", &N::IdentRessource),
+         Colonne<N>(u"IDENTCOURS", &N::IdentCours), Colonne<N>(u"DOMAINERELATION", &N::DomaineRelation)}};
+    return &d;
+}
+
 void TNetRelationCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const auto& n = *static_cast<const TypeNetRelationCours*>(ANet);
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-    RemplirColonneSQLNet(AChamps, u"IDENTCOURS"_qs, n.IdentCours);
-    RemplirColonneSQLNet(AChamps, u"DOMAINERELATION"_qs, n.DomaineRelation);
+    forme::RemplirLigneSQLDeclaree(*LigneSQLDeclaree(), AChamps, ANet);
 }
 
 // ---------------------------------------------------------------------------

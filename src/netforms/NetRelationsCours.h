@@ -60,6 +60,7 @@ public:
     void ApresOperationArticle(int32_t AOperation, uint32_t ANumero) override;
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+    const TDescriptionSQLDeclaree* LigneSQLDeclaree() const override;
 
 private:
     friend class detail::TNetXiConversions<TNetXiOV, TypeRelationCours, TypeNetRelationCours>;

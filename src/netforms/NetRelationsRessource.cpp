@@ -35,24 +35,6 @@ void RemplirGenreRessourceSQL(TDictionnaireStructureChamp& c, uint8_t AGenre) {
     if (!nom.isEmpty()) RemplirColonneSQLNet(c, u"GENRERESSOURCE"_qs, nom);
 }
 
-// The rows of two tables a relation's declaration fills, the genre's column left without
-// value for a genre outside the enumeration, which a declared text column would fill with
-// an empty text.
-template <class A, class N>
-void RemplirLigneGenreRessourceSQL(TDictionnaireStructureChamp& c, const void* ANet) {
-    static const TDescriptionSQLDeclaree sansGenre = [] {
-        TDescriptionSQLDeclaree d = TCorrespondance<A, N>::SQL();
-        std::erase_if(d.Colonnes, [](const forme::TColonneDeclaree& k) {
-            return std::u16string_view(k.Nom) == u"GENRERESSOURCE";
-        });
-        return d;
-    }();
-    if (NomGenreRessourceRelations(static_cast<const N*>(ANet)->GenreRessource).isEmpty())
-        forme::RemplirLigneSQLDeclaree(sansGenre, c, ANet);
-    else
-        RemplirLigneSQLDe<A, N>(c, ANet);
-}
-
 // --- RelationRessources ---
 
 // The genres, codes and names of the two resources are copied from them; a new article is
@@ -118,8 +100,10 @@ class TNetRelationRessourceEleve final
     ORV_CLASSE(TNetRelationRessourceEleve, TNetXiOV)
 public:
     using TFormeDeclaree::TFormeDeclaree;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        RemplirLigneGenreRessourceSQL<TypeRelationRessourceEleve, TypeNetRelationRessourceEleve>(c, ANet);
+    // A genre outside the enumeration writes '' (the text column's empty value), no longer
+    // the genre of the row before.
+    const TDescriptionSQLDeclaree* LigneSQLDeclaree() const override {
+        return LigneSQLDeclareeDe<TypeRelationRessourceEleve, TypeNetRelationRessourceEleve>();
     }
 };
 ORV_FORME_DECLAREE_ANCIENNE(TNetRelationRessourceEleveAvant9_0_0, TypeRelationRessourceEleve,
@@ -145,8 +129,9 @@ class TNetRelationRessourceMatiere final
     ORV_CLASSE(TNetRelationRessourceMatiere, TNetXiOV)
 public:
     using TFormeDeclaree::TFormeDeclaree;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        RemplirLigneGenreRessourceSQL<TypeRelationRessourceMatiere, TypeNetRelationRessourceMatiere>(c, ANet);
+    // As the students' links: '' for a genre outside the enumeration.
+    const TDescriptionSQLDeclaree* LigneSQLDeclaree() const override {
+        return LigneSQLDeclareeDe<TypeRelationRessourceMatiere, TypeNetRelationRessourceMatiere>();
     }
 };
 

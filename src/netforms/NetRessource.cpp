@@ -18,6 +18,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/FormesNetTables.h"
 #include "netforms/LectureDirecteNet.h"
 #include "netforms/NetTablesPersonnes.h"
@@ -529,6 +530,16 @@ const TDescriptionSQLNet& DescriptionSQLRessource() {
     return d;
 }
 
+// The texts of the resources' enumerations in their SQL rows; empty outside them.
+constexpr const char16_t* cGenresSQLRessource[] = {u"Professeur", u"Groupe", u"Classe",
+                                                   u"TD",         u"Option", u"Salle"};
+constexpr const char16_t* cModesSQLRessource[] = {u"AvecT3Min", u"CalculReel"};
+constexpr const char16_t* cProtectionsSQLRessource[] = {u"AccesLibre", u"AccesProtege"};
+template <const auto& ANoms>
+QString NomSQLRessource(uint32_t AValeur) {
+    return AValeur < std::size(ANoms) ? QString::fromUtf16(ANoms[AValeur]) : QString();
+}
+
 class TNetRessource : public TNetRessource_Base<TypeNetRessource> {
     ORV_CLASSE(TNetRessource, TNetXiOV)
 public:
@@ -612,69 +623,74 @@ public:
     }
 
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        static const char16_t* const cGenres[] = {u"Professeur", u"Groupe", u"Classe",
-                                                  u"TD",         u"Option", u"Salle"};
-        static const char16_t* const cModes[] = {u"AvecT3Min", u"CalculReel"};
-        static const char16_t* const cProtections[] = {u"AccesLibre", u"AccesProtege"};
-        const auto& n = *static_cast<const TypeNetRessource*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTIFIANTCONNEXION"_qs, n.IdentifiantConnexion);
-        RemplirColonneSQLNet(c, u"IDENTIFIANT"_qs, n.Identifiant);
-        RemplirColonneSQLNet(c, u"IDENTIFIANTCAS"_qs, n.IdentifiantCAS);
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
-        RemplirColonneSQLNet(c, u"CODE"_qs, n.Code);
-        RemplirColonneSQLNet(c, u"TAUXOCCUPATION"_qs, n.TauxOccupation);
-        RemplirColonneSQLNet(c, u"EFFECTIFSAISI"_qs, n.EffectifSaisi);
-        RemplirColonneSQLNet(c, u"ESTPUBLIE"_qs, n.EstPublie);
-        RemplirColonneSQLNet(c, u"HORSENSEIGNEMENT"_qs, n.HorsEnseignement);
-        RemplirColonneSQLNet(c, u"MAXHEURESJOUR"_qs, n.MaxHeuresJour);
-        RemplirColonneSQLNet(c, u"MAXHEURESHEBDO"_qs, n.MaxHeuresHebdo);
-        RemplirColonneSQLNet(c, u"DOMAINEMODIFIE"_qs, n.DomaineModifie);
-        RemplirColonneSQLNet(c, u"IDENTPROPRIETAIRE"_qs, n.IdentProprietaire);
-        // a value outside its enumeration leaves the column without a value
-        if (n.Genre < std::size(cGenres))
-            RemplirColonneSQLNet(c, u"GENRE"_qs, QString::fromUtf16(cGenres[n.Genre]));
-        RemplirColonneSQLNet(c, u"QUOTITESERVICE"_qs, n.QuotiteService);
-        RemplirColonneSQLNet(c, u"QUOTITET1"_qs, n.QuotiteT1);
-        RemplirColonneSQLNet(c, u"QUOTITET1MAXHEBDO"_qs, n.QuotiteT1MaxHebdo);
-        RemplirColonneSQLNet(c, u"QUOTITET1MAXCYCLE"_qs, n.QuotiteT1MaxCycle);
-        RemplirColonneSQLNet(c, u"QUOTITET2"_qs, n.QuotiteT2);
-        RemplirColonneSQLNet(c, u"QUOTITET3"_qs, n.QuotiteT3);
-        RemplirColonneSQLNet(c, u"NOMBREMOISDETRAVAIL"_qs, n.NombreMoisDeTravail);
-        RemplirColonneSQLNet(c, u"QUOTITEMENSUELLE"_qs, n.QuotiteMensuelle);
-        if (n.ModeCalculHS < std::size(cModes))
-            RemplirColonneSQLNet(c, u"MODECALCULHS"_qs, QString::fromUtf16(cModes[n.ModeCalculHS]));
-        RemplirColonneSQLNet(c, u"IDENTCIVILITE"_qs, n.IdentCivilite);
-        RemplirColonneSQLNet(c, u"IDENTSTATUT"_qs, n.IdentStatut);
-        RemplirColonneSQLNet(c, u"PRENOM"_qs, n.Prenom);
-        RemplirColonneSQLNet(c, u"EMAIL"_qs, n.Email);
-        RemplirColonneSQLNet(c, u"NOMJF"_qs, n.NomJF);
-        RemplirColonneSQLNet(c, u"ADRESSE1"_qs, n.Adresse.Adresse1);
-        RemplirColonneSQLNet(c, u"ADRESSE2"_qs, n.Adresse.Adresse2);
-        RemplirColonneSQLNet(c, u"ADRESSE3"_qs, n.Adresse.Adresse3);
-        RemplirColonneSQLNet(c, u"ADRESSE4"_qs, n.Adresse.Adresse4);
-        RemplirColonneSQLNet(c, u"CODEPOSTAL"_qs, n.Adresse.CodePostal);
-        RemplirColonneSQLNet(c, u"IDENTLIEU"_qs, n.Adresse.IdentLieu);
-        RemplirColonneSQLNet(c, u"IDENTPAYS"_qs, n.Adresse.IdentPays);
-        RemplirColonneSQLNet(c, u"IDENTPROVINCE"_qs, n.Adresse.IdentProvince);
-        RemplirColonneSQLNet(c, u"TELEPHONEFIXE"_qs, n.Telephone.Fixe);
-        RemplirColonneSQLNet(c, u"TELEPHONEPORTABLEINDICATIF"_qs, n.Telephone.Portable.Indicatif);
-        RemplirColonneSQLNet(c, u"TELEPHONEPORTABLENUMERO"_qs, n.Telephone.Portable.Numero);
-        RemplirColonneSQLNet(c, u"INFONAISSANCEDATE"_qs, n.InfoNaissance.Date);
-        RemplirColonneSQLNet(c, u"IDENTCALENDRIER"_qs, n.IdentCalendrier);
-        RemplirColonneSQLNet(c, u"LIENSSELONELEVES"_qs, n.LiensSelonEleves);
-        RemplirColonneSQLNet(c, u"NOMBRESALLES"_qs, n.NombreSalles);
-        if (n.Protection < std::size(cProtections))
-            RemplirColonneSQLNet(c, u"PROTECTION"_qs, QString::fromUtf16(cProtections[n.Protection]));
-        RemplirColonneSQLNet(c, u"IDENTSITE"_qs, n.IdentSite);
-        RemplirColonneSQLNet(c, u"JOURSPARANMAXIMUM"_qs, n.JoursParAnMaximum);
-        RemplirColonneSQLNet(c, u"JOURSPARSEMAINEMAXIMUM"_qs, n.JoursParSemaineMaximum);
-        RemplirColonneSQLNet(c, u"DEMIJOURSPARSEMAINEMAXIMUM"_qs, n.DemiJoursParSemaineMaximum);
-        RemplirColonneSQLNet(c, u"AVECRECEPTIONSMS"_qs, n.AvecReceptionSMS);
-        RemplirColonneSQLNet(c, u"AVECRECEPTIONEMAIL"_qs, n.AvecReceptionEMAIL);
-        RemplirColonneSQLNet(c, u"ACCESSIBLEALARESERVATION"_qs, n.AccessibleALaReservation);
-        RemplirColonneSQLNet(c, u"COULEUR"_qs, int32_t(n.Couleur));
-        RemplirColonneSQLNet(c, u"IDENTCOUTDEFAUT"_qs, n.CoutHoraireDefaut);
+        forme::RemplirLigneSQLDeclaree(*LigneSQLDeclaree(), c, ANet);
+    }
+    // The row's fields as a declared row, which the export writes straight from the record.
+    // A genre, mode or protection outside its enumeration writes '' (the text column's empty
+    // value), no longer the value of the row before.
+    const TDescriptionSQLDeclaree* LigneSQLDeclaree() const override {
+        using N = TypeNetRessource;
+        using A = TypeNetAdresse;
+        using T = TypeNetTelephoneProfesseur;
+        using P = TypeNetTelephonePortable;
+        static const TDescriptionSQLDeclaree d{
+            u"ORV_RESSOURCE",
+            {Colonne<N>(u"IDENT", &N::Ident),
+             Colonne<N>(u"IDENTIFIANTCONNEXION", &N::IdentifiantConnexion),
+             Colonne<N>(u"IDENTIFIANT", &N::Identifiant),
+             Colonne<N>(u"IDENTIFIANTCAS", &N::IdentifiantCAS),
+             Colonne<N>(u"NOM", &N::Nom),
+             Colonne<N>(u"CODE", &N::Code),
+             Colonne<N>(u"TAUXOCCUPATION", &N::TauxOccupation),
+             Colonne<N>(u"EFFECTIFSAISI", &N::EffectifSaisi),
+             Colonne<N>(u"ESTPUBLIE", &N::EstPublie),
+             Colonne<N>(u"HORSENSEIGNEMENT", &N::HorsEnseignement),
+             Colonne<N>(u"MAXHEURESJOUR", &N::MaxHeuresJour),
+             Colonne<N>(u"MAXHEURESHEBDO", &N::MaxHeuresHebdo),
+             Colonne<N>(u"DOMAINEMODIFIE", &N::DomaineModifie),
+             Colonne<N>(u"IDENTPROPRIETAIRE", &N::IdentProprietaire),
+             ColonneTexte<N>(u"GENRE", &N::Genre, 0, &NomSQLRessource<cGenresSQLRessource>),
+             Colonne<N>(u"QUOTITESERVICE", &N::QuotiteService),
+             Colonne<N>(u"QUOTITET1", &N::QuotiteT1),
+             Colonne<N>(u"QUOTITET1MAXHEBDO", &N::QuotiteT1MaxHebdo),
+             Colonne<N>(u"QUOTITET1MAXCYCLE", &N::QuotiteT1MaxCycle),
+             Colonne<N>(u"QUOTITET2", &N::QuotiteT2),
+             Colonne<N>(u"QUOTITET3", &N::QuotiteT3),
+             Colonne<N>(u"NOMBREMOISDETRAVAIL", &N::NombreMoisDeTravail),
+             Colonne<N>(u"QUOTITEMENSUELLE", &N::QuotiteMensuelle),
+             ColonneTexte<N>(u"MODECALCULHS", &N::ModeCalculHS, 0, &NomSQLRessource<cModesSQLRessource>),
+             Colonne<N>(u"IDENTCIVILITE", &N::IdentCivilite),
+             Colonne<N>(u"IDENTSTATUT", &N::IdentStatut),
+             Colonne<N>(u"PRENOM", &N::Prenom),
+             Colonne<N>(u"EMAIL", &N::Email),
+             Colonne<N>(u"NOMJF", &N::NomJF),
+             Colonne<N>(u"ADRESSE1", Chemin(&N::Adresse, &A::Adresse1)),
+             Colonne<N>(u"ADRESSE2", Chemin(&N::Adresse, &A::Adresse2)),
+             Colonne<N>(u"ADRESSE3", Chemin(&N::Adresse, &A::Adresse3)),
+             Colonne<N>(u"ADRESSE4", Chemin(&N::Adresse, &A::Adresse4)),
+             Colonne<N>(u"CODEPOSTAL", Chemin(&N::Adresse, &A::CodePostal)),
+             Colonne<N>(u"IDENTLIEU", Chemin(&N::Adresse, &A::IdentLieu)),
+             Colonne<N>(u"IDENTPAYS", Chemin(&N::Adresse, &A::IdentPays)),
+             Colonne<N>(u"IDENTPROVINCE", Chemin(&N::Adresse, &A::IdentProvince)),
+             Colonne<N>(u"TELEPHONEFIXE", Chemin(&N::Telephone, &T::Fixe)),
+             Colonne<N>(u"TELEPHONEPORTABLEINDICATIF", Chemin(&N::Telephone, &T::Portable, &P::Indicatif)),
+             Colonne<N>(u"TELEPHONEPORTABLENUMERO", Chemin(&N::Telephone, &T::Portable, &P::Numero)),
+             Colonne<N>(u"INFONAISSANCEDATE",
+                        Chemin(&N::InfoNaissance, &TypeNetInfoNaissanceProfesseur::Date)),
+             Colonne<N>(u"IDENTCALENDRIER", &N::IdentCalendrier),
+             Colonne<N>(u"LIENSSELONELEVES", &N::LiensSelonEleves),
+             Colonne<N>(u"NOMBRESALLES", &N::NombreSalles),
+             ColonneTexte<N>(u"PROTECTION", &N::Protection, 0, &NomSQLRessource<cProtectionsSQLRessource>),
+             Colonne<N>(u"IDENTSITE", &N::IdentSite),
+             Colonne<N>(u"JOURSPARANMAXIMUM", &N::JoursParAnMaximum),
+             Colonne<N>(u"JOURSPARSEMAINEMAXIMUM", &N::JoursParSemaineMaximum),
+             Colonne<N>(u"DEMIJOURSPARSEMAINEMAXIMUM", &N::DemiJoursParSemaineMaximum),
+             Colonne<N>(u"AVECRECEPTIONSMS", &N::AvecReceptionSMS),
+             Colonne<N>(u"AVECRECEPTIONEMAIL", &N::AvecReceptionEMAIL),
+             Colonne<N>(u"ACCESSIBLEALARESERVATION", &N::AccessibleALaReservation),
+             ColonneCouleur<N>(u"COULEUR", &N::Couleur),
+             Colonne<N>(u"IDENTCOUTDEFAUT", &N::CoutHoraireDefaut)}};
+        return &d;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "foundation/runtime/AccesLecture.h"
 #include "foundation/runtime/ChargementSerie.h"
@@ -834,9 +835,14 @@ TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {
 uint32_t TPorteeIdentsParNumero::Ident(TXiClientServeur_* ATable, uint32_t ANumero) {
     TIdents* t = FDerniere;
     if (!t || t->Table != ATable) {
-        TIdents*& trouve = FParTable[ATable];
-        if (!trouve) trouve = &FTables.emplace_back(TIdents{ATable});
-        t = FDerniere = trouve;
+        if (FAvantDerniere && FAvantDerniere->Table == ATable) {
+            t = FAvantDerniere;
+        } else {
+            TIdents*& trouve = FParTable[ATable];
+            if (!trouve) trouve = &FTables.emplace_back(TIdents{ATable});
+            t = trouve;
+        }
+        FAvantDerniere = std::exchange(FDerniere, t);
     }
     if (t->ParNumero.empty() || t->Generation != ATable->Generation()) {
         // A walk over the whole table costs about what a sixteenth of it asked one by one.

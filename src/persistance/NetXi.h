@@ -593,7 +593,8 @@ private:
     // The same by table: a whole base's conversions refer to dozens of tables, and a
     // relation's references alternate between two.
     std::unordered_map<const TXiClientServeur_*, TIdents*> FParTable;
-    TIdents* FDerniere = nullptr;  // asked last: the next reference is often to the same table
+    TIdents* FDerniere = nullptr;       // asked last: the next reference is often to the same table
+    TIdents* FAvantDerniere = nullptr;  // asked before it: a relation's two tables alternate
     TPorteeIdentsParNumero* FEnglobante;
     static inline thread_local TPorteeIdentsParNumero* s_Courante = nullptr;
 };

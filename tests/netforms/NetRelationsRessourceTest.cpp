@@ -13,7 +13,9 @@
 #include "model/planning/Ressource.h"
 #include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/sql/StructureTable.h"
 #include "model/users/CopieUtilisateur.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetRelationsRessource.h"
 #include "support/BancFormesNet.h"
@@ -515,4 +517,38 @@ TEST_F(NetRelationsRessource, ForeignKeysFindTheTablesTheyReference) {
     ASSERT_EQ(t.NombreContraintesFK(), 2);
     EXPECT_EQ(t.GetContrainteFK(0)->TableFK(), &personnel);
     EXPECT_EQ(t.GetContrainteFK(1)->TableFK(), &ressources);
+}
+
+// A genre outside the enumeration writes the empty text, by name and through the row plan
+// alike, not the genre of the row before.
+TEST_F(NetRelationsRessource, AStudentLinkOfAnUnknownGenreWritesAnEmptyGenre) {
+    Ouvrir({10, 0, 2});
+    TNetXiOV& forme = Table(u"RelationRessourceEleve"_qs);
+    TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(forme.DeclarerStructureSQL({}, t));
+    TypeNetRelationRessourceEleve salle, inconnu;
+    salle.GenreRessource = uint8_t(TypeGenreRessource::Salle);
+    inconnu.GenreRessource = 200;
+
+    TDictionnaireStructureChamp champs;
+    champs.AjouterColonnes(t);
+    std::vector<QString> genres;
+    for (const auto* n : {&salle, &inconnu}) {
+        champs.DebutLigne();
+        forme.RemplirLigneSQL(champs, n);
+        genres.push_back(champs.GetItem(u"GENRERESSOURCE"_qs)->GetValeur());
+    }
+    EXPECT_EQ(genres, (std::vector<QString>{u"'Salle'"_qs, u"''"_qs}));
+
+    const TDescriptionSQLDeclaree* ligne = forme.LigneSQLDeclaree();
+    ASSERT_NE(ligne, nullptr);
+    TPlanLigneSQL plan(t);
+    for (const forme::TColonneDeclaree& c : ligne->Colonnes)
+        plan.Lire(t.GetChampDepuisNom(QString::fromUtf16(c.Nom)), c.Decalage,
+                  TPlanLigneSQL::TypeValeur::Autre, c.Remplir, c.Texte);
+    std::string octets;
+    plan.Ajouter(octets, &salle);
+    octets.clear();
+    plan.Ajouter(octets, &inconnu);
+    EXPECT_NE(octets.find("(0, '', NULL"), std::string::npos) << octets;
 }
