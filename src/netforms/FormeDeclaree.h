@@ -419,8 +419,8 @@ struct TDescriptionSQLDeclaree {
     };
     const char16_t* Table;
     std::vector<forme::TColonneDeclaree> Colonnes;
-    std::vector<TCle> ClesEtrangeres;
-    std::vector<TIndexSQLNet> Index;
+    std::vector<TCle> ClesEtrangeres = {};
+    std::vector<TIndexSQLNet> Index = {};
     QString ClePrimaire = {};
 };
 

@@ -29,10 +29,10 @@ QString NomGenreRessourceRelations(uint8_t AGenre) {
     return AGenre < std::size(cNoms) ? QString::fromUtf16(cNoms[AGenre]) : QString();
 }
 
-// A column of a resource's genre: its name, or no value outside the enumeration.
+// A column of a resource's genre: its name, or '' outside the enumeration (the column is
+// always filled, so it never keeps the genre of the row before).
 void RemplirGenreRessourceSQL(TDictionnaireStructureChamp& c, uint8_t AGenre) {
-    const QString nom = NomGenreRessourceRelations(AGenre);
-    if (!nom.isEmpty()) RemplirColonneSQLNet(c, u"GENRERESSOURCE"_qs, nom);
+    RemplirColonneSQLNet(c, u"GENRERESSOURCE"_qs, NomGenreRessourceRelations(AGenre));
 }
 
 // --- RelationRessources ---

@@ -839,14 +839,18 @@ uint32_t TPorteeIdentsParNumero::Ident(TXiClientServeur_* ATable, uint32_t ANume
             t = FAvantDerniere;
         } else {
             TIdents*& trouve = FParTable[ATable];
-            if (!trouve) trouve = &FTables.emplace_back(TIdents{ATable});
+            if (!trouve) {
+                trouve = &FTables.emplace_back();
+                trouve->Table = ATable;
+            }
             t = trouve;
         }
         FAvantDerniere = std::exchange(FDerniere, t);
     }
     if (t->ParNumero.empty() || t->Generation != ATable->Generation()) {
         // A walk over the whole table costs about what a sixteenth of it asked one by one.
-        if (!ATable->AvecIdents() || ++t->Demandes < std::max(64, ATable->NombreArticles() / 16))
+        if (!ATable->AvecIdents() ||
+            int64_t(++t->Demandes) < std::max<int64_t>(64, ATable->NombreArticles() / 16))
             return ATable->IdentParNumero(ANumero);
         Lire(*t);
     }

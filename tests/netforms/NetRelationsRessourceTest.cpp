@@ -551,4 +551,21 @@ TEST_F(NetRelationsRessource, AStudentLinkOfAnUnknownGenreWritesAnEmptyGenre) {
     octets.clear();
     plan.Ajouter(octets, &inconnu);
     EXPECT_NE(octets.find("(0, '', NULL"), std::string::npos) << octets;
+
+    // A protection's genre column is filled the same way.
+    TNetXiOV& protections = Table(u"PROTECTIONRESSOURCE"_qs);
+    TStructureTable tp(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+    ASSERT_TRUE(protections.DeclarerStructureSQL({}, tp));
+    TypeNetProtectionRessource psalle, pinconnu;
+    psalle.GenreRessource = uint8_t(TypeGenreRessource::Salle);
+    pinconnu.GenreRessource = 200;
+    TDictionnaireStructureChamp champsProtection;
+    champsProtection.AjouterColonnes(tp);
+    genres.clear();
+    for (const auto* n : {&psalle, &pinconnu}) {
+        champsProtection.DebutLigne();
+        protections.RemplirLigneSQL(champsProtection, n);
+        genres.push_back(champsProtection.GetItem(u"GENRERESSOURCE"_qs)->GetValeur());
+    }
+    EXPECT_EQ(genres, (std::vector<QString>{u"'Salle'"_qs, u"''"_qs}));
 }

@@ -245,7 +245,8 @@ void TExportSQL::Declarer() {
     TypeStructuresTables structures;
     for (int32_t i = 0; i < FNetBase->NombreNetTables(); ++i) {
         TNetXi* t = FNetBase->GetNetTableParNum(i);
-        TTableDecrite d{t, dynamic_cast<TNetXiOV*>(t), dynamic_cast<IGestionStructure*>(t), nullptr, {}};
+        TTableDecrite d{t,      dynamic_cast<TNetXiOV*>(t), dynamic_cast<IGestionStructure*>(t), nullptr, {},
+                        nullptr};
         if (!t->Table() || (!d.OV && !d.Autre)) continue;
         d.Structure = std::make_unique<TStructureTableSQL>(FFormatSQL);
         if (!d.Declarer(structures, *d.Structure)) continue;
