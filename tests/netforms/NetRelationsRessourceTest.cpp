@@ -523,23 +523,31 @@ TEST_F(NetRelationsRessource, ForeignKeysFindTheTablesTheyReference) {
 // alike, not the genre of the row before.
 TEST_F(NetRelationsRessource, AStudentLinkOfAnUnknownGenreWritesAnEmptyGenre) {
     Ouvrir({10, 0, 2});
+    // The genre column of AForme filled by name for a room's row, then for a row of an unknown genre.
+    const auto genresParNom = [](TNetXiOV& AForme, TStructureTable& ATable, auto ASalle) {
+        decltype(ASalle) inconnu;
+        ASalle.GenreRessource = uint8_t(TypeGenreRessource::Salle);
+        inconnu.GenreRessource = 200;
+        TDictionnaireStructureChamp champs;
+        champs.AjouterColonnes(ATable);
+        std::vector<QString> genres;
+        for (const auto* n : {&ASalle, &inconnu}) {
+            champs.DebutLigne();
+            AForme.RemplirLigneSQL(champs, n);
+            genres.push_back(champs.GetItem(u"GENRERESSOURCE"_qs)->GetValeur());
+        }
+        return genres;
+    };
+    const std::vector<QString> attendus{u"'Salle'"_qs, u"''"_qs};
+
     TNetXiOV& forme = Table(u"RelationRessourceEleve"_qs);
     TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(forme.DeclarerStructureSQL({}, t));
+    EXPECT_EQ(genresParNom(forme, t, TypeNetRelationRessourceEleve{}), attendus);
+
     TypeNetRelationRessourceEleve salle, inconnu;
     salle.GenreRessource = uint8_t(TypeGenreRessource::Salle);
     inconnu.GenreRessource = 200;
-
-    TDictionnaireStructureChamp champs;
-    champs.AjouterColonnes(t);
-    std::vector<QString> genres;
-    for (const auto* n : {&salle, &inconnu}) {
-        champs.DebutLigne();
-        forme.RemplirLigneSQL(champs, n);
-        genres.push_back(champs.GetItem(u"GENRERESSOURCE"_qs)->GetValeur());
-    }
-    EXPECT_EQ(genres, (std::vector<QString>{u"'Salle'"_qs, u"''"_qs}));
-
     const TDescriptionSQLDeclaree* ligne = forme.LigneSQLDeclaree();
     ASSERT_NE(ligne, nullptr);
     TPlanLigneSQL plan(t);
@@ -556,16 +564,5 @@ TEST_F(NetRelationsRessource, AStudentLinkOfAnUnknownGenreWritesAnEmptyGenre) {
     TNetXiOV& protections = Table(u"PROTECTIONRESSOURCE"_qs);
     TStructureTable tp(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
     ASSERT_TRUE(protections.DeclarerStructureSQL({}, tp));
-    TypeNetProtectionRessource psalle, pinconnu;
-    psalle.GenreRessource = uint8_t(TypeGenreRessource::Salle);
-    pinconnu.GenreRessource = 200;
-    TDictionnaireStructureChamp champsProtection;
-    champsProtection.AjouterColonnes(tp);
-    genres.clear();
-    for (const auto* n : {&psalle, &pinconnu}) {
-        champsProtection.DebutLigne();
-        protections.RemplirLigneSQL(champsProtection, n);
-        genres.push_back(champsProtection.GetItem(u"GENRERESSOURCE"_qs)->GetValeur());
-    }
-    EXPECT_EQ(genres, (std::vector<QString>{u"'Salle'"_qs, u"''"_qs}));
+    EXPECT_EQ(genresParNom(protections, tp, TypeNetProtectionRessource{}), attendus);
 }
