@@ -833,19 +833,16 @@ TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {
 }
 
 uint32_t TPorteeIdentsParNumero::Ident(TXiClientServeur_* ATable, uint32_t ANumero) {
-    TIdents* t = FDerniere;
+    // Tables are large objects: the bits below 64 say nothing of which one it is.
+    TIdents*& c = FCases[(uintptr_t(ATable) >> 6) % cCases];
+    TIdents* t = c;
     if (!t || t->Table != ATable) {
-        if (FAvantDerniere && FAvantDerniere->Table == ATable) {
-            t = FAvantDerniere;
-        } else {
-            TIdents*& trouve = FParTable[ATable];
-            if (!trouve) {
-                trouve = &FTables.emplace_back();
-                trouve->Table = ATable;
-            }
-            t = trouve;
+        TIdents*& trouve = FParTable[ATable];
+        if (!trouve) {
+            trouve = &FTables.emplace_back();
+            trouve->Table = ATable;
         }
-        FAvantDerniere = std::exchange(FDerniere, t);
+        t = c = trouve;
     }
     if (t->ParNumero.empty() || t->Generation != ATable->Generation()) {
         // A walk over the whole table costs about what a sixteenth of it asked one by one.

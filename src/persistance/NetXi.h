@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -590,11 +591,12 @@ private:
     void Lire(TIdents& AIdents);
 
     std::deque<TIdents> FTables;  // the tables the converted forms refer to; never move
-    // The same by table: a whole base's conversions refer to dozens of tables, and a
-    // relation's references alternate between two.
+    // The same by table: a whole base's conversions refer to dozens of tables.
     std::unordered_map<const TXiClientServeur_*, TIdents*> FParTable;
-    TIdents* FDerniere = nullptr;       // asked last: the next reference is often to the same table
-    TIdents* FAvantDerniere = nullptr;  // asked before it: a relation's two tables alternate
+    // Tried before the map, by a slot of the table's address: one record's references go
+    // to several tables in turn, more than one or two recent ones could hold.
+    static constexpr size_t cCases = 31;
+    std::array<TIdents*, cCases> FCases{};
     TPorteeIdentsParNumero* FEnglobante;
     static inline thread_local TPorteeIdentsParNumero* s_Courante = nullptr;
 };

@@ -192,6 +192,40 @@ TEST_F(ExportSQLServiTest, TheScriptShowsASubjectsOwnerAsANumberAndACurriculumsA
     }
 }
 
+// A label at the most bytes a text writes (quotes and backslashes doubled, three-byte
+// characters, a surrogate pair) comes out whole among the rows around it.
+TEST_F(ExportSQLServiTest, TheScriptWritesALongQuotedLabelWhole) {
+    ASSERT_TRUE(QDir().mkpath(DossierSQL()));
+    TBaseXiOV* base = Banc.BaseServie();
+    const QString libelle = QString(40, u'\'') + u"O\\Neil, "_qs + QString(150, QChar(0x20AC)) +
+                            QString::fromUtf16(u"\U0001F600") + QString(30, u'\\');
+    uint32_t identMatiere = 0;
+    {
+        test::TAppelEssai serveur(base, AppelantServeur());
+        auto* matieres = base->ObjetRequis<TXiMatiere>();
+        const uint32_t matiere = *matieres->Numeros().begin();
+        TypeMatiere m = *matieres->GetPointeurArticleExistant(matiere);
+        m.Libelle = libelle;
+        ASSERT_TRUE(matieres->ModifierArticleSansControle(matiere, m));
+        identMatiere = matieres->IdentParNumero(matiere);
+    }
+    Programmer();
+    Horloge->Avancer(cHeureMs);
+    ASSERT_EQ(Journaux->Evenements, QStringList{cSuccesSQL});
+    QString attendu = libelle;
+    attendu.replace(u"\\"_qs, u"\\\\"_qs).replace(u"'"_qs, u"''"_qs);
+    const QStringList lignes = LignesTable(u"ORV_MATIERE"_qs);
+    ASSERT_GT(lignes.size(), 1);
+    int trouvees = 0;
+    for (const QString& l : lignes) {
+        EXPECT_TRUE(l.endsWith(u");"_qs)) << l.toStdString();
+        if (Valeur(l, u"IDENT"_qs) != QString::number(identMatiere)) continue;
+        ++trouvees;
+        EXPECT_EQ(Valeur(l, u"LIBELLE"_qs), u'\'' + attendu + u'\'') << l.toStdString();
+    }
+    EXPECT_EQ(trouvees, 1);
+}
+
 TEST_F(ExportSQLServiTest, ATickWhoseFolderWasRemovedJournalsAFailureAndWritesNothing) {
     ASSERT_TRUE(QDir().mkpath(DossierSQL()));
     Programmer();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "foundation/runtime/DateHeure.h"
@@ -83,6 +84,18 @@ TEST(PlanLigneSQL, RowsAreTheColumnsOwnBytesInEachDialect) {
     seconde.Ref = 17;
     seconde.Couleur = 0x123456;
     seconde.Texte = u"simple"_qs;
+    // Each value at the most bytes its kind writes: the room a row asks must hold them.
+    TLigneEssai longue;
+    longue.Ident = UINT32_MAX;
+    longue.Ref = UINT32_MAX;
+    longue.Entier = INT32_MIN;
+    longue.Couleur = INT32_MAX;
+    longue.Date = EncodeDate(9999, 12, 31) + EncodeTime(23, 59, 59, 0);
+    longue.Texte = QString(70, u'\'') + QString(70, u'\\') + QString(300, QChar(0x20AC)) +
+                   QString::fromUtf16(u"\U0001F600") + QChar(0xD83D);
+    for (unsigned semaine = 1; semaine <= 52; ++semaine) longue.Semaines.AjouterSemaine(semaine);
+    for (int32_t i = 0; i < 40; ++i) longue.Ensemble.Add({INT32_MIN + i});
+    longue.Reel = -1.25e-300;
 
     for (const FS dialecte : {FS::FSSQL_Aucun, FS::FSSQL_MySQL, FS::FSSQL_Oracle}) {
         TStructureTable table(dialecte);
@@ -98,6 +111,9 @@ TEST(PlanLigneSQL, RowsAreTheColumnsOwnBytesInEachDialect) {
         TStructureChamp* ensemble = table.AjouterChamp<TStructureChampEnsembleInteger>(u"ENSEMBLE"_qs);
         TStructureChamp* reel = table.AjouterChamp<TStructureChampDouble>(u"REEL"_qs);
         TStructureChamp* ignore = table.AjouterChamp<TStructureChampInteger>(u"IGNORE"_qs);
+        // Literals past the short ones the plan copies as a block.
+        TStructureChamp* longs = table.AjouterChamp<TStructureChampBoolean>(
+            u"OUI_LONG"_qs, 30, u"pas du tout, non merci é"_qs, u"oui, tout à fait, volontiers"_qs);
         TStructureChamp* fixe = table.AjouterChamp<TStructureChampChaine>(u"FIXE"_qs, 10);
         fixe->SetValeur(u"fixe"_qs);
         ignore->SetValeur(int32_t(5));
@@ -121,19 +137,23 @@ TEST(PlanLigneSQL, RowsAreTheColumnsOwnBytesInEachDialect) {
              &RemplirEssai<TypeEnsembleInteger>},
             {reel, offsetof(TLigneEssai, Reel), V::Double, &RemplirEssai<double>},
             {ignore, offsetof(TLigneEssai, Ignore), V::Cardinal, &RemplirEssai<uint32_t>},
+            {longs, offsetof(TLigneEssai, Oui), V::Booleen, &RemplirEssai<bool>},
         };
         TPlanLigneSQL plan(table);
         for (const TLu& l : lus) plan.Lire(l.Champ, uint32_t(l.Decalage), l.Type, l.Remplir, nullptr);
 
-        for (const TLigneEssai* ligne : {&premiere, &seconde}) {
-            std::string octets;
+        // The rows one after the other in one buffer, which grows under them.
+        TOctetsSQL octets;
+        std::string attendus;
+        for (const TLigneEssai* ligne : {&premiere, &seconde, &longue, &premiere}) {
             plan.Ajouter(octets, ligne);
             for (const TLu& l : lus)
                 l.Remplir(*l.Champ, reinterpret_cast<const char*>(ligne) + l.Decalage, nullptr);
             QString attendu = table.EnteteInsert();
             for (int32_t i = 0; i < table.NombreChamps(); ++i)
                 attendu += (i > 0 ? u", "_qs : QString()) + table.GetChampDepuisIndex(i)->GetValeur();
-            EXPECT_EQ(octets, OctetsUtf8(attendu + u')')) << int(dialecte) << " " << ligne->Ident;
+            attendus += OctetsUtf8(attendu + u')');
+            EXPECT_EQ(octets.Vue(), attendus) << int(dialecte) << " " << ligne->Ident;
         }
     }
 }

@@ -554,11 +554,11 @@ TEST_F(NetRelationsRessource, AStudentLinkOfAnUnknownGenreWritesAnEmptyGenre) {
     for (const forme::TColonneDeclaree& c : ligne->Colonnes)
         plan.Lire(t.GetChampDepuisNom(QString::fromUtf16(c.Nom)), c.Decalage,
                   TPlanLigneSQL::TypeValeur::Autre, c.Remplir, c.Texte);
-    std::string octets;
+    TOctetsSQL octets;
     plan.Ajouter(octets, &salle);
     octets.clear();
     plan.Ajouter(octets, &inconnu);
-    EXPECT_NE(octets.find("(0, '', NULL"), std::string::npos) << octets;
+    EXPECT_NE(octets.Vue().find("(0, '', NULL"), std::string::npos) << octets.Vue();
 
     // A protection's genre column is filled the same way.
     TNetXiOV& protections = Table(u"PROTECTIONRESSOURCE"_qs);

@@ -210,7 +210,7 @@ bool TExportSQL::Executer() {
     platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
     FSql.clear();
     FOctets.clear();
-    FOctets.reserve(cTailleEcriture + cTailleEcriture / 4);
+    FOctets.Reserver(cTailleEcriture + cTailleEcriture / 4);
     FNbRequetes = 0;
     FTables.clear();
     FBlocs.clear();
@@ -367,7 +367,7 @@ void TExportSQL::EcrireLignes(TTableDecrite& ATable, TNetXiCommunProduits& AForm
         if (!AForme.ExporterRecordNet(n, ANet)) continue;
         if (ATable.Plan) {
             ATable.Plan->Ajouter(FOctets, ANet);
-            FOctets += ";\r\n";
+            FOctets.Ajouter(";\r\n");
             Compter();
             continue;
         }
@@ -411,7 +411,7 @@ void TExportSQL::Compter() {
 }
 
 void TExportSQL::Garder() {
-    if (!FUtf8) return;
+    if (!FUtf8 || FSql.empty()) return;  // a planned row went to the bytes already
     AjouterTexte(FOctets, FSql);
     FSql.clear();
 }

@@ -101,7 +101,7 @@ private:
     TEncoding* FEncoding;     // shared, not owned
     bool FUtf8;               // FEncoding is UTF-8: items go to FOctets as they end
     std::u16string FSql;      // text of the item being made, or (not UTF-8) not yet written
-    std::string FOctets;      // UTF-8 bytes not yet written, their room kept from one write to the next
+    TOctetsSQL FOctets;       // UTF-8 bytes not yet written, their room kept from one write to the next
     int32_t FNbRequetes = 0;  // items appended since the last blank line
     int FFichier = -1;        // descriptor while Executer runs
     std::vector<TTableDecrite> FTables;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -17,6 +18,29 @@ namespace {
 // The literals of the column kinds, written into UTF-16 text (S a std::u16string) or UTF-8
 // bytes (a std::string) alike: the columns write their own value with them, the row plans
 // a value read straight from a record.
+
+// Writes into room a TOctetsSQL gave, as the literals write into a string.
+struct TCurseur {
+    using value_type = char;
+    char* Position = nullptr;
+
+    void operator+=(char AOctet) { *Position++ = AOctet; }
+    void append(const char* AOctets, size_t ATaille) {
+        std::memcpy(Position, AOctets, ATaille);
+        Position += ATaille;
+    }
+};
+
+using orv::AjouterTexte;  // the strings' own, beside the cursor's
+void AjouterTexte(TCurseur& ACurseur, QStringView AValeur) {
+    ACurseur.Position = EcrireUtf8(ACurseur.Position, AValeur);
+}
+
+// Room a literal of the kinds below takes at most, past any text's own.
+constexpr size_t cPlaceNombre = 21;                   // a sign and 20 digits
+constexpr size_t cPlaceDate = 8 + 21 + 26;            // To_Date(, the quoted 19 characters, its pattern
+constexpr size_t cPlaceDomaine = 2 + 53 * 3;          // every week, each with its comma
+constexpr size_t cPlaceParEntier = cPlaceNombre + 1;  // with its comma
 
 // Bytes as they stand, widened for UTF-16 text.
 template <class S>
@@ -36,6 +60,12 @@ void AjouterEntreApostrophes(S& ATexte, QStringView AValeur) {
 
 template <class S>
 void AjouterChiffres(S& ATexte, uint64_t AValeur, bool ANegatif) {
+    if constexpr (std::is_same_v<S, TCurseur>) {
+        // Straight into the room: a copy from the stack costs a call for a few bytes.
+        if (ANegatif) ATexte += '-';
+        ATexte.Position = std::to_chars(ATexte.Position, ATexte.Position + 20, AValeur).ptr;
+        return;
+    }
     char c[21];
     char* debut = c + 1;
     char* const fin = std::to_chars(debut, std::end(c), AValeur).ptr;
@@ -365,49 +395,66 @@ void TDictionnaireStructureChamp::AjouterColonnes(const TStructureTable& ATable)
 
 // --- UTF-8
 
-void AjouterTexte(std::string& AOctets, QStringView AValeur) {
-    // By blocks through a buffer on the stack: an ASCII block (most are) is tested and
-    // narrowed in loops the compiler vectorises; another goes character by character.
+char* EcrireUtf8(char* ADestination, QStringView AValeur) {
+    // By blocks: an ASCII block (most are) is tested and narrowed in loops the compiler
+    // vectorises; another goes character by character.
     constexpr size_t cBloc = 64;
-    char tampon[cBloc * 3 + 1];  // a pair straddling the end adds one byte
+    char* o = ADestination;
     const char16_t* c = AValeur.utf16();
     const size_t taille = size_t(AValeur.size());
     for (size_t i = 0; i < taille;) {
         const size_t fin = std::min(taille, i + cBloc);
         char16_t ou = 0;
         for (size_t k = i; k < fin; ++k) ou |= c[k];
-        size_t n = 0;
         if (ou < 0x80) {
-            for (size_t k = i; k < fin; ++k) tampon[n++] = char(c[k]);
+            for (size_t k = i; k < fin; ++k) *o++ = char(c[k]);
             i = fin;
-        } else {
-            // A pair that straddles the block's end is read whole.
-            for (; i < fin; ++i) {
-                char32_t point = c[i];
-                if (point < 0x80) {
-                    tampon[n++] = char(point);
-                    continue;
-                }
-                if (point >= 0xD800 && point <= 0xDFFF) {
-                    const bool paire =
-                        point < 0xDC00 && i + 1 < taille && c[i + 1] >= 0xDC00 && c[i + 1] <= 0xDFFF;
-                    point = paire ? 0x10000 + ((point - 0xD800) << 10) + (c[++i] - 0xDC00) : 0xFFFD;
-                }
-                if (point < 0x800) {
-                    tampon[n++] = char(0xC0 | (point >> 6));
-                } else if (point < 0x10000) {
-                    tampon[n++] = char(0xE0 | (point >> 12));
-                    tampon[n++] = char(0x80 | ((point >> 6) & 0x3F));
-                } else {
-                    tampon[n++] = char(0xF0 | (point >> 18));
-                    tampon[n++] = char(0x80 | ((point >> 12) & 0x3F));
-                    tampon[n++] = char(0x80 | ((point >> 6) & 0x3F));
-                }
-                tampon[n++] = char(0x80 | (point & 0x3F));
-            }
+            continue;
         }
-        AOctets.append(tampon, n);
+        // A pair that straddles the block's end is read whole.
+        for (; i < fin; ++i) {
+            char32_t point = c[i];
+            if (point < 0x80) {
+                *o++ = char(point);
+                continue;
+            }
+            if (point >= 0xD800 && point <= 0xDFFF) {
+                const bool paire =
+                    point < 0xDC00 && i + 1 < taille && c[i + 1] >= 0xDC00 && c[i + 1] <= 0xDFFF;
+                point = paire ? 0x10000 + ((point - 0xD800) << 10) + (c[++i] - 0xDC00) : 0xFFFD;
+            }
+            if (point < 0x800) {
+                *o++ = char(0xC0 | (point >> 6));
+            } else if (point < 0x10000) {
+                *o++ = char(0xE0 | (point >> 12));
+                *o++ = char(0x80 | ((point >> 6) & 0x3F));
+            } else {
+                *o++ = char(0xF0 | (point >> 18));
+                *o++ = char(0x80 | ((point >> 12) & 0x3F));
+                *o++ = char(0x80 | ((point >> 6) & 0x3F));
+            }
+            *o++ = char(0x80 | (point & 0x3F));
+        }
     }
+    return o;
+}
+
+void AjouterTexte(std::string& AOctets, QStringView AValeur) {
+    const size_t avant = AOctets.size();
+    AOctets.resize(avant + 3 * size_t(AValeur.size()));
+    AOctets.resize(size_t(EcrireUtf8(AOctets.data() + avant, AValeur) - AOctets.data()));
+}
+
+void AjouterTexte(TOctetsSQL& AOctets, QStringView AValeur) {
+    AOctets.Avancer(EcrireUtf8(AOctets.Place(3 * size_t(AValeur.size())), AValeur));
+}
+
+void TOctetsSQL::Agrandir(size_t AMax) {
+    const size_t capacite = std::max(FTaille + AMax, 2 * FCapacite);
+    auto nouveau = std::make_unique_for_overwrite<char[]>(capacite);
+    if (FTaille > 0) std::memcpy(nouveau.get(), FDebut.get(), FTaille);
+    FDebut = std::move(nouveau);
+    FCapacite = capacite;
 }
 
 // --- Rows written from a record
@@ -428,12 +475,17 @@ void TPlanLigneSQL::Lire(TStructureChamp* AChamp, uint32_t ADecalage, TypeValeur
     FPrepare = false;
 }
 
+void TPlanLigneSQL::TLitteral::Fixer(std::string AOctets) {
+    Octets = std::move(AOctets);
+    Court.fill(0);
+    if (Octets.size() <= cCourt) std::copy(Octets.begin(), Octets.end(), Court.begin());
+}
+
 void TPlanLigneSQL::Preparer() {
     using V = TypeValeur;
     using E = TypeEtape;
     const TypeFormatSpecifiqueSQL format = FTable.FormatSQL();
     FEtapes.clear();
-    FFin.clear();
     std::string avant;
     AjouterTexte(avant, FTable.EnteteInsert());
     for (int32_t i = 0; i < FTable.NombreChamps(); ++i) {
@@ -486,60 +538,117 @@ void TPlanLigneSQL::Preparer() {
             case V::Autre:
                 break;
         }
-        FEtapes.push_back({std::move(avant), champ, source->Decalage, genre, source->Remplir, source->Texte});
+        TEtape& e = FEtapes.emplace_back();
+        e.Avant.Fixer(std::move(avant));
+        e.Champ = champ;
+        e.Decalage = source->Decalage;
+        e.Genre = genre;
+        e.Remplir = source->Remplir;
+        e.Texte = source->Texte;
+        size_t valeur = 0;  // a text's room is its own
+        switch (genre) {
+            case E::Cardinal:
+            case E::Reference:
+            case E::Integer:
+            case E::Couleur:
+                valeur = cPlaceNombre;
+                break;
+            case E::Date:
+                valeur = cPlaceDate;
+                break;
+            case E::Booleen: {
+                // The column's two literals, made once.
+                const auto* booleen = static_cast<const TStructureChampBoolean*>(champ);
+                std::string faux, vrai;
+                booleen->AjouterValeur(faux, false);
+                booleen->AjouterValeur(vrai, true);
+                e.Faux.Fixer(std::move(faux));
+                e.Vrai.Fixer(std::move(vrai));
+                valeur = std::max(e.Faux.Place(), e.Vrai.Place());
+                break;
+            }
+            case E::Domaine:
+                valeur = cPlaceDomaine;
+                break;
+            case E::Remplie:
+            case E::Chaine:
+            case E::EnsembleInteger:
+                valeur = 2;  // the quotes
+                break;
+        }
+        e.Place = e.Avant.Place() + valeur;
         avant.clear();
     }
     AjouterTexte(avant, u")");
-    FFin = std::move(avant);
+    FFin.Fixer(std::move(avant));
     FPrepare = true;
 }
 
-void TPlanLigneSQL::Ajouter(std::string& AOctets, const void* ARecord) {
+void TPlanLigneSQL::Ajouter(TOctetsSQL& AOctets, const void* ARecord) {
     if (!FPrepare) Preparer();
     const char* record = static_cast<const char*>(ARecord);
     const bool mysql = FTable.FormatSQL() == TypeFormatSpecifiqueSQL::FSSQL_MySQL;
     const bool oracle = FTable.FormatSQL() == TypeFormatSpecifiqueSQL::FSSQL_Oracle;
     for (const TEtape& e : FEtapes) {
-        AOctets += e.Avant;
         const void* valeur = record + e.Decalage;
+        // The step's literal, in room for it and a value that takes at most AValeur more
+        // bytes than the step's fixed room (a text: 3 bytes per UTF-16 unit, a doubled quote 2).
+        const auto debut = [&](size_t AValeur) {
+            return TCurseur{e.Avant.Ecrire(AOctets.Place(e.Place + AValeur))};
+        };
+        TCurseur c;
         switch (e.Genre) {
             case TypeEtape::Remplie:
                 e.Remplir(*e.Champ, valeur, e.Texte);
                 FTexte.clear();
                 e.Champ->AjouterValeur(FTexte);
-                AjouterTexte(AOctets, FTexte);
+                c = debut(3 * FTexte.size());
+                AjouterTexte(c, FTexte);
                 break;
             case TypeEtape::Cardinal:
-                AjouterChiffres(AOctets, *static_cast<const uint32_t*>(valeur), false);
+                c = debut(0);
+                AjouterChiffres(c, *static_cast<const uint32_t*>(valeur), false);
                 break;
             case TypeEtape::Reference:
-                LitteralReference(AOctets, *static_cast<const uint32_t*>(valeur));
+                c = debut(0);
+                LitteralReference(c, *static_cast<const uint32_t*>(valeur));
                 break;
             case TypeEtape::Integer:
-                LitteralEntier(AOctets, *static_cast<const int32_t*>(valeur));
+                c = debut(0);
+                LitteralEntier(c, *static_cast<const int32_t*>(valeur));
                 break;
             case TypeEtape::Couleur:
-                LitteralEntier(AOctets, CouleurEnRGB(*static_cast<const int32_t*>(valeur)));
+                c = debut(0);
+                LitteralEntier(c, CouleurEnRGB(*static_cast<const int32_t*>(valeur)));
                 break;
             case TypeEtape::Date:
-                LitteralDate(AOctets, *static_cast<const double*>(valeur), oracle);
+                c = debut(0);
+                LitteralDate(c, *static_cast<const double*>(valeur), oracle);
                 break;
             case TypeEtape::Booleen:
-                static_cast<const TStructureChampBoolean*>(e.Champ)->AjouterValeur(
-                    AOctets, *static_cast<const bool*>(valeur));
+                c = debut(0);
+                c.Position = (*static_cast<const bool*>(valeur) ? e.Vrai : e.Faux).Ecrire(c.Position);
                 break;
-            case TypeEtape::Chaine:
-                LitteralChaine(AOctets, *static_cast<const QString*>(valeur), mysql);
+            case TypeEtape::Chaine: {
+                const QString& texte = *static_cast<const QString*>(valeur);
+                c = debut(3 * size_t(texte.size()));
+                LitteralChaine(c, texte, mysql);
                 break;
+            }
             case TypeEtape::Domaine:
-                LitteralDomaine(AOctets, *static_cast<const TypeDomaine*>(valeur));
+                c = debut(0);
+                LitteralDomaine(c, *static_cast<const TypeDomaine*>(valeur));
                 break;
-            case TypeEtape::EnsembleInteger:
-                LitteralEnsembleInteger(AOctets, *static_cast<const TypeEnsembleInteger*>(valeur));
+            case TypeEtape::EnsembleInteger: {
+                const auto& ensemble = *static_cast<const TypeEnsembleInteger*>(valeur);
+                c = debut(cPlaceParEntier * size_t(ensemble.Count()));
+                LitteralEnsembleInteger(c, ensemble);
                 break;
+            }
         }
+        AOctets.Avancer(c.Position);
     }
-    AOctets += FFin;
+    AOctets.Avancer(FFin.Ecrire(AOctets.Place(FFin.Place())));
 }
 
 QString DeviseEnTexte(uint8_t ADevise) {

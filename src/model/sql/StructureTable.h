@@ -6,9 +6,13 @@
 
 #include <QHash>
 #include <QString>
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/runtime/EnsembleInteger.h"
@@ -223,9 +227,49 @@ void AjouterNombre(std::u16string& ATexte, uint64_t AValeur);
 inline void AjouterTexte(std::u16string& ATexte, QStringView AValeur) {
     ATexte.append(AValeur.utf16(), size_t(AValeur.size()));
 }
+// Bytes of a script being made. A writer asks room for at most N bytes, writes through
+// the pointer it gets and tells where it stopped: the pieces of a row then cost no
+// capacity test each, as a string's appends do.
+class TOctetsSQL {
+public:
+    // Room for AMax more bytes after the held ones; valid until the next Place or Reserver.
+    char* Place(size_t AMax) {
+        if (FCapacite - FTaille < AMax) Agrandir(AMax);
+        return FDebut.get() + FTaille;
+    }
+    // The bytes held now end at AFin, inside the room Place gave.
+    void Avancer(char* AFin) { FTaille = size_t(AFin - FDebut.get()); }
+    void Ajouter(std::string_view AOctets) {
+        char* o = Place(AOctets.size());
+        std::memcpy(o, AOctets.data(), AOctets.size());
+        Avancer(o + AOctets.size());
+    }
+    // Room for ATaille bytes in all, kept through clear().
+    void Reserver(size_t ATaille) {
+        if (ATaille > FTaille) Place(ATaille - FTaille);
+    }
+
+    const char* data() const { return FDebut.get(); }
+    size_t size() const { return FTaille; }
+    bool empty() const { return FTaille == 0; }
+    void clear() { FTaille = 0; }
+    std::string_view Vue() const { return {FDebut.get(), FTaille}; }
+
+private:
+    void Agrandir(size_t AMax);
+
+    std::unique_ptr<char[]> FDebut;
+    size_t FTaille = 0;
+    size_t FCapacite = 0;
+};
+
 // The same text appended as UTF-8, byte for byte as TEncoding::UTF8() writes it (a lone
 // surrogate becomes EF BF BD).
 void AjouterTexte(std::string& AOctets, QStringView AValeur);
+void AjouterTexte(TOctetsSQL& AOctets, QStringView AValeur);
+// The same written at ADestination, which has room for 3 bytes per UTF-16 unit; answers
+// the end of what was written.
+char* EcrireUtf8(char* ADestination, QStringView AValeur);
 
 // The columns of an index, in order; not owned.
 class TStructureIndex {
@@ -407,7 +451,7 @@ public:
     void Lire(TStructureChamp* AChamp, uint32_t ADecalage, TypeValeur AType, TypeRemplir ARemplir,
               void (*ATexte)());
     // The statement of the row at ARecord, without the final ";", appended to AOctets.
-    void Ajouter(std::string& AOctets, const void* ARecord);
+    void Ajouter(TOctetsSQL& AOctets, const void* ARecord);
 
 private:
     // How one column's value gets written.
@@ -423,13 +467,34 @@ private:
         Domaine,
         EnsembleInteger
     };
+    // Literal bytes. A short one (most are ", ") is copied as one block of fixed size,
+    // a single move, from a copy padded to that size; a writer's room allows for it.
+    struct TLitteral {
+        static constexpr size_t cCourt = 16;
+        std::string Octets;
+        std::array<char, cCourt> Court{};
+
+        void Fixer(std::string AOctets);
+        // Room a writer asks for it.
+        size_t Place() const { return std::max(Octets.size(), cCourt); }
+        char* Ecrire(char* ADestination) const {
+            const size_t taille = Octets.size();
+            if (taille <= cCourt)
+                std::memcpy(ADestination, Court.data(), cCourt);
+            else
+                std::memcpy(ADestination, Octets.data(), taille);
+            return ADestination + taille;
+        }
+    };
     struct TEtape {
-        std::string Avant;  // the literal bytes before the value
+        TLitteral Avant;  // the literal bytes before the value
         TStructureChamp* Champ;
         uint32_t Decalage;
         TypeEtape Genre;
         TypeRemplir Remplir;
         void (*Texte)();
+        size_t Place;          // room for Avant and a value of fixed size; a text's own size adds
+        TLitteral Faux, Vrai;  // a Boolean column's literals
     };
     struct TSource {
         TStructureChamp* Champ;
@@ -443,7 +508,7 @@ private:
     const TStructureTable& FTable;
     std::vector<TSource> FSources;  // as Lire gave them
     std::vector<TEtape> FEtapes;    // made on the first row
-    std::string FFin;               // the literal bytes after the last value
+    TLitteral FFin;                 // the literal bytes after the last value
     bool FPrepare = false;
     std::u16string FTexte;  // a filled column's text, its room kept
 };
