@@ -955,6 +955,9 @@ void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
         const ::orv::TDescriptionSQLDeclaree* LigneSQLDeclaree() const override { \
             return ::orv::LigneSQLDeclareeDe<A, N>();                             \
         }                                                                         \
+                                                                                  \
+    protected:                                                                    \
+        bool ConversionCouvreLeNet() const override { return true; }              \
     }
 #define ORV_FORME_DECLAREE_ANCIENNE(NOM, A, N)                                    \
     class NOM final : public ::orv::TFormeDeclaree<A, N, false> {                 \
@@ -1036,6 +1039,9 @@ private:
                                                                          \
     public:                                                              \
         using ::orv::TFormeDeclareeCommune<A, N>::TFormeDeclareeCommune; \
+                                                                         \
+    protected:                                                           \
+        bool ConversionCouvreLeNet() const override { return true; }     \
     }
 
 }  // namespace orv

@@ -191,12 +191,22 @@ QString NomTableAppelanteNetXiOV(TXiClientServeur_* ATable) {
 uint32_t ResoudreNetXiOV(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut, bool AAvecDefaut,
                          Ref<IResultat>& AErreur, TXiClientServeur_* ATable,
                          TXiClientServeur_* ATableAppelante, bool ADepuisIdent) {
-    if (AValeur == 0 && !AZeroManquant) return 0;
     if (AValeur != 0 && ATable) {
         const uint32_t r = ADepuisIdent ? ATable->NumeroParIdent(AValeur)
                                         : TPorteeIdentsParNumero::IdentParNumero(ATable, AValeur);
         if (r != 0) return r;
     }
+    return ReferenceManquante(AValeur, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante,
+                              ADepuisIdent);
+}
+
+}  // namespace
+
+// A zero, or a value the table has no article for: 0, the default, or 0 and the error.
+uint32_t ReferenceManquante(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut, bool AAvecDefaut,
+                            Ref<IResultat>& AErreur, TXiClientServeur_* ATable,
+                            TXiClientServeur_* ATableAppelante, bool ADepuisIdent) {
+    if (AValeur == 0 && !AZeroManquant) return 0;
     if (AAvecDefaut) return ADefaut;
     const QString inexistant =
         Format(LoadResString(NetXiOV_RS_ArticleInexistant), {ATable ? ATable->ClassName() : QString()});
@@ -209,8 +219,6 @@ uint32_t ResoudreNetXiOV(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut,
         {NomTableAppelanteNetXiOV(ATableAppelante)});
     return 0;
 }
-
-}  // namespace
 
 uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut,
                            bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante) {
@@ -233,12 +241,6 @@ uint32_t TTableReferencee::NumeroDepuisIdent(uint32_t AIdent, bool AZeroManquant
         }
     return ResoudreNetXiOV(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, FTable, ATableAppelante,
                            true);
-}
-
-uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant, uint32_t ADefaut,
-                           bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante) {
-    return ResoudreNetXiOV(ANumero, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante,
-                           false);
 }
 
 }  // namespace orv

@@ -342,7 +342,7 @@ public:
         const TArticleXi_* article = table ? table->Article(ANumero) : nullptr;
         if (!article) return false;
         TNet& net = *static_cast<TNet*>(ANet);
-        net = TNet{};
+        if (!ConversionCouvreLeNet()) net = TNet{};
         Ref<IResultat> erreur;
         ConvertirArticleEnNet(*static_cast<const TArticle*>(table->ContenuArticle(article)), net, erreur,
                               ANumero, false);
@@ -360,6 +360,11 @@ public:
     }
 
 protected:
+    // True where ConvertirArticleEnNet sets every field of the net record, as a declared
+    // form's checked correspondence does: the export then reuses one record for a table's
+    // rows without clearing it for each, which for a large record cost as much as the
+    // conversion.
+    virtual bool ConversionCouvreLeNet() const { return false; }
     // True when the serialiser's native form is the raw image and each of its fields is
     // its storage as it stands: a form may then read its fields straight from the image.
     // Decided once for the serialiser, which comes with the options.
@@ -391,7 +396,7 @@ protected:
 public:
     virtual void ConvertirNetEnArticle(const TNet& ANet, TArticle& AArticle, Ref<IResultat>& AErreur,
                                        bool AMode) = 0;
-    // ANet arrives cleared.
+    // ANet arrives cleared, or holds the previous article's where ConversionCouvreLeNet.
     virtual void ConvertirArticleEnNet(const TArticle& AArticle, TNet& ANet, Ref<IResultat>& AErreur,
                                        uint32_t ANumero, bool AMode) = 0;
 
@@ -469,8 +474,20 @@ TInstanciateurNetXi InstanciateurNetXiOV(const QString& ATag, const QByteArray& 
 // nil for an obsolete table, over one detail per failure).
 uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut,
                            bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
-uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant, uint32_t ADefaut,
-                           bool AAvecDefaut, Ref<IResultat>& AErreur, TXiClientServeur_* ATableAppelante);
+// Past a value found in the table (ADepuisIdent: an ident, else a number): 0 for a zero
+// that is not missing, else ADefaut or 0 and the error.
+uint32_t ReferenceManquante(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut, bool AAvecDefaut,
+                            Ref<IResultat>& AErreur, TXiClientServeur_* ATable,
+                            TXiClientServeur_* ATableAppelante, bool ADepuisIdent);
+// A found ident inline: the SQL script converts every reference of every row.
+inline uint32_t IdentDepuisNumero(TXiClientServeur_* ATable, uint32_t ANumero, bool AZeroManquant,
+                                  uint32_t ADefaut, bool AAvecDefaut, Ref<IResultat>& AErreur,
+                                  TXiClientServeur_* ATableAppelante) {
+    if (ANumero != 0 && ATable)
+        if (const uint32_t r = TPorteeIdentsParNumero::IdentParNumero(ATable, ANumero)) return r;
+    return ReferenceManquante(ANumero, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante,
+                              false);
+}
 
 // A table a form refers to record after record. The numbers remembered for the table
 // read under way are looked up once per read instead of once per reference.

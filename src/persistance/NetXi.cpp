@@ -833,8 +833,7 @@ TResolutionIdents* TPorteeResolutionsIdents::Pour(TXiClientServeur_* ATable) {
 }
 
 uint32_t TPorteeIdentsParNumero::Ident(TXiClientServeur_* ATable, uint32_t ANumero) {
-    // Tables are large objects: the bits below 64 say nothing of which one it is.
-    TIdents*& c = FCases[(uintptr_t(ATable) >> 6) % cCases];
+    TIdents*& c = FCases[Case(ATable)];
     TIdents* t = c;
     if (!t || t->Table != ATable) {
         TIdents*& trouve = FParTable[ATable];

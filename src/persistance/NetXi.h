@@ -576,8 +576,16 @@ public:
     TPorteeIdentsParNumero& operator=(const TPorteeIdentsParNumero&) = delete;
 
     // ATable->IdentParNumero(ANumero), the same answers, through the innermost scope.
+    // Inline for a table already read and unchanged, found at its slot: a script asks this
+    // for every reference of every row; the rest out of line.
     static uint32_t IdentParNumero(TXiClientServeur_* ATable, uint32_t ANumero) {
-        return s_Courante ? s_Courante->Ident(ATable, ANumero) : ATable->IdentParNumero(ANumero);
+        TPorteeIdentsParNumero* p = s_Courante;
+        if (!p) return ATable->IdentParNumero(ANumero);
+        const TIdents* t = p->FCases[Case(ATable)];
+        if (t && t->Table == ATable && ANumero < t->ParNumero.size() && t->Generation == ATable->Generation())
+            [[likely]]
+            return t->ParNumero[ANumero];
+        return p->Ident(ATable, ANumero);
     }
 
 private:
@@ -588,6 +596,8 @@ private:
         std::vector<uint32_t> ParNumero;  // by article number; 0: no article; empty: not read
     };
     uint32_t Ident(TXiClientServeur_* ATable, uint32_t ANumero);
+    // Tables are large objects: the bits below 64 say nothing of which one it is.
+    static size_t Case(const TXiClientServeur_* ATable) { return (uintptr_t(ATable) >> 6) % cCases; }
     void Lire(TIdents& AIdents);
 
     std::deque<TIdents> FTables;  // the tables the converted forms refer to; never move
