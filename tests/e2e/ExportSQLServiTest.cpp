@@ -23,6 +23,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "peers/controller/BancServeurDonnees.h"
@@ -238,6 +239,33 @@ TEST_F(ExportSQLServiTest, ATickWhoseFolderWasRemovedJournalsAFailureAndWritesNo
     // The timer went on: the next tick tries again.
     Horloge->Avancer(cHeureMs);
     EXPECT_EQ(Journaux->Evenements, (QStringList{cEchecSQL, cEchecSQL}));
+}
+
+TEST_F(ExportSQLServiTest, TheScriptWritesASubjectEntrysCreditsAsTheirGeneralText) {
+    ASSERT_TRUE(QDir().mkpath(DossierSQL()));
+    TBaseXiOV* base = Banc.BaseServie();
+    uint32_t ident = 0;
+    {
+        test::TAppelEssai serveur(base, AppelantServeur());
+        auto* entrees = base->ObjetRequis<TXiMatiereCursus>();
+        ASSERT_GT(entrees->NombreArticles(), 0);
+        const uint32_t n = *entrees->Numeros().begin();
+        TypeMatiereCursus m = *entrees->GetPointeurArticleExistant(n);
+        m.ECTS = 1234567.25;
+        ASSERT_TRUE(entrees->ModifierArticleSansControle(n, m));
+        ident = entrees->IdentParNumero(n);
+    }
+    Programmer();
+    Horloge->Avancer(cHeureMs);
+    ASSERT_EQ(Journaux->Evenements, QStringList{cSuccesSQL});
+    int trouvees = 0;
+    for (const QString& l : LignesTable(u"ORV_MatiereCursus"_qs)) {
+        if (Valeur(l, u"IDENT"_qs) != QString::number(ident)) continue;
+        ++trouvees;
+        // MySQL's decimal point.
+        EXPECT_EQ(Valeur(l, u"ECTS"_qs), u"'1234567.25'"_qs) << l.toStdString();
+    }
+    EXPECT_EQ(trouvees, 1);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Format.h"
 #include "model/sql/StructureTable.h"
 #include "platform/CodePage.h"
 
@@ -154,6 +156,55 @@ TEST(PlanLigneSQL, RowsAreTheColumnsOwnBytesInEachDialect) {
                 attendu += (i > 0 ? u", "_qs : QString()) + table.GetChampDepuisIndex(i)->GetValeur();
             attendus += OctetsUtf8(attendu + u')');
             EXPECT_EQ(octets.Vue(), attendus) << int(dialecte) << " " << ligne->Ident;
+        }
+    }
+}
+
+// A real's text is Format("%g")'s, in the plan and the column alike: both ends of each
+// notation, the rounding to 15 digits, both zeros and the values without digits.
+TEST(PlanLigneSQL, RealsAreWrittenAsTheGeneralFormatWritesThem) {
+    using FS = TypeFormatSpecifiqueSQL;
+    const double valeurs[] = {0.0,
+                              -0.0,
+                              1e-5,
+                              9.99999e-6,
+                              -1e-6,
+                              0.1,
+                              2.5,
+                              -0.015625,
+                              1.0 / 3,
+                              -2.0 / 3,
+                              123456,
+                              1234567,
+                              99999999999999.9,
+                              999999999999999.0,
+                              9999999999999995.0,
+                              1e15,
+                              1000000000000000.5,
+                              123456789012345678.0,
+                              1e300,
+                              -1.25e-300,
+                              std::numeric_limits<double>::max(),
+                              std::numeric_limits<double>::denorm_min(),
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+    for (const FS dialecte : {FS::FSSQL_Aucun, FS::FSSQL_MySQL, FS::FSSQL_Oracle}) {
+        TStructureTable table(dialecte);
+        table.SetNomTable(u"T"_qs);
+        TStructureChamp* reel = table.AjouterChamp<TStructureChampDouble>(u"REEL"_qs);
+        TPlanLigneSQL plan(table);
+        plan.Lire(reel, 0, TPlanLigneSQL::TypeValeur::Double, &RemplirEssai<double>, nullptr);
+        for (const double v : valeurs) {
+            QString attendu = Format(u"%g", {v});
+            if (dialecte == FS::FSSQL_MySQL) attendu.replace(u',', u'.');
+            attendu = u'\'' + attendu + u'\'';
+            reel->SetValeur(v);
+            EXPECT_EQ(reel->GetValeur(), attendu) << int(dialecte) << " " << v;
+            TOctetsSQL octets;
+            plan.Ajouter(octets, &v);
+            EXPECT_EQ(octets.Vue(), OctetsUtf8(u"INSERT INTO T (REEL) VALUES ("_qs + attendu + u')'))
+                << int(dialecte) << " " << v;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -41,6 +42,7 @@ constexpr size_t cPlaceNombre = 21;                   // a sign and 20 digits
 constexpr size_t cPlaceDate = 8 + 21 + 26;            // To_Date(, the quoted 19 characters, its pattern
 constexpr size_t cPlaceDomaine = 2 + 53 * 3;          // every week, each with its comma
 constexpr size_t cPlaceParEntier = cPlaceNombre + 1;  // with its comma
+constexpr size_t cPlaceReel = 2 + 22;                 // quoted: a sign, 15 digits, "0,0000" or an exponent
 
 // Bytes as they stand, widened for UTF-16 text.
 template <class S>
@@ -131,6 +133,51 @@ void LitteralDate(S& ATexte, TDateTime AValeur, bool AOracle) {
     ATexte.append(c, std::size(c));
     ATexte += '\'';
     if (AOracle) AjouterAscii(ATexte, ", 'YYYY-MM-DD HH24:MI:SS')");
+}
+
+// A number text without the zeros that end its decimals, nor a point left alone.
+char* SansZerosFinaux(char* ADebut, char* AFin) {
+    if (std::find(ADebut, AFin, '.') == AFin) return AFin;
+    while (AFin[-1] == '0') --AFin;
+    if (AFin[-1] == '.') --AFin;
+    return AFin;
+}
+
+// Format("%g") of a real, quoted: 15 significant digits at most, in an exponent form
+// below 1E-5 and from 1E15, "0" for either zero, with the French decimal comma (a point
+// for MySQL). By to_chars, which rounds the exact value as the formatter's printf does,
+// without a string per value.
+template <class S>
+void LitteralReel(S& ATexte, double AValeur, bool AMySQL) {
+    constexpr int cChiffres = 15;
+    char c[40];
+    char* fin = c;
+    if (AValeur == 0) {
+        *fin++ = '0';
+    } else if (std::isnan(AValeur)) {
+        fin = std::copy_n("NAN", 3, c);
+    } else if (std::isinf(AValeur)) {
+        fin = AValeur < 0 ? std::copy_n("-INF", 4, c) : std::copy_n("INF", 3, c);
+    } else {
+        char* const finE =
+            std::to_chars(c, std::end(c), AValeur, std::chars_format::scientific, cChiffres - 1).ptr;
+        char* const e = std::find(c, finE, 'e');
+        int exposant = 0;
+        std::from_chars(e + 1 + (e[1] == '+'), finE, exposant);
+        if (exposant >= cChiffres || exposant < -5) {
+            fin = SansZerosFinaux(c, e);
+            *fin++ = 'E';
+            fin = std::to_chars(fin, std::end(c), exposant).ptr;
+        } else {
+            fin = SansZerosFinaux(
+                c, std::to_chars(c, std::end(c), AValeur, std::chars_format::fixed, cChiffres - 1 - exposant)
+                       .ptr);
+        }
+        if (!AMySQL) std::replace(c, fin, '.', ',');
+    }
+    ATexte += '\'';
+    AjouterAscii(ATexte, std::string_view(c, size_t(fin - c)));
+    ATexte += '\'';
 }
 
 template <class S>
@@ -262,9 +309,7 @@ QString TStructureChampDouble::DeclarationType() const {
 }
 
 void TStructureChampDouble::AjouterValeur(std::u16string& ATexte) const {
-    QString v = Format(u"%g", {FValeur});
-    if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL) v.replace(SeparateurDecimal, u'.');
-    AjouterEntreApostrophes(ATexte, v);
+    LitteralReel(ATexte, FValeur, FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL);
 }
 
 // --- Dates
@@ -519,7 +564,10 @@ void TPlanLigneSQL::Preparer() {
                     genre = E::Couleur;
                 break;
             case V::Double:
-                if (est((TStructureChampDate*)nullptr)) genre = E::Date;
+                if (est((TStructureChampDate*)nullptr))
+                    genre = E::Date;
+                else if (est((TStructureChampDouble*)nullptr))
+                    genre = E::Reel;
                 break;
             case V::Booleen:
                 if (est((TStructureChampBoolean*)nullptr)) genre = E::Booleen;
@@ -555,6 +603,9 @@ void TPlanLigneSQL::Preparer() {
                 break;
             case E::Date:
                 valeur = cPlaceDate;
+                break;
+            case E::Reel:
+                valeur = cPlaceReel;
                 break;
             case E::Booleen: {
                 // The column's two literals, made once.
@@ -624,6 +675,10 @@ void TPlanLigneSQL::Ajouter(TOctetsSQL& AOctets, const void* ARecord) {
             case TypeEtape::Date:
                 c = debut(0);
                 LitteralDate(c, *static_cast<const double*>(valeur), oracle);
+                break;
+            case TypeEtape::Reel:
+                c = debut(0);
+                LitteralReel(c, *static_cast<const double*>(valeur), mysql);
                 break;
             case TypeEtape::Booleen:
                 c = debut(0);

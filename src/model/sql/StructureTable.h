@@ -462,6 +462,7 @@ private:
         Integer,
         Couleur,
         Date,
+        Reel,
         Booleen,
         Chaine,
         Domaine,
