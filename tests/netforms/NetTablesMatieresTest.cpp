@@ -395,3 +395,40 @@ TEST_F(NetTablesMatieres, AnOldSubFamilyReadsItsShortNameAndItsFamily) {
         test::LireNetTableEssai(Table(u"SOUSFAMILLE"_qs), test::TableAncienneEssai(2, {sousFamille(2, 0)}))
             .isEmpty());
 }
+
+// The SQL export converts a table's rows into one net record, not cleared between them:
+// a bare family after a full one reads as it does into a fresh record, nothing of the
+// one before left in it.
+TEST_F(NetTablesMatieres, AFamilyExportedAfterAnotherKeepsNothingOfIt) {
+    TypeCopieUtilisateur u{0, 0, u"Roy"_qs, {}, 0};
+    const uint32_t copie = Xi<TXiCopieUtilisateur>().AjouterArticle(u);
+    TypeFamille pleine;
+    Xi<TXiFamille>().InitialiserArticle(&pleine);
+    pleine.Nom = u"Sciences"_qs;
+    pleine.Genres.Inclure(TypeGenreFamilles::GF_Matieres);
+    pleine.EstPublie = true;
+    pleine.Proprietaire = copie;
+    const uint32_t premiere = Xi<TXiFamille>().AjouterArticle(pleine);
+    TypeFamille nue;
+    Xi<TXiFamille>().InitialiserArticle(&nue);
+    const uint32_t seconde = Xi<TXiFamille>().AjouterArticle(nue);
+
+    Ouvrir({10, 0, 2});
+    TNetXiOV& forme = Table(u"FAMILLE"_qs);
+    TypeNetFamille seule;
+    ASSERT_TRUE(forme.AvecRecordNet([&](const TypeDesc&, void* ANet) {
+        ASSERT_TRUE(forme.ExporterRecordNet(seconde, ANet));
+        seule = *static_cast<const TypeNetFamille*>(ANet);
+    }));
+    ASSERT_TRUE(forme.AvecRecordNet([&](const TypeDesc&, void* ANet) {
+        const auto& net = *static_cast<const TypeNetFamille*>(ANet);
+        ASSERT_TRUE(forme.ExporterRecordNet(premiere, ANet));
+        ASSERT_NE(net.IdentProprio, 0u);
+        ASSERT_TRUE(forme.ExporterRecordNet(seconde, ANet));
+        EXPECT_EQ(net.Ident, seule.Ident);
+        EXPECT_EQ(net.Nom, seule.Nom);
+        EXPECT_TRUE(net.Genres == seule.Genres);
+        EXPECT_EQ(net.EstPublie, seule.EstPublie);
+        EXPECT_EQ(net.IdentProprio, 0u);
+    }));
+}
