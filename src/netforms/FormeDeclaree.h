@@ -371,6 +371,9 @@ struct TColonneDeclaree {
     void (*Remplir)(TStructureChamp& AChamp, const void* AValeur, void (*ATexte)()) = nullptr;
     void (*Texte)() = nullptr;  // the text function of a column shown as text, erased
     bool NombreSeul = false;    // stays Cardinal where a reference lands (0 is 0, not NULL)
+    // A column shown as text of a field of at most 8 bytes, each of them part of its
+    // value: the text depends on those bytes alone, and a script keeps each value's.
+    uint8_t OctetsTexte = 0;
 };
 
 template <class T>
@@ -465,8 +468,12 @@ forme::TColonneDeclaree ColonneTexte(const char16_t* ANom, C AChamp, int32_t ATa
                                      bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);
     using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
-    return {ANom,    forme::DecalageDe<N>(chemin),      TypeColonneSQLNet::Chaine,           ATaille,
-            ANonNul, &forme::RemplirTexte<T, R (*)(P)>, reinterpret_cast<void (*)()>(ATexte)};
+    forme::TColonneDeclaree c{ANom,    forme::DecalageDe<N>(chemin),      TypeColonneSQLNet::Chaine,
+                              ATaille, ANonNul, &forme::RemplirTexte<T, R (*)(P)>,
+                              reinterpret_cast<void (*)()>(ATexte)};
+    if constexpr (sizeof(T) <= 8 && (std::has_unique_object_representations_v<T> || std::is_same_v<T, bool>))
+        c.OctetsTexte = uint8_t(sizeof(T));
+    return c;
 }
 
 // --- an array field's columns ---
@@ -944,20 +951,27 @@ void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
     });
 }
 
+// In the body of a final current form of A and N that keeps the declared SQL row and the
+// declared write (it may add to the read): the SQL script writes its rows by the plan of
+// that row, from one net record it does not clear between rows. Leaves the body public.
+#define ORV_LIGNE_ET_ECRITURE_DECLAREES(A, N)                                     \
+public:                                                                           \
+    const ::orv::TDescriptionSQLDeclaree* LigneSQLDeclaree() const override {     \
+        return ::orv::LigneSQLDeclareeDe<A, N>();                                 \
+    }                                                                             \
+                                                                                  \
+protected:                                                                        \
+    bool ConversionCouvreLeNet() const override { return true; }                  \
+                                                                                  \
+public:
+
 // The named class of a plain table's form, and of an older form that only reads.
 // Final and with no filler of their own, these forms' SQL rows are the declared ones.
-#define ORV_FORME_DECLAREE(NOM, A, N)                                             \
-    class NOM final : public ::orv::TFormeDeclaree<A, N> {                        \
-        ORV_CLASSE(NOM, TNetXiOV)                                                 \
-                                                                                  \
-    public:                                                                       \
-        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree;                        \
-        const ::orv::TDescriptionSQLDeclaree* LigneSQLDeclaree() const override { \
-            return ::orv::LigneSQLDeclareeDe<A, N>();                             \
-        }                                                                         \
-                                                                                  \
-    protected:                                                                    \
-        bool ConversionCouvreLeNet() const override { return true; }              \
+#define ORV_FORME_DECLAREE(NOM, A, N)                      \
+    class NOM final : public ::orv::TFormeDeclaree<A, N> { \
+        ORV_CLASSE(NOM, TNetXiOV)                          \
+        ORV_LIGNE_ET_ECRITURE_DECLAREES(A, N)              \
+        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree; \
     }
 #define ORV_FORME_DECLAREE_ANCIENNE(NOM, A, N)                                    \
     class NOM final : public ::orv::TFormeDeclaree<A, N, false> {                 \

@@ -141,7 +141,7 @@ struct TCorrespondance<TypeRelationFamille, TypeNetRelationFamille> {
 
 class TNetRelationFamille final : public TFormeDeclaree<TypeRelationFamille, TypeNetRelationFamille> {
     ORV_CLASSE(TNetRelationFamille, TNetXiOV)
-public:
+    ORV_LIGNE_ET_ECRITURE_DECLAREES(TypeRelationFamille, TypeNetRelationFamille)
     using TFormeDeclaree::TFormeDeclaree;
     // A course's membership marks that course modified before and after.
     void AvantOperationArticle(int32_t AOperation, uint32_t ANumero, const void* ARecord) override;

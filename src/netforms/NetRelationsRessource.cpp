@@ -248,7 +248,7 @@ public:
 class TNetDisponibiliteRessource final
     : public TNetDisponibilite<TypeDisponibiliteRessource, &TypeDisponibiliteRessource::NumeroRessource> {
     ORV_CLASSE(TNetDisponibiliteRessource, TNetXiOV)
-public:
+    ORV_LIGNE_ET_ECRITURE_DECLAREES(TypeDisponibiliteRessource, TypeNetDisponibilite)
     using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 

@@ -216,7 +216,7 @@ ORV_FORME_DECLAREE(TNetLienParente, TypeLienParente, TypeNetLienParente);
 // The conversion sets every field: the record read needs no empty article first.
 class TNetPhoto final : public TFormeDeclaree<TypePhoto, TypeNetPhoto> {
     ORV_CLASSE(TNetPhoto, TNetXiOV)
-public:
+    ORV_LIGNE_ET_ECRITURE_DECLAREES(TypePhoto, TypeNetPhoto)
     using TFormeDeclaree::TFormeDeclaree;
 
 protected:

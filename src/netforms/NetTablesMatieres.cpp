@@ -48,7 +48,7 @@ void ConvertirMaximaMatiere(TNetXiOV& AForme, TypeMatiere& a) {
 // The declared conversions, then the maxima's.
 class TNetMatiere final : public TFormeDeclaree<TypeMatiere, TypeNetMatiere> {
     ORV_CLASSE(TNetMatiere, TNetXiOV)
-public:
+    ORV_LIGNE_ET_ECRITURE_DECLAREES(TypeMatiere, TypeNetMatiere)
     using TFormeDeclaree::TFormeDeclaree;
     void ConvertirNetEnArticle(const TypeNetMatiere& n, TypeMatiere& a, Ref<IResultat>& e, bool m) override {
         TFormeDeclaree::ConvertirNetEnArticle(n, a, e, m);

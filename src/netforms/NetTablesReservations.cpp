@@ -318,7 +318,7 @@ class TNetDemandeReservationHistoriqueCours final
     : public TFormeDeclareePuis<TypeDemandeReservationHistoriqueCours,
                                 TypeNetDemandeReservationHistoriqueCours, &ConvertirGrilleHistorique> {
     ORV_CLASSE(TNetDemandeReservationHistoriqueCours, TNetXiOV)
-public:
+    ORV_LIGNE_ET_ECRITURE_DECLAREES(TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours)
     using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 
@@ -358,7 +358,8 @@ class TNetRelationDemandeReservationRelationCours final
     : public TFormeLienDemande<TypeRelationDemandeReservationRelationCours,
                                TypeNetRelationDemandeReservationRelationCours> {
     ORV_CLASSE(TNetRelationDemandeReservationRelationCours, TNetXiOV)
-public:
+    ORV_LIGNE_ET_ECRITURE_DECLAREES(TypeRelationDemandeReservationRelationCours,
+                                    TypeNetRelationDemandeReservationRelationCours)
     using TFormeLienDemande::TFormeLienDemande;
 };
 
@@ -366,7 +367,8 @@ class TNetRelationDemandeReservationSousFamille final
     : public TFormeLienDemande<TypeRelationDemandeReservationSousFamille,
                                TypeNetRelationDemandeReservationSousFamille> {
     ORV_CLASSE(TNetRelationDemandeReservationSousFamille, TNetXiOV)
-public:
+    ORV_LIGNE_ET_ECRITURE_DECLAREES(TypeRelationDemandeReservationSousFamille,
+                                    TypeNetRelationDemandeReservationSousFamille)
     using TFormeLienDemande::TFormeLienDemande;
 };
 

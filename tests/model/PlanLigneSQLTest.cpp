@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Format.h"
@@ -207,4 +208,38 @@ TEST(PlanLigneSQL, RealsAreWrittenAsTheGeneralFormatWritesThem) {
                 << int(dialecte) << " " << v;
         }
     }
+}
+
+namespace {
+// A text of the value alone, as an enumeration's: non-ASCII, and wider than its column.
+void RemplirTexteDeValeur(TStructureChamp& AChamp, const void* AValeur, void (*)()) {
+    AChamp.SetValeur(u"é'"_qs + QString::number(*static_cast<const uint32_t*>(AValeur)) + u"-xxxxxxxx"_qs);
+}
+}  // namespace
+
+// A text kept by its field's bytes is the column's own for every value, in each dialect,
+// with more values than the kept slots and values that differ past the bytes kept by.
+TEST(PlanLigneSQL, ATextKeptByItsFieldsBytesIsTheColumnsOwnForEveryValue) {
+    using FS = TypeFormatSpecifiqueSQL;
+    std::vector<uint32_t> valeurs;
+    for (uint32_t v = 0; v < 40; ++v) valeurs.push_back(v);
+    for (uint32_t v = 40; v-- > 0;) valeurs.push_back(v * 0x01010101u);
+    valeurs.insert(valeurs.end(), {0x80000000u, 7, 0x80000000u, UINT32_MAX});
+    for (const FS dialecte : {FS::FSSQL_Aucun, FS::FSSQL_MySQL, FS::FSSQL_Oracle})
+        for (const uint8_t octets : {uint8_t(4), uint8_t(1)}) {
+            TStructureTable table(dialecte);
+            table.SetNomTable(u"T"_qs);
+            TStructureChamp* texte = table.AjouterChamp<TStructureChampChaine>(u"TEXTE"_qs, 8);
+            TPlanLigneSQL plan(table);
+            plan.Lire(texte, 0, TPlanLigneSQL::TypeValeur::Autre, &RemplirTexteDeValeur, nullptr, octets);
+            for (const uint32_t v : valeurs) {
+                // Kept by its first byte only, a field's value is that byte.
+                const uint32_t lue = octets == 1 ? (v & 0xFF) : v;
+                RemplirTexteDeValeur(*texte, &lue, nullptr);
+                TOctetsSQL ligne;
+                plan.Ajouter(ligne, &lue);
+                EXPECT_EQ(ligne.Vue(), OctetsUtf8(u"INSERT INTO T (TEXTE) VALUES ("_qs + texte->GetValeur() + u')'))
+                    << int(dialecte) << " " << int(octets) << " " << v;
+            }
+        }
 }

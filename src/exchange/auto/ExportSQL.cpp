@@ -78,7 +78,7 @@ std::unique_ptr<TPlanLigneSQL> PlanDeLigne(const TDescriptionSQLDeclaree& ALigne
         for (int32_t i = 0; i < ATable.NombreChamps(); ++i)
             if (ATable.GetChampDepuisIndex(i)->Nom() == QStringView(c.Nom))
                 champ = ATable.GetChampDepuisIndex(i);
-        if (champ) plan->Lire(champ, c.Decalage, type(c), c.Remplir, c.Texte);
+        if (champ) plan->Lire(champ, c.Decalage, type(c), c.Remplir, c.Texte, c.OctetsTexte);
     }
     return plan;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -95,6 +96,14 @@ void LitteralChaine(S& ATexte, QStringView AValeur, bool AMySQL) {
     const char16_t* c = AValeur.utf16();
     const qsizetype taille = AValeur.size();
     ATexte += '\'';
+    // Most texts have neither: tested in a loop without branches, the text goes whole.
+    bool aDoubler = false;
+    for (qsizetype i = 0; i < taille; ++i) aDoubler |= c[i] == u'\'' || (AMySQL && c[i] == u'\\');
+    if (!aDoubler) {
+        AjouterTexte(ATexte, AValeur);
+        ATexte += '\'';
+        return;
+    }
     qsizetype debut = 0;
     for (qsizetype i = 0; i < taille; ++i) {
         const char16_t x = c[i];
@@ -184,8 +193,9 @@ template <class S>
 void LitteralDomaine(S& ATexte, const TypeDomaine& AValeur) {
     ATexte += '\'';
     bool premier = true;
-    for (unsigned semaine = 1; semaine <= 53; ++semaine) {
-        if (!AValeur.Contient(semaine)) continue;
+    // Weeks 1 to 53 are bits 1 to 53 of the image, visited by the bits set.
+    for (uint64_t bits = uint64_t(AValeur.Image()) & 0x003FFFFFFFFFFFFEull; bits != 0; bits &= bits - 1) {
+        const unsigned semaine = unsigned(std::countr_zero(bits));
         if (!std::exchange(premier, false)) ATexte += ',';
         ATexte += typename S::value_type('0' + semaine / 10);
         ATexte += typename S::value_type('0' + semaine % 10);
@@ -515,8 +525,8 @@ QString TStructureTable::EnteteInsert() const {
 }
 
 void TPlanLigneSQL::Lire(TStructureChamp* AChamp, uint32_t ADecalage, TypeValeur AType, TypeRemplir ARemplir,
-                         void (*ATexte)()) {
-    FSources.push_back({AChamp, ADecalage, AType, ARemplir, ATexte});
+                         void (*ATexte)(), uint8_t AOctetsTexte) {
+    FSources.push_back({AChamp, ADecalage, AType, ARemplir, ATexte, std::min<uint8_t>(AOctetsTexte, 8)});
     FPrepare = false;
 }
 
@@ -531,6 +541,7 @@ void TPlanLigneSQL::Preparer() {
     using E = TypeEtape;
     const TypeFormatSpecifiqueSQL format = FTable.FormatSQL();
     FEtapes.clear();
+    FConnus.clear();
     std::string avant;
     AjouterTexte(avant, FTable.EnteteInsert());
     for (int32_t i = 0; i < FTable.NombreChamps(); ++i) {
@@ -584,6 +595,7 @@ void TPlanLigneSQL::Preparer() {
                 if (est((TStructureChampEnsembleInteger*)nullptr)) genre = E::EnsembleInteger;
                 break;
             case V::Autre:
+                if (source->OctetsTexte > 0) genre = E::Connue;
                 break;
         }
         TEtape& e = FEtapes.emplace_back();
@@ -591,6 +603,8 @@ void TPlanLigneSQL::Preparer() {
         e.Champ = champ;
         e.Decalage = source->Decalage;
         e.Genre = genre;
+        e.OctetsTexte = source->OctetsTexte;
+        e.Connus = 0;
         e.Remplir = source->Remplir;
         e.Texte = source->Texte;
         size_t valeur = 0;  // a text's room is its own
@@ -621,6 +635,10 @@ void TPlanLigneSQL::Preparer() {
             case E::Domaine:
                 valeur = cPlaceDomaine;
                 break;
+            case E::Connue:
+                e.Connus = uint32_t(FConnus.size());
+                FConnus.emplace_back();
+                break;
             case E::Remplie:
             case E::Chaine:
             case E::EnsembleInteger:
@@ -632,7 +650,29 @@ void TPlanLigneSQL::Preparer() {
     }
     AjouterTexte(avant, u")");
     FFin.Fixer(std::move(avant));
+    size_t suite = FFin.Place();
+    for (auto e = FEtapes.rbegin(); e != FEtapes.rend(); ++e) e->PlaceSuite = suite += e->Place;
     FPrepare = true;
+}
+
+void TPlanLigneSQL::RemplirTexte(const TEtape& AEtape, const void* AValeur) {
+    AEtape.Remplir(*AEtape.Champ, AValeur, AEtape.Texte);
+    FTexte.clear();
+    AEtape.Champ->AjouterValeur(FTexte);
+}
+
+const TPlanLigneSQL::TConnu& TPlanLigneSQL::Connu(const TEtape& AEtape, const void* AValeur) {
+    uint64_t cle = 0;
+    std::memcpy(&cle, AValeur, AEtape.OctetsTexte);
+    TConnu& c = FConnus[AEtape.Connus][size_t((cle * 0x9E3779B97F4A7C15ull) >> 60) % cConnusParColonne];
+    if (!c.Fait || c.Cle != cle) [[unlikely]] {
+        RemplirTexte(AEtape, AValeur);
+        c.Octets.clear();
+        AjouterTexte(c.Octets, FTexte);
+        c.Cle = cle;
+        c.Fait = true;
+    }
+    return c;
 }
 
 void TPlanLigneSQL::Ajouter(TOctetsSQL& AOctets, const void* ARecord) {
@@ -640,70 +680,78 @@ void TPlanLigneSQL::Ajouter(TOctetsSQL& AOctets, const void* ARecord) {
     const char* record = static_cast<const char*>(ARecord);
     const bool mysql = FTable.FormatSQL() == TypeFormatSpecifiqueSQL::FSSQL_MySQL;
     const bool oracle = FTable.FormatSQL() == TypeFormatSpecifiqueSQL::FSSQL_Oracle;
+    // Room for every value of a fixed size at once; a value of its own size asks again, for
+    // itself (a text: 3 bytes per UTF-16 unit, a doubled quote 2) and what follows.
+    TCurseur c{AOctets.Place(FEtapes.empty() ? FFin.Place() : FEtapes.front().PlaceSuite)};
+    const auto reprendre = [&](const TEtape& AEtape, size_t AValeur) {
+        AOctets.Avancer(c.Position);
+        c.Position = AOctets.Place(AEtape.PlaceSuite + AValeur);
+    };
     for (const TEtape& e : FEtapes) {
         const void* valeur = record + e.Decalage;
-        // The step's literal, in room for it and a value that takes at most AValeur more
-        // bytes than the step's fixed room (a text: 3 bytes per UTF-16 unit, a doubled quote 2).
-        const auto debut = [&](size_t AValeur) {
-            return TCurseur{e.Avant.Ecrire(AOctets.Place(e.Place + AValeur))};
-        };
-        TCurseur c;
         switch (e.Genre) {
             case TypeEtape::Remplie:
-                e.Remplir(*e.Champ, valeur, e.Texte);
-                FTexte.clear();
-                e.Champ->AjouterValeur(FTexte);
-                c = debut(3 * FTexte.size());
+                RemplirTexte(e, valeur);
+                reprendre(e, 3 * FTexte.size());
+                c.Position = e.Avant.Ecrire(c.Position);
                 AjouterTexte(c, FTexte);
                 break;
+            case TypeEtape::Connue: {
+                const TConnu& connu = Connu(e, valeur);
+                reprendre(e, connu.Octets.size());
+                c.Position = e.Avant.Ecrire(c.Position);
+                c.append(connu.Octets.data(), connu.Octets.size());
+                break;
+            }
             case TypeEtape::Cardinal:
-                c = debut(0);
+                c.Position = e.Avant.Ecrire(c.Position);
                 AjouterChiffres(c, *static_cast<const uint32_t*>(valeur), false);
                 break;
             case TypeEtape::Reference:
-                c = debut(0);
+                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralReference(c, *static_cast<const uint32_t*>(valeur));
                 break;
             case TypeEtape::Integer:
-                c = debut(0);
+                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralEntier(c, *static_cast<const int32_t*>(valeur));
                 break;
             case TypeEtape::Couleur:
-                c = debut(0);
+                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralEntier(c, CouleurEnRGB(*static_cast<const int32_t*>(valeur)));
                 break;
             case TypeEtape::Date:
-                c = debut(0);
+                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralDate(c, *static_cast<const double*>(valeur), oracle);
                 break;
             case TypeEtape::Reel:
-                c = debut(0);
+                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralReel(c, *static_cast<const double*>(valeur), mysql);
                 break;
             case TypeEtape::Booleen:
-                c = debut(0);
+                c.Position = e.Avant.Ecrire(c.Position);
                 c.Position = (*static_cast<const bool*>(valeur) ? e.Vrai : e.Faux).Ecrire(c.Position);
                 break;
             case TypeEtape::Chaine: {
                 const QString& texte = *static_cast<const QString*>(valeur);
-                c = debut(3 * size_t(texte.size()));
+                reprendre(e, 3 * size_t(texte.size()));
+                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralChaine(c, texte, mysql);
                 break;
             }
             case TypeEtape::Domaine:
-                c = debut(0);
+                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralDomaine(c, *static_cast<const TypeDomaine*>(valeur));
                 break;
             case TypeEtape::EnsembleInteger: {
                 const auto& ensemble = *static_cast<const TypeEnsembleInteger*>(valeur);
-                c = debut(cPlaceParEntier * size_t(ensemble.Count()));
+                reprendre(e, cPlaceParEntier * size_t(ensemble.Count()));
+                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralEnsembleInteger(c, ensemble);
                 break;
             }
         }
-        AOctets.Avancer(c.Position);
     }
-    AOctets.Avancer(FFin.Ecrire(AOctets.Place(FFin.Place())));
+    AOctets.Avancer(FFin.Ecrire(c.Position));
 }
 
 QString DeviseEnTexte(uint8_t ADevise) {

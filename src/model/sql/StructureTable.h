@@ -448,8 +448,11 @@ public:
     // Column AChamp (of the table) takes the field of type AType at ADecalage of the
     // record, through ARemplir where the plan has no writer of its own for the pair; a
     // column named twice takes the last. A column never named keeps the value it holds.
+    // AOctetsTexte, at most 8: a filler whose text depends on the field's first
+    // AOctetsTexte bytes alone (an enumeration shown as text), each value's literal made
+    // once by the column and kept; 0: filled again for every row.
     void Lire(TStructureChamp* AChamp, uint32_t ADecalage, TypeValeur AType, TypeRemplir ARemplir,
-              void (*ATexte)());
+              void (*ATexte)(), uint8_t AOctetsTexte = 0);
     // The statement of the row at ARecord, without the final ";", appended to AOctets.
     void Ajouter(TOctetsSQL& AOctets, const void* ARecord);
 
@@ -457,6 +460,7 @@ private:
     // How one column's value gets written.
     enum class TypeEtape : uint8_t {
         Remplie,  // the filler, then the column's own text
+        Connue,   // the literal kept for the field's bytes, made as Remplie makes it
         Cardinal,
         Reference,
         Integer,
@@ -492,9 +496,14 @@ private:
         TStructureChamp* Champ;
         uint32_t Decalage;
         TypeEtape Genre;
+        uint8_t OctetsTexte;  // Connue: the bytes of the field its literal is kept by
+        uint32_t Connus;      // Connue: its literals in FConnus
         TypeRemplir Remplir;
         void (*Texte)();
-        size_t Place;          // room for Avant and a value of fixed size; a text's own size adds
+        size_t Place;  // room for Avant and a value of fixed size; a text's own size adds
+        // Room for this step's fixed part and every later step's, and the end's: a row
+        // asks for room where it starts and again at each value of its own size only.
+        size_t PlaceSuite;
         TLitteral Faux, Vrai;  // a Boolean column's literals
     };
     struct TSource {
@@ -503,13 +512,26 @@ private:
         TypeValeur Type;
         TypeRemplir Remplir;
         void (*Texte)();
+        uint8_t OctetsTexte;
     };
+    // A literal kept for a field's bytes; a few slots by those bytes, replaced on a miss.
+    struct TConnu {
+        uint64_t Cle = 0;
+        bool Fait = false;
+        std::string Octets;
+    };
+    static constexpr size_t cConnusParColonne = 16;
+    using TypeConnus = std::array<TConnu, cConnusParColonne>;
     void Preparer();
+    // The column's text of the value at AValeur, filled as a Remplie step fills it, in FTexte.
+    void RemplirTexte(const TEtape& AEtape, const void* AValeur);
+    const TConnu& Connu(const TEtape& AEtape, const void* AValeur);
 
     const TStructureTable& FTable;
     std::vector<TSource> FSources;  // as Lire gave them
     std::vector<TEtape> FEtapes;    // made on the first row
-    TLitteral FFin;                 // the literal bytes after the last value
+    std::vector<TypeConnus> FConnus;
+    TLitteral FFin;  // the literal bytes after the last value
     bool FPrepare = false;
     std::u16string FTexte;  // a filled column's text, its room kept
 };
