@@ -64,9 +64,12 @@ void AjouterEntreApostrophes(S& ATexte, QStringView AValeur) {
 template <class S>
 void AjouterChiffres(S& ATexte, uint64_t AValeur, bool ANegatif) {
     if constexpr (std::is_same_v<S, TCurseur>) {
-        // Straight into the room: a copy from the stack costs a call for a few bytes.
+        // Straight into the room: a copy from the stack costs a call for a few bytes. Most
+        // values are numbers of 32 bits, whose digits come cheaper in 32-bit arithmetic.
         if (ANegatif) ATexte += '-';
-        ATexte.Position = std::to_chars(ATexte.Position, ATexte.Position + 20, AValeur).ptr;
+        char* const fin = ATexte.Position + 20;
+        ATexte.Position = AValeur <= UINT32_MAX ? std::to_chars(ATexte.Position, fin, uint32_t(AValeur)).ptr
+                                                : std::to_chars(ATexte.Position, fin, AValeur).ptr;
         return;
     }
     char c[21];
@@ -96,9 +99,11 @@ void LitteralChaine(S& ATexte, QStringView AValeur, bool AMySQL) {
     const char16_t* c = AValeur.utf16();
     const qsizetype taille = AValeur.size();
     ATexte += '\'';
-    // Most texts have neither: tested in a loop without branches, the text goes whole.
+    // Most texts have neither: tested in a loop without branches, which the compiler
+    // vectorises, the text goes whole.
+    const char16_t barre = AMySQL ? u'\\' : u'\'';
     bool aDoubler = false;
-    for (qsizetype i = 0; i < taille; ++i) aDoubler |= c[i] == u'\'' || (AMySQL && c[i] == u'\\');
+    for (qsizetype i = 0; i < taille; ++i) aDoubler |= (c[i] == u'\'') | (c[i] == barre);
     if (!aDoubler) {
         AjouterTexte(ATexte, AValeur);
         ATexte += '\'';
