@@ -468,9 +468,9 @@ forme::TColonneDeclaree ColonneTexte(const char16_t* ANom, C AChamp, int32_t ATa
                                      bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);
     using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
-    forme::TColonneDeclaree c{ANom,    forme::DecalageDe<N>(chemin),      TypeColonneSQLNet::Chaine,
-                              ATaille, ANonNul, &forme::RemplirTexte<T, R (*)(P)>,
-                              reinterpret_cast<void (*)()>(ATexte)};
+    forme::TColonneDeclaree c{
+        ANom,    forme::DecalageDe<N>(chemin),      TypeColonneSQLNet::Chaine,           ATaille,
+        ANonNul, &forme::RemplirTexte<T, R (*)(P)>, reinterpret_cast<void (*)()>(ATexte)};
     if constexpr (sizeof(T) <= 8 && (std::has_unique_object_representations_v<T> || std::is_same_v<T, bool>))
         c.OctetsTexte = uint8_t(sizeof(T));
     return c;
@@ -954,15 +954,17 @@ void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
 // In the body of a final current form of A and N that keeps the declared SQL row and the
 // declared write (it may add to the read): the SQL script writes its rows by the plan of
 // that row, from one net record it does not clear between rows. Leaves the body public.
-#define ORV_LIGNE_ET_ECRITURE_DECLAREES(A, N)                                     \
-public:                                                                           \
-    const ::orv::TDescriptionSQLDeclaree* LigneSQLDeclaree() const override {     \
-        return ::orv::LigneSQLDeclareeDe<A, N>();                                 \
-    }                                                                             \
-                                                                                  \
-protected:                                                                        \
-    bool ConversionCouvreLeNet() const override { return true; }                  \
-                                                                                  \
+#define ORV_LIGNE_ET_ECRITURE_DECLAREES(A, N)                                 \
+public:                                                                       \
+    const ::orv::TDescriptionSQLDeclaree* LigneSQLDeclaree() const override { \
+        return ::orv::LigneSQLDeclareeDe<A, N>();                             \
+    }                                                                         \
+                                                                              \
+protected:                                                                    \
+    bool ConversionCouvreLeNet() const override {                             \
+        return true;                                                          \
+    }                                                                         \
+                                                                              \
 public:
 
 // The named class of a plain table's form, and of an older form that only reads.

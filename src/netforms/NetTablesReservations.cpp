@@ -318,7 +318,8 @@ class TNetDemandeReservationHistoriqueCours final
     : public TFormeDeclareePuis<TypeDemandeReservationHistoriqueCours,
                                 TypeNetDemandeReservationHistoriqueCours, &ConvertirGrilleHistorique> {
     ORV_CLASSE(TNetDemandeReservationHistoriqueCours, TNetXiOV)
-    ORV_LIGNE_ET_ECRITURE_DECLAREES(TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours)
+    ORV_LIGNE_ET_ECRITURE_DECLAREES(TypeDemandeReservationHistoriqueCours,
+                                    TypeNetDemandeReservationHistoriqueCours)
     using TFormeDeclareePuis::TFormeDeclareePuis;
 };
 

@@ -238,7 +238,8 @@ TEST(PlanLigneSQL, ATextKeptByItsFieldsBytesIsTheColumnsOwnForEveryValue) {
                 RemplirTexteDeValeur(*texte, &lue, nullptr);
                 TOctetsSQL ligne;
                 plan.Ajouter(ligne, &lue);
-                EXPECT_EQ(ligne.Vue(), OctetsUtf8(u"INSERT INTO T (TEXTE) VALUES ("_qs + texte->GetValeur() + u')'))
+                EXPECT_EQ(ligne.Vue(),
+                          OctetsUtf8(u"INSERT INTO T (TEXTE) VALUES ("_qs + texte->GetValeur() + u')'))
                     << int(dialecte) << " " << int(octets) << " " << v;
             }
         }
