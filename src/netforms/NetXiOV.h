@@ -94,6 +94,13 @@ public:
         (void)ANumero, (void)ANet;
         return false;
     }
+
+protected:
+    // True where the typed conversion ExporterRecordNet makes sets every field of the net
+    // record, as a declared form's checked correspondence does: the export then reuses one
+    // record for a table's rows without clearing it for each, which for a large record cost
+    // as much as the conversion. Declared here once: typed conversions may nest.
+    virtual bool ConversionCouvreLeNet() const { return false; }
 };
 
 // A planning net table: reaches the other record tables through the planning base.
@@ -342,7 +349,7 @@ public:
         const TArticleXi_* article = table ? table->Article(ANumero) : nullptr;
         if (!article) return false;
         TNet& net = *static_cast<TNet*>(ANet);
-        if (!ConversionCouvreLeNet()) net = TNet{};
+        if (!this->ConversionCouvreLeNet()) net = TNet{};
         Ref<IResultat> erreur;
         ConvertirArticleEnNet(*static_cast<const TArticle*>(table->ContenuArticle(article)), net, erreur,
                               ANumero, false);
@@ -360,11 +367,6 @@ public:
     }
 
 protected:
-    // True where ConvertirArticleEnNet sets every field of the net record, as a declared
-    // form's checked correspondence does: the export then reuses one record for a table's
-    // rows without clearing it for each, which for a large record cost as much as the
-    // conversion.
-    virtual bool ConversionCouvreLeNet() const { return false; }
     // True when the serialiser's native form is the raw image and each of its fields is
     // its storage as it stands: a form may then read its fields straight from the image.
     // Decided once for the serialiser, which comes with the options.

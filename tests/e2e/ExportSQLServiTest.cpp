@@ -268,5 +268,37 @@ TEST_F(ExportSQLServiTest, TheScriptWritesASubjectEntrysCreditsAsTheirGeneralTex
     EXPECT_EQ(trouvees, 1);
 }
 
+// The tick's UTF-8 script is written row by row from each table's plan; a UTF-16 script
+// is written column by column through each table's own row filler. Of one served base
+// they read the same, every kind of column and every table the planning fills alike.
+TEST_F(ExportSQLServiTest, TheTicksScriptReadsAsTheOneWrittenColumnByColumn) {
+    ASSERT_TRUE(QDir().mkpath(DossierSQL()));
+    Programmer();
+    Horloge->Avancer(cHeureMs);
+    ASSERT_EQ(Journaux->Evenements, QStringList{cSuccesSQL});
+    const QString reference = DossierBase() + u"colonnes.sql"_qs;
+    TExportSQL parColonnes(GetNetBaseOV(), reference, TypeFormatSpecifiqueSQL::FSSQL_MySQL,
+                           TypeEncodageFichier::TEF_Unicode);
+    ASSERT_TRUE(parColonnes.Executer());
+    const auto lire = [](const QString& AChemin) {
+        QFile f(AChemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray utf16 = lire(reference);
+    ASSERT_TRUE(utf16.startsWith("\xFF\xFE"));
+    const QString attendu =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2), (utf16.size() - 2) / 2);
+    QString script = QString::fromUtf8(lire(Script()));
+    if (script.startsWith(QChar(0xFEFF))) script.remove(0, 1);
+    ASSERT_GT(attendu.count(u"INSERT INTO "_qs), 100);
+    const QStringList lignes = script.split(u"\r\n"_qs), lignesAttendues = attendu.split(u"\r\n"_qs);
+    qsizetype i = 0;
+    while (i < lignes.size() && i < lignesAttendues.size() && lignes[i] == lignesAttendues[i]) ++i;
+    EXPECT_EQ(lignes.size(), lignesAttendues.size());
+    if (i < lignes.size() || i < lignesAttendues.size())
+        ADD_FAILURE() << "line " << i << ": «" << lignes.value(i).toStdString() << "» against «"
+                      << lignesAttendues.value(i).toStdString() << "»";
+}
+
 }  // namespace
 }  // namespace orv
