@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "exchange/auto/ExportSQL.h"
 #include "foundation/runtime/Extensions.h"
@@ -269,7 +271,16 @@ TEST_F(ExportSQL, AFileThatCannotBeWrittenFailsTheRunAndKeepsWhatWasWritten) {
     EXPECT_FALSE(QFile::exists(Sortie.filePath(u"absent/script.sql"_qs)));
 
     const qint64 entier = Lire(Script(S::FSSQL_Aucun, E::TEF_Utf8, u"entier.sql"_qs)).size();
-    for (int k : {1, 2, 5}) {
+    // The first write, the second and the last, of those a whole run makes.
+    test::SystemeFichiersDefaillant compteur(test::SystemeFichiersDefaillant::Operation::Ecriture, 0);
+    {
+        platform::SystemeFichiersRemplace remplace(compteur);
+        TExportSQL e(Net(), Sortie.filePath(u"compte.sql"_qs), S::FSSQL_Aucun, E::TEF_Utf8);
+        ASSERT_TRUE(e.Executer());
+    }
+    const int ecritures = compteur.Nombre(test::SystemeFichiersDefaillant::Operation::Ecriture);
+    ASSERT_GE(ecritures, 2);
+    for (int k : std::set<int>{1, 2, ecritures}) {
         SCOPED_TRACE(k);
         test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Ecriture, k);
         const QString chemin = Sortie.filePath(u"partiel.sql"_qs);
