@@ -221,8 +221,12 @@ bool TExportSQL::Executer() {
         int erreur = 0;
         FFichier = fs.Creer(FFichierExport, 0644, erreur);
         if (FFichier < 0) LeverEchecEcriture(FFichierExport, erreur);
+        // UTF-8's preamble goes with the text, so that every write starts at a multiple of
+        // the write size in the file.
         const QByteArray preambule = FEncoding->GetPreamble();
-        if (fs.Ecrire(FFichier, preambule.constData(), preambule.size()) != preambule.size())
+        if (FUtf8)
+            FOctets.Ajouter(std::string_view(preambule.constData(), size_t(preambule.size())));
+        else if (fs.Ecrire(FFichier, preambule.constData(), preambule.size()) != preambule.size())
             LeverEchecEcriture(FFichierExport, errno);
         Declarer();
         EcrireEntete();
@@ -230,7 +234,7 @@ bool TExportSQL::Executer() {
         EcrireContenu();
         if (FNbRequetes > 0) FSql += cSautLigne;  // the last items' blank line
         Garder();
-        Ecrire();
+        Ecrire(true);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
@@ -409,7 +413,7 @@ void TExportSQL::Compter() {
         FNbRequetes = 0;
     }
     Garder();
-    if (FOctets.size() >= cTailleEcriture || FSql.size() * 2 >= cTailleEcriture) Ecrire();
+    if (FOctets.size() >= cTailleEcriture || FSql.size() * 2 >= cTailleEcriture) Ecrire(false);
 }
 
 void TExportSQL::Garder() {
@@ -418,7 +422,7 @@ void TExportSQL::Garder() {
     FSql.clear();
 }
 
-void TExportSQL::Ecrire() {
+void TExportSQL::Ecrire(bool ALaFin) {
     const auto ecrire = [this](const char* AOctets, qsizetype ATaille) {
         if (platform::SystemeFichiers::Courant().Ecrire(FFichier, AOctets, ATaille) != ATaille)
             LeverEchecEcriture(FFichierExport, errno);
@@ -430,9 +434,12 @@ void TExportSQL::Ecrire() {
         FSql.clear();
         return;
     }
-    if (FOctets.empty()) return;
-    ecrire(FOctets.data(), qsizetype(FOctets.size()));
-    FOctets.clear();
+    // Whole blocks of the write size until the end, the rest kept for the next write: each
+    // write then lands on whole large pages of the page cache.
+    const size_t taille = ALaFin ? FOctets.size() : FOctets.size() / cTailleEcriture * cTailleEcriture;
+    if (taille == 0) return;
+    ecrire(FOctets.data(), qsizetype(taille));
+    FOctets.Retirer(taille);
 }
 
 // --- the scheduled run

@@ -92,8 +92,8 @@ private:
     void Compter();
     // UTF-8: the item's text moved to the bytes held.
     void Garder();
-    // The bytes held to the file.
-    void Ecrire();
+    // The bytes held to the file: all of them ALaFin, else UTF-8 in whole blocks.
+    void Ecrire(bool ALaFin);
 
     TNetBaseOV* FNetBase;
     QString FFichierExport;

@@ -253,6 +253,11 @@ public:
     size_t size() const { return FTaille; }
     bool empty() const { return FTaille == 0; }
     void clear() { FTaille = 0; }
+    // The first ATaille bytes dropped, the rest moved to the start.
+    void Retirer(size_t ATaille) {
+        std::memmove(FDebut.get(), FDebut.get() + ATaille, FTaille - ATaille);
+        FTaille -= ATaille;
+    }
     std::string_view Vue() const { return {FDebut.get(), FTaille}; }
 
 private:

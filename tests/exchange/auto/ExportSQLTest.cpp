@@ -279,8 +279,8 @@ TEST_F(ExportSQL, AFileThatCannotBeWrittenFailsTheRunAndKeepsWhatWasWritten) {
         ASSERT_TRUE(e.Executer());
     }
     const int ecritures = compteur.Nombre(test::SystemeFichiersDefaillant::Operation::Ecriture);
-    ASSERT_GE(ecritures, 2);
-    for (int k : std::set<int>{1, 2, ecritures}) {
+    ASSERT_GE(ecritures, 1);
+    for (int k : std::set<int>{1, std::min(2, ecritures), ecritures}) {
         SCOPED_TRACE(k);
         test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Ecriture, k);
         const QString chemin = Sortie.filePath(u"partiel.sql"_qs);
