@@ -28,10 +28,11 @@ const QString cTirets = QStringLiteral("----------------------------------------
 
 // An item count past this adds a blank line.
 constexpr int32_t cRequetesParLigneVide = 100;
-// Held text past this size is written. The page cache takes a large write in large
-// pages, which cost the kernel far less per byte than a write of a few pages does: the
-// whole script takes a sixth less time than with writes of 128 KiB. The buffer still
-// stays in the cache.
+// Held text past this size is written, in whole blocks of this size. The page cache
+// takes a large write in large pages, which cost the kernel far less per byte than a
+// write of a few pages does, and a write that starts and ends on a block fills whole
+// ones: the script takes about a fifth less time than with writes of 128 KiB. The
+// buffer still stays in the cache.
 constexpr size_t cTailleEcriture = size_t(1) << 20;
 
 bool EstMySQL(TypeFormatSpecifiqueSQL AFormat) {
