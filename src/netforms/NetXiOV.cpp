@@ -188,16 +188,14 @@ QString NomTableAppelanteNetXiOV(TXiClientServeur_* ATable) {
     return ATable ? ATable->ClassName() : LoadResString(NetXiOV_RS_TableObsolete);
 }
 
-uint32_t ResoudreNetXiOV(uint32_t AValeur, bool AZeroManquant, uint32_t ADefaut, bool AAvecDefaut,
-                         Ref<IResultat>& AErreur, TXiClientServeur_* ATable,
-                         TXiClientServeur_* ATableAppelante, bool ADepuisIdent) {
-    if (AValeur != 0 && ATable) {
-        const uint32_t r = ADepuisIdent ? ATable->NumeroParIdent(AValeur)
-                                        : TPorteeIdentsParNumero::IdentParNumero(ATable, AValeur);
-        if (r != 0) return r;
-    }
-    return ReferenceManquante(AValeur, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante,
-                              ADepuisIdent);
+// An ident's number as the table itself finds it (IdentDepuisNumero is the other way).
+uint32_t NumeroParIdentDeTable(uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut, bool AAvecDefaut,
+                               Ref<IResultat>& AErreur, TXiClientServeur_* ATable,
+                               TXiClientServeur_* ATableAppelante) {
+    if (AIdent != 0 && ATable)
+        if (const uint32_t n = ATable->NumeroParIdent(AIdent)) return n;
+    return ReferenceManquante(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante,
+                              true);
 }
 
 }  // namespace
@@ -226,8 +224,8 @@ uint32_t NumeroDepuisIdent(TXiClientServeur_* ATable, uint32_t AIdent, bool AZer
     if (AIdent != 0)
         if (TResolutionIdents* idents = TPorteeResolutionsIdents::ResolutionIdents(ATable))
             if (const uint32_t n = idents->Numero(AIdent)) return n;
-    return ResoudreNetXiOV(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable, ATableAppelante,
-                           true);
+    return NumeroParIdentDeTable(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, ATable,
+                                 ATableAppelante);
 }
 
 uint32_t TTableReferencee::NumeroDepuisIdent(uint32_t AIdent, bool AZeroManquant, uint32_t ADefaut,
@@ -239,8 +237,8 @@ uint32_t TTableReferencee::NumeroDepuisIdent(uint32_t AIdent, bool AZeroManquant
             if (const uint32_t n = r->Numero(AIdent)) return n;
             if (AAvecDefaut) return ADefaut;
         }
-    return ResoudreNetXiOV(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, FTable, ATableAppelante,
-                           true);
+    return NumeroParIdentDeTable(AIdent, AZeroManquant, ADefaut, AAvecDefaut, AErreur, FTable,
+                                 ATableAppelante);
 }
 
 }  // namespace orv

@@ -694,63 +694,54 @@ void TPlanLigneSQL::Ajouter(TOctetsSQL& AOctets, const void* ARecord) {
     };
     for (const TEtape& e : FEtapes) {
         const void* valeur = record + e.Decalage;
+        // The room asked so far holds this step's literal; a value of its own size asks
+        // again from past it.
+        c.Position = e.Avant.Ecrire(c.Position);
         switch (e.Genre) {
             case TypeEtape::Remplie:
                 RemplirTexte(e, valeur);
                 reprendre(e, 3 * FTexte.size());
-                c.Position = e.Avant.Ecrire(c.Position);
                 AjouterTexte(c, FTexte);
                 break;
             case TypeEtape::Connue: {
                 const TConnu& connu = Connu(e, valeur);
                 reprendre(e, connu.Octets.size());
-                c.Position = e.Avant.Ecrire(c.Position);
                 c.append(connu.Octets.data(), connu.Octets.size());
                 break;
             }
             case TypeEtape::Cardinal:
-                c.Position = e.Avant.Ecrire(c.Position);
                 AjouterChiffres(c, *static_cast<const uint32_t*>(valeur), false);
                 break;
             case TypeEtape::Reference:
-                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralReference(c, *static_cast<const uint32_t*>(valeur));
                 break;
             case TypeEtape::Integer:
-                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralEntier(c, *static_cast<const int32_t*>(valeur));
                 break;
             case TypeEtape::Couleur:
-                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralEntier(c, CouleurEnRGB(*static_cast<const int32_t*>(valeur)));
                 break;
             case TypeEtape::Date:
-                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralDate(c, *static_cast<const double*>(valeur), oracle);
                 break;
             case TypeEtape::Reel:
-                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralReel(c, *static_cast<const double*>(valeur), mysql);
                 break;
             case TypeEtape::Booleen:
-                c.Position = e.Avant.Ecrire(c.Position);
                 c.Position = (*static_cast<const bool*>(valeur) ? e.Vrai : e.Faux).Ecrire(c.Position);
                 break;
             case TypeEtape::Chaine: {
                 const QString& texte = *static_cast<const QString*>(valeur);
                 reprendre(e, 3 * size_t(texte.size()));
-                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralChaine(c, texte, mysql);
                 break;
             }
             case TypeEtape::Domaine:
-                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralDomaine(c, *static_cast<const TypeDomaine*>(valeur));
                 break;
             case TypeEtape::EnsembleInteger: {
                 const auto& ensemble = *static_cast<const TypeEnsembleInteger*>(valeur);
                 reprendre(e, cPlaceParEntier * size_t(ensemble.Count()));
-                c.Position = e.Avant.Ecrire(c.Position);
                 LitteralEnsembleInteger(c, ensemble);
                 break;
             }
