@@ -17,9 +17,10 @@ export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp}"
 # The load's tests: every one of test_load, and in the others those of the load's paths.
 echec=0
+# Each binary has a time limit, as every CTest entry does: a hang fails the step and names it.
 run() {
   echo "--- $*"
-  "$@" --gtest_brief=1 || echec=1
+  timeout --kill-after=30 "${ORV_DELAI_TEST:-600}" "$@" --gtest_brief=1 || { echo "--- failed ($?): $1"; echec=1; }
 }
 run "$build/tests/test_load"
 # The base files' and the net forms' load tests, in one binary (tests/CMakeLists.txt).

@@ -29,6 +29,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # Ninja's jobs are bounded by the pools of cmake/BuildCost.cmake (cores and memory).
 cmake --build "$build"
+# Every CTest entry has a time limit, so a hang fails its entry and names it.
+python3 "$root/scripts/check-delais.py" "$build"
 export QT_QPA_PLATFORM=offscreen
 # Every test binary runs its tests in a shuffled order; ORV_TEST_SEED repeats an order.
 seed="${ORV_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"

@@ -31,15 +31,17 @@
 
 namespace orv::test {
 
-// Two loopback ports nobody listens on right now, told apart: both are held while the
-// second is chosen, since a port just let go may be handed out again at once (0 for a port
-// that could not be had).
-inline std::pair<uint16_t, uint16_t> DeuxPortsLibresLancement() {
-    QTcpServer a, b;
-    const bool ok = a.listen(QHostAddress::LocalHost, 0) && b.listen(QHostAddress::LocalHost, 0);
-    return ok ? std::pair<uint16_t, uint16_t>{a.serverPort(), b.serverPort()}
-              : std::pair<uint16_t, uint16_t>{};
+// A loopback port nobody listens on right now (0 when none could be had). The data server's
+// port is written into the controller's users file before the server starts, so it cannot be
+// bound by the server first: another program may take it in between, and the run then tries
+// again on another (TLancementServeur::DemarrerServeur).
+inline uint16_t PortLibreLancement() {
+    QTcpServer a;
+    return a.listen(QHostAddress::LocalHost, 0) ? a.serverPort() : 0;
 }
+
+// What the server prints when its port was taken by another program since it was chosen.
+inline constexpr char cPortDonneesPris[] = "Impossible d'activer l'application sur le port TCP";
 
 // The base file's version (its header) and that of its parameter content become 10.0.4:
 // the last version before this one whose tables have today's forms, so the file stands for
@@ -77,14 +79,15 @@ inline QByteArray ImageBaseLancement(TBaseDemoLue& ALue) {
     return image.Donnees();
 }
 
-// Reads what the process printed until ATexte shows, the process ends or the delay passes.
+// Reads what the process printed until ATexte (or AAussi, when given) shows, the process ends
+// or the delay passes.
 inline bool AttendreSortieLancement(QProcess& AProcessus, QByteArray& ALu, const QByteArray& ATexte,
-                                    bool AErreurs, int ADelai = 20000) {
+                                    bool AErreurs, int ADelai = 20000, const QByteArray& AAussi = {}) {
     QElapsedTimer t;
     t.start();
     for (;;) {
         ALu += AErreurs ? AProcessus.readAllStandardError() : AProcessus.readAllStandardOutput();
-        if (ALu.contains(ATexte)) return true;
+        if (ALu.contains(ATexte) || (!AAussi.isEmpty() && ALu.contains(AAussi))) return true;
         if (AProcessus.state() == QProcess::NotRunning || t.elapsed() > ADelai) return false;
         AProcessus.waitForReadyRead(100);
     }
@@ -164,8 +167,7 @@ public:
     // The ports and the description of this run.
     void PreparerDossier() {
         ASSERT_TRUE(Dossier.isValid());
-        std::tie(PortControleur, PortDonnees) = DeuxPortsLibresLancement();
-        ASSERT_NE(PortControleur, 0);
+        PortDonnees = PortLibreLancement();
         ASSERT_NE(PortDonnees, 0);
         Demo = LireDescriptionDemo(Description, TypePresetDemo::Demo);
     }
@@ -177,13 +179,41 @@ public:
         ASSERT_TRUE(EcrireIdentifiantsService(Dossier.filePath(u"credentials"_qs),
                                               FormerLoginService(u"SPR"_qs, Demo.MotDePasseSuperviseur)));
 
+        ASSERT_NO_FATAL_FAILURE(LancerControleur(PortControleur));
+    }
+
+    // The stand-in on its users file, on a port it binds itself (the one it names once
+    // listening: "listening on 127.0.0.1 TCP port N"), or on APort when given.
+    void LancerControleur(uint16_t APort = 0) {
         Controleur.setProcessEnvironment(Environnement());
         Controleur.start(QStringLiteral(ORV_CONTROLEUR_STANDIN),
                          QStringList{u"--users"_qs, Dossier.filePath(u"Demo.profils"_qs), u"--port"_qs,
-                                     QString::number(PortControleur)} +
+                                     QString::number(APort)} +
                              OptionsControleur);
-        ASSERT_TRUE(AttendreSortieLancement(Controleur, SortieControleur, "listening", false))
+        SortieControleur.clear();
+        ASSERT_TRUE(AttendreSortieLancement(Controleur, SortieControleur, "UDP port", false))
             << SortieControleur.toStdString();
+        const QByteArray marque = "TCP port ";
+        const qsizetype debut = SortieControleur.indexOf(marque);
+        ASSERT_GE(debut, 0) << SortieControleur.toStdString();
+        PortControleur = uint16_t(SortieControleur.mid(debut + marque.size()).split(',').value(0).toUInt());
+        ASSERT_NE(PortControleur, 0) << SortieControleur.toStdString();
+    }
+
+    // The data server's port was taken in between: the planning's profile moves to another
+    // port, and the stand-in, which read its users file when it started, starts again on it,
+    // on the port it had (which the server's arguments or settings name).
+    void ChangerPortDonnees() {
+        ::kill(pid_t(Controleur.processId()), SIGTERM);
+        ASSERT_TRUE(Controleur.waitForFinished(30000));
+        if (Serveur.state() != QProcess::NotRunning) {
+            Serveur.kill();
+            Serveur.waitForFinished(5000);
+        }
+        PortDonnees = PortLibreLancement();
+        ASSERT_NE(PortDonnees, 0);
+        PointerProfilDemo(Dossier.filePath(u"Demo.profils"_qs), Demo.NomPlanning, PortDonnees, Base);
+        ASSERT_NO_FATAL_FAILURE(LancerControleur());
     }
 
     // The server alone (again), on the same folder; Erreurs then holds this run's lines.
@@ -194,11 +224,22 @@ public:
         // A service writes its lines to stderr only when asked.
         if (FService) arguments << u"-svc"_qs << u"-console"_qs;
         arguments << ArgumentsServeur;
-        Erreurs.clear();
-        Serveur.setProcessEnvironment(Environnement());
-        Serveur.setWorkingDirectory(Dossier.path());
-        Serveur.start(QStringLiteral(ORV_SERVEUR_BINAIRE), arguments);
-        ASSERT_TRUE(AttendreSortieLancement(Serveur, Erreurs, ATexte, true, 30000)) << Erreurs.toStdString();
+        ASSERT_NO_FATAL_FAILURE(LancerServeur(arguments, ATexte));
+    }
+
+    // The server program with these arguments, waiting for ATexte. Where the server says its
+    // port was taken by another program, the run moves to another port and starts it again.
+    void LancerServeur(const QStringList& AArguments, const QByteArray& ATexte) {
+        for (int essai = 0;; ++essai) {
+            Erreurs.clear();
+            Serveur.setProcessEnvironment(Environnement());
+            Serveur.setWorkingDirectory(Dossier.path());
+            Serveur.start(QStringLiteral(ORV_SERVEUR_BINAIRE), AArguments);
+            const bool vu = AttendreSortieLancement(Serveur, Erreurs, ATexte, true, 30000, cPortDonneesPris);
+            if (vu && Erreurs.contains(ATexte)) return;
+            ASSERT_TRUE(vu && essai < 2 && !ATexte.contains(cPortDonneesPris)) << Erreurs.toStdString();
+            ASSERT_NO_FATAL_FAILURE(ChangerPortDonnees());
+        }
     }
 
     // The base file replaced by AOctets (a base another version wrote, say), then the server
@@ -226,11 +267,7 @@ public:
     // The server with these arguments (service switches added in service mode); waits for ATexte.
     void DemarrerServeurAvec(QStringList AArguments, const QByteArray& ATexte = "-> ServeurActif") {
         if (FService) AArguments << u"-svc"_qs << u"-console"_qs;
-        Erreurs.clear();
-        Serveur.setProcessEnvironment(Environnement());
-        Serveur.setWorkingDirectory(Dossier.path());
-        Serveur.start(QStringLiteral(ORV_SERVEUR_BINAIRE), AArguments);
-        ASSERT_TRUE(AttendreSortieLancement(Serveur, Erreurs, ATexte, true, 30000)) << Erreurs.toStdString();
+        ASSERT_NO_FATAL_FAILURE(LancerServeur(AArguments, ATexte));
     }
 
     // orv-client running ACommande as the demo user; its output.

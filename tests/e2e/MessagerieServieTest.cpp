@@ -70,7 +70,8 @@ TEST(MessagerieServie, TheServiceTestsItsSettingsAgainstARealServerAndJournalsIt
 
     // A server that is not there: the failure is journaled.
     TypeParametresSmtp faux = Parametres(pair.Port());
-    faux.PortIpServeur = PortLibre();
+    const PortSansEcoute sansEcoute;
+    faux.PortIpServeur = sansEcoute.Port();
     EcrireParametres(run, faux);
     ASSERT_NO_FATAL_FAILURE(run.DemarrerServeur("Erreur socket asynchrone 10061"));
     EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
@@ -99,7 +100,8 @@ TEST(MessagerieServie, TheServiceTestsTheSmsGatewayAndJournalsIt) {
             << requetes[0].second.toStdString();
     }
     // The gateway gone: the failure is journaled with the transfer's reason.
-    EcrireAdressePasserelle(run, u"http://127.0.0.1:%1"_qs.arg(PortLibre()));
+    const PortSansEcoute sansEcoute;
+    EcrireAdressePasserelle(run, u"http://127.0.0.1:%1"_qs.arg(sansEcoute.Port()));
     ASSERT_NO_FATAL_FAILURE(run.DemarrerServeur("L'envoi de SMS est impossible"));
     EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
     EXPECT_TRUE(run.Erreurs.contains(

@@ -199,12 +199,12 @@ TEST(ClientSmtp, ReadsRepliesHoweverThePeerCutsThem) {
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(c.Script.toUtf8());
         script.close();
-        const uint16_t port = test::PortLibre();
         test::ProgrammePair pair(u"/usr/bin/python3"_s,
-                                 {QStringLiteral(ORV_PAIRS_SMTP "/pair_smtp_scripte.py"), u"--port"_s,
-                                  QString::number(port), u"--script"_s, script.fileName()},
-                                 port, "pret");
+                                 {QStringLiteral(ORV_PAIRS_SMTP "/pair_smtp_scripte.py"), u"--port"_s, u"0"_s,
+                                  u"--script"_s, script.fileName()},
+                                 "pret");
         ASSERT_TRUE(pair.Pret()) << c.Nom << pair.Sortie().toStdString();
+        const uint16_t port = pair.Port();
         TypeParametresSmtp p = test::ParametresPairSmtp(port);
         p.TimeOut = 400;
         TClientSmtp client(p, {}, nullptr);

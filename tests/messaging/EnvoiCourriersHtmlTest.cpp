@@ -85,7 +85,8 @@ TEST(EnvoiCourriersHtml, SessionFailuresAndAnEmptyBatchAreErrorResults) {
     TEnvoiCourriersHtml envoi(u"Orvelane"_s, u"Orvelane 1"_s);
     Ref<IResultat> resultat;
     // Nothing to send: no connection is even tried.
-    TypeParametresSmtp p = test::ParametresPairSmtp(test::PortLibre());
+    const test::PortSansEcoute sansEcoute;
+    TypeParametresSmtp p = test::ParametresPairSmtp(sansEcoute.Port());
     envoi.EnvoyerTout(p, {}, resultat, nullptr);
     EXPECT_TRUE(resultat->EstErreur());
     EXPECT_EQ(resultat->GetMessage(), u"Il n'y a aucun courrier électronique à envoyer."_s);
@@ -162,8 +163,9 @@ TEST(EnvoiCourriersHtml, AnIsolatedMailCarriesItsTextAsHtml) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("Salle &lt;B12&gt;<br>\r\n&agrave; 10 h\r\n  </body>"))
         << messages[0].toStdString();
+    const test::PortSansEcoute sansEcoute;
     EXPECT_FALSE(TEnvoiCourriersHtml::EnvoyerUnEMailIsole(u"Orvelane"_s, u"Orvelane 1"_s, nullptr, {},
-                                                          test::ParametresPairSmtp(test::PortLibre()), u"x"_s,
+                                                          test::ParametresPairSmtp(sansEcoute.Port()), u"x"_s,
                                                           u"Essai"_s, u"a@orvelane.test"_s));
 }
 

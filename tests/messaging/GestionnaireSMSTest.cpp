@@ -195,7 +195,8 @@ TEST_F(GestionnaireSMSTest, AFailedExchangeIsReportedWithItsAdvice) {
         u"\r\n\r\nDétail de l'erreur renvoyée :\r\nErreur de communication (HttpSendRequest "_s))
         << texte.toStdString();
     // The due-date request raises instead.
-    OptionsCommunProduits.SMS.PortServeurTest = test::PortLibre();
+    const test::PortSansEcoute sansEcoute;
+    OptionsCommunProduits.SMS.PortServeurTest = sansEcoute.Port();
     EXPECT_THROW(gestionnaire.GetDateEcheance(Entete(), code, texte, titre), Exception);
 }
 

@@ -231,6 +231,7 @@ TEST_F(MajLogicielTest, TheDownloadGaugeAdvancesAndEndsFull) {
 TEST_F(MajLogicielTest, TheConnectionDiagnosisAsksTheMakersSite) {
     const QString generique = u"Une erreur est survenue pendant la mise à jour du logiciel."_s;
     const QString details = u"\r\n\r\nDétails : \r\nDélai dépassé"_s;
+    const test::PortSansEcoute sansEcoute;
     const struct {
         const char* Nom;
         QString Site;
@@ -238,7 +239,7 @@ TEST_F(MajLogicielTest, TheConnectionDiagnosisAsksTheMakersSite) {
     } cas[] = {
         {"the site answers", m_pair.Url(u"/statut/200"_s), generique + details},
         {"an error status is an answer too", m_pair.Url(u"/statut/503"_s), generique + details},
-        {"the site is silent", QStringLiteral("http://127.0.0.1:%1/").arg(test::PortLibre()),
+        {"the site is silent", QStringLiteral("http://127.0.0.1:%1/").arg(sansEcoute.Port()),
          LoadResString(MajAuto_RS_Indisponible) + details},
     };
     for (const auto& c : cas) {

@@ -151,7 +151,8 @@ TEST(FicheParametresInternet, TestsTheSettingsAgainstARealServer) {
     fiche.Montrer(p);
     fiche.CheckBoxRequiertAuthentification->SetChecked(true);
     fiche.BtnTesterSmtpClick();
-    fiche.EditPortSmtp->setText(QString::number(test::PortLibre()));
+    const test::PortSansEcoute sansEcoute;
+    fiche.EditPortSmtp->setText(QString::number(sansEcoute.Port()));
     fiche.BtnTesterSmtpClick();
     ASSERT_EQ(messages->Messages.size(), 2);
     EXPECT_EQ(messages->Messages[0],

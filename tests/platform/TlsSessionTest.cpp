@@ -52,14 +52,12 @@ int Connecter(uint16_t APort) {
 // `openssl s_server` with the test server certificate, answering each line reversed.
 std::unique_ptr<test::ProgrammePair> ServeurOpenssl(const QStringList& AOptions = {}) {
     const AutoriteEssai& a = AutoriteEssai::Instance();
-    const uint16_t port = test::PortLibre();
     auto p = std::make_unique<test::ProgrammePair>(
         QStringLiteral("openssl"),
-        QStringList{QStringLiteral("s_server"), QStringLiteral("-accept"),
-                    QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-cert"), a.CertificatServeur(),
-                    QStringLiteral("-key"), a.CleServeur(), QStringLiteral("-rev")} +
-            AOptions,
-        port);
+        QStringList{QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
+                    QStringLiteral("-cert"), a.CertificatServeur(), QStringLiteral("-key"), a.CleServeur(),
+                    QStringLiteral("-rev")} +
+            AOptions);
     EXPECT_TRUE(p->Pret()) << p->Sortie().toStdString();
     return p;
 }

@@ -7,60 +7,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <deque>
-#include <functional>
 
 #include "model/interfaces/ContexteAppel.h"
 #include "platform/Zip.h"
 #include "server/ArchivageZip.h"
 #include "support/ArchivesZipEssai.h"
+#include "support/ModalesEssai.h"
 
 using namespace orv;
 
 namespace {
-
-// Answers each file dialog in turn as it opens (polled; a box left open after the last
-// answer is closed and fails the test).
-class RepondeurDialoguesZip {
-public:
-    using TReponse = std::function<void(QFileDialog&)>;
-    explicit RepondeurDialoguesZip(std::deque<TReponse> AReponses) : FReponses(std::move(AReponses)) {
-        QObject::connect(&FMinuterie, &QTimer::timeout, &FMinuterie, [this] {
-            // The file dialog on screen (the modal stack may still hold a wait window being
-            // taken down).
-            QFileDialog* d = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* f = qobject_cast<QFileDialog*>(w); f && f->isVisible()) d = f;
-            if (!d) return;
-            if (d != FPrecedent) {
-                FPrecedent = d;
-                if (FReponses.empty()) {
-                    ADD_FAILURE() << "unexpected dialog " << d->windowTitle().toStdString();
-                    FCourante = [](QFileDialog& ADialogue) { ADialogue.reject(); };
-                } else {
-                    FCourante = std::move(FReponses.front());
-                    FReponses.pop_front();
-                }
-            }
-            // Answered again while it stays open: an answer given before the dialog has read its
-            // folder may be taken back by it.
-            FCourante(*d);
-        });
-        FMinuterie.start(20);
-    }
-    ~RepondeurDialoguesZip() {
-        EXPECT_TRUE(FReponses.empty()) << FReponses.size() << " dialogs never opened";
-    }
-
-private:
-    std::deque<TReponse> FReponses;
-    TReponse FCourante;
-    QPointer<QFileDialog> FPrecedent;
-    QTimer FMinuterie;
-};
 
 void EcrireDialogueZip(const QString& AChemin, const QByteArray& AOctets) {
     QFile f(AChemin);
@@ -84,25 +41,21 @@ TEST(ArchivesZipDialogues, TheArchiveIsProposedBesideTheBaseWithItsFourOptions) 
     QStringList options;
     QString propose;
     {
-        RepondeurDialoguesZip r({[&](QFileDialog& d) {
-                                     EXPECT_EQ(d.windowTitle(), "Choix de la base à archiver");
-                                     d.selectFile(t.Chemin("Ecole.orv"));
-                                     static_cast<QDialog&>(d).accept();
-                                 },
-                                 [&](QFileDialog& d) {
-                                     EXPECT_EQ(d.windowTitle(),
-                                               "Choix du répertoire où archiver et compacter la base");
-                                     const auto cases = d.findChildren<QCheckBox*>();
-                                     if (propose.isEmpty()) {
-                                         propose = d.selectedFiles().value(0);
-                                         for (QCheckBox* c : cases)
-                                             if (c->isVisibleTo(&d)) options << c->text();
-                                     }
-                                     // Only the photos go with the base.
-                                     for (QCheckBox* c : cases) c->setChecked(c->text() == "Avec les photos");
-                                     d.selectFile(t.Chemin("Sauvegarde"));
-                                     static_cast<QDialog&>(d).accept();
-                                 }});
+        test::ReponsesAuxDialoguesFichiers r(
+            {[&](QFileDialog& d) {
+                 EXPECT_EQ(d.windowTitle(), "Choix de la base à archiver");
+                 test::TaperNomEtValider(d, t.Chemin("Ecole.orv"));
+             },
+             [&](QFileDialog& d) {
+                 EXPECT_EQ(d.windowTitle(), "Choix du répertoire où archiver et compacter la base");
+                 const auto cases = d.findChildren<QCheckBox*>();
+                 propose = d.selectedFiles().value(0);
+                 for (QCheckBox* c : cases)
+                     if (c->isVisibleTo(&d)) options << c->text();
+                 // Only the photos go with the base.
+                 for (QCheckBox* c : cases) c->setChecked(c->text() == "Avec les photos");
+                 test::TaperNomEtValider(d, t.Chemin("Sauvegarde"));
+             }});
         QString base;
         EXPECT_TRUE(TModuleZip::ArchiverOuRecupererBase(true, base, t.Appelant));
         EXPECT_EQ(base, t.Chemin("Ecole.orv"));
@@ -125,17 +78,16 @@ TEST(ArchivesZipDialogues, TheRestoreProposesTheArchivesNameBesideIt) {
                           {{"Ecole.orv", "base", false}, {"Ecole/DocJoint/Ecole_plan.pdf", "plan", false}}));
     QString propose;
     {
-        RepondeurDialoguesZip r({[&](QFileDialog& d) {
-                                     EXPECT_EQ(d.windowTitle(), "Choix d'une archive à récupérer");
-                                     d.selectFile(t.Chemin("Ecole(orv).zip"));
-                                     static_cast<QDialog&>(d).accept();
-                                 },
-                                 [&](QFileDialog& d) {
-                                     EXPECT_EQ(d.windowTitle(),
-                                               "Choix du répertoire où décompacter l'archive");
-                                     if (propose.isEmpty()) propose = d.selectedFiles().value(0);
-                                     static_cast<QDialog&>(d).accept();
-                                 }});
+        test::ReponsesAuxDialoguesFichiers r(
+            {[&](QFileDialog& d) {
+                 EXPECT_EQ(d.windowTitle(), "Choix d'une archive à récupérer");
+                 test::TaperNomEtValider(d, t.Chemin("Ecole(orv).zip"));
+             },
+             [&](QFileDialog& d) {
+                 EXPECT_EQ(d.windowTitle(), "Choix du répertoire où décompacter l'archive");
+                 propose = d.selectedFiles().value(0);
+                 static_cast<QDialog&>(d).accept();
+             }});
         QString base;
         EXPECT_TRUE(TModuleZip::ArchiverOuRecupererBase(false, base, t.Appelant));
         EXPECT_EQ(base, t.Chemin("Ecole(orv)_Archive.orv"));

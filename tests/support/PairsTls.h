@@ -1,6 +1,7 @@
 // Real TLS and mail peers on loopback for tests: a test certificate authority made by the
 // openssl command (a server certificate for localhost and 127.0.0.1, a client certificate),
-// a free port, and a program started as a peer, stopped when the object goes.
+// and a program started as a peer on a port the system chose for it, stopped when the object
+// goes.
 #pragma once
 
 #include <arpa/inet.h>
@@ -22,18 +23,30 @@
 
 namespace orv::test {
 
-// A port nobody listens on now, on 127.0.0.1.
-inline uint16_t PortLibre() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+// A loopback port held, bound but not listening, for as long as the object lives: a
+// connection to it is refused, and no other program can take it meanwhile.
+class PortSansEcoute {
+public:
+    PortSansEcoute() : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t l = sizeof a;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &l) == 0)
+            m_port = ntohs(a.sin_port);
+    }
+    ~PortSansEcoute() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    PortSansEcoute(const PortSansEcoute&) = delete;
+    PortSansEcoute& operator=(const PortSansEcoute&) = delete;
+    uint16_t Port() const { return m_port; }
+
+private:
+    int m_fd;
+    uint16_t m_port = 0;
+};
 
 // The test authority and its certificates, made once per process in a folder of its own.
 class AutoriteEssai {
@@ -87,21 +100,22 @@ private:
     bool m_valide = false;
 };
 
-// A program started as a peer (in ADossier when given) that listens on APort once it
-// printed AMarqueur ("ACCEPT" for openssl s_server, "pret" for the peers of tests/peers);
-// killed and reaped when destroyed.
+// A program started as a peer (in ADossier when given) that listens once it printed
+// AMarqueur ("ACCEPT" for openssl s_server, "pret" for the peers of tests/peers); killed and
+// reaped when destroyed. The peer binds port 0 and prints the port the system gave it after
+// the marker ("pret 40123", "ACCEPT 127.0.0.1:40123"): a port chosen beforehand and let go
+// could be taken by another program in between.
 class ProgrammePair {
 public:
-    ProgrammePair(const QString& AProgramme, const QStringList& AArguments, uint16_t APort,
-                  const QByteArray& AMarqueur = "ACCEPT", const QString& ADossier = {})
-        : m_port(APort) {
+    ProgrammePair(const QString& AProgramme, const QStringList& AArguments,
+                  const QByteArray& AMarqueur = "ACCEPT", const QString& ADossier = {}) {
         m_processus.setProcessChannelMode(QProcess::MergedChannels);
         if (!ADossier.isEmpty()) m_processus.setWorkingDirectory(ADossier);
         m_processus.start(AProgramme, AArguments);
         for (int i = 0; i < 400 && m_processus.state() != QProcess::NotRunning; ++i) {
             m_processus.waitForReadyRead(25);
             m_sortie += m_processus.readAll();
-            if (m_sortie.contains(AMarqueur)) {
+            if (LirePort(AMarqueur)) {
                 m_pret = true;
                 break;
             }
@@ -122,9 +136,25 @@ public:
     QProcess& Processus() { return m_processus; }
 
 private:
+    // The port on the marker's line, once the line is whole: its last number.
+    bool LirePort(const QByteArray& AMarqueur) {
+        const qsizetype debut = m_sortie.indexOf(AMarqueur);
+        if (debut < 0) return false;
+        const qsizetype fin = m_sortie.indexOf('\n', debut);
+        if (fin < 0) return false;
+        const QByteArray ligne =
+            m_sortie.mid(debut + AMarqueur.size(), fin - debut - AMarqueur.size()).trimmed();
+        const qsizetype deuxPoints = ligne.lastIndexOf(':');
+        bool ok = false;
+        const uint port = ligne.mid(deuxPoints + 1).toUInt(&ok);
+        if (!ok || port == 0 || port > 65535) return false;
+        m_port = uint16_t(port);
+        return true;
+    }
+
     QProcess m_processus;
     QByteArray m_sortie;
-    uint16_t m_port;
+    uint16_t m_port = 0;
     bool m_pret = false;
 };
 
@@ -148,13 +178,12 @@ inline TypeParametresSmtp ParametresPairSmtp(uint16_t APort) {
 class PairSmtp {
 public:
     explicit PairSmtp(const QStringList& AOptions = {}) {
-        const uint16_t port = PortLibre();
         m_programme = std::make_unique<ProgrammePair>(
             QStringLiteral("/usr/bin/python3"),
             QStringList{QStringLiteral(ORV_PAIRS_SMTP "/pair_smtp.py"), QStringLiteral("--port"),
-                        QString::number(port), QStringLiteral("--dossier"), m_dossier.path()} +
+                        QStringLiteral("0"), QStringLiteral("--dossier"), m_dossier.path()} +
                 AOptions,
-            port, "pret");
+            "pret");
     }
     // The options of TLS with the test authority's server certificate.
     static QStringList AvecCertificat() {
@@ -188,10 +217,9 @@ private:
 class PairSms {
 public:
     PairSms(uint16_t AGraine, uint16_t AC1, uint16_t AC2, const QByteArray& AScript = {}) {
-        const uint16_t port = PortLibre();
         QStringList arguments{QStringLiteral(ORV_PAIRS_SMS "/pair_sms.py"),
                               QStringLiteral("--port"),
-                              QString::number(port),
+                              QStringLiteral("0"),
                               QStringLiteral("--graine"),
                               QString::number(AGraine),
                               QStringLiteral("--c1"),
@@ -205,8 +233,7 @@ public:
             if (f.open(QIODevice::WriteOnly)) f.write(AScript);
             arguments << QStringLiteral("--script") << f.fileName();
         }
-        m_programme =
-            std::make_unique<ProgrammePair>(QStringLiteral("/usr/bin/python3"), arguments, port, "pret");
+        m_programme = std::make_unique<ProgrammePair>(QStringLiteral("/usr/bin/python3"), arguments, "pret");
     }
     bool Pret() const { return m_programme->Pret(); }
     uint16_t Port() const { return m_programme->Port(); }
@@ -238,14 +265,13 @@ private:
 class PairWeb {
 public:
     explicit PairWeb(const QStringList& AOptions = {}) {
-        const uint16_t port = PortLibre();
         m_programme = std::make_unique<ProgrammePair>(
             QStringLiteral("/usr/bin/python3"),
             QStringList{QStringLiteral(ORV_PAIRS_WEB "/pair_web.py"), QStringLiteral("--port"),
-                        QString::number(port), QStringLiteral("--reponses"), m_reponses.path(),
+                        QStringLiteral("0"), QStringLiteral("--reponses"), m_reponses.path(),
                         QStringLiteral("--journal"), m_journal.path()} +
                 AOptions,
-            port, "pret");
+            "pret");
     }
     bool Pret() const { return m_programme->Pret(); }
     uint16_t Port() const { return m_programme->Port(); }

@@ -247,12 +247,12 @@ TEST_P(ClientHttpModes, HttpsVerifiesTheServerAndCarriesBasicCredentials) {
     QFile fichier(dossier.filePath(u"page.txt"_s));
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly) && fichier.write("page servie") > 0);
     fichier.close();
-    const uint16_t port = test::PortLibre();
     test::ProgrammePair sServer(u"openssl"_s,
-                                {u"s_server"_s, u"-WWW"_s, u"-accept"_s, QString::number(port), u"-cert"_s,
+                                {u"s_server"_s, u"-WWW"_s, u"-accept"_s, u"127.0.0.1:0"_s, u"-cert"_s,
                                  autorite.CertificatServeur(), u"-key"_s, autorite.CleServeur()},
-                                port, "ACCEPT", dossier.path());
+                                "ACCEPT", dossier.path());
     ASSERT_TRUE(sServer.Pret());
+    const uint16_t port = sServer.Port();
     auto clientOpenssl = Client(port, confiance);
     TRequeteHttp page(*clientOpenssl, u"GET"_s, u"/page.txt"_s, true);
     page.Executer();

@@ -20,14 +20,13 @@ public:
     // AOptions: the script's own ("--statut", "401", "--faute", "...").
     explicit PairSemravel(const QStringList& AOptions = {}) {
         const AutoriteEssai& a = AutoriteEssai::Instance();
-        const uint16_t port = PortLibre();
         m_programme = std::make_unique<ProgrammePair>(
             QStringLiteral("/usr/bin/python3"),
-            QStringList{QStringLiteral(ORV_PAIR_SEMRAVEL), QStringLiteral("--port"), QString::number(port),
+            QStringList{QStringLiteral(ORV_PAIR_SEMRAVEL), QStringLiteral("--port"), QStringLiteral("0"),
                         QStringLiteral("--dossier"), m_dossier.path(), QStringLiteral("--cert"),
                         a.CertificatServeur(), QStringLiteral("--cle"), a.CleServeur()} +
                 AOptions,
-            port, "pret");
+            "pret");
     }
     bool Pret() const { return m_programme->Pret(); }
     // The service's address, by the name its certificate bears.

@@ -9,7 +9,7 @@ An Upload is checked as the service checks it: the size, the MD5 digest (hexadec
 number of files of the zip against the members sent; a mismatch answers its fault. Each request is
 recorded in DOSSIER/requetes.log (operation, then the Authorization header); each accepted upload
 writes its zip to DOSSIER/NomFichierZip and its members to DOSSIER/NomFichierZip.json.
-Prints "pret" once listening.
+Prints "pret PORT" once listening (--port 0 takes a port the system chooses).
 
   pair_semravel.py --port P --dossier D --cert C --cle K [--identite USER:PASSWORD]
                    [--statut N] [--faute NOM] [--echo TEXTE]
@@ -162,7 +162,7 @@ def main():
     contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     contexte.load_cert_chain(Service.options.cert, Service.options.cle)
     serveur.socket = contexte.wrap_socket(serveur.socket, server_side=True)
-    print("pret", flush=True)
+    print("pret", serveur.server_address[1], flush=True)
     serveur.serve_forever()
 
 

@@ -116,7 +116,7 @@ def main():
             self.wfile.write(sortie)
 
     serveur = http.server.ThreadingHTTPServer(("127.0.0.1", a.port), Passerelle)
-    print("pret", flush=True)
+    print("pret", serveur.server_address[1], flush=True)
     serveur.serve_forever()
 
 

@@ -2,7 +2,7 @@
 
 Each sender announced is added to DOSSIER/mail.log; each message received is written whole (as the server got it, after the data's dot-unstuffing)
 to DOSSIER/NNN.eml, and each envelope to DOSSIER/NNN.env (sender, then recipients, one a line).
-Prints "pret" once listening.
+Prints "pret PORT" once listening (--port 0 takes a port the system chooses).
 
   pair_smtp.py --port P --dossier D [--cert C --cle K] [--starttls] [--implicite]
                [--auth LOGIN:MOTDEPASSE] [--refuser ADRESSE]...
@@ -83,7 +83,7 @@ def main():
             ssl=contexte if a.implicite else None,
         )
     )
-    print("pret", flush=True)
+    print("pret", serveur.sockets[0].getsockname()[1], flush=True)
     try:
         boucle.run_forever()
     finally:

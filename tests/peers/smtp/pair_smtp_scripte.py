@@ -27,7 +27,7 @@ def main():
     ecoute.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     ecoute.bind(("127.0.0.1", a.port))
     ecoute.listen(4)
-    print("pret", flush=True)
+    print("pret", ecoute.getsockname()[1], flush=True)
     while True:
         connexion, _ = ecoute.accept()
         tampon = b""

@@ -14,7 +14,7 @@ DemanderURLMiseAJour). The request document (the text of its Demande element) is
 into --journal as NNNN-<operation>.xml. The answer's Reponse text is read from
 --reponses/<operation>.xml at each call (an empty Reponse when that file is absent); a
 file <operation>.fault there makes a SOAP fault whose faultstring is its content.
-With --cert and --cle it speaks https. Prints "pret" once listening.
+With --cert and --cle it speaks https. Prints "pret PORT" once listening (--port 0 takes a port the system chooses).
 """
 import argparse
 import base64
@@ -148,7 +148,7 @@ def main():
         serveur.socket = contexte.wrap_socket(serveur.socket, server_side=True)
     serveur.daemon_threads = True
     serveur.options = o
-    print("pret", flush=True)
+    print("pret", serveur.server_address[1], flush=True)
     serveur.serve_forever()
 
 
