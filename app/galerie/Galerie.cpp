@@ -9,6 +9,7 @@
 //   --page NAME                   opens on that page (its file name without number: "fenetres")
 //   --jeu N                       the colour set (1 to 15; 7 unless told), for every page
 //   --sans-skin, --droite-a-gauche  the bar's other two choices
+//   --help                        these options, then exits
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -870,6 +871,21 @@ private:
     QTabWidget* FOnglets;
 };
 
+constexpr char cUsageGalerie[] =
+    "usage: orv-kit-gallery [--page NAME] [--jeu N] [--sans-skin] [--droite-a-gauche]\n"
+    "       orv-kit-gallery --capture DIR [--live] [--jeu N] [--sans-skin] [--droite-a-gauche]\n"
+    "\n"
+    "A page per control family of the interface kit, unskinned and skinned.\n"
+    "  (no option)        interactive: a desktop, or Xvfb with a window manager\n"
+    "  --page NAME        opens on that page (its file name without number: \"fenetres\")\n"
+    "  --capture DIR      every page as DIR/NN-name.png, offscreen, with DIR/index.html\n"
+    "  --live             with --capture, also the kit's windows as the display shows them\n"
+    "                     (DIR/live-NN-kind.png; needs a display)\n"
+    "  --jeu N            the colour set, 1 to 15 (7 unless told)\n"
+    "  --sans-skin        without the skin's pictures\n"
+    "  --droite-a-gauche  right to left\n"
+    "  --help             these options\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -891,6 +907,16 @@ int main(int argc, char** argv) {
             reglages.DonneesSkin = false;
         else if (a == "--droite-a-gauche")
             reglages.DroiteAGauche = true;
+        else if (a == "--help" || a == "-h") {
+            // Before any application: no display is needed to read the options.
+            std::fputs(cUsageGalerie, stdout);
+            return 0;
+        } else if (a.startsWith("--")) {
+            // Qt's own options start with one dash and are left to the application.
+            std::fprintf(stderr, "orv-kit-gallery: unknown option or missing value: %s\n%s", argv[i],
+                         cUsageGalerie);
+            return 2;
+        }
     }
     // The capture paints offscreen, unless the live windows are wanted: they need the display.
     if (!capture.isEmpty() && !vivantes) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,6 +10,34 @@
 namespace orv {
 namespace {
 
+// The options are read without a display: --help prints them and exits, a wrong one is refused.
+TEST(Galerie, LesOptionsSeLisentSansAffichage) {
+    const struct {
+        QStringList arguments;
+        int code;
+        const char* texte;  // in the output (standard output for 0, errors otherwise)
+    } cas[] = {
+        {{QStringLiteral("--help")}, 0, "--capture DIR"},
+        {{QStringLiteral("--page")}, 2, "missing value: --page"},
+        {{QStringLiteral("--capturer"), QStringLiteral("x")},
+         2,
+         "unknown option or missing value: --capturer"},
+    };
+    for (const auto& c : cas) {
+        QProcess galerie;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        galerie.setProcessEnvironment(env);
+        galerie.start(QStringLiteral(ORV_GALERIE), c.arguments);
+        ASSERT_TRUE(galerie.waitForFinished(30000));
+        EXPECT_EQ(galerie.exitCode(), c.code) << c.arguments.join(' ').toStdString();
+        const QByteArray sortie =
+            c.code == 0 ? galerie.readAllStandardOutput() : galerie.readAllStandardError();
+        EXPECT_TRUE(sortie.contains(c.texte)) << sortie.toStdString();
+    }
+}
+
 TEST(Galerie, ChaquePageDonneUneImage) {
     QTemporaryDir dossier;
     QProcess galerie;
