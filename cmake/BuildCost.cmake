@@ -35,7 +35,9 @@ set(ORV_PCH_LIBRARY_LINKS orv_options Qt6::Core)
 set(ORV_PCH_TEST_LINKS orv_options Qt6::Core GTest::gtest)
 set(ORV_PCH_BENCH_LINKS orv_options Qt6::Core benchmark::benchmark)
 set(ORV_PCH_KITLIBRARY_LINKS orv_options Qt6::Core Qt6::Widgets)
-set(ORV_PCH_KITTEST_LINKS orv_options Qt6::Core GTest::gtest Qt6::Widgets Qt6::Test)
+# Widget tests all link Qt Network (tests/CMakeLists.txt): <QTest> reads QT_NETWORK_LIB, which
+# many of them get from the network library, and a header compiled without it serves none of those.
+set(ORV_PCH_KITTEST_LINKS orv_options Qt6::Core GTest::gtest Qt6::Widgets Qt6::Test Qt6::Network)
 
 # Flags of each kind beyond its build type's. The CI build type compiles every kind
 # unoptimised: optimising took two fifths of clang's time on the libraries, for tests that

@@ -25,7 +25,9 @@ TChargementIndexes::~TChargementIndexes() {
     try {
         Terminer();
     } catch (const std::bad_alloc&) {
-        throw;
+        // Out of memory while tearing down: the program ends, as a rethrow out of a
+        // destructor would make it.
+        std::terminate();
     } catch (...) {
         // the read's own failure is the one reported
     }

@@ -83,7 +83,10 @@ int TModeleGestionProfilsMessagerie::Ranger(TypeAffProfilMessagerie AProfil) {
                                      [](const TypeAffProfilMessagerie& a, const QString& n) {
                                          return QString::compare(a.Profil.Nom, n, Qt::CaseInsensitive) < 0;
                                      });
-    return int(FProfils.insert(ou, std::move(AProfil)) - FProfils.begin());
+    // The insertion first: it may move the vector, and the operands of one subtraction are
+    // evaluated in no fixed order.
+    const auto place = FProfils.insert(ou, std::move(AProfil));
+    return int(place - FProfils.begin());
 }
 
 bool TModeleGestionProfilsMessagerie::NomPris(const QString& ANom, int ASauf) const {

@@ -1,5 +1,7 @@
 #include "persistance/NetBase.h"
 
+#include <exception>
+
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
@@ -63,7 +65,9 @@ TNetBase::~TNetBase() {
     try {
         DeclencherEvenement(evt_DestructionBase);
     } catch (const std::bad_alloc&) {
-        throw;
+        // Out of memory while tearing down: the program ends, as a rethrow out of a
+        // destructor would make it.
+        std::terminate();
     } catch (...) {
         // The base is going away: a listener that raises must not keep the file open.
     }

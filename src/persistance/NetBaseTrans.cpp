@@ -172,7 +172,9 @@ TNetBaseTrans::~TNetBaseTrans() {
         try {
             t->Annuler();
         } catch (const std::bad_alloc&) {
-            throw;
+            // Out of memory while tearing down: the program ends, as a rethrow out of a
+            // destructor would make it.
+            std::terminate();
         } catch (...) {
             // The base is going away; an undo that fails has nothing left to restore.
         }

@@ -7,6 +7,7 @@
 // (patches, post-read treatment, verification), which the caller gets in AResultat.
 
 #include <QScopeGuard>
+#include <exception>
 #include <optional>
 
 #include "foundation/runtime/Chemins.h"
@@ -35,7 +36,9 @@ public:
         try {
             FBase.DesactiverOption(FOption);
         } catch (const std::bad_alloc&) {
-            throw;
+            // Out of memory while tearing down: the program ends, as a rethrow out of a
+            // destructor would make it.
+            std::terminate();
         } catch (...) {
             // Restoring an option on the way out must not hide what raised.
         }

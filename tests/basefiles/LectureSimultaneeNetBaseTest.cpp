@@ -85,7 +85,7 @@ const QByteArray& ImageLectureSimultanee() {
 }
 
 // The planning whose rows name every table their references may name, written once.
-const QByteArray& ImageToutesReferencesLectureSimultanee() {
+[[maybe_unused]] const QByteArray& ImageToutesReferencesLectureSimultanee() {
     static const QByteArray image =
         ImagePlanningLectureSimultanee(test::TDescriptionPlanning::ToutesReferences());
     return image;
@@ -532,7 +532,7 @@ void OptionsAccesLectureSimultanee(TNetBaseOV& ANet, TypeOptionsNetBase AOptions
 // The contents reached beyond their declarations by a load side by side, each pair of
 // ARetraits taken as left out of its form's declaration; AOptions: the net base's options
 // for the read.
-TypeAccesNommesLectureSimultanee AccesNonDeclaresLectureSimultanee(
+[[maybe_unused]] TypeAccesNommesLectureSimultanee AccesNonDeclaresLectureSimultanee(
     const QByteArray& AImage, const TypeAccesNommesLectureSimultanee& ARetraits,
     TypeOptionsNetBase AOptions) {
     s_AccesLectureSimultanee.clear();
@@ -551,7 +551,7 @@ TypeAccesNommesLectureSimultanee AccesNonDeclaresLectureSimultanee(
 }
 
 // What each form of ANet declares its read consults, by name: the tables, or the blocks.
-TypeAccesNommesLectureSimultanee DeclaresLectureSimultanee(TNetBaseOV& ANet, bool ABlocs) {
+[[maybe_unused]] TypeAccesNommesLectureSimultanee DeclaresLectureSimultanee(TNetBaseOV& ANet, bool ABlocs) {
     TypeAccesNommesLectureSimultanee declares;
     for (int32_t i = 0; i < ANet.NombreNetTables(); ++i) {
         TNetXi* t = ANet.GetNetTableParNum(i);
@@ -610,7 +610,7 @@ TEST_F(LectureSimultaneeNetBaseTest, AReadBesideOthersThatReachesATableOrBlockIt
 // The references no row of ABase sets, as "TXiCours.Proprietaire -> TXiCopieUtilisateur": for
 // each table, each reference its rows may carry and each table that reference may name, when
 // no row names an article there; "TXiCours : vide" for a table without rows.
-std::set<std::string> ReferencesNonPoseesLectureSimultanee(TBaseXiOV& ABase) {
+[[maybe_unused]] std::set<std::string> ReferencesNonPoseesLectureSimultanee(TBaseXiOV& ABase) {
     std::set<std::string> r;
     for (int32_t i = 0; i < ABase.NombreTables(); ++i) {
         TXiClientServeur_* t = ABase.GetTableFromIndex(i);

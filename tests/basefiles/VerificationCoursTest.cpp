@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdlib>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -60,7 +61,10 @@ public:
     void ModifierPausePlace(int32_t, int32_t) override { NonOffert(); }
 
 private:
-    [[noreturn]] static void NonOffert() { NouvelleErreur(u"non offert"_qs)->Lever(); }
+    [[noreturn]] static void NonOffert() {
+        NouvelleErreur(u"non offert"_qs)->Lever();
+        std::abort();  // not reached: GCC does not see a virtual call's [[noreturn]]
+    }
 };
 class TServiceDemiPensionEssai : public TServiceDemiPensionNonOffert {
 public:
@@ -351,7 +355,9 @@ TEST_F(VerificationCoursTest, ParentAndChildLinksAreMended) {
     EXPECT_EQ(P.Article(orphelin).ParenteCours, TypeParenteCours::CoursSimple);
     EXPECT_FALSE(P.Parentes->ArticleExiste(ligne));
     for (const uint32_t n : {pere, seul})
-        if (P.Cours->ArticleExiste(n)) EXPECT_NE(P.Article(n).ParenteCours, TypeParenteCours::CoursPere) << n;
+        if (P.Cours->ArticleExiste(n)) {
+            EXPECT_NE(P.Article(n).ParenteCours, TypeParenteCours::CoursPere) << n;
+        }
     EXPECT_TRUE(P.Cours->ArticleExiste(pere) || P.Cours->ArticleExiste(seul));
     EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
 }

@@ -103,7 +103,9 @@ void LancerSurLeBureau(TAffichageX& AX, TLancementServeur& AL, const std::functi
         GTEST_SKIP() << "no X server here (Xvfb and openbox come with scripts/install-deps.sh)";
     AL.AffichageX = AX.Affichage;
     ASSERT_NO_FATAL_FAILURE(AL.PreparerDemoEtControleur());
-    if (APreparer) ASSERT_NO_FATAL_FAILURE(APreparer());
+    if (APreparer) {
+        ASSERT_NO_FATAL_FAILURE(APreparer());
+    }
     ASSERT_NO_FATAL_FAILURE(AL.DemarrerServeur());
     ASSERT_TRUE(
         AttendreSortieLancement(AL.Serveur, AL.Erreurs, "planning \"Demo\" ; base \"Demo\"", true, 60000))

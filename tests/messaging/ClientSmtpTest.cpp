@@ -67,7 +67,9 @@ TEST(ClientSmtp, SendsLettersOverEachKindOfChannel) {
         EXPECT_EQ(t.contains(u"Info TLS : TLSv1."_s), c.Implicite || c.Authentification) << c.Nom;
         // Neither the password nor its base64 reaches the traces.
         EXPECT_FALSE(t.contains(u"s3cret"_s) || t.contains(u"czNjcmV0"_s)) << c.Nom;
-        if (c.Authentification) EXPECT_TRUE(t.contains(u"<< 235"_s)) << c.Nom;
+        if (c.Authentification) {
+            EXPECT_TRUE(t.contains(u"<< 235"_s)) << c.Nom;
+        }
     }
 }
 

@@ -143,7 +143,9 @@ protected:
         const uint64_t avant = TNetXi::NombreLecturesEnParallele();
         TLectureEnParalleleEssai r;
         r.Messages = test::LireNetTableEssai(net, AOctets);
-        if (!AEnParallele) EXPECT_EQ(TNetXi::NombreLecturesEnParallele(), avant) << ATag.toStdString();
+        if (!AEnParallele) {
+            EXPECT_EQ(TNetXi::NombreLecturesEnParallele(), avant) << ATag.toStdString();
+        }
         r.DernierIdent = net.Table()->DernierIdent();
         r.Records = net.Table()->AllocateurArticles().NbElemsAlloues();
         for (uint32_t n : net.Table()->Numeros()) {

@@ -79,8 +79,9 @@ TEST(AutorisationOrdresServeurDonnees,
     };
     for (const auto& l : lignes) {
         SCOPED_TRACE(l.nom);
-        if (l.exclusif != mode->GetModeExclusif())
+        if (l.exclusif != mode->GetModeExclusif()) {
             ASSERT_TRUE(mode->ChangerModeExclusif(l.exclusif, GP_Serveur, 0));
+        }
         EXPECT_EQ(autorisation.Autoriser({*l.ordre, 3, l.flux}), l.permis);
     }
     autorisation.DefinirModeExclusif(nullptr);

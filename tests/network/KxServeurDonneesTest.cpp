@@ -156,7 +156,9 @@ TEST_F(KxServeurDonnees, RefusedLoginsComeBackAsTheControllerAnswersThem) {
         ASSERT_TRUE(Banc.Serveur->LireClient(client.Kx().IdentConnexion(), c)) << k.Nom;
         EXPECT_EQ(c.Statut, k.Statut) << k.Nom;
         // Answered by the controller, a login not granted is not kept.
-        if (k.Chiffre) EXPECT_EQ(c.Login.VersChaine(), QString()) << k.Nom;
+        if (k.Chiffre) {
+            EXPECT_EQ(c.Login.VersChaine(), QString()) << k.Nom;
+        }
     }
     Banc.Controleur->ReponseLogin.reset();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "foundation/runtime/Assertions.h"
@@ -95,6 +96,7 @@ public:
                                            int32_t, int32_t, int32_t, int32_t,
                                            TypeResultatModificationDisponibilite&) override {
         NouvelleErreur(QStringLiteral("protégé"))->Lever();
+        std::abort();  // not reached: GCC does not see a virtual call's [[noreturn]]
     }
     void ModifierIdentifiantCAS(TNumero<TXiRessource>, const QString&) override {}
     Ref<IResultat> EnleverProtectionsAuTableau(const TTableauNumeros<TXiRessource>&,

@@ -273,7 +273,9 @@ TEST_F(PlacementCoursTest, UnPlacementManuelCompteLesSemainesLaisseesEnPlace) {
         EXPECT_EQ(res.Domaine.NombreSemaines(), k.Semaines);
         EXPECT_FALSE(res.SeancesCompletes);
         // without a move worth making, the course's own place is the one kept
-        if (k.Trouvee) EXPECT_EQ(res.Place, F.Place(0, 2));
+        if (k.Trouvee) {
+            EXPECT_EQ(res.Place, F.Place(0, 2));
+        }
     }
 }
 

@@ -273,7 +273,8 @@ TEST(CommandesServeurPrincipal, TheRightsCheckAsksForTheRightTheCommandNeeds) {
                       false, true),
                   c.attendu);
         EXPECT_EQ(t.b.Modele->Verrouille(), !c.attendu);
-        if (!c.attendu)
+        if (!c.attendu) {
             EXPECT_EQ(t.Messages->Messages.last(), QStringLiteral("Vos droits sont insuffisants."));
+        }
     }
 }

@@ -563,7 +563,9 @@ TEST(ConversionApresLecture, BasesOlderThan606GiveEachPartOfAClassItsClassesSubF
         for (const Ajout& a : p.service->Ajouts)
             if (a.first == p.SousFamille) ajouts.push_back(a);
         EXPECT_EQ(ajouts, attendus);
-        if (!c.Ajout) EXPECT_TRUE(p.service->Ajouts.empty());
+        if (!c.Ajout) {
+            EXPECT_TRUE(p.service->Ajouts.empty());
+        }
         EXPECT_TRUE(p.service->Supprimees.empty());
     }
 }
@@ -622,7 +624,9 @@ TEST(ConversionApresLecture, TheTimeGridConversionPlacesCoursesAgainWhereTheirRe
         }
         // A takes part in the course over all its weeks.
         relation.DomaineRelation = cDomainePlein;
-        if (voisin) ASSERT_TRUE(relations->ModifierArticleSansControle(r, relation));
+        if (voisin) {
+            ASSERT_TRUE(relations->ModifierArticleSansControle(r, relation));
+        }
     }
     ASSERT_NE(voisin, 0u);
     for (uint32_t n : cours.ListeNumeros()) {
@@ -910,9 +914,10 @@ TEST(ConversionApresLecture, SubjectsWithoutLabelGoBefore10AndContributionsOfQuo
         ConvertirApresLecture(*p.Services.NetBase, modifie);
         EXPECT_EQ(matieres->ArticleExiste(sansLibelle), !c.MatiereSupprimee);
         EXPECT_EQ(apports->ArticleExiste(apport), !c.ApportSupprime);
-        if (c.ApportSupprime)
+        if (c.ApportSupprime) {
             EXPECT_TRUE(
                 b.ObjetRequis<TXiPersonnalisationCursus>()->GetPersonnalisationsDeApport(apport).empty());
+        }
     }
 }
 

@@ -349,7 +349,9 @@ TEST_F(TachesAutomatiquesServeur, EachAutomaticTimerIsArmedByItsFrequency) {
               &Taches->TimerExportAutoICAL(TypeGenreRessourceGrilleImp::MaitreDeStageImp),
               &Taches->TimerExportAutoSQL(), &Taches->TimerExportAutoSemravel()}) {
             EXPECT_EQ(t->Actif(), c.arme) << int(c.frequence) << c.actif;
-            if (c.arme) EXPECT_EQ(t->Intervalle(), c.intervalle) << int(c.frequence);
+            if (c.arme) {
+                EXPECT_EQ(t->Intervalle(), c.intervalle) << int(c.frequence);
+            }
         }
         // The other kinds keep their defaults: at closing, never on a timer.
         EXPECT_FALSE(Taches->TimerExportAutoASCII(TypeExportAsciiAutomatique::teaMatiere).Actif());

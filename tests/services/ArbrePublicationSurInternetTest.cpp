@@ -127,9 +127,10 @@ TEST_F(ArbrePublicationTest, ANewBaseGetsTheTreeUnchangedByTheUserAndPublishedAs
         EXPECT_FALSE(p.Modifie) << p.Nom.toStdString();
         EXPECT_EQ(p.Valeur, p.ValeurParDefaut);
         // Every parent is a category of the table.
-        if (p.IdentPere != 0)
+        if (p.IdentPere != 0) {
             EXPECT_EQ(P(T->NumeroParIdent(p.IdentPere)).TypeVariable, V::TypeHttpCategorie)
                 << p.Nom.toStdString();
+        }
     }
     struct Cas {
         std::initializer_list<std::pair<const char16_t*, uint32_t>> Chemin;
@@ -195,7 +196,9 @@ TEST_F(ArbrePublicationTest, ANewBaseGetsTheTreeUnchangedByTheUserAndPublishedAs
         SCOPED_TRACE(QString::fromUtf16(std::prev(c.Chemin.end())->first).toStdString());
         ASSERT_NE(n, 0u);
         EXPECT_EQ(P(n).TypeVariable, c.Type);
-        if (c.Valeur) EXPECT_EQ(P(n).Valeur, QString::fromUtf16(c.Valeur));
+        if (c.Valeur) {
+            EXPECT_EQ(P(n).Valeur, QString::fromUtf16(c.Valeur));
+        }
         EXPECT_EQ(P(n).Publie, c.Publie);
     }
     EXPECT_EQ(P(Noeud({{u"Divers", 0}, {u"NomEtablissement", 0}})).Valeur, GetNomEtablissementParDefaut());

@@ -235,7 +235,9 @@ TEST_F(ServiceAbsenceEleveTest, PeriodsAtTheYearsEndsAreTakenOrRefusedAsTheGridP
             [&] { Service->AjouterPeriode(Eleve, p.Semaine, p.Place, p.Semaine, p.Place, false, M); });
         EXPECT_EQ(refus.isEmpty(), c.Acceptee) << refus.toStdString();
         EXPECT_EQ(Absences->AbsencesDEleve(Eleve).size(), c.Acceptee ? 1u : 0u);
-        if (!c.Acceptee) EXPECT_EQ(refus, u"Contexte d'appel incorrect");
+        if (!c.Acceptee) {
+            EXPECT_EQ(refus, u"Contexte d'appel incorrect");
+        }
     }
     // Nor does a week outside the year pass.
     EXPECT_EQ(test::MessageRefus([&] { Service->AjouterPeriode(Eleve, 53, 0, 53, 0, false, M); }),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <new>
@@ -68,6 +69,7 @@ public:
         switch (Echec) {
             case TypeEchec::Refus:
                 NouvelleErreur(u"refusé"_qs)->Lever();
+                std::abort();  // not reached: GCC does not see a virtual call's [[noreturn]]
             case TypeEchec::ArticleAbsent:
                 throw EExceptionArticleInexistant(nullptr, ACours);
             case TypeEchec::Exigence:

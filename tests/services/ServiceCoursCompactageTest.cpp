@@ -232,9 +232,13 @@ TEST_F(CompactageCoursTest, AParentTakesItsChildrensQualitiesInTheirTablesOrderA
         EXPECT_EQ(c.NumeroPonderationT2, legere);
         EXPECT_EQ(P.Cours->LireTexteMemoCours(pere), k.MemoPere);
         // the parent's memo is an article of its own: the first child's stays as it was
-        if (!k.Memo1.isEmpty()) EXPECT_NE(c.NumeroMemo, Cours(premier).NumeroMemo);
+        if (!k.Memo1.isEmpty()) {
+            EXPECT_NE(c.NumeroMemo, Cours(premier).NumeroMemo);
+        }
         EXPECT_EQ(P.Cours->LireTexteMemoCours(premier), k.Memo1);
-        if (k.MemoPere.isEmpty()) EXPECT_EQ(c.NumeroMemo, 0u);
+        if (k.MemoPere.isEmpty()) {
+            EXPECT_EQ(c.NumeroMemo, 0u);
+        }
     }
 
     // The first child's order wins the other way round too.

@@ -97,8 +97,9 @@ TEST_F(ServiceCoursDureeTest, ALengthChangesOverTheCourseOrTheSplitPartOfIt) {
         }
         EXPECT_EQ(Journal.Entrees.back(),
                   std::make_pair(TypeOperationUtilisateur::TO_CoursDuree, uint32_t(dest[0])));
-        if (Lire(Simple).ParenteCours == TypeParenteCours::CoursSimple)
+        if (Lire(Simple).ParenteCours == TypeParenteCours::CoursSimple) {
             ASSERT_TRUE(Cours->ModifierArticleSansControle(Simple, initial));
+        }
     }
 }
 

@@ -201,10 +201,11 @@ TEST_F(ServiceMatiereTest, AnArrayOptionDecidesWhatARefusalLeavesAndWhatComesBac
         EXPECT_EQ(bool(r), c.Resultat) << c.Nom;
         EXPECT_EQ(Table<TXiMatiere>()->GetPointeurArticleExistant(m)->MaxHeuresJour == 1, c.Modifiee)
             << c.Nom;
-        if (const auto tableauResultat = Supports<IResultatOperationTableau>(r))
+        if (const auto tableauResultat = Supports<IResultatOperationTableau>(r)) {
             EXPECT_EQ(tableauResultat->ArticlesEnErreur(),
                       c.Tableau.contains(cAbsente) ? TCardinalDynArray{cAbsente} : TCardinalDynArray{})
                 << c.Nom;
+        }
     }
 }
 

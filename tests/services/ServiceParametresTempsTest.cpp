@@ -627,7 +627,9 @@ TEST_F(ServiceParametresTempsTest, ShiftedRowsKeepTheirIndexesInKeyOrder) {
         }
         for (const auto& [n, s] : appelsAttendus) {
             ASSERT_EQ(Appels->ArticleExiste(n), s.has_value()) << n;
-            if (s) EXPECT_EQ(Appels->GetPointeurArticleExistant(n)->Semaine, *s) << n;
+            if (s) {
+                EXPECT_EQ(Appels->GetPointeurArticleExistant(n)->Semaine, *s) << n;
+            }
         }
         VerifierIndexesTemps(Absences);
         VerifierIndexesTemps(Appels);

@@ -97,7 +97,9 @@ TEST_F(ImagesPhotosFichiers, APictureOverBothLimitsEndsWithinThemAfterPassesEach
             << photo->Image.Largeur << " x " << photo->Image.Hauteur;
         EXPECT_EQ(platform::DecoderJpeg(photo->Octets).Largeur, photo->Image.Largeur);
         // Noise this size needs more than one pass under the smaller limit.
-        if (taille == 12000) EXPECT_LT(photo->Image.Largeur, 233);
+        if (taille == 12000) {
+            EXPECT_LT(photo->Image.Largeur, 233);
+        }
     }
 }
 
@@ -132,7 +134,9 @@ TEST_F(ImagesPhotosFichiers, OnlyJpegBmpAndGifExtensionsAreReadInAnyCase) {
             ChargerPhotoJpeg(Ecrire(QString::fromUtf16(c.nom), c.octets), 80);
         EXPECT_EQ(photo ? photo->Image.Largeur : 0, c.largeur);
         // A BMP or GIF becomes a JPEG.
-        if (photo) EXPECT_EQ(photo->Octets.left(2), QByteArray("\xFF\xD8"));
+        if (photo) {
+            EXPECT_EQ(photo->Octets.left(2), QByteArray("\xFF\xD8"));
+        }
     }
     EXPECT_FALSE(ChargerPhotoJpeg(Dossier.filePath(u"absente.jpg"_qs), 80));
 }

@@ -55,7 +55,9 @@ TEST_F(ServicePonderationTest, AFractionIsBoundedByItsTermsAndItsValue) {
             Ponderations->CreerPonderation(c.Numerateur, c.Denominateur, n);
         });
         EXPECT_EQ(refus.isEmpty(), c.Acceptee);
-        if (!c.Acceptee) EXPECT_EQ(refus, u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
+        if (!c.Acceptee) {
+            EXPECT_EQ(refus, u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
+        }
         EXPECT_EQ(Table->NombreArticles(), avant + (c.Acceptee ? 1 : 0));
     }
     // The same bounds on a change, which leaves the row as it was.

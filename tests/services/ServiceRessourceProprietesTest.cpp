@@ -86,7 +86,9 @@ TEST_F(ServiceRessourceProprietesTest, BoundsOfMaximumHoursAndHeadCount) {
         SCOPED_TRACE(c.Valeur);
         const QString m = test::MessageRefus([&] { Service.ModifierMaxHeuresJour(Prof, c.Valeur); });
         EXPECT_EQ(m, c.Accepte ? QString() : u"Modification impossible"_qs);
-        if (c.Accepte) EXPECT_EQ(R.Lire(Prof).MaxHeuresJour, c.Valeur);
+        if (c.Accepte) {
+            EXPECT_EQ(R.Lire(Prof).MaxHeuresJour, c.Valeur);
+        }
     }
     const int32_t semaine = R.Base().ObjetRequis<TParametresTemps>()->NombrePlacesSemaine();
     EXPECT_EQ(test::MessageRefus([&] { Service.ModifierMaxHeuresHebdo(Prof, semaine + 1); }),

@@ -110,7 +110,9 @@ TEST_F(ServiceSalleTest, TheRoomCountIsCheckedAgainstKindGroupAndMembers) {
         EXPECT_EQ(MessageRefus([&] { Salles->ModifierNombreSalles(c.Ressource, c.Nombre); }),
                   QString::fromUtf16(c.Refus))
             << c.Ressource << " " << c.Nombre;
-        if (c.Ressource != prof) EXPECT_EQ(Nombre(c.Ressource), c.Apres) << c.Ressource << " " << c.Nombre;
+        if (c.Ressource != prof) {
+            EXPECT_EQ(Nombre(c.Ressource), c.Apres) << c.Ressource << " " << c.Nombre;
+        }
     }
 }
 

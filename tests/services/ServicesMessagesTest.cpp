@@ -371,7 +371,9 @@ TEST_F(ServicesMessagesTest, EveryFailingStepOfATemplatesFileRaisesOrGoesThrough
             if (refuse) {
                 EXPECT_TRUE(echoue);
                 EXPECT_EQ(Arborescences(dossiers), avant);
-                if (c.Cree) EXPECT_EQ(modele, 0u);
+                if (c.Cree) {
+                    EXPECT_EQ(modele, 0u);
+                }
             } else {
                 ASSERT_NE(modele, 0u);
                 EXPECT_EQ(Document(modeles.GetPointeurArticleExistant(modele)->NumeroFichierExterne),

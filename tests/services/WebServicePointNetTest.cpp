@@ -2,6 +2,7 @@
 // entry inside a transaction, and the connected user the signature asks for.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
@@ -178,7 +179,10 @@ TEST_F(ServicePointNetTest, WhatTheHandlerDoesDecidesCommitRollbackAndHowTheCall
         Fin Issue;
         int SallesGardees;
     };
-    const auto lever = [](Ref<IResultat> r) -> Ref<IResultat> { r->Lever(); };
+    const auto lever = [](Ref<IResultat> r) -> Ref<IResultat> {
+        r->Lever();
+        std::abort();  // not reached: GCC does not see a virtual call's [[noreturn]]
+    };
     const Cas cas[] = {
         {"nil", [&] { return AjouterSalle(); }, Fin::Retour, 1},
         {"erreur rendue", [&] { return AjouterSalle(NouveauResultat<TErreurSaisieHttp>(u"e"_qs)); },

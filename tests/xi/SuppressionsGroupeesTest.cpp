@@ -165,7 +165,9 @@ TEST(SuppressionsGroupees, LeaveEveryIndexAsRemovalsOneByOne) {
         EXPECT_EQ(groupe.NombreArticles(), unParUn.NombreArticles());
         const TEtatIndexGroupe apres = EtatGroupe(groupe);
         EXPECT_TRUE(apres == EtatGroupe(unParUn));
-        if (c.Autour == TypeAutour::Annuler) EXPECT_TRUE(apres == avant);
+        if (c.Autour == TypeAutour::Annuler) {
+            EXPECT_TRUE(apres == avant);
+        }
         // The table goes on as any other: a creation after the group is placed.
         CreerGroupe(groupe, 5000);
         CreerGroupe(unParUn, 5000);
@@ -255,7 +257,9 @@ void DeroulerModifs(TXiGroupe& AXi, TypeAutourModifs AAutour, TypeChangementCles
         case TypeAutourModifs::AnnuleApresTerminer:
             AXi.DebuterTransaction();
             modifier(0, modifies.size());
-            if (groupe) EXPECT_TRUE(groupe->Terminer());
+            if (groupe) {
+                EXPECT_TRUE(groupe->Terminer());
+            }
             AXi.AnnulerTransaction();
             break;
         case TypeAutourModifs::RequeteAuMilieu: {
@@ -282,7 +286,9 @@ void DeroulerModifs(TXiGroupe& AXi, TypeAutourModifs AAutour, TypeChangementCles
             terminer = false;
             break;
     }
-    if (groupe && terminer) EXPECT_TRUE(groupe->Terminer());
+    if (groupe && terminer) {
+        EXPECT_TRUE(groupe->Terminer());
+    }
 }
 
 }  // namespace
@@ -316,8 +322,9 @@ TEST(ModificationsGroupees, LeaveEveryIndexAsModificationsOneByOne) {
             EXPECT_FALSE(groupe.ModificationsGroupees());
             const TEtatIndexGroupe apres = EtatGroupe(groupe);
             EXPECT_TRUE(apres == EtatGroupe(unParUn));
-            if (c.Autour == TypeAutourModifs::Annuler || c.Autour == TypeAutourModifs::AnnuleApresTerminer)
+            if (c.Autour == TypeAutourModifs::Annuler || c.Autour == TypeAutourModifs::AnnuleApresTerminer) {
                 EXPECT_TRUE(apres == avant);
+            }
             CreerGroupe(groupe, 7000);
             CreerGroupe(unParUn, 7000);
             EXPECT_TRUE(EtatGroupe(groupe) == EtatGroupe(unParUn));
@@ -357,7 +364,9 @@ TEST(ModificationsGroupees, CheckUniqueKeysAtTheEndOnly) {
         xi.DebuterTransaction();
         TModificationsGroupees groupe(xi);
         EXPECT_TRUE(avecCode(xi, 5, codeDe(xi, 9)));
-        if (requete) EXPECT_EQ(xi.ParCode->Nombre(), 20);
+        if (requete) {
+            EXPECT_EQ(xi.ParCode->Nombre(), 20);
+        }
         EXPECT_FALSE(groupe.Terminer());
         EXPECT_EQ(xi.HookRefus(), xi.ParCode);
         EXPECT_EQ(xi.Statut(), cStatutModificationRefusee);

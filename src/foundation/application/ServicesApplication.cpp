@@ -1,6 +1,7 @@
 #include "foundation/application/ServicesApplication.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "foundation/runtime/Exception.h"
 
@@ -141,7 +142,9 @@ TServiceKestrany::~TServiceKestrany() {
     try {
         SetServiceActif(false);
     } catch (const std::bad_alloc&) {
-        throw;
+        // Out of memory while tearing down: the program ends, as a rethrow out of a
+        // destructor would make it.
+        std::terminate();
     } catch (...) {
         // A failing listener must not keep the service alive.
     }

@@ -153,7 +153,9 @@ TTacheDeFond::~TTacheDeFond() {
     try {
         Attendre();
     } catch (const std::bad_alloc&) {
-        throw;
+        // Out of memory while tearing down: the program ends, as a rethrow out of a
+        // destructor would make it.
+        std::terminate();
     } catch (...) {
         // the caller that wanted it asked Attendre itself
     }

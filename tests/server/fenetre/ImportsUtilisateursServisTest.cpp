@@ -167,7 +167,9 @@ TEST_F(ImportsUtilisateursServis, ClosingWithAChangedFormatOffersToSaveItButCanc
         EXPECT_EQ(messages->Messages.contains(question), c.Fermer);
         EXPECT_EQ(QFile::exists(format), c.Ecrit);
         EXPECT_EQ(fiche.FormatModifie, !c.Ecrit);
-        if (c.Ecrit) EXPECT_EQ(fiche.LabelNomFormat->text(), u"MonFormat"_qs);
+        if (c.Ecrit) {
+            EXPECT_EQ(fiche.LabelNomFormat->text(), u"MonFormat"_qs);
+        }
     }
 }
 

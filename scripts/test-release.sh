@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the tree again with GCC, optimised (the Release build the benchmarks' figures come
+# from), its warnings errors, and runs every test there, each GoogleTest suite a CTest entry.
+# The test command's build is clang's, unoptimised and sanitized: a value read before it is
+# set, or operands whose order of evaluation differs between the two compilers, pass there
+# and fail here.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+# A folder of its own, without the benchmarks (the test command's build compiles them, and
+# build-release/ keeps them for their figures).
+build="${RELEASE_BUILD_DIR:-$root/build-release-tests}"
+"$root/scripts/install-deps.sh"
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+BUILD_TYPE=Release BUILD_DIR="$build" "$root/scripts/configure.sh" -DORV_WERROR=ON -DORV_BENCHMARKS=OFF
+# A folder configured before keeps its settings but these.
+cmake -DORV_WERROR=ON -DORV_BENCHMARKS=OFF "$build" >/dev/null
+cmake --build "$build"
+python3 "$root/scripts/check-delais.py" "$build"
+export QT_QPA_PLATFORM=offscreen
+seed="${ORV_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
+echo "Release tests shuffled with seed $seed"
+export GTEST_RANDOM_SEED="$seed"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
