@@ -754,10 +754,12 @@ TEST(ExportIcalUniversite, EveryCalendarReadsBackStrictlyWithThePlanningsTexts) 
         if (sortes[2].numeros.size() < 300) sortes[2].numeros.push_back(n);
 
     const QRegularExpression uidCours(u" - Cours - (\\d+) - (\\d+)$"_qs);
-    int evenements = 0, salleVue = 0, matiereVue = 0, modifies = 0;
+    int evenements = 0, salleVue = 0, matiereVue = 0, modifies = 0, annulations = 0;
     for (const TSorte& sorte : sortes) {
         SCOPED_TRACE(sorte.nom);
         auto serie = exportateur(QString::fromLatin1(sorte.nom), sorte.eleves);
+        // The teachers' cancelled courses too: their texts are escaped alike.
+        serie->FAvecCoursAnnules = !sorte.eleves;
         ASSERT_TRUE(serie->GenererICALTableauRessource(sorte.numeros, FiltreDe(impAvecClassePourClasse),
                                                        false, true));
         ASSERT_EQ(serie->FichiersEcrits.size(), qsizetype(sorte.numeros.size()));
@@ -804,6 +806,7 @@ TEST(ExportIcalUniversite, EveryCalendarReadsBackStrictlyWithThePlanningsTexts) 
                 for (const char16_t* champ : {u"uid", u"resume", u"lieu", u"detail"})
                     EXPECT_EQ(ev[QString::fromUtf16(champ)].toString(),
                               lu[QString::fromUtf16(champ)].toString());
+                annulations += ev[u"uid"_qs].toString().contains(u" - ANNULÉ - "_qs);
                 const QRegularExpressionMatch m = uidCours.match(ev[u"uid"_qs].toString());
                 if (!m.hasMatch()) continue;
                 ++evenements;
@@ -839,6 +842,7 @@ TEST(ExportIcalUniversite, EveryCalendarReadsBackStrictlyWithThePlanningsTexts) 
     EXPECT_GT(salleVue, 0);
     EXPECT_GT(matiereVue, 0);
     EXPECT_GT(modifies, 0);
+    EXPECT_GT(annulations, 0);
 }
 
 }  // namespace
