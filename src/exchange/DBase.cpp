@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/runtime/FonctionsChaines.h"
+
 namespace orv {
 
 namespace {
@@ -335,10 +337,19 @@ void TFichierDBase_::AccederValeur(TInfoChampDBase& AChamp, bool AEcrire, QStrin
 void TFichierDBase_::EcrireValeur(TInfoChampDBase& AChamp, QStringView ATexte, bool ACp850) {
     const qsizetype largeur = AChamp.Largeur();
     char* cible = Enregistrement.data() + AChamp.Position;
+    QString ligatures;
+    if (ACp850 && (ATexte.contains(u'Œ') || ATexte.contains(u'œ'))) {
+        ligatures = ATexte.toString().replace(u'Œ', u"OE"_qs).replace(u'œ', u"oe"_qs);
+        ATexte = ligatures;
+    }
     // Only the first width characters can reach the field; the rest of it is spaces.
     const QStringView utile = ATexte.left(largeur);
+    if (ATexte.size() > largeur && !Rogner(ATexte.mid(largeur)).isEmpty()) ++AChamp.TextesCoupes;
     const TEncoding& e = ACp850 ? Encodage.Encodage() : *TEncoding::ANSI();
     const qsizetype n = e.GetBytesDans(utile, cible, largeur);
+    // The encoder writes "?" for a character it cannot map: more of them than the text had
+    // means a character was lost.
+    if (std::count(cible, cible + n, '?') > utile.count(u'?')) ++AChamp.TextesHorsCodePage;
     std::memset(cible + n, ' ', size_t(largeur - n));
 }
 

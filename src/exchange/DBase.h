@@ -74,6 +74,11 @@ public:
 
     uint32_t Position = 0;  // byte offset inside the record
     TypeOctetsDBase32 Descripteur{};
+    // Texts written into the field that lost something: cut to its width (beyond trailing
+    // blanks), or holding a character the code page lacks (written "?"). The writer's
+    // caller tells a person what the reader of the file will show.
+    uint32_t TextesCoupes = 0;
+    uint32_t TextesHorsCodePage = 0;
     QString Nom;  // as declared, not cut
     QString Description;
     TFichierDBase_* Fichier = nullptr;
@@ -155,7 +160,8 @@ public:
 
     // Writes (AEcrire) or reads back the field's text in the current record.
     void AccederValeur(TInfoChampDBase& AChamp, bool AEcrire, QString& ATexte, bool ACp850);
-    // Padded with spaces to the width, cut to it.
+    // Padded with spaces to the width, cut to it. In code page 850, which lacks them, "Œ"
+    // and "œ" are written "OE" and "oe" rather than "?". Counts the field's losses.
     void EcrireValeur(TInfoChampDBase& AChamp, QStringView ATexte, bool ACp850);
     // Bytes already in code page 850 and in the ANSI code page (digits, "T", "F").
     void EcrireOctets(TInfoChampDBase& AChamp, const char* AOctets, qsizetype ATaille);

@@ -2,11 +2,16 @@
 // registered as the automatic-export engine, the server's timers on a virtual clock, a
 // generated planning served on loopback. The teachers' task due writes one file per
 // teacher under the base's "ICAL" folder and one journal entry; a client moves a course
-// and the next tick's file shows the new time; an inactive task writes nothing.
+// and the next tick's file shows the new time; an inactive task writes nothing; the rooms'
+// files read back in a strict calendar reader with a room name full of commas and semicolons.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <algorithm>
 
 #include "e2e/DeplacementCoursServi.h"
@@ -62,7 +67,9 @@ protected:
     QString Debut(const QString& AFichier, uint32_t ACours, uint32_t ASemaine) const {
         QFile f(QDir(DossierIcal()).filePath(AFichier));
         if (!f.open(QIODevice::ReadOnly)) return {};
-        const QStringList lignes = QString::fromUtf8(f.readAll()).split(u"\r\n"_qs);
+        // Unfolded: a long line goes on after a line break and a blank.
+        const QStringList lignes =
+            QString::fromUtf8(f.readAll()).replace(u"\r\n "_qs, QString()).split(u"\r\n"_qs);
         const QString uid =
             u" - Cours - "_qs +
             QString::number(
@@ -148,6 +155,57 @@ TEST_F(ExportIcalServiTest, TheStudentsTickWritesOneCalendarPerStudent) {
         Journaux->Evenements,
         QStringList{
             u"Export|Informations|Export des emplois du temps au format ical|Succès de l'opération|1"_qs});
+}
+
+// A room named with a comma and a semicolon keeps its whole name in every event of its file
+// as a strict reader of the format reads it, and every file of the tick reads back.
+TEST_F(ExportIcalServiTest, TheRoomsTickWritesFilesAStrictReaderReadsWithWholeNames) {
+    TBaseXiOV* base = Banc.BaseServie();
+    auto* cours = base->ObjetRequis<TXiCours>();
+    auto* ressources = base->ObjetRequis<TXiRessource>();
+    uint32_t salle = 0;
+    for (uint32_t n : cours->Numeros()) {
+        const TypeCours* k = cours->GetPointeurArticleExistant(n);
+        if (!EtatCoursPlace(k->Etat)) continue;
+        TCardinalDynArray salles;
+        base->ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(
+            n, k->DomaineCours, TypeListeGenreRessource{TypeGenreRessource::Salle}, salles);
+        if (!salles.isEmpty()) {
+            salle = salles.at(0);
+            break;
+        }
+    }
+    ASSERT_NE(salle, 0u);
+    const QString nom = u"Salle 1.02, bât. B; RDC"_qs;
+    TypeRessource r = *ressources->GetPointeurArticleExistant(salle);
+    r.Nom = nom;
+    ASSERT_TRUE(ressources->Modifier(salle, r));
+
+    Programmer(true, TypeGenreRessourceGrilleImp::SalleImp);
+    Horloge->Avancer(cHeureMs);
+    QStringList fichiers;
+    for (const QString& f : Fichiers()) fichiers << QDir(DossierIcal()).filePath(f);
+    ASSERT_FALSE(fichiers.isEmpty());
+    TRenduCoursOV rendu;
+    TExportIcalOV nommage(*base, cMasqueDomaine, rendu, rendu, DossierIcal(), false, false, false);
+    const QString sien = QDir(DossierIcal()).filePath(nommage.NomFichierGenere(salle));
+    ASSERT_TRUE(fichiers.contains(sien)) << sien.toStdString();
+
+    QProcess lecteur;
+    lecteur.start(u"/usr/bin/python3"_qs, QStringList{QStringLiteral(ORV_LECTEUR_ICAL_STRICT)} + fichiers);
+    ASSERT_TRUE(lecteur.waitForFinished(120000));
+    ASSERT_EQ(lecteur.exitCode(), 0) << lecteur.readAllStandardError().toStdString();
+    const QList<QByteArray> sorties = lecteur.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(sorties.size(), fichiers.size());
+    int entiers = 0;
+    for (const QByteArray& s : sorties) {
+        const QJsonObject o = QJsonDocument::fromJson(s).object();
+        if (o[u"fichier"_qs].toString() != sien) continue;
+        EXPECT_TRUE(o[u"nom"_qs].toString().contains(nom)) << o[u"nom"_qs].toString().toStdString();
+        for (const QJsonValue& v : o[u"evenements"_qs].toArray())
+            entiers += v.toObject()[u"lieu"_qs].toString() == nom;
+    }
+    EXPECT_GT(entiers, 0);
 }
 
 // Two students of a course's group get the course's event in their files; after a client

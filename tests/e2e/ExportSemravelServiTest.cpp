@@ -221,6 +221,29 @@ TEST_F(ExportSemravelServiTest, TheTickWritesTheTablesWithOneRowAWeekAndTheNextF
     EXPECT_FALSE(QDir(Dossier()).exists());
 }
 
+// A subject's name too long for its field, with "Œ", is written cut and with "OE", and the
+// tick journals the cut once with its table and field beside its success.
+TEST_F(ExportSemravelServiTest, ACutTextIsJournaledWithItsTableAndFieldOnTheTick) {
+    auto* matieres = Base()->ObjetRequis<TXiMatiere>();
+    const std::vector<uint32_t> numeros = matieres->ListeNumeros();
+    ASSERT_FALSE(numeros.empty());
+    TypeMatiere m = *matieres->GetPointeurArticleExistant(numeros.front());
+    m.Libelle = u"Œnologie des vins de Loire, cours approfondi"_qs;
+    ASSERT_TRUE(matieres->Modifier(numeros.front(), m));
+    ASSERT_TRUE(QDir().mkpath(Dossier()));
+    Programmer(Dossier(), TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
+
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(Journaux->Evenements,
+              (QStringList{u"Export|Avertissement|Export vers Semravel|Tarquo_MATIERE.dbf, champ LIBELLE : 1 "
+                           u"texte(s) coupé(s) à 30 caractères|1"_qs,
+                           cSuccesSemravel}));
+    int lus = 0;
+    for (const QJsonObject& l : LignesDbf(QDir(Dossier()).filePath(u"Tarquo_MATIERE.dbf"_qs)))
+        lus += l[u"LIBELLE"_qs].toString() == u"OEnologie des vins de Loire, c"_qs;
+    EXPECT_EQ(lus, 1);
+}
+
 TEST_F(ExportSemravelServiTest, ACourseOverTwoClassesGetsAGroupKeptOnceAndReused) {
     const uint32_t c = PreparerCours(cDomainePlein * TypeDomaine::DepuisImage(int64_t(1) << 5));
     ASSERT_NE(c, 0u);

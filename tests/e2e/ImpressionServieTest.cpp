@@ -1,6 +1,7 @@
 // The print engine in the server's composition: a printing form opened by its identifier
 // through the registered print definitions prints the test printable to a PDF file and to
-// a printer writing PDF, offscreen, where every question answers its default.
+// a printer writing PDF, offscreen, where every question answers its default; a report
+// without a job name is written under its document's name and title.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -73,6 +74,16 @@ private:
             rapport.SetCibleRapport(cible.get(), impCibleImprimante);
             rapport.LancerApercu();
             rapport.SetRangePage(2, Parametre());
+            ok = rapport.Lancer() && ok;
+        }
+        {
+            // No job name: the file and its title are the printable's document.
+            TRapport rapport;
+            TImprimableEssai imp(&rapport, TImprimableEssai::Blocs(1, QSize(5000, 5000)),
+                                 QStringLiteral("Emploi du temps élève"));
+            auto pdf = CreerCible<TCibleRapportPDF>(&rapport, 72);
+            pdf->OptionsPDF().FRepertoire = dossier;
+            rapport.SetCibleRapport(pdf.get(), impCiblePDF);
             ok = rapport.Lancer() && ok;
         }
         {
@@ -158,6 +169,11 @@ TEST(ImpressionServie, AFormOpenedByItsIdentifierPrintsToPdfAndToAPrinterWithout
                                                {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(texte.contains(u"Page 3/5")) << texte.toStdString();
     EXPECT_TRUE(texte.contains(u"Bloc 3")) << texte.toStdString();
+
+    const QString document = dossier.filePath(QStringLiteral("Emploi_du_temps_eleve.pdf"));
+    EXPECT_TRUE(test::SortieOutilPdf(QStringLiteral("pdfinfo"), {document})
+                    .contains(QRegularExpression(u"Title:\\s+Emploi du temps élève\\n"_qs)));
+    EXPECT_FALSE(QFile::exists(dossier.filePath(QStringLiteral("DocumentSansNom.pdf"))));
 
     const QString imprimante = dossier.filePath(QStringLiteral("imprimante.pdf"));
     EXPECT_TRUE(test::SortieOutilPdf(QStringLiteral("pdfinfo"), {imprimante})

@@ -38,7 +38,8 @@ namespace {
 using P = TypeParametreAffichage;
 using G = TypeGenreRessource;
 const QString cLang = QStringLiteral(";LANGUAGE=fr");
-const QString cBackslashN = QStringLiteral("\\n");
+// Between the pieces of a detail: a line break, which the value writes as backslash-n.
+const QString cSautLigneDetail = QStringLiteral("\n");
 const QByteArray cMarqueEditeurUtf8 = cMarqueEditeur.toUtf8();
 
 QString DateIcal(TDateTime ADate) {
@@ -53,6 +54,12 @@ QString Rogner(const QString& ATexte) {
 // Nothing but blanks and control characters.
 bool EstBlanc(const QString& ATexte) {
     return orv::Rogner(QStringView(ATexte)).isEmpty();
+}
+
+// A LAST-MODIFIED value; empty for a record never modified (no date), which writes no line
+// rather than a date of 1899.
+QByteArray ValeurModification(TDateTime ADate) {
+    return ADate > 0 ? TexteDateHeureIcal(ADate, true).toUtf8() : QByteArray();
 }
 
 QString JoindreTextes(const QString& A, const QString& B) {
@@ -79,6 +86,29 @@ void TLignesIcal::Ajouter(QStringView APiece) {
     }
 }
 
+void TLignesIcal::FinLigne() {
+    if (Octets.size() - FDebutLigne > cLongueurMax) Plier();
+    Octets += "\r\n";
+    FDebutLigne = Octets.size();
+}
+
+void TLignesIcal::Plier() {
+    const std::string ligne = Octets.substr(FDebutLigne);
+    Octets.resize(FDebutLigne);
+    // The first physical line holds 75 octets, the others a blank and 74.
+    size_t debut = 0, place = cLongueurMax;
+    while (debut < ligne.size()) {
+        size_t fin = std::min(ligne.size(), debut + place);
+        // Back to the start of the character a cut would split: a UTF-8 sequence is at most
+        // four octets, so each piece keeps at least 71.
+        while (fin < ligne.size() && fin > debut + 1 && (uint8_t(ligne[fin]) & 0xC0) == 0x80) --fin;
+        if (debut > 0) Octets += "\r\n ";
+        Octets.append(ligne, debut, fin - debut);
+        debut = fin;
+        place = cLongueurMax - 1;
+    }
+}
+
 void TLignesIcal::Ajouter(uint32_t ANombre) {
     char chiffres[10];
     const auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, ANombre).ptr;
@@ -94,6 +124,31 @@ QString ValeurHeureIcal(TDateTime ADate, const QString& ALibelle) {
     valeur.truncate(9);
     valeur += heure;
     valeur += u"00";
+    return valeur;
+}
+
+QString EchapperTexteIcal(QStringView ATexte) {
+    QString valeur;
+    valeur.reserve(ATexte.size() + 8);
+    for (qsizetype i = 0; i < ATexte.size(); ++i) {
+        const QChar c = ATexte[i];
+        switch (c.unicode()) {
+            case u'\\':
+            case u';':
+            case u',':
+                valeur += u'\\';
+                valeur += c;
+                break;
+            case u'\r':
+                if (i + 1 < ATexte.size() && ATexte[i + 1] == u'\n') ++i;
+                [[fallthrough]];
+            case u'\n':
+                valeur += u"\\n";
+                break;
+            default:
+                valeur += c;
+        }
+    }
     return valeur;
 }
 
@@ -414,7 +469,7 @@ TExportIcalOV::TCoursSerie& TExportIcalOV::CoursSerie(uint32_t ACours) const {
     if (cours.Lu) return cours;
     cours.Lu = true;
     if (const TypeCours* c = nullptr; FBase.ObjetRequis<TXiCours>()->TrouverPointeurArticle(ACours, c))
-        cours.Modification = TexteDateHeureIcal(c->DateModif, true).toUtf8();
+        cours.Modification = ValeurModification(c->DateModif);
     auto* relations = FBase.ObjetRequis<TXiRelationCours>();
     std::vector<uint32_t> numeros;
     relations->ListerRelationsDuCours(ACours, numeros);
@@ -441,7 +496,7 @@ void TExportIcalOV::RepartirRessources(const TCardinalDynArray& ARessources,
 }
 
 QByteArray TExportIcalOV::OctetsNonBlancs(const QString& ATexte) {
-    return EstBlanc(ATexte) ? QByteArray() : ATexte.toUtf8();
+    return EstBlanc(ATexte) ? QByteArray() : EchapperTexteIcal(ATexte).toUtf8();
 }
 
 const QByteArray& TExportIcalOV::TexteCoursDesListes(const TListesEvenement& AListes,
@@ -488,7 +543,7 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
             texte += ANombre >= 2 ? APluriel : ASingulier;
             texte += u" : ";
             texte += T;
-            texte += cBackslashN;
+            texte += cSautLigneDetail;
         }
     };
     // The names of a list, number 0 skipped, joined by ", ".
@@ -519,7 +574,7 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
                 if (ATitre)
                     texte = JoindreTextes(texte, t);
                 else
-                    texte += u"Matière : "_qs + t + cBackslashN;
+                    texte += u"Matière : "_qs + t + cSautLigneDetail;
                 break;
             }
             case impContenuEnseignant: {
@@ -643,25 +698,25 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
     ALignes << "BEGIN:VEVENT"
             << "CATEGORIES:Orvelane";
     ALignes.Ligne("DTSTAMP:", FHorodatage);
-    if (FDansUneSerie)
-        ALignes.Ligne("LAST-MODIFIED:", CoursSerie(ACours).Modification);
-    else
-        ALignes.Ligne("LAST-MODIFIED:", TexteDateHeureIcal(c->DateModif, true));
-    ALignes.Morceaux("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal);
+    if (const QByteArray modification =
+            FDansUneSerie ? CoursSerie(ACours).Modification : ValeurModification(c->DateModif);
+        !modification.isEmpty())
+        ALignes.Ligne("LAST-MODIFIED:", modification);
+    ALignes.Ligne("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal, " - Cours - ", c->Ident, " - ",
+                  ASemaine);
     // In a run of students, the rest of the event is made once per course and week and then
-    // copied.
+    // copied; it starts after the UID, whose folding depends on the student's identifier.
     std::vector<TFinEvenement>* fins = nullptr;
     if (FEstEleve && FDansUneSerie) {
         TCoursSerie& serie = CoursSerie(ACours);
         for (const TFinEvenement& fin : serie.FinsEvenements)
             if (fin.Semaine == ASemaine) {
-                ALignes.Morceaux(fin.Octets);
+                ALignes.LignesEntieres(fin.Octets);
                 return;
             }
         fins = &serie.FinsEvenements;
     }
     const size_t debutFin = ALignes.Octets.size();
-    ALignes.Ligne(" - Cours - ", c->Ident, " - ", ASemaine);
     ALignes.Ligne("DTSTART:", DebutOuFin(c->Place, c->Duree, ASemaine, false));
     ALignes.Ligne("DTEND:", DebutOuFin(c->Place, c->Duree, ASemaine, true));
     const TListesEvenement& listes = ListesEvenement(ACours, semainesTextes, false);
@@ -735,18 +790,21 @@ void TExportIcalOV::AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AA
     ALignes << "BEGIN:VEVENT"
             << "CATEGORIES:Orvelane";
     ALignes.Ligne("DTSTAMP:", FHorodatage);
-    ALignes.Ligne("LAST-MODIFIED:", TexteDateHeureIcal(a->DateAnnulation, true));
+    if (const QByteArray annulation = ValeurModification(a->DateAnnulation); !annulation.isEmpty())
+        ALignes.Ligne("LAST-MODIFIED:", annulation);
     ALignes.Ligne("UID: ", cMarqueEditeurUtf8, " ", FIdentifiantPrincipal, u" - ANNULÉ - ", a->Ident, " - ",
                   w);
     ALignes.Ligne("DTSTART:", DebutOuFin(a->Place, a->Duree, w, false));
     ALignes.Ligne("DTEND:", DebutOuFin(a->Place, a->Duree, w, true));
-    ALignes.Ligne(u"SUMMARY"_qs + cLang + u":ANNULÉ : "_qs +
-                  TexteCours(FRenduEvenement, AAnnulation, true, ASemaines, true));
+    ALignes.Ligne(
+        u"SUMMARY"_qs + cLang + u':' +
+        EchapperTexteIcal(u"ANNULÉ : "_qs + TexteCours(FRenduEvenement, AAnnulation, true, ASemaines, true)));
     AjouterLieu(ALignes, ListesEvenement(AAnnulation, ASemaines, true));
     QString motif;
     FBase.ObjetRequis<TRequetesVisuAnnulationCours>()->GetLibelleMotif(AAnnulation, motif);
-    ALignes << u"DESCRIPTION"_qs + cLang + u":Motif d'annulation : "_qs + motif + cBackslashN +
-                   TexteCours(FRenduCours, AAnnulation, false, ASemaines, true)
+    ALignes << u"DESCRIPTION"_qs + cLang + u':' +
+                   EchapperTexteIcal(u"Motif d'annulation : "_qs + motif + cSautLigneDetail +
+                                     TexteCours(FRenduCours, AAnnulation, false, ASemaines, true))
             << u"END:VEVENT"_qs;
 }
 
@@ -891,11 +949,13 @@ void TExportIcalOV::ConstruireDansSortie(uint32_t ARessourcePrincipale,
            << u"VERSION:2.0"_qs << u"METHOD:PUBLISH"_qs
            << u"X-CALSTART:"_qs + periode.CalStart + u"T000000Z"_qs
            << u"X-CALEND:"_qs + periode.CalEnd + u"T000000Z"_qs
-           << u"X-WR-CALNAME"_qs + cLang + u":ORV - "_qs + nomCalendrier + u" - "_qs + periode.PeriodeCourte
-           << u"X-WR-CALDESC"_qs + cLang + u":Emploi du temps de "_qs + cle + u" généré par OV ("_qs +
-                  cMarqueEditeur + u") le "_qs + FormatDateTime(u"dd/mm/yyyy", maintenant) + u" - "_qs +
-                  etablissement + u" - valable sur la période "_qs + periode.PeriodeLongue +
-                  u" - Semaines : "_qs + periode.Semaines;
+           << u"X-WR-CALNAME"_qs + cLang + u':' +
+                  EchapperTexteIcal(u"ORV - "_qs + nomCalendrier + u" - "_qs + periode.PeriodeCourte)
+           << u"X-WR-CALDESC"_qs + cLang + u':' +
+                  EchapperTexteIcal(u"Emploi du temps de "_qs + cle + u" généré par OV ("_qs +
+                                    cMarqueEditeur + u") le "_qs + FormatDateTime(u"dd/mm/yyyy", maintenant) +
+                                    u" - "_qs + etablissement + u" - valable sur la période "_qs +
+                                    periode.PeriodeLongue + u" - Semaines : "_qs + periode.Semaines);
     AjouterEvenements(lignes, AUtiles);
     lignes << "END:VCALENDAR";
     FSortie = std::move(lignes.Octets);

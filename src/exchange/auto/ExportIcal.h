@@ -1,9 +1,9 @@
 // The iCal export of timetables: one .ics file per teacher, degree group or room, holding
 // the placed courses of the resource's useful resources over a set of weeks and the
-// planning's holidays. The file is written exactly as the product's clients read it, not
-// RFC-clean: no line is folded, nothing is escaped but the literal backslash-n of
-// DESCRIPTION, and DTSTAMP, LAST-MODIFIED, X-CALSTART and X-CALEND carry local times with
-// a "Z".
+// planning's holidays. Text values are escaped and long lines folded, so that a strict
+// calendar reader keeps every comma and semicolon of a name (the product's clients read
+// both forms); DTSTAMP, LAST-MODIFIED, X-CALSTART and X-CALEND carry local times with a "Z",
+// as those clients expect.
 #pragma once
 
 #include <QByteArray>
@@ -68,37 +68,53 @@ TypeGenreRessource GenreImpToGenreRessource(TypeGenreRessourceGrilleImp AGenre);
 QString ValeurHeureIcal(TDateTime ADate, const QString& ALibelle);
 // "00h00" or "0h00": an end at midnight falls on the next day.
 bool EstHeureMinuit(const QString& ALibelle);
+// A text value as the calendar format writes it: backslash, semicolon and comma escaped by
+// a backslash, each line break (CR LF, CR or LF) as backslash-n.
+QString EchapperTexteIcal(QStringView ATexte);
 
-// A calendar's UTF-8 bytes, one line at a time, each ended by CRLF.
+// A calendar's UTF-8 bytes, one line at a time, each ended by CRLF. A line longer than 75
+// octets is folded (CRLF and one blank), never inside a character's UTF-8 sequence.
 class TLignesIcal {
 public:
     TLignesIcal& operator<<(QStringView ALigne) {
         Ajouter(ALigne);
-        Octets += "\r\n";
+        FinLigne();
         return *this;
     }
     template <size_t N>
     TLignesIcal& operator<<(const char (&ALigne)[N]) {
         Ajouter(ALigne);
-        Octets += "\r\n";
+        FinLigne();
         return *this;
     }
     // One line of several pieces: texts, bytes already in UTF-8, or numbers.
     template <class... P>
     void Ligne(const P&... APieces) {
         Morceaux(APieces...);
-        Octets += "\r\n";
+        FinLigne();
     }
     // The pieces, without ending the line.
     template <class... P>
     void Morceaux(const P&... APieces) {
         (Ajouter(APieces), ...);
     }
+    // Lines already ended and folded, copied as they stand; requires a line just ended.
+    void LignesEntieres(const std::string& AOctets) {
+        Octets += AOctets;
+        FDebutLigne = Octets.size();
+    }
+    // Ends the current line, folding it first when it is too long.
+    void FinLigne();
+    // The longest physical line, in octets, CRLF left out.
+    static constexpr size_t cLongueurMax = 75;
     // A standard string: a calendar is appended to millions of times, a QByteArray's
     // appends cost several times more.
     std::string Octets;
 
 private:
+    void Plier();
+    size_t FDebutLigne = 0;  // offset in Octets where the current line starts
+
     void Ajouter(QStringView APiece);
     void Ajouter(const QByteArray& APiece) { Octets.append(APiece.constData(), size_t(APiece.size())); }
     // A literal's length is known: no strlen on each of the run's millions of pieces.
@@ -141,7 +157,8 @@ public:
     // order of the student's relations.
     std::vector<uint32_t> RessourcesDeLEleve(uint32_t AEleve) const;
     // An event text of a course, or of a cancellation with AAnnulation: title mode
-    // (SUMMARY) or detail mode (DESCRIPTION), from the resources on ASemaines.
+    // (SUMMARY) or detail mode (DESCRIPTION), from the resources on ASemaines. The text as
+    // the planning holds it, not escaped; each piece of a detail ends with a line break.
     QString TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, bool ATitre, TypeDomaine ASemaines,
                        bool AAnnulation = false) const;
 
@@ -176,7 +193,7 @@ private:
     struct TListesEvenement;
     void AjouterLieu(TLignesIcal& ALignes, const TListesEvenement& AListes);
     QString TexteLieu(const TListesEvenement& AListes) const;
-    // A text's UTF-8 bytes, empty when blank: a blank text writes no line.
+    // A text's value, escaped, in UTF-8; empty when blank: a blank text writes no line.
     static QByteArray OctetsNonBlancs(const QString& ATexte);
     QString Identifiant(uint32_t ARessource) const;
     const QByteArray& DebutOuFin(int32_t APlace, int32_t ADuree, uint32_t ASemaine, bool AFin) const;
@@ -240,7 +257,7 @@ private:
     // The run's lists of a course on the weeks; nil when the course has too many relations.
     const TListesEvenement* ListesEvenementSerie(uint32_t ACours, TypeDomaine ASemaines) const;
     void RepartirRessources(const TCardinalDynArray& ARessources, TListesEvenement& AListes) const;
-    // TexteCours from the lists of the course on ASemaines, in UTF-8, empty when blank; the
+    // TexteCours from the lists of the course on ASemaines, escaped, in UTF-8, empty when blank; the
     // bytes stay until the next call.
     const QByteArray& TexteCoursDesListes(const TListesEvenement& AListes, const TRenduCoursOV& ARendu,
                                           uint32_t ACours, bool ATitre, TypeDomaine ASemaines) const;

@@ -10,7 +10,9 @@
 
 #include "exchange/DBase.h"
 #include "exchange/auto/FractionsSemaines.h"
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/IServiceCours.h"
@@ -1071,6 +1073,7 @@ Ref<ICollectionFluxImportExport> TExportTablesSemravel::Executer(TypeDomaine ASe
                                                                  TListeGroupesEtCompositions& AGroupes,
                                                                  TDateTime AFin, TDateTime ADebut,
                                                                  bool ASuspendreCompactage) {
+    FPertes.clear();
     DefinirPeriode(ADebut, AFin);
     TEtat etat(FBase);
     etat.Semaines = ASemaines * cDomainePlein;
@@ -1102,7 +1105,34 @@ Ref<ICollectionFluxImportExport> TExportTablesSemravel::Executer(TypeDomaine ASe
         // A table that cannot be described gives up the whole set, as the consumer wants all 25.
         return {};
     }
+    Relever(*collection);
     return collection;
+}
+
+void TExportTablesSemravel::Relever(ICollectionFluxImportExport& ACollection) {
+    const Ref<IJournauxEvenements> journaux = GetJournauxEvenements();
+    const auto journaliser = [&](const QString& ADetail) {
+        if (journaux)
+            journaux->AjouterEvenement(u"Export"_qs, LoadResString(PrioriteWarning),
+                                       LoadResString(ExportSemravel_RS_Titre), ADetail, 1);
+    };
+    auto e = ACollection.GetEnumerator();
+    while (e->MoveNext()) {
+        const Ref<IFluxImportExport> flux = e->Current();
+        const auto* fichier = dynamic_cast<const TFichierDBase*>(flux.get());
+        if (!fichier) continue;
+        for (int i = 0; i < fichier->NbChamps(); ++i) {
+            const TInfoChampDBase& c = *fichier->Champ(i);
+            if (c.TextesCoupes == 0 && c.TextesHorsCodePage == 0) continue;
+            FPertes.push_back({fichier->Nom(), c.Nom, c.Largeur(), c.TextesCoupes, c.TextesHorsCodePage});
+            if (c.TextesCoupes)
+                journaliser(Format(LoadResString(ExportSemravel_RS_TextesCoupes),
+                                   {fichier->Nom(), c.Nom, int(c.TextesCoupes), int(c.Largeur())}));
+            if (c.TextesHorsCodePage)
+                journaliser(Format(LoadResString(ExportSemravel_RS_HorsCodePage),
+                                   {fichier->Nom(), c.Nom, int(c.TextesHorsCodePage)}));
+        }
+    }
 }
 
 bool TExportTablesSemravel::ExporterVersDossier(const QString& ADossier, TypeDomaine ASemaines,

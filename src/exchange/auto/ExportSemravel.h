@@ -27,6 +27,11 @@ class TBaseXiOV;
 
 ORV_RESOURCESTRING(ExportSemravel_RS_ErreurGeneration,
                    u"Erreur lors de la génération des fichiers Semravel.");
+ORV_RESOURCESTRING(ExportSemravel_RS_Titre, u"Export vers Semravel");
+ORV_RESOURCESTRING(ExportSemravel_RS_TextesCoupes, u"%s, champ %s : %d texte(s) coupé(s) à %d caractères");
+ORV_RESOURCESTRING(ExportSemravel_RS_HorsCodePage,
+                   u"%s, champ %s : %d texte(s) avec des caractères absents de la page de codes 850, "
+                   u"écrits « ? »");
 
 // The prefix of every exchange file.
 inline const QString cPrefixeFichiersSemravel = QStringLiteral("Tarquo_");
@@ -39,6 +44,16 @@ struct TGroupeEtComposition {
     std::vector<uint32_t> FTableComposants;  // resource numbers, in composition order
 };
 using TListeGroupesEtCompositions = std::vector<TGroupeEtComposition>;
+
+// A field of a table whose texts lost something in a run, as the marks product will show
+// them: cut to the field's width, or with characters the tables' code page lacks.
+struct TPerteTexteSemravel {
+    QString Table;  // the file's name
+    QString Champ;
+    uint8_t Largeur = 0;        // in characters
+    uint32_t Coupes = 0;        // texts cut
+    uint32_t HorsCodePage = 0;  // texts with a character written "?"
+};
 
 class TExportTablesSemravel {
 public:
@@ -67,6 +82,10 @@ public:
     // by an overlay: the twin the tests hold the overlay against.
     void FractionnerParService(bool AOui) { FFractionnerParService = AOui; }
 
+    // The fields whose texts lost something in the last run, in the order of the files and
+    // their fields; each is journaled once per run, a warning for each kind of loss.
+    const std::vector<TPerteTexteSemravel>& Pertes() const { return FPertes; }
+
     // The bounds of the last run's period (whole days), for tests.
     TDateTime DebutPeriode() const { return FDebut; }
     TDateTime FinPeriode() const { return FFin; }
@@ -77,10 +96,12 @@ private:
     Ref<ICollectionFluxImportExport> Executer(TypeDomaine ASemaines, TListeGroupesEtCompositions& AGroupes,
                                               TDateTime AFin, TDateTime ADebut, bool ASuspendreCompactage);
     void DefinirPeriode(TDateTime ADebut, TDateTime AFin);
+    void Relever(ICollectionFluxImportExport& ACollection);
 
     TBaseXiOV& FBase;
     TDateTime FDebut = 0, FFin = 0;
     bool FFractionnerParService = false;
+    std::vector<TPerteTexteSemravel> FPertes;
 };
 
 // The minutes from the start of the week of a place of the week (-1 past the week), with

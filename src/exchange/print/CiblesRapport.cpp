@@ -119,20 +119,34 @@ bool TCibleRapportPDF::Lancer() {
     FRapport->InitProgression(uint32_t(FListeDocuments.NombrePagesTotal()));
     FRapport->TitreInfoProgression(LoadResString(Impression_RS_CreationFichiersPdf) + QStringLiteral(" ..."));
     TDirectory::CreateDirectory(dossier);
+    // A blank job name leaves the documents' own names, as the printer's jobs do, so that a
+    // file is not "DocumentSansNom.pdf" nor its title empty.
+    const bool sansNom = Rogner(QStringView(nom)).isEmpty();
     if (!o.FUnDocumentParRessource) {
-        GenererUnDocumentPDF(FListeDocuments.DocumentUnique(), dossier, nom);
+        const QString titre = sansNom ? NomDocumentUnique() : nom;
+        GenererUnDocumentPDF(FListeDocuments.DocumentUnique(), dossier, titre, titre);
     } else {
         for (int i = 0; i < FListeDocuments.Count(); ++i) {
             const TDocument& d = *FListeDocuments.GetValeur(i);
-            GenererUnDocumentPDF(d, dossier, nom + u' ' + d.NomEnAscii());
+            if (sansNom)
+                GenererUnDocumentPDF(d, dossier, d.NomEnAscii(), d.Nom());
+            else
+                GenererUnDocumentPDF(d, dossier, nom + u' ' + d.NomEnAscii(), nom + u' ' + d.Nom());
         }
     }
     if (o.FOuvertureDossier && PersonnePourRepondre()) TKXDialogueFichiers::OuvertureExplorateur(dossier);
     return true;
 }
 
+QString TCibleRapportPDF::NomDocumentUnique() const {
+    const QString sansNom = LoadResString(Impression_RS_DocumentSansNom);
+    for (int i = 0; i < FListeDocuments.Count(); ++i)
+        if (const QString& n = FListeDocuments.GetValeur(i)->Nom(); n != sansNom) return n;
+    return sansNom;
+}
+
 void TCibleRapportPDF::GenererUnDocumentPDF(const TDocument& ADocument, const QString& ADossier,
-                                            const QString& ANom) {
+                                            const QString& ANom, const QString& ATitre) {
     if (ADocument.Pages().Count() == 0) return;
     // The name is cleaned and kept inside the chosen folder whatever the document is called.
     QString propre = ChaineVersNomFichier(ANom);
@@ -147,7 +161,7 @@ void TCibleRapportPDF::GenererUnDocumentPDF(const TDocument& ADocument, const QS
         {
             QPdfWriter ecrivain(chemin);
             ecrivain.setCreator(QStringLiteral("Kestrany"));
-            ecrivain.setTitle(ANom);
+            ecrivain.setTitle(Rogner(QStringView(ATitre)).isEmpty() ? propre : ATitre);
             ecrivain.setResolution(Resolution());
             const auto mise = [this](int ANum) {
                 const QSize f = FRapport->TailleFeuille(ANum);

@@ -81,7 +81,11 @@ protected:
 
 private:
     // Nothing for a document without pages; a failure is shown to the user and the run goes on.
-    void GenererUnDocumentPDF(const TDocument& ADocument, const QString& ADossier, const QString& ANom);
+    // ANom makes the file's name, cleaned; ATitre is the PDF's title.
+    void GenererUnDocumentPDF(const TDocument& ADocument, const QString& ADossier, const QString& ANom,
+                              const QString& ATitre);
+    // The whole report's name without a job name: the first document its printables named.
+    QString NomDocumentUnique() const;
 
     QStringList FFichiersEcrits;
 };

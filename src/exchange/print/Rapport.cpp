@@ -549,7 +549,18 @@ void TRapport::ReinitialiserPositions() {
 void TRapport::CalculerGeometriePage() {
     const TConvertisseurUnitesImp& conv = *FConvertisseur;
     const TOptionsRapport& o = *FOptions;
-    FHauteurEntete = o.EnTetePagePresente() ? o.FPoliceEntete.TailleSouhaiteeEnPixels(conv) : 0;
+    FHauteurEntete = 0;
+    if (o.EnTetePagePresente()) {
+        // The header's zone holds its whole line: a font's pixel size is less than its line
+        // (ascent and descent), and a zone of the pixel size alone let the descenders fall
+        // onto the content's first row. A gap keeps them off it.
+        QFont police;
+        if (!o.FPoliceEntete.FNom.isEmpty()) police.setFamily(o.FPoliceEntete.FNom);
+        const int px = o.FPoliceEntete.TailleSouhaiteeEnPixels(conv);
+        if (px > 0) police.setPixelSize(px);
+        const int ligne = QFontMetrics(police).height();
+        FHauteurEntete = ligne + std::max(1, ligne / 8);
+    }
     const int basMin = o.FPolicePied.TailleSouhaiteeEnPixels(conv);
 
     QSize phys;
@@ -650,9 +661,12 @@ void TRapport::EcrireEnteteEtPied(QPainter& ACanvas) {
         if (o.FAvecBase && !o.FNomBase.isEmpty()) droite << o.FNomBase;
         droite.removeAll(QString());
         const QString gauche = o.FAvecEtablissement ? o.FEnteteGauche : QString();
-        const QRect r(FOriginePage.x(), FOriginePage.y() - FHauteurEntete, FTaillePage.width(),
-                      FHauteurEntete);
-        if (o.FDebugTrace) TDessinImp::EncadrerRect(*c, r, Trait(impTraitCadre));
+        const QRect zone(FOriginePage.x(), FOriginePage.y() - FHauteurEntete, FTaillePage.width(),
+                         FHauteurEntete);
+        if (o.FDebugTrace) TDessinImp::EncadrerRect(*c, zone, Trait(impTraitCadre));
+        // Fitted to the wanted pixel size at the zone's top, the text's line ends inside it.
+        const QRect r(zone.topLeft(),
+                      QSize(zone.width(), px > 0 ? std::min(px, zone.height()) : zone.height()));
         const int min = o.FPoliceEntete.TailleMinEnPixels(conv);
         TDessinImp::EcrireTexteAjuste(*c, r, droite.join(QStringLiteral(" - ")), min, taRightJustify,
                                       taLeftJustify, true, QStringLiteral("."));

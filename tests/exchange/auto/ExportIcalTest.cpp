@@ -1,7 +1,8 @@
 // The iCal export on a small generated planning: the calendar's bytes (a golden file,
 // written with a fixed clock; ORV_GOLDENS=ecrire rewrites it), its holidays, empty
-// calendars and file names, the event texts of the renderings, and every file read back by
-// Debian's icalendar parser.
+// calendars and file names, the event texts of the renderings, text escaping and line
+// folding, and the calendars of a generated university, names full of commas, semicolons,
+// quotes and backslashes, read back by Debian's icalendar parser and by our strict reader.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <map>
 
 #include "exchange/auto/ExportIcal.h"
 #include "exchange/auto/FuseauHoraire.h"
@@ -108,6 +110,129 @@ TEST(FuseauHoraire, ParisTimesConvertToUtcAndTheSkippedSpringHourIsRefused) {
     EXPECT_EQ(TMethodesFuseauHoraire::HeureEnUtc(u"20140330T023000"_qs, QTimeZone()), u"20140330T023000"_qs);
 }
 
+TEST(TexteIcal, BackslashSemicolonCommaAndLineBreaksAreEscaped) {
+    const struct {
+        const char16_t* texte;
+        const char16_t* valeur;
+    } cas[] = {
+        {u"Salle 1.02, bât. B; RDC", u"Salle 1.02\\, bât. B\\; RDC"},
+        {u"C:\\Cours\\n", u"C:\\\\Cours\\\\n"},
+        {u"un\r\ndeux\ntrois\rquatre\n", u"un\\ndeux\\ntrois\\nquatre\\n"},
+        {u"\"Œuvre\" : l'été", u"\"Œuvre\" : l'été"},
+        {u"", u""},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(EchapperTexteIcal(QString::fromUtf16(c.texte)), QString::fromUtf16(c.valeur))
+            << QString::fromUtf16(c.texte).toStdString();
+}
+
+// Each physical line holds at most 75 octets, a continuation starts with one blank and
+// never inside a character, and unfolding gives the line back.
+TEST(LignesIcal, LongLinesFoldAt75OctetsOnCharacterBoundaries) {
+    const struct {
+        const char* nom;
+        QString ligne;
+        int physiques;
+    } cas[] = {
+        {"75 octets stay whole", u"X:"_qs + QString(73, u'a'), 1},
+        {"76 octets fold", u"X:"_qs + QString(74, u'a'), 2},
+        {"two-octet characters", u"SUMMARY;LANGUAGE=fr:"_qs + QString(100, u'é'), 3},
+        {"three-octet characters", u"DESCRIPTION:a"_qs + QString(60, u'€'), 3},
+        {"four-octet characters", u"LOCATION:"_qs + QString::fromUtf16(u"\U0001F600").repeated(40), 3},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TLignesIcal lignes;
+        lignes << c.ligne << "END:VCALENDAR";
+        const QByteArray octets = QByteArray::fromStdString(lignes.Octets);
+        ASSERT_TRUE(octets.endsWith("\r\nEND:VCALENDAR\r\n"));
+        const QList<QByteArray> physiques = octets.chopped(2).split('\n');
+        EXPECT_EQ(physiques.size(), c.physiques + 1);
+        QByteArray deplie;
+        for (qsizetype i = 0; i + 1 < physiques.size(); ++i) {
+            QByteArray p = physiques[i];
+            ASSERT_TRUE(p.endsWith('\r'));
+            p.chop(1);
+            EXPECT_LE(p.size(), 75);
+            if (i > 0) {
+                ASSERT_TRUE(p.startsWith(' '));
+                p.remove(0, 1);
+                EXPECT_NE(uint8_t(p[0]) & 0xC0, 0x80) << "line " << i << " starts inside a character";
+            }
+            deplie += p;
+        }
+        EXPECT_EQ(QString::fromUtf8(deplie), c.ligne);
+    }
+}
+
+// Runs a reader script on the files: the JSON object it prints for each, in order; empty,
+// with AErreur, when the script refuses a file or fails.
+QList<QJsonObject> LireCalendriers(const QString& AScript, const QStringList& AFichiers, QString& AErreur) {
+    QProcess lecteur;
+    // Debian's interpreter, which has the parser, whatever comes first on the path.
+    lecteur.start(u"/usr/bin/python3"_qs, QStringList{AScript} + AFichiers);
+    if (!lecteur.waitForFinished(300000)) {
+        lecteur.kill();
+        lecteur.waitForFinished(5000);
+        AErreur = u"the reader did not finish"_qs;
+        return {};
+    }
+    if (lecteur.exitStatus() != QProcess::NormalExit || lecteur.exitCode() != 0) {
+        AErreur = QString::fromUtf8(lecteur.readAllStandardError());
+        return {};
+    }
+    QList<QJsonObject> objets;
+    for (const QByteArray& s : lecteur.readAllStandardOutput().trimmed().split('\n'))
+        if (!s.isEmpty()) objets << QJsonDocument::fromJson(s).object();
+    return objets;
+}
+
+// The strict reader takes escaped and folded text and refuses what the format forbids, the
+// unescaped comma of a place first: a lenient reader keeps it, a strict one cuts the value there.
+TEST(LecteurIcalStrict, TakesEscapedFoldedTextAndRefusesMalformedLines) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const auto calendrier = [](const QByteArray& ALigne) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:essai\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+               "DTSTAMP:20250106T102030Z\r\nDTSTART:20250106T080000\r\n" +
+               ALigne + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    const struct {
+        const char* nom;
+        QByteArray octets;
+        const char16_t* lieu;  // nullptr: refused
+    } cas[] = {
+        {"escaped", calendrier("LOCATION:Salle 1.02\\, b\\; \\\\C\\nD\r\n"), u"Salle 1.02, b; \\C\nD"},
+        {"folded between characters", calendrier("LOCATION:Salle b\xC3\xA2\r\n t\r\n"), u"Salle bât"},
+        {"unescaped comma and semicolon", calendrier("LOCATION:Salle 1.02, bât. B; RDC\r\n"), nullptr},
+        {"unknown escape", calendrier("LOCATION:a\\tb\r\n"), nullptr},
+        {"bare line feed", calendrier("LOCATION:a\nb\r\n"), nullptr},
+        {"76 octets", calendrier("LOCATION:" + QByteArray(67, 'a') + "\r\n"), nullptr},
+        {"folded inside a character", calendrier("LOCATION:b\xC3\r\n \xA2t\r\n"), nullptr},
+        {"control character", calendrier("LOCATION:a\x01\r\n"), nullptr},
+        {"unclosed calendar", calendrier("").chopped(15), nullptr},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = dossier.filePath(u"essai.ics"_qs);
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.octets);
+        f.close();
+        QString erreur;
+        const QList<QJsonObject> lus =
+            LireCalendriers(QStringLiteral(ORV_LECTEUR_ICAL_STRICT), {chemin}, erreur);
+        if (!c.lieu) {
+            EXPECT_TRUE(lus.isEmpty());
+            EXPECT_FALSE(erreur.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(lus.size(), 1) << erreur.toStdString();
+        EXPECT_EQ(lus[0][u"evenements"_qs].toArray()[0].toObject()[u"lieu"_qs].toString(),
+                  QString::fromUtf16(c.lieu));
+    }
+}
+
 class ExportIcal : public testing::Test {
 protected:
     void SetUp() override {
@@ -130,7 +255,10 @@ protected:
         r.Nom = ANom;
         return ressources->AjouterArticle(r);
     }
-    static QStringList Lignes(const QString& ATexte) { return ATexte.split(u"\r\n"_qs); }
+    // The content lines, unfolded.
+    static QStringList Lignes(const QString& ATexte) {
+        return QString(ATexte).replace(u"\r\n "_qs, QString()).split(u"\r\n"_qs);
+    }
 
     test::TPlanningGenere Planning;
     QTemporaryDir Dossier;
@@ -321,12 +449,12 @@ TEST_F(ExportIcal, EventTextsNameTeachersSubjectsAndHeadCountsByTheirCounts) {
     c.EffectifCours = 25;
     cours->Modifier(c2, c);
     const QString detail = e->TexteCours(rendu, c2, false, cMasqueDomaine);
-    EXPECT_TRUE(detail.contains(u"\\nEnseignants : "_qs)) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(u"\nEnseignants : "_qs)) << detail.toStdString();
     EXPECT_EQ(detail.count(u", "_qs), int(profs.size()) - 1) << detail.toStdString();
-    EXPECT_TRUE(detail.endsWith(u"Étudiants : 25\\n"_qs)) << detail.toStdString();
+    EXPECT_TRUE(detail.endsWith(u"Étudiants : 25\n"_qs)) << detail.toStdString();
     c.EffectifCours = 1;
     cours->Modifier(c2, c);
-    EXPECT_TRUE(e->TexteCours(rendu, c2, false, cMasqueDomaine).endsWith(u"Étudiant : 1\\n"_qs));
+    EXPECT_TRUE(e->TexteCours(rendu, c2, false, cMasqueDomaine).endsWith(u"Étudiant : 1\n"_qs));
 
     // An empty subject still writes its label in detail mode.
     auto* matieres = Base().ObjetRequis<TXiMatiere>();
@@ -335,7 +463,7 @@ TEST_F(ExportIcal, EventTextsNameTeachersSubjectsAndHeadCountsByTheirCounts) {
     m.CodeMatiere.clear();
     m.NomComplet.clear();
     matieres->Modifier(c.NumeroMatiere, m);
-    EXPECT_TRUE(e->TexteCours(rendu, c2, false, cMasqueDomaine).startsWith(u"Matière : \\n"_qs));
+    EXPECT_TRUE(e->TexteCours(rendu, c2, false, cMasqueDomaine).startsWith(u"Matière : \n"_qs));
 
     // In a teacher's own titles his name is absent; his detail keeps it.
     const TImpChoixRendu choix(Base());
@@ -514,7 +642,7 @@ TEST_F(ExportIcal, EveryTeachersFileReadsBackInARealParserWithItsTexts) {
         QFile f(o[u"fichier"_qs].toString());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QStringList lignes = Lignes(QString::fromUtf8(f.readAll()));
-        EXPECT_EQ(u"X-WR-CALNAME;LANGUAGE=fr:"_qs + o[u"nom"_qs].toString(),
+        EXPECT_EQ(u"X-WR-CALNAME;LANGUAGE=fr:"_qs + EchapperTexteIcal(o[u"nom"_qs].toString()),
                   lignes.filter(u"X-WR-CALNAME"_qs).value(0));
         const QJsonArray liste = o[u"evenements"_qs].toArray();
         EXPECT_EQ(liste.size(), lignes.count(u"BEGIN:VEVENT"_qs));
@@ -524,12 +652,14 @@ TEST_F(ExportIcal, EveryTeachersFileReadsBackInARealParserWithItsTexts) {
             // The parser finds each summary, place and detail as written, accents and commas
             // included; the detail's backslash-n reads as a line break.
             if (!ev[u"resume"_qs].toString().isEmpty())
-                EXPECT_TRUE(lignes.contains(u"SUMMARY;LANGUAGE=fr:"_qs + ev[u"resume"_qs].toString()));
+                EXPECT_TRUE(lignes.contains(u"SUMMARY;LANGUAGE=fr:"_qs +
+                                            EchapperTexteIcal(ev[u"resume"_qs].toString())));
             if (!ev[u"lieu"_qs].toString().isEmpty())
-                EXPECT_TRUE(lignes.contains(u"LOCATION;LANGUAGE=fr:"_qs + ev[u"lieu"_qs].toString()));
+                EXPECT_TRUE(lignes.contains(u"LOCATION;LANGUAGE=fr:"_qs +
+                                            EchapperTexteIcal(ev[u"lieu"_qs].toString())));
             if (!ev[u"detail"_qs].toString().isEmpty())
                 EXPECT_TRUE(lignes.contains(u"DESCRIPTION;LANGUAGE=fr:"_qs +
-                                            ev[u"detail"_qs].toString().replace(u'\n', u"\\n"_qs)));
+                                            EchapperTexteIcal(ev[u"detail"_qs].toString())));
             const QString debut = ev[u"debut"_qs].toString();
             if (debut.size() > 10) {
                 // "2014-03-03T08:30:00" against "DTSTART:20140303T083000".
@@ -540,6 +670,179 @@ TEST_F(ExportIcal, EveryTeachersFileReadsBackInARealParserWithItsTexts) {
         }
     }
     EXPECT_GT(evenements, 0);
+}
+
+// The calendars of a generated university, of teachers, rooms and students, with a room, a
+// subject and a teacher named with commas, semicolons, quotes, backslashes, apostrophes and
+// Œ: the strict reader takes every file (so no physical line is above 75 octets and every
+// text value is escaped), Debian's parser reads the same texts, and every summary, place
+// and detail is the planning's text as it stands; LAST-MODIFIED only for a modified course.
+TEST(ExportIcalUniversite, EveryCalendarReadsBackStrictlyWithThePlanningsTexts) {
+    test::TPlanningGenere planning =
+        test::GenererPlanning(test::ReduireDescriptionPlanning(test::TDescriptionPlanning::Universite(), 40));
+    TBaseXiOV& base = *planning.Base;
+    base.ObjetRequis<TParametresLibelleHeure>()->InitialiserValeurs();
+    auto* ressources = base.ObjetRequis<TXiRessource>();
+    auto* cours = base.ObjetRequis<TXiCours>();
+    auto* requetes = base.ObjetRequis<TRequetesCours>();
+    const TypeListeGenreRessource genreSalle{TypeGenreRessource::Salle};
+
+    // The busiest teacher's first placed course with a room.
+    const uint32_t prof = planning.ProfesseurCharge;
+    ASSERT_NE(prof, 0u);
+    uint32_t c0 = 0, salle = 0;
+    {
+        TypeEnsembleCardinalDomaine siens;
+        requetes->GetCoursEtDomainesDeRessource(prof, siens);
+        for (int32_t i = 0; i < siens.Count() && !c0; ++i) {
+            const TypeCours* k = cours->GetPointeurArticleExistant(siens[i].Numero);
+            TCardinalDynArray salles;
+            requetes->GetRessourcesTrieesSurDomaine(siens[i].Numero, k->DomaineCours, genreSalle, salles);
+            if (EtatCoursPlace(k->Etat) && !salles.isEmpty()) {
+                c0 = siens[i].Numero;
+                salle = salles.at(0);
+            }
+        }
+    }
+    ASSERT_NE(c0, 0u);
+    const QString nomSalle = u"Salle 1.02, bât. B; RDC"_qs;
+    const QString nomMatiere = u"Œnologie \"appliquée\"; niveau 1, groupe \\A d'été"_qs;
+    const QString nomProf = u"L'Œuvre, \"Grand\"; \\Jr"_qs;
+    const auto renommer = [&](uint32_t ANumero, const QString& ANom) {
+        TypeRessource r = *ressources->GetPointeurArticleExistant(ANumero);
+        r.Nom = ANom;
+        ASSERT_TRUE(ressources->Modifier(ANumero, r));
+    };
+    renommer(salle, nomSalle);
+    renommer(prof, nomProf);
+    TypeCours modifie = *cours->GetPointeurArticleExistant(c0);
+    modifie.DateModif = EncodeDate(2024, 10, 3) + EncodeTime(14, 5, 9, 0);
+    ASSERT_TRUE(cours->Modifier(c0, modifie));
+    {
+        auto* matieres = base.ObjetRequis<TXiMatiere>();
+        TypeMatiere m = *matieres->GetPointeurArticleExistant(modifie.NumeroMatiere);
+        m.Libelle = m.NomComplet = nomMatiere;
+        m.EstPublie = true;
+        ASSERT_TRUE(matieres->Modifier(modifie.NumeroMatiere, m));
+    }
+    std::map<uint32_t, uint32_t> coursParIdent;
+    for (uint32_t n : cours->Numeros()) coursParIdent[cours->GetPointeurArticleExistant(n)->Ident] = n;
+
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const TRenduCoursOV renduEvenement, renduCours;
+    ASSERT_TRUE(renduEvenement.FSalle.Actif);
+    const auto exportateur = [&](const QString& ASousDossier, bool AEleves) {
+        auto e = std::make_unique<TExportIcalOV>(base, cMasqueDomaine, renduEvenement, renduCours,
+                                                 dossier.filePath(ASousDossier), false, false, false);
+        e->Horloge = [] { return cMaintenant; };
+        e->FEstEleve = AEleves;
+        return e;
+    };
+    struct TSorte {
+        const char* nom;
+        bool eleves;
+        std::vector<uint32_t> numeros;
+    };
+    std::vector<TSorte> sortes{{"teachers", false, {}}, {"rooms", false, {}}, {"students", true, {}}};
+    for (uint32_t n : ressources->Numeros()) {
+        const TypeGenreRessource g = ressources->GetPointeurArticleExistant(n)->Genre;
+        if (g == TypeGenreRessource::Professeur) sortes[0].numeros.push_back(n);
+        if (g == TypeGenreRessource::Salle) sortes[1].numeros.push_back(n);
+    }
+    for (uint32_t n : planning.Eleves)
+        if (sortes[2].numeros.size() < 300) sortes[2].numeros.push_back(n);
+
+    const QRegularExpression uidCours(u" - Cours - (\\d+) - (\\d+)$"_qs);
+    int evenements = 0, salleVue = 0, matiereVue = 0, modifies = 0, annulations = 0;
+    for (const TSorte& sorte : sortes) {
+        SCOPED_TRACE(sorte.nom);
+        auto serie = exportateur(QString::fromLatin1(sorte.nom), sorte.eleves);
+        // The teachers' cancelled courses too: their texts are escaped alike.
+        serie->FAvecCoursAnnules = !sorte.eleves;
+        ASSERT_TRUE(serie->GenererICALTableauRessource(sorte.numeros, FiltreDe(impAvecClassePourClasse),
+                                                       false, true));
+        ASSERT_EQ(serie->FichiersEcrits.size(), qsizetype(sorte.numeros.size()));
+        // Two of the same key share a file, the later one staying: those are left out.
+        QStringList fichiers;
+        std::vector<uint32_t> principaux;
+        for (size_t i = 0; i < sorte.numeros.size(); ++i) {
+            const QString& chemin = serie->FichiersEcrits[qsizetype(i)];
+            if (serie->FichiersEcrits.count(chemin) > 1) continue;
+            fichiers << chemin;
+            principaux.push_back(sorte.numeros[i]);
+        }
+        QString erreur;
+        const QList<QJsonObject> stricts =
+            LireCalendriers(QStringLiteral(ORV_LECTEUR_ICAL_STRICT), fichiers, erreur);
+        ASSERT_EQ(stricts.size(), fichiers.size()) << erreur.toStdString();
+        const QList<QJsonObject> souples =
+            LireCalendriers(QStringLiteral(ORV_LECTEUR_ICAL), fichiers, erreur);
+        ASSERT_EQ(souples.size(), fichiers.size()) << erreur.toStdString();
+
+        for (qsizetype k = 0; k < fichiers.size(); ++k) {
+            const uint32_t principal = principaux[size_t(k)];
+            SCOPED_TRACE(fichiers[k].toStdString());
+            const QJsonArray strict = stricts[k][u"evenements"_qs].toArray();
+            const QJsonArray souple = souples[k][u"evenements"_qs].toArray();
+            ASSERT_EQ(strict.size(), souple.size());
+            EXPECT_EQ(stricts[k][u"nom"_qs].toString(), souples[k][u"nom"_qs].toString());
+            if (principal == prof && !sorte.eleves)
+                EXPECT_TRUE(stricts[k][u"nom"_qs].toString().contains(nomProf))
+                    << stricts[k][u"nom"_qs].toString().toStdString();
+            // The texts made alone for this calendar's main resource.
+            auto seul = exportateur(QString::fromLatin1(sorte.nom), sorte.eleves);
+            seul->ConstruireCalendrier(principal, {});
+            std::map<uint32_t, TypeDomaine> siennes;
+            if (!sorte.eleves) {
+                TypeEnsembleCardinalDomaine siens;
+                requetes->GetCoursEtDomainesDeRessource(principal, siens);
+                for (int32_t i = 0; i < siens.Count(); ++i)
+                    siennes[siens[i].Numero].AjouterDomaine(siens[i].Domaine);
+            }
+            const auto nonBlanc = [](const QString& T) { return T.trimmed().isEmpty() ? QString() : T; };
+            for (qsizetype j = 0; j < strict.size(); ++j) {
+                const QJsonObject ev = strict[j].toObject(), lu = souple[j].toObject();
+                for (const char16_t* champ : {u"uid", u"resume", u"lieu", u"detail"})
+                    EXPECT_EQ(ev[QString::fromUtf16(champ)].toString(),
+                              lu[QString::fromUtf16(champ)].toString());
+                annulations += ev[u"uid"_qs].toString().contains(u" - ANNULÉ - "_qs);
+                const QRegularExpressionMatch m = uidCours.match(ev[u"uid"_qs].toString());
+                if (!m.hasMatch()) continue;
+                ++evenements;
+                const uint32_t c = coursParIdent.at(m.captured(1).toUInt());
+                TypeDomaine semaines;
+                semaines.AjouterSemaine(m.captured(2).toUInt());
+                if (!sorte.eleves) semaines = siennes[c] * semaines;
+                EXPECT_EQ(ev[u"resume"_qs].toString(),
+                          nonBlanc(seul->TexteCours(renduEvenement, c, true, semaines)));
+                EXPECT_EQ(ev[u"detail"_qs].toString(),
+                          nonBlanc(seul->TexteCours(renduCours, c, false, semaines)));
+                TCardinalDynArray salles;
+                requetes->GetRessourcesTrieesSurDomaine(c, semaines, genreSalle, salles);
+                std::vector<uint32_t> parNumero(salles.begin(), salles.end());
+                std::sort(parNumero.begin(), parNumero.end());
+                QStringList noms;
+                for (uint32_t s : parNumero)
+                    if (const QString nom =
+                            TImpChoixRendu(base).StrSalleSelonRendu(s, renduEvenement.FRenduSalle).trimmed();
+                        !nom.isEmpty())
+                        noms << nom;
+                EXPECT_EQ(ev[u"lieu"_qs].toString(), noms.join(u", "_qs));
+                salleVue += ev[u"lieu"_qs].toString().contains(nomSalle);
+                matiereVue += ev[u"resume"_qs].toString().contains(nomMatiere);
+                const TDateTime modif = cours->GetPointeurArticleExistant(c)->DateModif;
+                EXPECT_EQ(ev[u"modification"_qs].toString(),
+                          modif > 0 ? TexteDateHeureIcal(modif, true) : QString());
+                modifies += c == c0;
+            }
+        }
+    }
+    EXPECT_GT(evenements, 1000);
+    EXPECT_GT(salleVue, 0);
+    EXPECT_GT(matiereVue, 0);
+    EXPECT_GT(modifies, 0);
+    EXPECT_GT(annulations, 0);
 }
 
 }  // namespace

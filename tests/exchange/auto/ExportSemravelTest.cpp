@@ -11,16 +11,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "exchange/auto/ExportSemravel.h"
+#include "foundation/runtime/Extensions.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Matiere.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "support/GenerateurPlanning.h"
+#include "support/JournauxTemoin.h"
 
 namespace orv {
 namespace {
@@ -186,6 +190,66 @@ TEST_F(ExportSemravel, TheTwentyFiveFilesReadBackWithTheirFieldsAndValues) {
         professeurs += ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Professeur;
     EXPECT_EQ(tout[u"Tarquo_PROFESSEUR.dbf"_qs].toObject()[u"lignes"_qs].toArray().size(), professeurs);
     EXPECT_EQ(NomsChampsDbf(tout[u"Tarquo_ETAB.dbf"_qs].toObject()).first(), u"NOM"_qs);
+}
+
+// A text longer than its field or with a character code page 850 lacks is journaled once per
+// run, with its table and field, however many rows it touches; "Œ" and "œ" are written "OE"
+// and "oe", which the marks product shows, rather than "?".
+TEST_F(ExportSemravel, TextsCutOrOutsideTheCodePageAreJournaledOncePerRunByTableAndField) {
+    const Ref<test::TJournauxTemoin> journaux = Creer<test::TJournauxTemoin>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    const auto retirer =
+        qScopeGuard([] { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); });
+    auto* matieres = Planning.Base->ObjetRequis<TXiMatiere>();
+    ASSERT_GE(Planning.Matieres.size(), 2u);
+    const QString longue = u"Œnologie des vins de Loire, cours approfondi"_qs;  // 44 characters
+    for (int i = 0; i < 2; ++i) {
+        TypeMatiere m = *matieres->GetPointeurArticleExistant(Planning.Matieres[size_t(i)]);
+        m.Libelle = longue + QString::number(i);
+        if (i == 0) m.NomComplet = u"Œuvre à 5 € : sœurs"_qs;
+        ASSERT_TRUE(matieres->Modifier(Planning.Matieres[size_t(i)], m));
+    }
+    bool reussi = false;
+    TListeGroupesEtCompositions groupes;
+    TExportTablesSemravel e(*Planning.Base);
+    e.ExporterVersDossier(Dossier.path(), cDomainePlein, 1, groupes, Temps()->DerniereDate(),
+                          Temps()->PremiereDate(), reussi);
+    ASSERT_TRUE(reussi);
+
+    const QJsonObject matiere =
+        LireDbfSemravel({Dossier.filePath(u"Tarquo_MATIERE.dbf"_qs)})[u"Tarquo_MATIERE.dbf"_qs].toObject();
+    QStringList libelles, longs;
+    for (const QJsonValue& v : matiere[u"lignes"_qs].toArray()) {
+        libelles << ValeurDbf(matiere, v.toArray(), u"LIBELLE"_qs).toString();
+        longs << ValeurDbf(matiere, v.toArray(), u"LIBLONG"_qs).toString();
+    }
+    EXPECT_TRUE(libelles.contains(u"OEnologie des vins de Loire, c"_qs)) << libelles.join(u'|').toStdString();
+    EXPECT_TRUE(longs.contains(u"OEuvre à 5 ? : soeurs"_qs)) << longs.join(u'|').toStdString();
+
+    // One entry per table, field and kind of loss.
+    QStringList champs;
+    for (const TPerteTexteSemravel& p : e.Pertes()) champs << p.Table + u'.' + p.Champ;
+    EXPECT_EQ(champs.removeDuplicates(), 0) << champs.join(u' ').toStdString();
+    const auto perte = [&](const QString& AChamp) {
+        for (const TPerteTexteSemravel& p : e.Pertes())
+            if (p.Table == u"Tarquo_MATIERE.dbf" && p.Champ == AChamp) return p;
+        return TPerteTexteSemravel{};
+    };
+    EXPECT_EQ(perte(u"LIBELLE"_qs).Coupes, 2u);
+    EXPECT_EQ(perte(u"LIBELLE"_qs).HorsCodePage, 0u);
+    EXPECT_EQ(perte(u"LIBLONG"_qs).Coupes, 0u);
+    EXPECT_EQ(perte(u"LIBLONG"_qs).HorsCodePage, 1u);
+    const QStringList siens = journaux->Evenements.filter(u"Tarquo_MATIERE.dbf"_qs);
+    EXPECT_EQ(
+        siens,
+        (QStringList{u"Export|Avertissement|Export vers Semravel|Tarquo_MATIERE.dbf, champ LIBELLE : 2 "
+                     u"texte(s) coupé(s) à 30 caractères|1"_qs,
+                     u"Export|Avertissement|Export vers Semravel|Tarquo_MATIERE.dbf, champ LIBLONG : 1 "
+                     u"texte(s) avec des caractères absents de la page de codes 850, écrits « ? »|1"_qs}));
+    int entrees = 0;
+    for (const TPerteTexteSemravel& p : e.Pertes()) entrees += (p.Coupes > 0) + (p.HorsCodePage > 0);
+    EXPECT_EQ(journaux->Evenements.size(), entrees);
 }
 
 TEST_F(ExportSemravel, AGroupResourceAddsOneIGFieldToTheStudents) {

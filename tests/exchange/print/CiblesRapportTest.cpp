@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -157,6 +158,61 @@ TEST_F(CiblesRapport, OneFilePerDocumentCarriesItsPageNumbers) {
     const QString seul = test::SortieOutilPdf(QStringLiteral("pdftotext"),
                                               {QStringLiteral("-layout"), f[1], QStringLiteral("-")});
     EXPECT_FALSE(seul.contains(u"Page 1/1")) << seul.toStdString();  // one page: no number
+}
+
+// The PDF's title, accents and blanks kept, and its file name, made safe, come from the job
+// name, or without one from the documents the printables name: never "DocumentSansNom" nor
+// an empty title for a named document.
+TEST_F(CiblesRapport, APdfIsTitledAndNamedAfterItsDocument) {
+    const struct {
+        const char* Nom;
+        const char16_t* Job;
+        bool ParRessource;
+        QStringList Fichiers, Titres;
+    } cas[] = {
+        {"the printable's document",
+         u"",
+         false,
+         {u"Emploi_du_temps_eleve.pdf"_qs},
+         {u"Emploi du temps élève"_qs}},
+        {"the job name", u"EDT 2025", false, {u"EDT_2025.pdf"_qs}, {u"EDT 2025"_qs}},
+        {"one per resource, no job name",
+         u"",
+         true,
+         {u"Dupont_Elodie.pdf"_qs, u"Martin.pdf"_qs},
+         {u"Dupont Élodie"_qs, u"Martin"_qs}},
+        {"one per resource after the job",
+         u"EDT",
+         true,
+         {u"EDT_Dupont_Elodie.pdf"_qs},
+         {u"EDT Dupont Élodie"_qs}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QTemporaryDir dossier;
+        RapportPdf r(dossier.path());
+        r.Rapport.Options().FNomDuJob = QString::fromUtf16(c.Job);
+        r.Cible->OptionsPDF().FUnDocumentParRessource = c.ParRessource;
+        TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(200, 200)),
+                             u"Emploi du temps élève"_qs);
+        if (c.ParRessource) {
+            r.Rapport.AjouterSourceImprimable(std::make_unique<TSourceEssai>(
+                u"Dupont Élodie"_qs, TImprimableEssai::Blocs(1, QSize(200, 200))));
+            r.Rapport.AjouterSourceImprimable(
+                std::make_unique<TSourceEssai>(u"Martin"_qs, TImprimableEssai::Blocs(1, QSize(200, 200))));
+        }
+        ASSERT_TRUE(r.Rapport.Lancer());
+        const QStringList ecrits = r.Cible->FichiersEcrits();
+        ASSERT_GE(ecrits.size(), c.Fichiers.size());
+        for (qsizetype i = 0; i < c.Fichiers.size(); ++i) {
+            EXPECT_EQ(QFileInfo(ecrits[i]).fileName(), c.Fichiers[i]);
+            const QString info = test::SortieOutilPdf(QStringLiteral("pdfinfo"), {ecrits[i]});
+            QString titre;
+            for (const QString& l : info.split(u'\n'))
+                if (l.startsWith(u"Title:")) titre = l.mid(6).trimmed();
+            EXPECT_EQ(titre, c.Titres[i]) << info.toStdString();
+        }
+    }
 }
 
 TEST_F(CiblesRapport, CancellingTheSaveAsWritesNothing) {

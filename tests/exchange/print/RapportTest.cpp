@@ -294,7 +294,11 @@ TEST(PageFurniture, TheContentAreaFollowsMarginsHeaderAndFooter) {
 
     r.Rapport.Options().FAvecDate = true;
     r.Rapport.LancerApercu();
-    EXPECT_EQ(r.Rapport.OriginePage(), QPoint(236, 236 + 67));  // the header's 8 points
+    // The header's line of 8 points (67 pixels), descenders included, then a gap.
+    EXPECT_EQ(r.Rapport.OriginePage().x(), 236);
+    const int entete = r.Rapport.OriginePage().y() - 236;
+    EXPECT_GT(entete, 67);
+    EXPECT_LT(entete, 67 * 3 / 2);
 }
 
 TEST(PageFurniture, TheHeaderIsWrittenInBlackWhateverTheLastBlockLeft) {
@@ -310,6 +314,32 @@ TEST(PageFurniture, TheHeaderIsWrittenInBlackWhateverTheLastBlockLeft) {
     for (int y = haut - 11; y < haut; ++y)
         for (int x = 38; x < 200; ++x) sombres += qGray(page.pixel(x, y)) < 100 ? 1 : 0;
     EXPECT_GT(sombres, 10);
+}
+
+// The header's text, descenders included, ends above the content area: the first row of the
+// content is the printable's alone.
+TEST(PageFurniture, TheHeaderEndsAboveTheFirstRowOfTheContent) {
+    for (const int resolution : {96, 300, 600}) {
+        SCOPED_TRACE(resolution);
+        RapportEssai r(resolution);
+        r.Rapport.Options().FEnteteGauche = QStringLiteral("Université d'été, groupe jpqy");
+        r.Rapport.Options().FAvecEtablissement = true;
+        r.Rapport.Options().FAvecDate = true;
+        TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(100, 100)));
+        imp.FDessiner = false;  // nothing of the content's own on the page
+        r.Rapport.LancerApercu();
+        const QImage page = Rendu(r.Rapport, 1);
+        const int haut = r.Rapport.OriginePage().y();
+        const auto sombres = [&](int ADe, int AA) {
+            int n = 0;
+            for (int y = std::max(0, ADe); y < AA; ++y)
+                for (int x = 0; x < page.width(); ++x) n += qGray(page.pixel(x, y)) < 160 ? 1 : 0;
+            return n;
+        };
+        EXPECT_GT(sombres(0, haut), 10);  // the header is there
+        // A blank row at least between its last ink and the content's first row.
+        EXPECT_EQ(sombres(haut - 1, haut + resolution / 4), 0);
+    }
 }
 
 TEST(PageFurniture, CopiesForCuttingFillEveryCellOfTheGrid) {
