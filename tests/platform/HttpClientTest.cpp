@@ -37,13 +37,13 @@ TEST(HttpClient, ShortTransferFailsAndHandsOutNoPartialBody) {
 TEST(HttpClient, BodyAboveTheLimitIsRefused) {
     ServeurHttpLocal serveur;
     serveur.Definir("/gros", {200, QByteArray(5000, 'x'), -1});
-    HttpClient client("127.0.0.1", serveur.Port(), {10000, 10000, 1000});
+    HttpClient client("127.0.0.1", serveur.Port(), {10000, 10000, 1000, {}});
     EXPECT_EQ(client.Executer("GET", u"/gros", false, {}, {}).CodeErreur, CURLE_FILESIZE_EXCEEDED);
 }
 
 TEST(HttpClient, NoServerListeningIsAnErrorValueNotAHang) {
     PortFerme ferme;
-    HttpClient client("127.0.0.1", ferme.Port(), {2000, 2000});
+    HttpClient client("127.0.0.1", ferme.Port(), {2000, 2000, 64 * 1024 * 1024, {}});
     const ReponseHttp r = client.Executer("GET", u"/", false, {}, {});
     EXPECT_NE(r.CodeErreur, 0);
     EXPECT_FALSE(r.MessageErreur.isEmpty());

@@ -1,5 +1,7 @@
 #include "model/planning/Cours.h"
 
+#include <exception>
+
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
@@ -295,7 +297,8 @@ void TXiCours::MarquerCoursModifie(uint32_t n) noexcept {
         const TypeCours copie = *c;
         ModifierArticle(n, copie);
     } catch (const std::bad_alloc&) {
-        throw;
+        // Out of memory where nothing may throw: the program ends, as the rethrow would make it.
+        std::terminate();
     } catch (...) {
         // The stamp is a courtesy to the course's writer: a refusal changes nothing.
     }

@@ -1,5 +1,8 @@
 #include "services/frame/ServicesBase.h"
 
+#include <cstdlib>
+#include <exception>
+
 #include "persistance/NetXi.h"
 #include "services/frame/SerialisateursArticle.h"
 #include "xi/XiClientServeur.h"
@@ -35,6 +38,7 @@ bool TServicesBase::EnregistrerProxySiAbsent(const TGUID& AService, const Ref<IP
 
 void TServicesBase::LeverArticleParDefaut(TXi* ATable) {
     NouveauResultat<TResultatBaseArticleParDefaut>(NetXiDeTable(ATable))->Lever();
+    std::abort();  // not reached: GCC does not carry a virtual's [[noreturn]] to its caller
 }
 
 void TServicesBase::VerifierArticleSupprimable(TXi* ATable, uint32_t n) {
@@ -62,7 +66,8 @@ void TServicesBaseTransactionnel::AnnulerSansMasquer(ITransactionBase* ATransact
     try {
         ATransaction->Annuler();
     } catch (const std::bad_alloc&) {
-        throw;
+        // Out of memory where nothing may throw: the program ends, as the rethrow would make it.
+        std::terminate();
     } catch (...) {
         // The transaction closed on the way (GestionOubliFinTransaction rolled the chain
         // back); the error that got here first is the one the caller must see.

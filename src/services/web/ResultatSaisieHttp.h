@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdlib>
 #include <concepts>
 #include <cstdint>
 #include <exception>
@@ -181,6 +182,7 @@ template <class R, class... Args>
 [[noreturn]] void LeverResultatSaisieHttp(Args&&... AArgs) {
     const Ref<IResultat> r(static_cast<IResultat*>(Creer<R>(std::forward<Args>(AArgs)...)));
     r->Lever();
+    std::abort();  // not reached: GCC does not carry a virtual's [[noreturn]] to its caller
 }
 
 // Whether AResultat is a web-entry result that is a critical error (an operation result
