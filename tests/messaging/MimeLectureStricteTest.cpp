@@ -37,7 +37,8 @@ QJsonArray AdressesAttendues(const QString& ANom, const QString& AAdresse) {
 QJsonArray AdressesAttendues(const QList<PersonneLue>& APersonnes) {
     QJsonArray r;
     for (const PersonneLue& p : APersonnes) {
-        const QString nom = p.Prenom.isEmpty() || p.Nom.isEmpty() ? p.Prenom + p.Nom : p.Prenom + u' ' + p.Nom;
+        const QString nom =
+            p.Prenom.isEmpty() || p.Nom.isEmpty() ? p.Prenom + p.Nom : p.Prenom + u' ' + p.Nom;
         r.append(QJsonArray{nom, p.Adresse});
     }
     return r;
@@ -48,13 +49,15 @@ std::string TexteJson(const QJsonArray& ATableau) {
 }
 
 TEST(CourrierHtml, AStrictReaderReadsBackEveryHeaderAndFileName) {
-    const QString longNom = u"Relevé de notes du second semestre de l'année universitaire 2026-2027 "
-                            u"licence de lettres modernes (parcours édition) — version définitive.pdf"_s;
+    const QString longNom =
+        u"Relevé de notes du second semestre de l'année universitaire 2026-2027 "
+        u"licence de lettres modernes (parcours édition) — version définitive.pdf"_s;
     const CourrierLu cas[] = {
         {"accents everywhere",
          u"Secrétariat pédagogique de l'Université de Paris-Œuvre et de la faculté des lettres, "
          u"bâtiment Château-d'Eau"_s,
-         {{u"Hélène"_s, u"Dupré-Lefèvre"_s, u"helene@univ.test"_s}, {u"Jean"_s, u"Roy, fils"_s, u"jr@univ.test"_s}},
+         {{u"Hélène"_s, u"Dupré-Lefèvre"_s, u"helene@univ.test"_s},
+          {u"Jean"_s, u"Roy, fils"_s, u"jr@univ.test"_s}},
          {{u"Éloïse"_s, u"N'Guessan-Müller"_s, u"eloise@univ.test"_s}},
          u"Réunion du conseil pédagogique : bâtiment Œ; très long objet qui dépasse largement la "
          u"longueur d'une ligne d'en-tête, avec des accents à la fin : été, hiver, œuvre"_s,
@@ -121,7 +124,8 @@ TEST(CourrierHtml, AStrictReaderReadsBackEveryHeaderAndFileName) {
             << c.Cas;
         EXPECT_EQ(TexteJson(entetes.value(u"To"_s).toArray()), TexteJson(AdressesAttendues(c.Destinataires)))
             << c.Cas;
-        EXPECT_EQ(TexteJson(entetes.value(u"Cc"_s).toArray()), TexteJson(AdressesAttendues(c.Copies))) << c.Cas;
+        EXPECT_EQ(TexteJson(entetes.value(u"Cc"_s).toArray()), TexteJson(AdressesAttendues(c.Copies)))
+            << c.Cas;
         EXPECT_EQ(entetes.value(u"Message-ID"_s).toString(), u"<id@univ.test>"_s) << c.Cas;
         const QJsonArray pieces = lus.Messages[qsizetype(k)].value(u"pieces"_s).toArray();
         ASSERT_EQ(pieces.size(), c.Pieces.size()) << c.Cas;
