@@ -320,8 +320,15 @@ void TGestionnaireSMS::EchangerHttp(const QString& AChemin) {
     const bool https = !FModeTest && AdresseProduction().Https;
     TClientHttp client(GetNomServeur(), GetPortServeur());
     TRequeteHttp requete(client, u"POST"_s, AChemin, https);
+    // The gateway reads an HTTP/1.0 request with this agent name and the raw scrambled
+    // body: a form Content-Type would have a standard decoder on its side corrupt it.
+    platform::FormeRequeteHttp forme;
+    forme.Http10 = true;
+    forme.Agent = "Kestrany";
+    forme.EnTetesImplicites = false;
+    requete.SetForme(forme);
     try {
-        requete.Executer(corps, u"Pragma: no-cache\r\nCache-Control: no-cache"_s);
+        requete.Executer(corps, u"Pragma: no-cache"_s);
     } catch (const EExceptionWinhttp& e) {
         throw Exception(GestionnaireSMS_RS_ErreurEnvoiRequete, {e.CodeErreur()});
     }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QTimeZone>
+#include <cstring>
 
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/FonctionsChaines.h"
@@ -241,9 +242,13 @@ void TObjetMime::Ecrire(QString& r, const QStringList& AEntetesSuplementaires, b
         return;
     }
     if (AConteneur) r += u"MIME-Version: 1.0\r\n"_s;
+    // A line that starts with a blank goes on the header before it (a further recipient).
+    bool adresses = false;
     for (const QStringList* liste : {&FEntetes, &AEntetesSuplementaires})
-        for (const QString& entete : *liste)
-            for (const QString& ligne : PlierEntete(entete)) r += EncoderEnteteRfc2047(ligne) + cCrLf;
+        for (const QString& entete : *liste) {
+            if (!entete.isEmpty() && !EstBlanc(entete[0])) adresses = EstEnteteAdresses(entete);
+            r += EcrireEntete(entete, adresses) + cCrLf;
+        }
     if (FSections.empty() && FEnBase64) {
         // As a text body would be: its lines between two line ends, none added after the last.
         r += cCrLf;
@@ -326,61 +331,253 @@ QString EncoderMotQ(QStringView ATexte) {
     return r;
 }
 
-QString EncoderEnteteRfc2047(const QString& ALigne) {
-    if (!ContientNonAscii(ALigne)) return ALigne;
+namespace {
+
+constexpr qsizetype cLongueurLigne = 78;      // a header line, its line end left out
+constexpr qsizetype cLongueurMotEncode = 75;  // one encoded word, delimiters included
+const QString cDebutMot = QStringLiteral("=?utf-8?Q?");
+constexpr qsizetype cCadreMot = 12;  // "=?utf-8?Q?" and "?="
+
+bool EstEnteteParametres(QStringView ANom) {
+    return ANom.compare(u"Content-Type", Qt::CaseInsensitive) == 0 ||
+           ANom.compare(u"Content-Disposition", Qt::CaseInsensitive) == 0;
+}
+
+QStringView NomEntete(QStringView ALigne) {
+    const qsizetype p = ALigne.indexOf(u':');
+    return p < 0 ? QStringView() : ALigne.left(p).trimmed();
+}
+
+// A word that may stand plain in a display name: letters, digits and the few signs an
+// atom holds.
+bool EstAtome(QStringView AMot) {
+    for (QChar c : AMot)
+        if (!c.isLetterOrNumber() && !QStringView(u"!#$%&'*+-/=?^_`{|}~").contains(c)) return false;
+    return true;
+}
+
+// The value in address form: a quoted display name that must be encoded loses its quotes,
+// since a reader decodes no encoded word inside quotes and would show the quotes of one.
+// AForce marks the characters of such names: their words that are no plain atom (a comma,
+// a dot) are encoded too, so that the name stays one phrase.
+QString NomsSansGuillemets(QStringView AValeur, std::vector<bool>& AForce) {
+    QString r;
+    AForce.clear();
+    for (qsizetype i = 0; i < AValeur.size();) {
+        if (AValeur[i] != u'"') {
+            r += AValeur[i++];
+            AForce.push_back(false);
+            continue;
+        }
+        QString nom;
+        qsizetype j = i + 1;
+        for (; j < AValeur.size() && AValeur[j] != u'"'; ++j) {
+            if (AValeur[j] == u'\\' && j + 1 < AValeur.size()) ++j;
+            nom += AValeur[j];
+        }
+        if (j < AValeur.size() && ContientNonAscii(nom)) {
+            r += nom;
+            AForce.insert(AForce.end(), size_t(nom.size()), true);
+        } else {
+            const qsizetype fin = std::min(j + 1, AValeur.size());
+            r += AValeur.mid(i, fin - i);
+            AForce.insert(AForce.end(), size_t(fin - i), false);
+            j = fin - 1;
+        }
+        i = j + 1;
+    }
+    return r;
+}
+
+// The Q form of each character of ATexte, one entry per code point: an encoded word is
+// cut only between them, never inside a character's bytes.
+QStringList MorceauxQ(QStringView ATexte) {
+    QStringList r;
+    for (qsizetype i = 0; i < ATexte.size();) {
+        const qsizetype n = ATexte[i].isHighSurrogate() && i + 1 < ATexte.size() ? 2 : 1;
+        r << EncoderMotQ(ATexte.mid(i, n));
+        i += n;
+    }
+    return r;
+}
+
+}  // namespace
+
+QString EncoderEnteteRfc2047(const QString& ALigne, bool AAdresses) {
+    // The header's name never changes; a line that starts with a blank has none.
+    const qsizetype deuxPoints = !ALigne.isEmpty() && !EstBlanc(ALigne[0]) ? ALigne.indexOf(u':') : -1;
+    const QString prefixe = ALigne.left(deuxPoints + 1);
+    std::vector<bool> force;
+    const QString valeur = AAdresses ? NomsSansGuillemets(QStringView(ALigne).mid(deuxPoints + 1), force)
+                                     : ALigne.mid(deuxPoints + 1);
+    force.resize(size_t(valeur.size()), false);
+    if (!ContientNonAscii(valeur) && ALigne.size() <= cLongueurLigne) return ALigne;
+
     struct Morceau {
         QStringView Texte;
+        bool Blanc;
         bool AEncoder;
         QString Encode;
     };
     std::vector<Morceau> morceaux;
-    for (qsizetype i = 0; i < ALigne.size();) {
-        const bool blanc = EstBlanc(ALigne[i]);
+    for (qsizetype i = 0; i < valeur.size();) {
+        const bool blanc = EstBlanc(valeur[i]);
         qsizetype j = i;
-        while (j < ALigne.size() && EstBlanc(ALigne[j]) == blanc) ++j;
-        const QStringView t = QStringView(ALigne).mid(i, j - i);
-        morceaux.push_back({t, ContientNonAscii(t), {}});
+        bool force1 = false;
+        while (j < valeur.size() && EstBlanc(valeur[j]) == blanc) force1 |= force[size_t(j++)];
+        const QStringView t = QStringView(valeur).mid(i, j - i);
+        morceaux.push_back({t, blanc, (force1 && !blanc && !EstAtome(t)) || ContientNonAscii(t), {}});
         i = j;
     }
-    // An encoded quote left beside a plain one would unbalance the display name.
+    // An encoded quote left beside a plain one would unbalance the text.
     bool guillemetEncode = false;
     for (const Morceau& m : morceaux) guillemetEncode |= m.AEncoder && m.Texte.contains(u'"');
     if (guillemetEncode)
         for (Morceau& m : morceaux) m.AEncoder |= m.Texte.contains(u'"');
     for (Morceau& m : morceaux) m.Encode = EncoderMotQ(m.Texte);
     // Short plain runs between two encoded ones join them rather than open a second word.
+    std::vector<bool> initial;
+    for (const Morceau& m : morceaux) initial.push_back(m.AEncoder);
     qsizetype precedent = -1;
-    const std::vector<bool> initial = [&] {
-        std::vector<bool> v;
-        for (const Morceau& m : morceaux) v.push_back(m.AEncoder);
-        return v;
-    }();
     for (qsizetype k = 0; k < qsizetype(morceaux.size()); ++k) {
         if (!initial[size_t(k)]) continue;
         if (precedent >= 0 && k - precedent > 1) {
             qsizetype croissance = 0;
             for (qsizetype m = precedent + 1; m < k; ++m)
                 croissance += morceaux[size_t(m)].Encode.size() - morceaux[size_t(m)].Texte.size();
-            if (croissance < 12)
+            // Blanks alone between two encoded words are dropped by every reader: they go
+            // inside, whatever their number.
+            // In addresses plain words stay plain: a shorter encoded word is seldom cut, and
+            // readers disagree on the blank where a display name's word is cut in two.
+            if ((croissance < 12 && !AAdresses) ||
+                (k - precedent == 2 && morceaux[size_t(precedent + 1)].Blanc))
                 for (qsizetype m = precedent + 1; m < k; ++m) morceaux[size_t(m)].AEncoder = true;
         }
         precedent = k;
     }
-    QString r;
-    bool ouvert = false;
-    for (const Morceau& m : morceaux) {
-        if (m.AEncoder) {
-            if (!ouvert) r += u"=?utf-8?Q?"_s;
-            ouvert = true;
-            r += m.Encode;
-        } else {
-            if (ouvert) r += u"?="_s;
-            ouvert = false;
+
+    // Written run by run, a line folded before a blank that stays (the plain text) or
+    // between two encoded words (whose blank readers drop), so that no line passes 78
+    // characters where a blank allows it and no encoded word passes 75.
+    QString r = prefixe;
+    qsizetype longueur = prefixe.size();
+    bool contenu = false;  // the line holds more than the header's name
+    for (size_t k = 0; k < morceaux.size();) {
+        const Morceau& m = morceaux[k];
+        if (!m.AEncoder && m.Blanc) {
+            qsizetype suivant = 0;
+            if (k + 1 < morceaux.size() && morceaux[k + 1].AEncoder) {
+                // Encoded words that fit one word start a line rather than be cut in two.
+                qsizetype total = 0;
+                for (size_t j = k + 1; j < morceaux.size() && morceaux[j].AEncoder; ++j)
+                    total += morceaux[j].Encode.size();
+                suivant = cCadreMot + (cCadreMot + total <= cLongueurMotEncode
+                                           ? total
+                                           : MorceauxQ(morceaux[k + 1].Texte.left(2)).value(0).size());
+            } else if (k + 1 < morceaux.size()) {
+                suivant = morceaux[k + 1].Texte.size();
+            }
+            if (contenu && longueur + m.Texte.size() + suivant > cLongueurLigne) {
+                r += cCrLf;
+                longueur = 0;
+            }
             r += m.Texte;
+            longueur += m.Texte.size();
+            ++k;
+            continue;
+        }
+        if (!m.AEncoder) {
+            r += m.Texte;
+            longueur += m.Texte.size();
+            contenu = true;
+            ++k;
+            continue;
+        }
+        QString texte;
+        for (; k < morceaux.size() && morceaux[k].AEncoder; ++k) texte += morceaux[k].Texte;
+        const QStringList pieces = MorceauxQ(texte);
+        for (qsizetype p = 0; p < pieces.size();) {
+            const qsizetype place = std::min(cLongueurMotEncode, cLongueurLigne - longueur) - cCadreMot;
+            qsizetype n = 0, taille = 0;
+            while (p + n < pieces.size() && taille + pieces[p + n].size() <= place)
+                taille += pieces[p + n++].size();
+            if (n == 0 && contenu) {
+                r += u"\r\n "_s;
+                longueur = 1;
+                continue;
+            }
+            if (n == 0) taille = pieces[p + n++].size();  // a name too long for any word beside it
+            r += cDebutMot;
+            for (qsizetype q = p; q < p + n; ++q) r += pieces[q];
+            r += u"?="_s;
+            longueur += cCadreMot + taille;
+            contenu = true;
+            p += n;
+            if (p < pieces.size()) {
+                r += u"\r\n "_s;
+                longueur = 1;
+            }
         }
     }
-    if (ouvert) r += u"?="_s;
     return r;
+}
+
+bool EstEnteteAdresses(QStringView AEntete) {
+    const QStringView nom = NomEntete(AEntete);
+    for (const char16_t* n : {u"From", u"To", u"Cc", u"Bcc", u"Reply-To", u"Sender"})
+        if (nom.compare(QStringView(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString EcrireEntete(const QString& AEntete, bool AAdresses) {
+    // Only parameters fold at "; ": elsewhere the blank after a ";" is text, and a line
+    // folded there would lose it between two encoded words.
+    if (!EstEnteteParametres(NomEntete(AEntete))) return EncoderEnteteRfc2047(AEntete, AAdresses);
+    QString r;
+    for (const QString& ligne : PlierEntete(AEntete)) {
+        if (!r.isEmpty()) r += cCrLf;
+        r += EncoderEnteteRfc2047(ligne, false);
+    }
+    return r;
+}
+
+QString ParametreMime(const QString& AAttribut, const QString& AValeur) {
+    bool imprimable = true;
+    for (QChar c : AValeur) imprimable &= c.unicode() >= 32 && c.unicode() < 127;
+    const QString simple = AAttribut + u"=\""_s + AValeur + u'"';
+    // The folded line: a tab, the parameter and its ";".
+    // A "; " inside would be taken for the end of the parameter when the header is folded.
+    if (imprimable && !AValeur.contains(u';') && 1 + simple.size() + 1 <= cLongueurLigne) return simple;
+    static constexpr char cHexa[] = "0123456789ABCDEF";
+    auto estAttributChar = [](uchar o) {
+        return (o >= '0' && o <= '9') || (o >= 'A' && o <= 'Z') || (o >= 'a' && o <= 'z') ||
+               std::strchr("!#$&+-.^_`|~", o) != nullptr;
+    };
+    // Sections are cut between characters: readers decode each one on its own.
+    QStringList sections{u"utf-8''"_s};
+    const qsizetype place = cLongueurLigne - 2 - (AAttribut.size() + 6);  // tab, ";", "*NN*="
+    for (qsizetype i = 0; i < AValeur.size();) {
+        const qsizetype n = AValeur[i].isHighSurrogate() && i + 1 < AValeur.size() ? 2 : 1;
+        QString code;
+        for (char o : AValeur.mid(i, n).toUtf8()) {
+            const auto u = uchar(o);
+            if (estAttributChar(u) && u != 0) {
+                code += QChar::fromLatin1(char(u));
+            } else {
+                code += u'%';
+                code += QChar::fromLatin1(cHexa[u >> 4]);
+                code += QChar::fromLatin1(cHexa[u & 15]);
+            }
+        }
+        if (sections.last().size() + code.size() > place) sections << QString();
+        sections.last() += code;
+        i += n;
+    }
+    if (sections.size() == 1) return AAttribut + u"*="_s + sections[0];
+    QStringList r;
+    for (qsizetype k = 0; k < sections.size(); ++k)
+        r << AAttribut + u'*' + QString::number(k) + u"*="_s + sections[k];
+    return r.join(u"; "_s);
 }
 
 QString ZoneRfc822(int ABiaisMinutes) {
@@ -509,12 +706,16 @@ QString TCourrierHtml::FinHTML() {
 }
 
 TObjetMime* TCourrierHtml::AjouterPieceJointe(QIODevice* APieceJointe, const QString& ANomPieceJointe) {
-    const QString nom = ChaineVersNomFichier(ANomPieceJointe);
-    TObjetMime* section = AjouterSection(TypeMimeDeExtension(ExtraireExtension(ANomPieceJointe)) + u"; "_s +
-                                             QStringLiteral("name=\"%1\"").arg(nom),
-                                         QStringLiteral("base64"));
+    // The name keeps its accents and blanks, in the parameter form that carries them;
+    // only what a reader's file system or the quoting would choke on is left out.
+    QString nom;
+    for (QChar c : ANomPieceJointe)
+        if (c.unicode() >= 32 && c != u'\x7f' && !QStringView(u"?*,\"~/\\<>:|").contains(c)) nom += c;
+    TObjetMime* section = AjouterSection(
+        TypeMimeDeExtension(ExtraireExtension(ANomPieceJointe)) + u"; "_s + ParametreMime(u"name"_s, nom),
+        QStringLiteral("base64"));
     section->AjouterEntete(QStringLiteral("Content-Description: %1").arg(nom));
-    section->AjouterEntete(QStringLiteral("Content-Disposition: attachment; filename=\"%1\"").arg(nom));
+    section->AjouterEntete(u"Content-Disposition: attachment; "_s + ParametreMime(u"filename"_s, nom));
     if (auto* tampon = qobject_cast<QBuffer*>(APieceJointe)) {
         // The buffer's bytes are shared, not copied.
         section->SetContenuBase64(tampon->data());

@@ -87,7 +87,19 @@ private:
 // Header folding at "; " and RFC 2047 Q-encoding of the runs that need it.
 QStringList PlierEntete(const QString& ALigne);
 QString EncoderMotQ(QStringView ATexte);
-QString EncoderEnteteRfc2047(const QString& ALigne);
+// One header line as it goes out, folded lines joined by CR LF (none after the last):
+// runs that need it become encoded words of at most 75 characters, and lines are folded
+// at blanks to at most 78 characters where the words allow. AAdresses: the value holds
+// addresses, whose quoted display names are encoded without their quotes.
+QString EncoderEnteteRfc2047(const QString& ALigne, bool AAdresses = false);
+// True for the headers whose value holds addresses (From, To, Cc, Reply-To...).
+bool EstEnteteAdresses(QStringView AEntete);
+// As EncoderEnteteRfc2047, the MIME headers with parameters first folded at "; ".
+QString EcrireEntete(const QString& AEntete, bool AAdresses);
+// The parameter AAttribut="AValeur" as it goes in a header: quoted when the value is
+// printable ASCII and fits a line, else RFC 2231's UTF-8 form, cut in numbered sections
+// (between characters, each section's line within 78 characters), joined by "; ".
+QString ParametreMime(const QString& AAttribut, const QString& AValeur);
 // The zone suffix of a date: " +0130" for a bias of -90 minutes (UTC minus local time).
 QString ZoneRfc822(int ABiaisMinutes);
 QString TypeMimeDeExtension(const QString& AExtension);

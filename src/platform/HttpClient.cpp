@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -171,6 +172,7 @@ struct Preparation {
     QByteArray certificat;
     QByteArray cle;
     QByteArray autorites;
+    QByteArray agent;
     curl_slist* enTetes = nullptr;
     char erreur[CURL_ERROR_SIZE] = {};
     ReponseHttp reponse;
@@ -195,6 +197,16 @@ bool Preparer(CURL* c, const RequeteHttp& requete, const QString& serveur, uint1
             return false;
         }
         p.enTetes = curl_slist_append(p.enTetes, ligne.toUtf8().constData());
+    }
+    if (!requete.Forme.EnTetesImplicites) {
+        // "Name:" with no value takes libcurl's own line out; one the request gives stays.
+        for (const char* nom : {"Accept", "Content-Type", "Expect"}) {
+            const QString prefixe = QString::fromLatin1(nom) + u':';
+            const bool donne = std::any_of(lignes.begin(), lignes.end(), [&](const QString& l) {
+                return l.trimmed().startsWith(prefixe, Qt::CaseInsensitive);
+            });
+            if (!donne) p.enTetes = curl_slist_append(p.enTetes, prefixe.toLatin1().constData());
+        }
     }
     p.url = ((requete.Https ? u"https://"_s : u"http://"_s) + HoteDansUrl(serveur) + u':' +
              QString::number(port) + (requete.Chemin.startsWith(u'/') ? u""_s : u"/"_s) + requete.Chemin)
@@ -229,6 +241,11 @@ bool Preparer(CURL* c, const RequeteHttp& requete, const QString& serveur, uint1
         }
     }
     if (p.enTetes) curl_easy_setopt(c, CURLOPT_HTTPHEADER, p.enTetes);
+    if (requete.Forme.Http10) curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_0));
+    if (!requete.Forme.Agent.isEmpty()) {
+        p.agent = requete.Forme.Agent;
+        curl_easy_setopt(c, CURLOPT_USERAGENT, p.agent.constData());
+    }
     if (requete.Progression) {
         p.avancement.rapporter = requete.Progression;
         curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);

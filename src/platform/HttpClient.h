@@ -38,6 +38,15 @@ struct CertificatClient {
     QString FichierCle;
 };
 
+// How a request's head is written, for peers that read it strictly. The defaults are
+// libcurl's own: HTTP/1.1, "Accept: */*", a form Content-Type over a body, Expect over a
+// large one.
+struct FormeRequeteHttp {
+    bool Http10 = false;            // "HTTP/1.0" in the request line
+    QByteArray Agent;               // the "User-Agent" value; none when empty
+    bool EnTetesImplicites = true;  // false: no Accept, Content-Type nor Expect but the request's own
+};
+
 // One request, as Executer and Demarrer take it.
 struct RequeteHttp {
     QByteArray Methode;  // "GET", "POST"...
@@ -46,6 +55,7 @@ struct RequeteHttp {
     QByteArray Corps;             // none when empty
     QString EnTetes;              // additional lines "Name: value", CR LF or LF separated; none when empty
     CertificatClient Certificat;  // none when FichierCertificat is empty
+    FormeRequeteHttp Forme;
     // Told the bytes received and those announced (0 when unknown) as they change; on the
     // calling thread, from inside Executer, or from a posted event for Demarrer (never
     // after the end, Annuler or the client's destruction). None when empty.

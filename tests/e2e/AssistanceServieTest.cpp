@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -33,6 +35,7 @@
 #include "support/FenetreServeurEssai.h"
 #include "support/FichierUniversite.h"
 #include "support/JournauxTemoin.h"
+#include "support/LecteurCourrier.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -105,6 +108,8 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
     parametres.AvecAuthentification = true;
     parametres.Identifiant = u"jean"_qs;
     parametres.MotDePasse = u"secret"_qs;
+    // A sender's name that needs encoded words, longer than a header line.
+    parametres.NomExpediteur = u"Secrétariat pédagogique de l'Université de Paris-Œuvre, bâtiment B_12"_qs;
     EnregistrerParametresSmtp(parametres);
 
     TFenetreServie servie;
@@ -154,6 +159,17 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
     // The 1201-character line is broken at its blank, well before SMTP's limit.
     for (const QByteArray& ligne : m.split('\n')) EXPECT_LT(ligne.size(), 1000);
     EXPECT_TRUE(m.contains(QByteArray(700, 'a') + " \r\n" + QByteArray(500, 'b'))) << m.toStdString();
+    // A strict reader of others reads the sender's name and the recipient back as given.
+    const LectureCourriers lus = LireCourriers(recus);
+    ASSERT_TRUE(lus.Erreur.isEmpty()) << lus.Erreur.toStdString() << "\n" << m.toStdString();
+    const QJsonObject entetes = lus.Messages[0].value(u"entetes"_qs).toObject();
+    EXPECT_EQ(
+        QJsonDocument(entetes.value(u"From"_qs).toArray()).toJson(QJsonDocument::Compact).toStdString(),
+        R"([["Secrétariat pédagogique de l'Université de Paris-Œuvre, bâtiment B_12","serveur@orvelane.test"]])");
+    EXPECT_EQ(QJsonDocument(entetes.value(u"To"_qs).toArray()).toJson(QJsonDocument::Compact).toStdString(),
+              R"([["","support@orvelane.test"]])");
+    EXPECT_TRUE(entetes.value(u"Subject"_qs).toString().endsWith(u" - SAV"_qs))
+        << entetes.value(u"Subject"_qs).toString().toStdString();
 }
 
 namespace {
@@ -310,6 +326,17 @@ TEST(AssistanceServie, TheChosenBaseGoesZippedWithTheJournalsAndOnlyOverACiphere
         }
         ASSERT_EQ(recus.size(), 1);
         EXPECT_TRUE(recus[0].contains("multipart/mixed"));
+        {
+            // The strict reader finds the archive under its name, its bytes whole.
+            const LectureCourriers lus = LireCourriers(recus);
+            ASSERT_TRUE(lus.Erreur.isEmpty()) << lus.Erreur.toStdString();
+            const QJsonArray pieces = lus.Messages[0].value(u"pieces"_qs).toArray();
+            ASSERT_EQ(pieces.size(), 1);
+            EXPECT_EQ(pieces[0].toObject().value(u"fichier"_qs).toString(),
+                      c.Autre ? u"Autre.zip"_qs : u"Universite.zip"_qs);
+            EXPECT_EQ(QByteArray::fromHex(pieces[0].toObject().value(u"octets"_qs).toString().toLatin1()),
+                      PieceJointe(recus[0], c.Autre ? "Autre.zip" : "Universite.zip"));
+        }
         const QByteArray zip = PieceJointe(recus[0], c.Autre ? "Autre.zip" : "Universite.zip");
         ASSERT_FALSE(zip.isEmpty()) << recus[0].left(4000).toStdString();
         const std::map<QString, QByteArray> elements = ElementsZip(zip);

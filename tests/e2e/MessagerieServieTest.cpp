@@ -98,6 +98,12 @@ TEST(MessagerieServie, TheServiceTestsTheSmsGatewayAndJournalsIt) {
         EXPECT_TRUE(requetes[0].second.contains(
             uR"(<ISMS VERSION="3.0" CLIENT="12345" ETABLISSEMENT="1234567A" PRODUIT="Tarquo")"_qs))
             << requetes[0].second.toStdString();
+        // The head as the gateway reads it: HTTP/1.0, the agent name, the raw body's length.
+        EXPECT_EQ(passerelle.Tetes().value(0),
+                  "POST /requetes_entrantes/req_echeance_contrat.php HTTP/1.0\r\nHost: 127.0.0.1:" +
+                      QByteArray::number(passerelle.Port()) +
+                      "\r\nUser-Agent: Kestrany\r\nPragma: no-cache\r\nContent-Length: " +
+                      QByteArray::number(4 + requetes[0].second.toLatin1().size()) + "\r\n\r\n");
     }
     // The gateway gone: the failure is journaled with the transfer's reason.
     const PortSansEcoute sansEcoute;

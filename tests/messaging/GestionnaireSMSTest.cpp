@@ -95,6 +95,33 @@ TEST_F(GestionnaireSMSTest, SmsGoInBatchesOfAHundredAndARefusedBatchStopsTheRest
     EXPECT_EQ(tab[201].CodeStatut, 0);
 }
 
+TEST_F(GestionnaireSMSTest, TheRequestIsHttp10WithTheAgentNameAndTheRawBodyOnly) {
+    // Texts whose scrambled bytes hold "+" and "%": a form decoder on the gateway's side
+    // would turn them into other bytes.
+    const auto pair = Pair();
+    TGestionnaireSMSV30 gestionnaire(true);
+    TypeTabSMS tab;
+    Remplir(tab, 3);
+    tab[2].MessageSMS = u"Réunion élèves : 1+1=2, 100 % présents & \"à l'heure\""_s;
+    ASSERT_TRUE(gestionnaire.EnvoyerSMS(Entete(), 3, tab, code, texte, titre)) << texte.toStdString();
+    const auto requetes = pair->Requetes();
+    const auto tetes = pair->Tetes();
+    ASSERT_EQ(requetes.size(), 1);
+    ASSERT_EQ(tetes.size(), 1);
+    EXPECT_TRUE(requetes[0].second.contains(u">Réunion élèves : 1+1=2, 100 % présents &amp; "_s))
+        << requetes[0].second.toStdString();
+    const qsizetype longueur = 4 + requetes[0].second.toLatin1().size();
+    EXPECT_EQ(tetes[0],
+              "POST /requetes_entrantes/req_sms.php HTTP/1.0\r\n"
+              "Host: 127.0.0.1:" +
+                  QByteArray::number(pair->Port()) +
+                  "\r\n"
+                  "User-Agent: Kestrany\r\n"
+                  "Pragma: no-cache\r\n"
+                  "Content-Length: " +
+                  QByteArray::number(longueur) + "\r\n\r\n");
+}
+
 TEST_F(GestionnaireSMSTest, IncompleteEntriesAreRejectedBeforeSending) {
     const auto pair = Pair();
     TGestionnaireSMSV20 gestionnaire(true);

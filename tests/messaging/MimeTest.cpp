@@ -126,12 +126,61 @@ TEST(EnteteRfc2047, EncodesOnlyWhatNeedsIt) {
         {"one word", u"Subject: Réunion du lundi"_s, u"Subject: =?utf-8?Q?R=C3=A9union?= du lundi"_s},
         {"merged around a short word", u"Subject: Été et été"_s,
          u"Subject: =?utf-8?Q?=C3=89t=C3=A9=20et=20=C3=A9t=C3=A9?="_s},
-        {"far apart", u"Subject: Été puis encore pas mal de mots été"_s,
-         u"Subject: =?utf-8?Q?=C3=89t=C3=A9?= puis encore pas mal de mots =?utf-8?Q?=C3=A9t=C3=A9?="_s},
-        {"quoted name", u"From: \"Hélène Dupont\" <h@x.fr>"_s,
-         u"From: =?utf-8?Q?=22H=C3=A9l=C3=A8ne=20Dupont=22?= <h@x.fr>"_s},
+        {"far apart, folded at the blank before the last word",
+         u"Subject: Été puis encore pas mal de mots été"_s,
+         u"Subject: =?utf-8?Q?=C3=89t=C3=A9?= puis encore pas mal de mots\r\n =?utf-8?Q?=C3=A9t=C3=A9?="_s},
+        {"quoted text in a subject keeps its quotes", u"Subject: Le \"café\""_s,
+         u"Subject: Le =?utf-8?Q?=22caf=C3=A9=22?="_s},
+        // An underscore reads as a blank inside an encoded word.
+        {"underscore", u"Subject: salle_été"_s, u"Subject: =?utf-8?Q?salle=5F=C3=A9t=C3=A9?="_s},
+        // Blanks alone between two encoded words would be dropped by readers.
+        {"many blanks", u"Subject: été       été"_s,
+         u"Subject: =?utf-8?Q?=C3=A9t=C3=A9=20=20=20=20=20=20=20=C3=A9t=C3=A9?="_s},
+        {"a blank after a semicolon", u"Subject: bâtiment Œ; très"_s,
+         u"Subject: =?utf-8?Q?b=C3=A2timent=20=C5=92=3B=20tr=C3=A8s?="_s},
+        {"a long word cut between characters", u"Subject: "_s + QString(40, u'é'),
+         // 78 characters at most on the first line, 75 for each word.
+         u"Subject: =?utf-8?Q?"_s + QString(u"=C3=A9"_s).repeated(9) + u"?=\r\n =?utf-8?Q?"_s +
+             QString(u"=C3=A9"_s).repeated(10) + u"?=\r\n =?utf-8?Q?"_s + QString(u"=C3=A9"_s).repeated(10) +
+             u"?=\r\n =?utf-8?Q?"_s + QString(u"=C3=A9"_s).repeated(10) + u"?=\r\n =?utf-8?Q?=C3=A9?="_s},
+        {"plain ASCII folded at a blank", u"Subject: "_s + QString(40, u'a') + u' ' + QString(40, u'b'),
+         u"Subject: "_s + QString(40, u'a') + u"\r\n "_s + QString(40, u'b')},
+        {"a further recipient keeps its tab", u"\t\"Jean Roy\" <j@x>,"_s, u"\t\"Jean Roy\" <j@x>,"_s},
     };
-    for (const Cas& c : cas) EXPECT_EQ(EncoderEnteteRfc2047(c.Ligne), c.Attendu) << c.Nom;
+    for (const Cas& c : cas)
+        EXPECT_EQ(EncoderEnteteRfc2047(c.Ligne).toStdString(), c.Attendu.toStdString()) << c.Nom;
+}
+
+TEST(EnteteRfc2047, DisplayNamesAreEncodedWithoutTheirQuotes) {
+    struct Cas {
+        const char* Nom;
+        QString Ligne, Attendu;
+    } cas[] = {
+        {"accented name", u"From: \"Hélène Dupont\" <h@x.fr>"_s,
+         u"From: =?utf-8?Q?H=C3=A9l=C3=A8ne?= Dupont <h@x.fr>"_s},
+        {"a comma is no atom", u"From: \"Dupont, Hélène\" <h@x.fr>"_s,
+         u"From: =?utf-8?Q?Dupont=2C=20H=C3=A9l=C3=A8ne?= <h@x.fr>"_s},
+        {"plain name keeps its quotes", u"From: \"Roy, Jean\" <j@x.fr>"_s, u"From: \"Roy, Jean\" <j@x.fr>"_s},
+        {"a further recipient", u"\t\"Élise\" <e@x>"_s, u"\t=?utf-8?Q?=C3=89lise?= <e@x>"_s},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(EncoderEnteteRfc2047(c.Ligne, true).toStdString(), c.Attendu.toStdString()) << c.Nom;
+}
+
+TEST(EnteteRfc2047, LongNamesGoInRfc2231Sections) {
+    EXPECT_EQ(ParametreMime(u"name"_s, u"a b.txt"_s), u"name=\"a b.txt\""_s);
+    EXPECT_EQ(ParametreMime(u"name"_s, u"élève.pdf"_s), u"name*=utf-8''%C3%A9l%C3%A8ve.pdf"_s);
+    EXPECT_EQ(ParametreMime(u"name"_s, u"a; b"_s), u"name*=utf-8''a%3B%20b"_s);
+    // Cut between characters, each section's folded line within 78 characters.
+    const QString texte = ParametreMime(u"filename"_s, QString(30, u'é'));
+    const QStringList sections = texte.split(u"; "_s);
+    ASSERT_EQ(sections.size(), 4) << texte.toStdString();
+    EXPECT_TRUE(sections[0].startsWith(u"filename*0*=utf-8''%C3%A9"_s)) << texte.toStdString();
+    EXPECT_EQ(sections[3], u"filename*3*=%C3%A9"_s);
+    for (const QString& s : sections) {
+        EXPECT_LE(1 + s.size() + 1, 78) << s.toStdString();
+        EXPECT_EQ(s.count(u'%') % 2, 0) << s.toStdString();
+    }
 }
 
 TEST(EnteteRfc2047, FoldsAtParametersButNotAfterABlank) {
@@ -165,7 +214,9 @@ TEST(CourrierHtml, AttachmentTypesComeFromTheFirstDot) {
     struct Cas {
         QString Nom, Type, NomEntete;
     } cas[] = {
-        {u"Mon rapport.PDF"_s, u"application/octet-stream"_s, u"Mon_rapport.PDF"_s},
+        // Blanks and accents stay; what a file system or the quoting chokes on goes.
+        {u"Mon rapport.PDF"_s, u"application/octet-stream"_s, u"Mon rapport.PDF"_s},
+        {u"a?*:|\"<b>.txt"_s, u"text/plain"_s, u"ab.txt"_s},
         {u"photo.jpg"_s, u"image/jpeg"_s, u"photo.jpg"_s},
         {u"base.tar.gz"_s, u"application/octet-stream"_s, u"base.tar.gz"_s},
         {u"sans"_s, u"application/octet-stream"_s, u"sans"_s},

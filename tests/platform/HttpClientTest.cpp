@@ -6,6 +6,7 @@
 #include "support/ServeurHttpLocal.h"
 
 using namespace orv::platform;
+using namespace Qt::StringLiterals;
 using orv::test::PortFerme;
 using orv::test::ServeurHttpLocal;
 
@@ -23,6 +24,43 @@ TEST(HttpClient, AnswersStatusAndBodyOfEachRequestOnOneClient) {
     r = client.Executer("GET", u"/absent", false, {}, {});
     EXPECT_EQ(r.CodeErreur, 0) << "an error status is an answer, not a failure";
     EXPECT_EQ(r.Statut, 404);
+}
+
+TEST(HttpClient, ARequestsFormWritesItsHeadAsAsked) {
+    ServeurHttpLocal serveur;
+    serveur.Definir("/p", {200, "ok", -1});
+    HttpClient client("127.0.0.1", serveur.Port());
+    const QByteArray hote = "Host: 127.0.0.1:" + QByteArray::number(serveur.Port()) + "\r\n";
+    const struct {
+        const char* Nom;
+        FormeRequeteHttp Forme;
+        QString EnTetes;
+        QByteArray Attendu;
+    } cas[] = {
+        {"libcurl's own lines",
+         {},
+         {},
+         "POST /p HTTP/1.1\r\n" + hote +
+             "Accept: */*\r\nContent-Length: 3\r\nContent-Type: application/x-www-form-urlencoded\r\n"},
+        {"HTTP/1.0, an agent, no implicit line",
+         {true, "Agent", false},
+         u"Pragma: no-cache"_s,
+         "POST /p HTTP/1.0\r\n" + hote + "User-Agent: Agent\r\nPragma: no-cache\r\nContent-Length: 3\r\n"},
+        {"a type the request gives stays",
+         {false, {}, false},
+         u"Content-Type: text/xml"_s,
+         "POST /p HTTP/1.1\r\n" + hote + "Content-Type: text/xml\r\nContent-Length: 3\r\n"},
+    };
+    for (const auto& c : cas) {
+        RequeteHttp requete;
+        requete.Methode = "POST";
+        requete.Chemin = u"/p"_s;
+        requete.Corps = "abc";
+        requete.EnTetes = c.EnTetes;
+        requete.Forme = c.Forme;
+        EXPECT_EQ(client.Executer(requete).Statut, 200) << c.Nom;
+        EXPECT_EQ(serveur.Requetes().back().tete.toStdString(), c.Attendu.toStdString()) << c.Nom;
+    }
 }
 
 TEST(HttpClient, ShortTransferFailsAndHandsOutNoPartialBody) {

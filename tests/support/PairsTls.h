@@ -251,6 +251,20 @@ public:
         }
         return r;
     }
+    // The head of each request received, in order, byte for byte as it came.
+    QList<QByteArray> Tetes() const {
+        QList<QByteArray> r;
+        QFile f(m_dossier.filePath(QStringLiteral("journal.jsonl")));
+        if (!f.open(QIODevice::ReadOnly)) return r;
+        for (const QByteArray& ligne : f.readAll().split('\n'))
+            if (!ligne.isEmpty())
+                r << QJsonDocument::fromJson(ligne)
+                         .object()
+                         .value(QStringLiteral("tete"))
+                         .toString()
+                         .toLatin1();
+        return r;
+    }
 
 private:
     QTemporaryDir m_dossier;

@@ -31,6 +31,7 @@ public:
         QByteArray methode;
         QByteArray chemin;
         QByteArray autorisation;  // the Authorization header's value, if any
+        QByteArray tete;          // the request line and header lines as received, CR LF each
     };
 
     ServeurHttpLocal() {
@@ -94,7 +95,7 @@ private:
         }
         const QList<QByteArray> lignes = entree.left(entree.indexOf("\r\n\r\n")).split('\n');
         const QList<QByteArray> premiere = lignes.value(0).trimmed().split(' ');
-        Requete q{premiere.value(0), premiere.value(1), {}};
+        Requete q{premiere.value(0), premiere.value(1), {}, entree.left(entree.indexOf("\r\n\r\n") + 2)};
         for (const QByteArray& ligne : lignes) {
             if (ligne.toLower().startsWith("authorization:")) q.autorisation = ligne.mid(14).trimmed();
         }

@@ -100,6 +100,10 @@ void TRequeteHttp::AjouterCertificatClient(const platform::CertificatClient& ACe
     FRequete.Certificat = ACertificat;
 }
 
+void TRequeteHttp::SetForme(const platform::FormeRequeteHttp& AForme) {
+    FRequete.Forme = AForme;
+}
+
 void TRequeteHttp::Executer(const QByteArray& ACorps, const QString& AEnTetesSupplementaires) {
     FReponse.clear();
     FEnTetes.clear();

@@ -104,6 +104,9 @@ public:
     // The client certificate to present over https (a PEM certificate and its key); to
     // be called before Executer.
     void AjouterCertificatClient(const platform::CertificatClient& ACertificat);
+    // How the request's head is written (version, agent name, libcurl's own lines); to be
+    // called before Executer.
+    void SetForme(const platform::FormeRequeteHttp& AForme);
 
     // Sends the request and reads the whole answer into Reponse. ACorps may be empty (no
     // content); AEnTetesSupplementaires holds header lines ("Name: value"), CR LF

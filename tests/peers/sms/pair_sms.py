@@ -16,7 +16,10 @@ request gets the default answer. An answer is an object:
 The default answer is REPONSE 0 and MESSAGE "OK"; to a status request it adds one SMS per
 SMS asked for, with STATUT 2, COUT "0,07" and the text "remis".
 
-Every request is written to the journal as one JSON line: {"chemin": path, "xml": text}.
+Every request is written to the journal as one JSON line: {"chemin": path, "xml": text,
+"tete": the request line and header lines exactly as received, the empty line included}.
+A body announced as a form (application/x-www-form-urlencoded) is read the way a web
+server's form decoder reads it ("+" a blank, "%XX" a byte) before it is unscrambled.
 
   pair_sms.py --port P --graine G --c1 C1 --c2 C2 --journal J [--script S.json]
 """
@@ -25,7 +28,30 @@ import http.server
 import json
 import sys
 import threading
+import urllib.parse
 import xml.etree.ElementTree as ET
+
+
+class LectureNotee:
+    """The connection's reader, keeping the bytes of the request's head as they came."""
+
+    def __init__(self, flux):
+        self.flux = flux
+        self.tete = b""
+        self.complete = False
+
+    def readline(self, *args):
+        ligne = self.flux.readline(*args)
+        if not self.complete:
+            self.tete += ligne
+            self.complete = ligne in (b"\r\n", b"\n", b"")
+        return ligne
+
+    def read(self, *args):
+        return self.flux.read(*args)
+
+    def __getattr__(self, nom):
+        return getattr(self.flux, nom)
 
 
 class Brouilleur:
@@ -90,8 +116,14 @@ def main():
         def log_message(self, *args):
             pass
 
+        def setup(self):
+            super().setup()
+            self.rfile = LectureNotee(self.rfile)
+
         def do_POST(self):
             corps = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+            if self.headers.get_content_type() == "application/x-www-form-urlencoded":
+                corps = urllib.parse.unquote_to_bytes(corps.replace(b"+", b" "))
             try:
                 texte = brouilleur.decrypter(corps)
                 requete = ET.fromstring(texte)
@@ -100,7 +132,8 @@ def main():
                 return
             with verrou:
                 with open(a.journal, "a") as j:
-                    j.write(json.dumps({"chemin": self.path, "xml": texte.decode("latin-1")}) + "\n")
+                    j.write(json.dumps({"chemin": self.path, "xml": texte.decode("latin-1"),
+                                        "tete": self.rfile.tete.decode("latin-1")}) + "\n")
                 reponse = script.pop(0) if script else {}
             if reponse.get("fermer"):
                 self.close_connection = True
