@@ -43,10 +43,13 @@ set(ORV_PCH_KITTEST_LINKS orv_options Qt6::Core GTest::gtest Qt6::Widgets Qt6::T
 # unoptimised: optimising took two fifths of clang's time on the libraries, for tests that
 # ran at most a tenth faster.
 set(ORV_OPT_LIBRARY "")
-set(ORV_OPT_TEST "")
-set(ORV_OPT_BENCH "")
+# GoogleTest's assertions are single statements, safe as the body of an if: GCC's warning on
+# an else they might capture is noise in tests (and an error where warnings are).
+set(_gtest_if "$<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-else>")
+set(ORV_OPT_TEST ${_gtest_if})
+set(ORV_OPT_BENCH ${_gtest_if})
 set(ORV_OPT_KITLIBRARY "")
-set(ORV_OPT_KITTEST "")
+set(ORV_OPT_KITTEST ${_gtest_if})
 # In the sanitized build libFuzzer's coverage hooks serve the fuzz targets, which link
 # libraries only: the tests' and benchmarks' own code goes without them, a fifth less of
 # clang's time on a batch of tests.
