@@ -62,6 +62,8 @@ public:
     int GetNumeroEntreeCourante() override { return FReader.NumeroLigne(); }
 
     int GetNbLignes() { return FReader.GetNbLignes(); }
+    // Why the source is not text in its encoding; empty when it is (see TTextStreamReader).
+    const QString& RaisonNonTexte() { return FReader.RaisonNonTexte(); }
     // Writes the skipped lines as read.
     void CopierLignesIgnorees(TEcrivainTexte& ADestStream);
 

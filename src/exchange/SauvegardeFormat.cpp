@@ -71,9 +71,10 @@ void TImportExportSauvegardeFormat::Ecrire(const QString& AFile, const char16_t*
     const QByteArray octets(reinterpret_cast<const char*>(texte), taille);
     xmlFree(texte);
     // Written aside and then put in place, so that a failure never leaves half a file.
+    // Settings, like the server's others: private to its user, whatever a former file's mode.
     int erreur = 0;
     if (!platform::SystemeFichiers::Courant().EcrireEnRemplacant(TPath::VersDisque(AFile), octets.constData(),
-                                                                 octets.size(), 0666, erreur))
+                                                                 octets.size(), 0600, erreur, true))
         Montrer(QStringLiteral("Erreur lors de l'enregistrement du fichier %1 : %2")
                     .arg(AFile, platform::TexteErreurSysteme(erreur)));
 }

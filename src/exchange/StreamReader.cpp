@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 
+#include "foundation/runtime/Format.h"
+
 namespace orv {
 
 namespace {
@@ -57,12 +59,36 @@ const QStringList& TTextStreamReader::Lignes() {
         const bool memes = octets.size() == FOctetsDecodes.size() &&
                            (octets.constData() == FOctetsDecodes.constData() || octets == FOctetsDecodes);
         if (!memes) {
-            FLignesDecodees = DecouperLignes(DecoderTexte(octets, FDefaultEncoding));
+            TEncoding* encodage = nullptr;
+            const QString texte = DecoderTexte(octets, FDefaultEncoding, &encodage);
+            FRaisonNonTexte = RaisonNonTexte(octets, texte, encodage ? *encodage : *FDefaultEncoding);
+            FLignesDecodees = DecouperLignes(texte);
             FOctetsDecodes = std::move(octets);
         }
         FLignesChargees = true;
     }
     return FLignesDecodees;
+}
+
+QString TTextStreamReader::RaisonNonTexte(QByteArrayView AOctets, QStringView ATexte,
+                                          const TEncoding& AEncodage) {
+    const auto ligne = [&](qsizetype AIndex) { return int(ATexte.left(AIndex).count(u'\n')) + 1; };
+    // A sequence that does not decode comes out as U+FFFD; one the file itself holds is text.
+    const QByteArray remplacement = AEncodage.GetBytes(u"\uFFFD");
+    const bool formeUTF = AEncodage.CodePage() == CP_UTF8 || AEncodage.CodePage() == CP_UTF16LE ||
+                          AEncodage.CodePage() == CP_UTF16BE;
+    const bool remplacementsAttendus = AOctets.indexOf(QByteArrayView(remplacement)) >= 0;
+    for (qsizetype i = 0; i < ATexte.size(); ++i) {
+        const char16_t c = ATexte[i].unicode();
+        if (c == 0) return Format(LoadResString(StreamReader_RS_OctetNul), {ligne(i)});
+        // Of the control characters, text holds tabs and line breaks only.
+        const bool controle = (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c < 0xA0);
+        if (controle) return Format(LoadResString(StreamReader_RS_CaractereControle), {int(c), ligne(i)});
+        if (c == 0xFFFD && formeUTF && !remplacementsAttendus)
+            return Format(LoadResString(StreamReader_RS_SequenceInvalide),
+                          {AEncodage.EncodingName(), ligne(i)});
+    }
+    return {};
 }
 
 QString TTextStreamReader::ReadLine() {

@@ -7,9 +7,21 @@
 #include <QIODevice>
 #include <QStringList>
 
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ResourceString.h"
 #include "platform/CodePage.h"
 
 namespace orv {
+
+ORV_RESOURCESTRING(StreamReader_RS_OctetNul,
+                   u"Le fichier n'est pas un fichier texte : il contient un octet nul (ligne %d).");
+ORV_RESOURCESTRING(
+    StreamReader_RS_CaractereControle,
+    u"Le fichier n'est pas un fichier texte : il contient le caractère de contrôle %d (ligne %d).");
+ORV_RESOURCESTRING(StreamReader_RS_SequenceInvalide, u"Le fichier n'est pas du texte %s valide (ligne %d).");
+
+// A file that is not text in its encoding; the message says why.
+ORV_DECLARE_EXCEPTION(ETexteIllisible, EReadError);
 
 class TTextStreamReader {
 public:
@@ -29,6 +41,15 @@ public:
 
     // Cuts a decoded text into lines by the rules above.
     static QStringList DecouperLignes(QStringView ATexte);
+    // Why the stream is not text in the encoding it was read in (a NUL byte, a control
+    // character other than tab and line breaks, a sequence that does not decode), with
+    // the line; empty for text. Decodes the stream when not done yet.
+    const QString& RaisonNonTexte() {
+        Lignes();
+        return FRaisonNonTexte;
+    }
+    // The same for a text decoded from AOctets with AEncodage.
+    static QString RaisonNonTexte(QByteArrayView AOctets, QStringView ATexte, const TEncoding& AEncodage);
 
 private:
     const QStringList& Lignes();
@@ -39,6 +60,7 @@ private:
     bool FLignesChargees = false;
     QByteArray FOctetsDecodes;
     QStringList FLignesDecodees;
+    QString FRaisonNonTexte;
     int FCurseur = 0;
     QIODevice* FStream;
     TEncoding* FDefaultEncoding;

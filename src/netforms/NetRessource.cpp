@@ -26,6 +26,10 @@
 
 namespace orv {
 
+ORV_RESOURCESTRING(NetRessource_RS_EnseignantSansCivilite,
+                   u"Enseignant sans civilité : %s. Il est enregistré sans civilité ; choisissez-en une dans "
+                   u"sa fiche pour que ce message ne revienne plus.");
+
 static_assert(sizeof(TypeDomaine) == 8);
 
 namespace {
@@ -587,8 +591,15 @@ public:
             n.Couleur = a.Couleur;
         } else if (a.Genre == TypeGenreRessource::Professeur) {
             n.QuotiteService = a.QuotiteService;
-            n.IdentCivilite =
-                IdentDepuisNumero(base->Objet<TXiCivilite>(), a.NumeroCivilite, true, 0, false, e, Table());
+            // Written as 0 and read back so; reported under the teacher's name, so that the
+            // administrator knows whose record to complete.
+            Ref<IResultat> civilite;
+            n.IdentCivilite = IdentDepuisNumero(base->Objet<TXiCivilite>(), a.NumeroCivilite, true, 0, false,
+                                                civilite, Table());
+            if (civilite)
+                AjouterResultatAErreurFmt(civilite.get(), e,
+                                          LoadResString(NetRessource_RS_EnseignantSansCivilite),
+                                          {(a.Nom + u' ' + a.Prenom).trimmed()});
             n.IdentStatut = IdentDepuisNumero(base->Objet<TXiStatutProfesseur>(), a.NumeroStatut, false, 0,
                                               false, e, Table());
             n.QuotiteT1 = a.QuotiteT1;

@@ -25,6 +25,14 @@ namespace {
 
 constexpr double cMsParJour = 86400000.0;
 
+// A tick that comes this much or more before its due time came early (a system may group
+// wake-ups): it runs nothing and waits for the rest. Below it, the tick is the due one.
+constexpr double cAvanceToleree = 0.5 / cMsParJour;
+
+bool EnAvance(TDateTime AEcheance, TDateTime AMaintenant) {
+    return AEcheance - AMaintenant >= cAvanceToleree;
+}
+
 int32_t Borner(double AMs) {
     if (!(AMs >= 1)) return 1;
     if (AMs >= double(cIntervalleMaximumMs)) return cIntervalleMaximumMs;
@@ -90,11 +98,13 @@ int32_t IntervalleHeures(int32_t AHeures) {
 
 TTachesAutomatiquesServeur::TTachesAutomatiquesServeur(IFabriqueMinuteries* AMinuteries)
     : TObjetInterfacable(true), FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()) {
-    FTimerSauvegarde = FMinuteries->CreerMinuterie(400, *this);
-    FTimerArchivage = FMinuteries->CreerMinuterie(400, *this);
+    // Due-time timers are precise: an ordinary one may tick before its due time.
+    FTimerSauvegarde = FMinuteries->CreerMinuterie(400, *this, TPrecisionMinuterie::Precise);
+    FTimerArchivage = FMinuteries->CreerMinuterie(400, *this, TPrecisionMinuterie::Precise);
     FTimerRecherche = FMinuteries->CreerMinuterie(cIntervalleTimerRecherche, *this);
     FTimerRafraichir = FMinuteries->CreerMinuterie(0, *this);
-    for (TTimerAutomatique& t : FTimers) t.Timer = FMinuteries->CreerMinuterie(400, *this);
+    for (TTimerAutomatique& t : FTimers)
+        t.Timer = FMinuteries->CreerMinuterie(400, *this, TPrecisionMinuterie::Precise);
 }
 
 void TTachesAutomatiquesServeur::Tick(IMinuterie& AMinuterie) {
@@ -155,7 +165,7 @@ void TTachesAutomatiquesServeur::ReplanifierArchivage(bool) {
     if (ApresLecture) ApresLecture();
 }
 
-void TTachesAutomatiquesServeur::ProgrammerTimerSauvegarde(bool ASansEnregistrer) {
+void TTachesAutomatiquesServeur::ProgrammerTimerSauvegarde(bool /*ASansEnregistrer*/) {
     FTimerSauvegarde->SetActif(false);
     TParametresTaches* bloc = Bloc();
     FSauvegardeProgrammee = bloc != nullptr;
@@ -166,8 +176,10 @@ void TTachesAutomatiquesServeur::ProgrammerTimerSauvegarde(bool ASansEnregistrer
     const bool enCours = std::exchange(FEnCours, true);
     if (!(p.DateProchaineSauvegarde > Maintenant())) {
         // A due time missed while the server was off (or never set): run now, re-dated.
+        // The new date is stored even on a read: kept on the timer alone, the block's old date would make
+        // every start run it again.
         p.SetDateProchaineSauvegarde(Maintenant() + PeriodeSauvegarde(p));
-        if (!ASansEnregistrer) StockerParametres(&p, nullptr);
+        StockerParametres(&p, nullptr);
         Sauvegarder(true);
     }
     FEnCours = enCours;
@@ -179,7 +191,7 @@ void TTachesAutomatiquesServeur::ProgrammerTimerSauvegarde(bool ASansEnregistrer
     ++FRearmements;
 }
 
-void TTachesAutomatiquesServeur::ProgrammerTimerArchivage(bool ASansEnregistrer) {
+void TTachesAutomatiquesServeur::ProgrammerTimerArchivage(bool /*ASansEnregistrer*/) {
     FTimerArchivage->SetActif(false);
     TParametresTaches* bloc = Bloc();
     FArchivageProgramme = bloc != nullptr;
@@ -189,8 +201,9 @@ void TTachesAutomatiquesServeur::ProgrammerTimerArchivage(bool ASansEnregistrer)
     if (!p.ArchivageActif) return;
     const bool enCours = std::exchange(FEnCours, true);
     if (!(p.DateProchainArchivage > Maintenant())) {
+        // Stored even on a read, as for the backup: a missed day is caught up once.
         p.SetDateProchainArchivage(ProchaineEcheanceJournaliere(p.HeureArchivage, Maintenant()));
-        if (!ASansEnregistrer) StockerParametres(nullptr, &p);
+        StockerParametres(nullptr, &p);
         Sauvegarder(false);
     }
     FEnCours = enCours;
@@ -205,8 +218,9 @@ void TTachesAutomatiquesServeur::TimerSauvegardesEtArchivagesTimer(int32_t ATag)
     const bool enCours = std::exchange(FEnCours, true);
     if (ATag == cTagSauvegarde) {
         FTimerSauvegarde->SetActif(false);
-        // A due time beyond the longest interval a timer takes: only closer now.
-        if (bloc && FEcheanceSauvegarde - Maintenant() > double(cIntervalleMaximumMs) / cMsParJour / 2) {
+        // A tick before the due time (early, or a due time beyond the longest interval a
+        // timer takes): armed again for the rest.
+        if (bloc && EnAvance(FEcheanceSauvegarde, Maintenant())) {
             FEnCours = enCours;
             ProgrammerTimerSauvegarde(false);
             return;
@@ -221,11 +235,19 @@ void TTachesAutomatiquesServeur::TimerSauvegardesEtArchivagesTimer(int32_t ATag)
         ProgrammerTimerSauvegarde(false);
     } else if (ATag == cTagArchivage) {
         FTimerArchivage->SetActif(false);
+        if (bloc && EnAvance(FEcheanceArchivage, Maintenant())) {
+            FEnCours = enCours;
+            ProgrammerTimerArchivage(false);
+            return;
+        }
         if (bloc) {
             TypeParametresArchivage p = bloc->ArchivageServeur();
             Sauvegarder(false);
-            TDateTime prochain = std::floor(Maintenant()) + (p.HeureArchivage - std::floor(p.HeureArchivage));
-            while (!(prochain > Maintenant())) prochain += 1;
+            // Counted from the due time served, so that a tick a little early is not due
+            // again the same day.
+            const TDateTime depuis = std::max(Maintenant(), FEcheanceArchivage);
+            TDateTime prochain = std::floor(depuis) + (p.HeureArchivage - std::floor(p.HeureArchivage));
+            while (!(prochain > depuis)) prochain += 1;
             p.SetDateProchainArchivage(prochain);
             StockerParametres(nullptr, &p);
         }
@@ -284,7 +306,7 @@ void TTachesAutomatiquesServeur::Desarmer() {
 
 void TTachesAutomatiquesServeur::Armer(TTimerAutomatique& T, bool AActif,
                                        TypeFrequenceImportExport AFrequence, TDateTime AHeure,
-                                       int32_t AIntervalle, bool AForcer) {
+                                       int32_t AIntervalle, bool AForcer, TDateTime AEcheanceServie) {
     const bool arme = AActif && FrequenceArmee(AFrequence);
     if (!AForcer && T.Connu && T.Actif == AActif && T.Frequence == AFrequence && T.Heure == AHeure &&
         T.Intervalle == AIntervalle && T.Timer->Actif() == arme)
@@ -295,11 +317,15 @@ void TTachesAutomatiquesServeur::Armer(TTimerAutomatique& T, bool AActif,
     T.Heure = AHeure;
     T.Intervalle = AIntervalle;
     T.Timer->SetActif(false);
+    T.Echeance = 0;
     if (!arme) return;
-    T.Timer->SetIntervalle(
-        AFrequence == TypeFrequenceImportExport::FE_HeureFixe
-            ? IntervalleJusqua(ProchaineEcheanceJournaliere(AHeure, Maintenant()), Maintenant())
-            : IntervalleHeures(AIntervalle));
+    if (AFrequence == TypeFrequenceImportExport::FE_HeureFixe) {
+        // After a run, from the due time it served: a tick a little early would otherwise
+        // find today's time still ahead and run again within the second.
+        T.Echeance = ProchaineEcheanceJournaliere(AHeure, std::max(Maintenant(), AEcheanceServie));
+        T.Timer->SetIntervalle(IntervalleJusqua(T.Echeance, Maintenant()));
+    } else
+        T.Timer->SetIntervalle(IntervalleHeures(AIntervalle));
     T.Timer->SetActif(true);
     ++FRearmements;
 }
@@ -309,7 +335,7 @@ void TTachesAutomatiquesServeur::ProgrammerExportAutoASCII(TypeExportAsciiAutoma
     const TParametresExportAutoASCII* p = bloc ? bloc->ExportAutoASCII(AType) : nullptr;
     if (p)
         Armer(FTimers[size_t(cPremierExport + int32_t(AType))], p->Actif, p->Frequence, p->Heure,
-              p->Intervalle, true);
+              p->Intervalle, true, FEcheanceServie);
 }
 
 void TTachesAutomatiquesServeur::ProgrammerImportAutoASCII(TypeImportAsciiAutomatique AType) {
@@ -317,7 +343,7 @@ void TTachesAutomatiquesServeur::ProgrammerImportAutoASCII(TypeImportAsciiAutoma
     const TParametresImportAutoASCII* p = bloc ? bloc->ImportAutoASCII(AType) : nullptr;
     if (p)
         Armer(FTimers[size_t(cPremierImport + int32_t(AType))], p->Actif, p->Frequence, p->Heure,
-              p->Intervalle, true);
+              p->Intervalle, true, FEcheanceServie);
 }
 
 void TTachesAutomatiquesServeur::ProgrammerExportAutoICAL(TypeGenreRessourceGrilleImp AType) {
@@ -325,20 +351,20 @@ void TTachesAutomatiquesServeur::ProgrammerExportAutoICAL(TypeGenreRessourceGril
     const TParametresExportAutoICAL* p = bloc ? bloc->ExportAutoICAL(AType) : nullptr;
     if (p)
         Armer(FTimers[size_t(cPremierICAL + int32_t(AType))], p->Actif, p->Frequence, p->Heure, p->Intervalle,
-              true);
+              true, FEcheanceServie);
 }
 
 void TTachesAutomatiquesServeur::ProgrammerExportAutoSQL() {
     if (const TParametresTaches* bloc = Bloc()) {
         const TParametresExportAutoSQL& p = bloc->ExportAutoSQL();
-        Armer(FTimers[cIndexSQL], p.Actif, p.Frequence, p.Heure, p.Intervalle, true);
+        Armer(FTimers[cIndexSQL], p.Actif, p.Frequence, p.Heure, p.Intervalle, true, FEcheanceServie);
     }
 }
 
 void TTachesAutomatiquesServeur::ProgrammerExportAutoSemravel() {
     if (const TParametresTaches* bloc = Bloc()) {
         const TParametresExportAutoSemravel& p = bloc->ExportAutoSemravel();
-        Armer(FTimers[cIndexSemravel], p.Actif, p.Frequence, p.Heure, p.Intervalle, true);
+        Armer(FTimers[cIndexSemravel], p.Actif, p.Frequence, p.Heure, p.Intervalle, true, FEcheanceServie);
     }
 }
 
@@ -347,21 +373,21 @@ void TTachesAutomatiquesServeur::ProgrammerTachesAutomatiques() {
     if (!bloc) return;
     for (int32_t k = 0; k < cNombreImportsAscii; ++k) {
         const TParametresImportAutoASCII& p = *bloc->ImportAutoASCII(TypeImportAsciiAutomatique(k));
-        Armer(FTimers[size_t(cPremierImport + k)], p.Actif, p.Frequence, p.Heure, p.Intervalle, false);
+        Armer(FTimers[size_t(cPremierImport + k)], p.Actif, p.Frequence, p.Heure, p.Intervalle, false, 0);
     }
     for (int32_t k = 0; k < cNombreExportsAscii; ++k) {
         const TParametresExportAutoASCII& p = *bloc->ExportAutoASCII(TypeExportAsciiAutomatique(k));
-        Armer(FTimers[size_t(cPremierExport + k)], p.Actif, p.Frequence, p.Heure, p.Intervalle, false);
+        Armer(FTimers[size_t(cPremierExport + k)], p.Actif, p.Frequence, p.Heure, p.Intervalle, false, 0);
     }
     for (int32_t k = 0; k < cNombreExportsICAL; ++k) {
         const TParametresExportAutoICAL& p = *bloc->ExportAutoICAL(TypeGenreRessourceGrilleImp(k));
-        Armer(FTimers[size_t(cPremierICAL + k)], p.Actif, p.Frequence, p.Heure, p.Intervalle, false);
+        Armer(FTimers[size_t(cPremierICAL + k)], p.Actif, p.Frequence, p.Heure, p.Intervalle, false, 0);
     }
     const TParametresExportAutoSQL& sql = bloc->ExportAutoSQL();
-    Armer(FTimers[cIndexSQL], sql.Actif, sql.Frequence, sql.Heure, sql.Intervalle, false);
+    Armer(FTimers[cIndexSQL], sql.Actif, sql.Frequence, sql.Heure, sql.Intervalle, false, 0);
     const TParametresExportAutoSemravel& semravel = bloc->ExportAutoSemravel();
     Armer(FTimers[cIndexSemravel], semravel.Actif, semravel.Frequence, semravel.Heure, semravel.Intervalle,
-          false);
+          false, 0);
 }
 
 void TTachesAutomatiquesServeur::Rafraichir() {
@@ -403,6 +429,15 @@ void TTachesAutomatiquesServeur::ExecuterOuJournaliserAbsence(const QString& ACa
 void TTachesAutomatiquesServeur::TickAutomatique(int32_t AIndex) {
     const TParametresTaches* bloc = Bloc();
     if (!bloc) return;
+    TTimerAutomatique& timer = FTimers[size_t(AIndex)];
+    if (timer.Echeance != 0 && EnAvance(timer.Echeance, Maintenant())) {
+        // Early: nothing runs before its time; armed again for the rest.
+        timer.Timer->SetIntervalle(IntervalleJusqua(timer.Echeance, Maintenant()));
+        timer.Timer->SetActif(true);
+        return;
+    }
+    // The re-arming after the run counts from it.
+    const TDateTime servie = std::exchange(FEcheanceServie, timer.Echeance);
     const bool enCours = std::exchange(FEnCours, true);
     using IAscii = IExecutionImportExportAutoASCII;
     using IExports = IExecutionExportsAutomatiques;
@@ -447,6 +482,7 @@ void TTachesAutomatiquesServeur::TickAutomatique(int32_t AIndex) {
         FEnCours = enCours;
         ProgrammerExportAutoSemravel();
     }
+    FEcheanceServie = servie;
 }
 
 const IMinuterie& TTachesAutomatiquesServeur::TimerExportAutoASCII(TypeExportAsciiAutomatique AType) const {

@@ -87,8 +87,9 @@ public:
     void ReplanifierSauvegarde(bool ABaseChargee) override;
     void ReplanifierArchivage(bool ABaseChargee) override;
 
-    // Re-arm the backup (archive) timer; ASansEnregistrer: a missed due time is moved on
-    // the timer alone, the block keeps its date.
+    // Re-arm the backup (archive) timer. A missed due time is run at once and its new date
+    // stored, whatever ASansEnregistrer says (a read that kept the old date would run it
+    // again at every start).
     void ProgrammerTimerSauvegarde(bool ASansEnregistrer);
     void ProgrammerTimerArchivage(bool ASansEnregistrer);
     // Re-arm one timer from its kind's parameters.
@@ -142,6 +143,7 @@ private:
         TypeFrequenceImportExport Frequence = TypeFrequenceImportExport::FE_Fermeture;
         TDateTime Heure = 0;
         int32_t Intervalle = 0;
+        TDateTime Echeance = 0;  // at a fixed time: the due time armed for; 0 otherwise
     };
     enum : int32_t {
         cPremierImport = 0,
@@ -157,8 +159,9 @@ private:
     // Arms the timer by the rule of the automatic work; AForcer re-arms even when
     // nothing changed (a tick). Unchanged parameters of an armed timer leave it running:
     // this runs at every refresh, and restarting would put a regular interval off for ever.
+    // A fixed time is due next after AEcheanceServie too (the due time a tick served; 0).
     void Armer(TTimerAutomatique& ATimer, bool AActif, TypeFrequenceImportExport AFrequence, TDateTime AHeure,
-               int32_t AIntervalle, bool AForcer);
+               int32_t AIntervalle, bool AForcer, TDateTime AEcheanceServie);
     void TickAutomatique(int32_t AIndex);
     // Every timer's tick, sent on by the timer.
     void Tick(IMinuterie& AMinuterie) override;
@@ -185,7 +188,8 @@ private:
     TypeParametresArchivage FArchivageVue;
     bool FSauvegardeProgrammee = false;
     bool FArchivageProgramme = false;
-    bool FEnCours = false;  // a refresh or a tick is under way
+    bool FEnCours = false;          // a refresh or a tick is under way
+    TDateTime FEcheanceServie = 0;  // during a tick at a fixed time: the due time it serves
     int64_t FRearmements = 0;
     TNetBase* FBaseSuivie = nullptr;  // not owned
 };

@@ -46,6 +46,16 @@ bool ProfesseurNomme(TBaseXiOV& ABase, const QString& ANom) {
                        [&](uint32_t n) { return ressources.GetPointeurArticleExistant(n)->Nom == ANom; });
 }
 
+// The first name of the teacher named ANom; "?" when there is none.
+QString PrenomDuProfesseur(TBaseXiOV& ABase, const QString& ANom) {
+    std::vector<uint32_t> l;
+    auto& ressources = *ABase.ObjetRequis<TXiRessource>();
+    ressources.ListerRessourcesDeGenre(TypeGenreRessource::Professeur, l);
+    for (const uint32_t n : l)
+        if (const auto* r = ressources.GetPointeurArticleExistant(n); r->Nom == ANom) return r->Prenom;
+    return u"?"_qs;
+}
+
 // The teachers import's settings in AImports, as the settings dialog saves them: the first
 // column is the name, the second the first name.
 void EcrireParametresImportNomPrenom(TBaseXiOV& ABase, const QString& AImports) {
@@ -107,6 +117,19 @@ TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuse
                       TF::FE_IntervalleRegulier, TDateTime(0), int32_t(1));
               }),
               QString());
+    // A file outside the folders the server may read: refused, saying which and where to put it.
+    const QString horsDossiers = envoyer([&](TProxyServiceInvocable& s) {
+        AppelerDistant<&IServiceParametresTaches::ModifierParametresImportASCII>(
+            s, TypeImportAsciiAutomatique::tiaEtudiant, QString(), u"/etc/passwd"_qs, true,
+            TF::FE_IntervalleRegulier, TDateTime(0), int32_t(1));
+    });
+    EXPECT_TRUE(horsDossiers.startsWith(u"Emplacement non autorisé : /etc/passwd. "_qs))
+        << horsDossiers.toStdString();
+    EXPECT_TRUE(horsDossiers.contains(TPath::Dossier(base->GetCheminFichier())))
+        << horsDossiers.toStdString();
+    EXPECT_FALSE(servie.ObjetRequis<TParametresTaches>()
+                     ->ImportAutoASCII(TypeImportAsciiAutomatique::tiaEtudiant)
+                     ->Actif);
     horloge.Avancer(1);  // the commit's refresh arms the timers
 
     EcrireParametresImportNomPrenom(servie, imports);
@@ -187,9 +210,10 @@ TEST(ImportExportAutomatiqueServi, TheProgramsTimersExportTheTeachersAndImportAF
     const QString fichier = TPath::Make(imports, u"nouveaux.csv"_qs);
     EcrireParametresImportNomPrenom(*admin.CopieBase(), imports);
     {
+        // Two teachers, names only (no civility), in UTF-8 with its mark.
         QFile f(fichier);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("NOM;PRENOM\r\nNouvelleRecrue;Zo\xC3\xA9\r\n");
+        f.write("\xEF\xBB\xBFNOM;PRENOM\r\nNouvelleRecrue;Zo\xC3\xA9\r\nSecondeRecrue;Ana\r\n");
     }
 
     // Both once a day, at a time of day a few seconds from now.
@@ -232,6 +256,19 @@ TEST(ImportExportAutomatiqueServi, TheProgramsTimersExportTheTeachersAndImportAF
             return lecteur.CopieBase() && ProfesseurNomme(*lecteur.CopieBase(), u"NouvelleRecrue"_qs);
         },
         60000));
+    // Saved, the server started again: both read back with their names.
+    EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
+    ASSERT_NO_FATAL_FAILURE(run.DemarrerServeur());
+    {
+        test::TClientEssai lecteur(run.PortDonnees);
+        ASSERT_TRUE(lecteur.Connecter());
+        const auto l = lecteur.Loguer(u"SPR"_qs, run.Demo.MotDePasseSuperviseur, DemandeConsult);
+        ASSERT_TRUE(l && l->second == LoginOk);
+        ASSERT_NO_THROW(lecteur.ChargerProxiesDistants(true));
+        ASSERT_NE(lecteur.CopieBase(), nullptr);
+        EXPECT_EQ(PrenomDuProfesseur(*lecteur.CopieBase(), u"NouvelleRecrue"_qs), u"Zoé"_qs);
+        EXPECT_EQ(PrenomDuProfesseur(*lecteur.CopieBase(), u"SecondeRecrue"_qs), u"Ana"_qs);
+    }
     EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
 }
 

@@ -275,6 +275,9 @@ TEST(RessourcesAnonymesServies,
         << journaux.toStdString();
     EXPECT_TRUE(journaux.contains(u"Article inexistant TXiCivilite - Numero = 0"_qs))
         << journaux.toStdString();
+    // Under the teacher's name, with what to do about it.
+    EXPECT_TRUE(journaux.contains(u"Enseignant sans civilité : DU"_qs)) << journaux.toStdString();
+    EXPECT_TRUE(journaux.contains(u"choisissez-en une dans sa fiche"_qs)) << journaux.toStdString();
 }
 
 }  // namespace orv

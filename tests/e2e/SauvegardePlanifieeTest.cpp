@@ -1,5 +1,6 @@
 // The scheduled backup in the running server: a due time missed while the server was
-// off is made up as soon as the base is read, into its folder under the data folder.
+// off is made up as soon as the base is read, into its folder under the data folder, and
+// only once: its new date is kept for the next start.
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -37,8 +38,14 @@ TEST(SauvegardePlanifiee, ABackupDueInThePastRunsAtOnceIntoItsFolderUnderTheData
         EXPECT_TRUE(s.SauvegardeActive);
         EXPECT_EQ(s.RepertoireSauvegarde, u"Sauvegardes"_qs);
     }
-    // Reading its base stored nothing: the planning went in service (above) and stops cleanly.
     EXPECT_EQ(lancement.Arreter(), 0) << lancement.Erreurs.toStdString();
+
+    // The missed backup's new date was stored with it: started again within the frequency,
+    // the server makes none.
+    ASSERT_TRUE(QFile::remove(copie));
+    ASSERT_NO_FATAL_FAILURE(lancement.DemarrerServeur());
+    EXPECT_EQ(lancement.Arreter(), 0) << lancement.Erreurs.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copie)) << "backed up again at the restart";
 }
 
 }  // namespace

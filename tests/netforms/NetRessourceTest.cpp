@@ -339,6 +339,12 @@ TEST_F(NetRessource, ReferencesFallBackToTheirDefaultsOrReport) {
     EXPECT_EQ(Lue(8).Adresse.Ville, 0u);
 }
 
+// The teacher named SANS, without a first name or a civility, as the conversion report names him.
+const QString cSansCivilite =
+    u"Enseignant sans civilité : SANS. Il est enregistré sans civilité ; choisissez-en une dans sa fiche "
+    u"pour "
+    u"que ce message ne revienne plus."_qs;
+
 TEST_F(NetRessource, ATeacherWithoutCivilityIsWrittenWithAnError) {
     const uint32_t numero =
         Ajouter(TypeGenreRessource::Professeur, [](TypeRessource& r) { r.Nom = u"SANS"_qs; });
@@ -382,7 +388,7 @@ TEST_F(NetRessource, ATeacherWithoutCivilityIsExportedForAChangeWithTheErrorGath
         ASSERT_TRUE(recueil->Erreurs());
         QStringList signales;
         for (const Ref<IResultat>& r : recueil->Erreurs()->GetTousLesResultats()) signales << r->GetMessage();
-        EXPECT_EQ(signales, QStringList({u"Erreur écriture données de la table RESSOURCE"_qs,
+        EXPECT_EQ(signales, QStringList({u"Erreur écriture données de la table RESSOURCE"_qs, cSansCivilite,
                                          u"Erreur conversion sérialisation TXiRessource"_qs,
                                          u"Article inexistant TXiCivilite - Numero = 0"_qs}));
     }
@@ -397,22 +403,31 @@ TEST_F(NetRessource, UnresolvedReferencesAreWrittenAsZeroAndGatheredWithoutFaili
     const uint32_t identCalendrier = IdentDe(Xi<TXiCalendrier>(), CalendrierAutre);
     struct Cas {
         const char* Detail;  // the reported reference
+        QString Rangee;      // the row it is reported under, when named
         TypeGenreRessource Genre;
         std::function<void(TypeRessource&)> Article;
         std::function<void(TypeNetRessource&)> Net;  // what is written besides the common fields
     } cas[] = {
-        {"Article inexistant TXiCivilite - Numero = 0", TypeGenreRessource::Professeur,
+        {"Article inexistant TXiCivilite - Numero = 0", cSansCivilite, TypeGenreRessource::Professeur,
          [](TypeRessource& r) { r.NumeroCivilite = 0; }, [](TypeNetRessource&) {}},
-        {"Article inexistant TXiStatutProfesseur - Numero = 999", TypeGenreRessource::Professeur,
+        {"Article inexistant TXiStatutProfesseur - Numero = 999",
+         {},
+         TypeGenreRessource::Professeur,
          [&](TypeRessource& r) { r.NumeroCivilite = Civilite, r.NumeroStatut = 999; },
          [&](TypeNetRessource& n) { n.IdentCivilite = identCivilite; }},
-        {"Article inexistant TXiCopieUtilisateur - Numero = 999", TypeGenreRessource::Professeur,
+        {"Article inexistant TXiCopieUtilisateur - Numero = 999",
+         {},
+         TypeGenreRessource::Professeur,
          [&](TypeRessource& r) { r.NumeroCivilite = Civilite, r.Proprietaire = 999; },
          [&](TypeNetRessource& n) { n.IdentCivilite = identCivilite; }},
-        {"Article inexistant TXiCoutHoraire - Numero = 999", TypeGenreRessource::Professeur,
+        {"Article inexistant TXiCoutHoraire - Numero = 999",
+         {},
+         TypeGenreRessource::Professeur,
          [&](TypeRessource& r) { r.NumeroCivilite = Civilite, r.CoutHoraireDefaut = 999; },
          [&](TypeNetRessource& n) { n.IdentCivilite = identCivilite; }},
-        {"Article inexistant TXiCalendrier - Numero = 999", TypeGenreRessource::Classe,
+        {"Article inexistant TXiCalendrier - Numero = 999",
+         {},
+         TypeGenreRessource::Classe,
          [](TypeRessource& r) { r.NumeroCalendrier = 999, r.LiensSelonEleves = true; },
          [](TypeNetRessource& n) { n.LiensSelonEleves = true; }},
     };
@@ -462,9 +477,11 @@ TEST_F(NetRessource, UnresolvedReferencesAreWrittenAsZeroAndGatheredWithoutFaili
             for (const Ref<IResultat>& r : recueil.Erreurs()->GetTousLesResultats())
                 signales << r->GetMessage();
         }
-        EXPECT_EQ(signales, QStringList({u"Erreur écriture données de la table RESSOURCE"_qs,
-                                         u"Erreur conversion sérialisation TXiRessource"_qs,
-                                         QString::fromUtf8(c.Detail)}));
+        // The teacher's name, when given, above the conversion it is reported for.
+        QStringList attendus = {u"Erreur écriture données de la table RESSOURCE"_qs};
+        if (!c.Rangee.isEmpty()) attendus << c.Rangee;
+        attendus << u"Erreur conversion sérialisation TXiRessource"_qs << QString::fromUtf8(c.Detail);
+        EXPECT_EQ(signales, attendus);
         EXPECT_EQ(octets, test::TableAncienneEssai(second.Ident,
                                                    {test::EncoderRessourceAncienne(premier),
                                                     test::EncoderRessourceAncienne(second)},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "foundation/runtime/Extensions.h"
@@ -37,6 +38,7 @@ public:
     }
     void ImporterAutoASCII(TypeImportAsciiAutomatique AType, TypeFrequenceImportExport AFrequence) override {
         Appels << QStringLiteral("import %1 %2").arg(int(AType)).arg(int(AFrequence));
+        if (Horloge) Quand.push_back(Horloge->Maintenant());
     }
     void ExporterAutoICAL(TypeGenreRessourceGrilleImp AType, TypeFrequenceImportExport AFrequence) override {
         Appels << QStringLiteral("ical %1 %2").arg(int(AType)).arg(int(AFrequence));
@@ -51,6 +53,50 @@ public:
     QStringList Appels;
     const TBaseXi* Base = nullptr;  // when set, who each iCal export runs for
     std::vector<TypeAppelant> Appelants;
+    IFabriqueMinuteries* Horloge = nullptr;  // when set, when each import runs
+    std::vector<TDateTime> Quand;
+};
+
+// Timers over a virtual clock that tick a fraction of their interval early, as a system
+// that groups wake-ups may: ordinary ones by AOrdinaires, precise ones by APrecises.
+class TMinuteriesEnAvance : public IFabriqueMinuteries {
+public:
+    TMinuteriesEnAvance(TMinuteriesVirtuelles& AHorloge, double AOrdinaires, double APrecises)
+        : FHorloge(AHorloge), FOrdinaires(AOrdinaires), FPrecises(APrecises) {}
+    using IFabriqueMinuteries::CreerMinuterie;
+    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t AIntervalleMs, IEcouteurMinuterie& ACible,
+                                               TPrecisionMinuterie APrecision) override {
+        return std::make_unique<TMinuterie>(
+            FHorloge, AIntervalleMs, ACible,
+            APrecision == TPrecisionMinuterie::Precise ? FPrecises : FOrdinaires);
+    }
+    TDateTime Maintenant() override { return FHorloge.Maintenant(); }
+
+private:
+    class TMinuterie : public IMinuterie, private IEcouteurMinuterie {
+    public:
+        TMinuterie(TMinuteriesVirtuelles& AHorloge, int32_t AMs, IEcouteurMinuterie& ACible, double AAvance)
+            : IMinuterie(ACible),
+              FAvance(AAvance),
+              FIntervalle(AMs),
+              FInterne(AHorloge.CreerMinuterie(Raccourci(AMs), *this)) {}
+        void SetIntervalle(int32_t AMs) override {
+            FIntervalle = AMs;
+            FInterne->SetIntervalle(Raccourci(AMs));
+        }
+        int32_t Intervalle() const override { return FIntervalle; }
+        void SetActif(bool AActif) override { FInterne->SetActif(AActif); }
+        bool Actif() const override { return FInterne->Actif(); }
+
+    private:
+        int32_t Raccourci(int32_t AMs) const { return std::max<int32_t>(1, AMs - int32_t(AMs * FAvance)); }
+        void Tick(IMinuterie&) override { IMinuterie::Tick(); }
+        double FAvance;
+        int32_t FIntervalle;
+        std::unique_ptr<IMinuterie> FInterne;
+    };
+    TMinuteriesVirtuelles& FHorloge;
+    double FOrdinaires, FPrecises;
 };
 
 // The scheduler over a tasks block of its own, on a virtual clock starting at ADebut; the
@@ -62,9 +108,12 @@ protected:
         TDateTime Quand;
     };
 
-    void Creer(TDateTime ADebut) {
+    // AAvance: the timers tick early (ordinary ones, then precise ones), see TMinuteriesEnAvance.
+    void Creer(TDateTime ADebut, std::pair<double, double> AAvance = {}) {
+        Taches = nullptr;
         Horloge = std::make_unique<TMinuteriesVirtuelles>(ADebut);
-        Taches = Ref<TTachesAutomatiquesServeur>(orv::Creer<TTachesAutomatiquesServeur>(Horloge.get()));
+        EnAvance = std::make_unique<TMinuteriesEnAvance>(*Horloge, AAvance.first, AAvance.second);
+        Taches = Ref<TTachesAutomatiquesServeur>(orv::Creer<TTachesAutomatiquesServeur>(EnAvance.get()));
         Taches->Parametres = [this] { return &Bloc; };
         Taches->PlanningEnService = [this] { return EnService; };
         Taches->EffectuerSauvegardeOuArchivage = [this](bool ASauvegarde) {
@@ -108,6 +157,7 @@ protected:
     test::TPersistanceParametresFactice Persistance;
     TParametresTaches Bloc;
     std::unique_ptr<TMinuteriesVirtuelles> Horloge;
+    std::unique_ptr<TMinuteriesEnAvance> EnAvance;
     Ref<TTachesAutomatiquesServeur> Taches;
     Ref<test::TJournauxTemoin> Journaux;
     std::vector<TExecution> Executions;
@@ -144,7 +194,7 @@ TEST(EcheancesTachesAutomatiques, ADailyTimeIsTodayOrTomorrowWhenNotLaterThanNow
 }
 
 // Started at 14:00 with a backup due at 09:00: one backup at once, the next an interval
-// later; the reading keeps the block's date, the tick stores the new one.
+// later; the new date is stored at once, even on a read, so a restart does not run it again.
 TEST_F(TachesAutomatiquesServeur, AMissedBackupRunsAtOnceThenEveryFrequency) {
     Creer(cLundi + A(14));
     Sauvegarde(true, 4, cLundi + A(9));
@@ -156,8 +206,12 @@ TEST_F(TachesAutomatiquesServeur, AMissedBackupRunsAtOnceThenEveryFrequency) {
     EXPECT_NEAR(Taches->EcheanceSauvegarde(), cLundi + A(18), 1e-9);
     EXPECT_TRUE(Taches->TimerSauvegarde().Actif());
     EXPECT_EQ(Taches->TimerSauvegarde().Intervalle(), int32_t(4 * cHeureMs));
-    EXPECT_EQ(NouvellesCommandes(), 0u) << "a read stores nothing";
-    EXPECT_EQ(Bloc.SauvegardeServeur().DateProchaineSauvegarde, cLundi + A(9));
+    EXPECT_EQ(NouvellesCommandes(), 1u);
+    EXPECT_NEAR(Bloc.SauvegardeServeur().DateProchaineSauvegarde, cLundi + A(18), 1e-9);
+    // Read again (a restart): nothing is due.
+    Taches->ReplanifierSauvegarde(true);
+    EXPECT_EQ(Executions.size(), 1u);
+    EXPECT_EQ(NouvellesCommandes(), 0u);
 
     Horloge->Avancer(4 * cHeureMs - 1);
     EXPECT_EQ(Executions.size(), 1u);
@@ -229,12 +283,16 @@ TEST_F(TachesAutomatiquesServeur, TheArchiveRunsOnceADayAtItsTimeAndTicksAreTold
     EXPECT_TRUE(Executions[1].Sauvegarde);
     EXPECT_EQ(NouvellesCommandes(), 2u);
 
-    // An archive date missed while the server was off: made at once, re-dated to its time.
+    // An archive date missed while the server was off: made at once, re-dated to its time,
+    // and the date stored, so that the next read (a restart) makes none.
     Archivage(true, A(2), cLundi - 3);
-    Taches->ProgrammerTimerArchivage(true);
+    Taches->ReplanifierArchivage(true);
     ASSERT_EQ(Executions.size(), 3u);
     EXPECT_FALSE(Executions[2].Sauvegarde);
     EXPECT_NEAR(Taches->EcheanceArchivage(), cLundi + 1 + A(2), 1e-9);
+    EXPECT_NEAR(Bloc.ArchivageServeur().DateProchainArchivage, cLundi + 1 + A(2), 1e-9);
+    Taches->ReplanifierArchivage(true);
+    EXPECT_EQ(Executions.size(), 3u);
 
     // Closing the planning disarms both.
     Taches->Desarmer();
@@ -477,6 +535,43 @@ TEST_F(TachesAutomatiquesServeur, TheSearchTimeOutIsIdleUntilItsTickStopsTheSear
     EXPECT_FALSE(Taches->TimerRecherche().Actif());
     Taches->ArreterTimerRecherche();
     EXPECT_FALSE(Taches->TimerRecherche().Actif());
+}
+
+// A run at a fixed time runs once a day, never before its time, even where timers tick
+// early: ordinary ones only (the due-time timers are precise), or every one.
+TEST_F(TachesAutomatiquesServeur, ARunAtAFixedTimeRunsOnceADayWhenTimersTickEarly) {
+    for (const std::pair<double, double>& avance : {std::pair{0.05, 0.0}, std::pair{0.05, 0.05}}) {
+        SCOPED_TRACE(avance.second);
+        Executions.clear();
+        Creer(cLundi + A(6), avance);
+        const Ref<TExecutionTemoin> execution(orv::Creer<TExecutionTemoin>());
+        execution->Horloge = EnAvance.get();
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IExecutionImportExportAutoASCII::IID,
+            static_cast<IExecutionImportExportAutoASCII*>(execution.get()));
+        TParametresImportAutoASCII i;
+        i.Actif = true;
+        i.Frequence = TypeFrequenceImportExport::FE_HeureFixe;
+        i.Heure = A(7, 30);
+        Bloc.SetImportAutoASCII(TypeImportAsciiAutomatique::tiaEnseignant, i);
+        Archivage(true, A(2), cLundi + 1 + A(2));
+        Sauvegarde(false, 4, cLundi);
+        Taches->ReplanifierArchivage(true);
+
+        Horloge->Avancer(3 * cJourMs);
+        ASSERT_EQ(execution->Quand.size(), 3u);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_GE(execution->Quand[size_t(j)], cLundi + j + A(7, 30) - 1e-9) << j;
+            EXPECT_LT(execution->Quand[size_t(j)], cLundi + j + A(7, 30, 1)) << j;
+        }
+        ASSERT_EQ(Executions.size(), 3u);  // Tuesday to Thursday at 02:00
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_GE(Executions[size_t(j)].Quand, cLundi + 1 + j + A(2) - 1e-9) << j;
+            EXPECT_LT(Executions[size_t(j)].Quand, cLundi + 1 + j + A(2, 0, 1)) << j;
+        }
+        EXPECT_NEAR(Bloc.ArchivageServeur().DateProchainArchivage, cLundi + 4 + A(2), 1e-9);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionImportExportAutoASCII::IID);
+    }
 }
 
 }  // namespace

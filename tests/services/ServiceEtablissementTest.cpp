@@ -81,8 +81,11 @@ TEST_F(ServiceEtablissementTest, TheExportFolderIsStoredOnlyInsideTheBaseFolderA
     const QString dedans = B.Dossier.filePath(u"Exports"_qs);
     service->ModifierCheminExportSemravel(principal, dedans);
     EXPECT_EQ(table.GetPointeurArticleExistant(principal)->CheminExportationSemravel, dedans);
-    EXPECT_EQ(MessageRefus([&] { service->ModifierCheminExportSemravel(principal, QDir::rootPath()); }),
-              u"Contexte d'appel incorrect"_qs);
+    // Refused with the place, and the folders it may be in.
+    const QString refus =
+        MessageRefus([&] { service->ModifierCheminExportSemravel(principal, QDir::rootPath()); });
+    EXPECT_TRUE(refus.startsWith(u"Emplacement non autorisé : /. "_qs)) << refus.toStdString();
+    EXPECT_TRUE(refus.contains(B.Dossier.path())) << refus.toStdString();
     EXPECT_EQ(table.GetPointeurArticleExistant(principal)->CheminExportationSemravel, dedans);
 
     test::TBaseUtilisateursEssai utilisateurs;

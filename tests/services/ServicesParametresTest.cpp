@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "foundation/runtime/Chemins.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/services/ServicesTables.h"
+#include "model/parameters/NomFichierComplet.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/parameters/ParametresSite.h"
@@ -104,16 +106,26 @@ TEST_F(ServicesParametresTest, FoldersAndFilesOfTheTasksStayInsideTheBaseAndData
                 TypeFormatSpecifiqueSQL::FSSQL_MySQL, AFichier, TypeEncodageFichier::TEF_Utf8);
         });
     };
-    const QString refus = u"Contexte d'appel incorrect"_qs;
-    EXPECT_EQ(sql(u"/etc"_qs, u"x.sql"_qs), refus);
-    EXPECT_EQ(sql(u"../../.."_qs, u"x.sql"_qs), refus);
-    EXPECT_EQ(sql({}, u"../x.sql"_qs), refus);
+    // The refusal names the place and the folders the server writes to.
+    const QString donnees = RepertoireDonneesCourant();
+    const QString dossierBase = TPath::Dossier(taches->CheminFichierBase());
+    const auto refus = [&](const QString& AEmplacement) {
+        return dossierBase.isEmpty()
+                   ? u"Emplacement non autorisé : %1. Le serveur n'écrit que dans son dossier de données (%2)."_qs
+                         .arg(AEmplacement, donnees)
+                   : u"Emplacement non autorisé : %1. Le serveur n'écrit que dans son dossier de données "
+                     u"(%2) "
+                     u"ou dans le dossier de la base (%3)."_qs.arg(AEmplacement, donnees, dossierBase);
+    };
+    EXPECT_EQ(sql(u"/etc"_qs, u"x.sql"_qs), refus(u"/etc"_qs));
+    EXPECT_EQ(sql(u"../../.."_qs, u"x.sql"_qs), refus(u"../../.."_qs));
+    EXPECT_EQ(sql({}, u"../x.sql"_qs), refus(u"../x.sql"_qs));
     EXPECT_FALSE(taches->ExportAutoSQL().Actif);
     const auto sauvegarde = [&](const QString& ARepertoire) {
         return test::MessageRefus(
             [&] { service->ModifierParametresSauvegardeServeur(true, 4, ARepertoire, 46000.0); });
     };
-    EXPECT_EQ(sauvegarde(u"/tmp/ailleurs"_qs), refus);
+    EXPECT_EQ(sauvegarde(u" /tmp/ailleurs"_qs), refus(u"/tmp/ailleurs"_qs));
     EXPECT_FALSE(taches->SauvegardeServeur().SauvegardeActive);
     // An empty folder names nothing to write to: the settings are stored.
     EXPECT_EQ(sauvegarde(u"  "_qs), QString());
@@ -122,7 +134,7 @@ TEST_F(ServicesParametresTest, FoldersAndFilesOfTheTasksStayInsideTheBaseAndData
     EXPECT_EQ(test::MessageRefus([&] {
                   Service<IServiceParametresConfiguration>()->ModifierFichierRacineHTML(u"/etc/index.htm"_qs);
               }),
-              refus);
+              u"Contexte d'appel incorrect"_qs);
     // A user of the planning who is no administrator names none of them.
     const test::TAppelEssai consultant(&S.Base(), 99u);
     EXPECT_EQ(sauvegarde({}), u"Droits insuffisants"_qs);

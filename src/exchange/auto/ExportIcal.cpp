@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "exchange/ModeFichiersExport.h"
 #include "exchange/auto/FuseauHoraire.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
@@ -1015,7 +1016,8 @@ bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARe
             const QString nom = NomFichierGenere(n);
             const QString chemin = Confiner ? Confiner(FRepertoire, nom) : TPath::Make(FRepertoire, nom);
             int erreur = 0;
-            if (chemin.isEmpty() || !lot.Ajouter(chemin, octets.data(), int64_t(octets.size()), 0644, erreur))
+            if (chemin.isEmpty() ||
+                !lot.Ajouter(chemin, octets.data(), int64_t(octets.size()), cModeFichiersExport, erreur))
                 throw Exception(LoadResString(ExportIcal_RS_FichierNonCree),
                                 {chemin.isEmpty() ? nom : chemin});
             FichiersEcrits << chemin;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "exchange/ModeFichiersExport.h"
 #include "exchange/UtilitaireXML.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
@@ -84,8 +85,8 @@ bool EnregistrerParametresExportIcal(const TProprietes& AProprietes, const QStri
     xmlFree(texte);
     int erreur = 0;
     return TDirectory::CreateDirectory(TPath::Dossier(AFichier)) &&
-           platform::SystemeFichiers::Courant().EcrireEnRemplacant(AFichier, octets.constData(),
-                                                                   octets.size(), 0644, erreur);
+           platform::SystemeFichiers::Courant().EcrireEnRemplacant(
+               AFichier, octets.constData(), octets.size(), cModeFichiersExport, erreur);
 }
 
 // --- the run

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "exchange/FormatsTexte.h"
+#include "exchange/ModeFichiersExport.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
@@ -220,7 +221,7 @@ bool TExportSQL::Executer() {
     FCodesSansColonne.clear();
     try {
         int erreur = 0;
-        FFichier = fs.Creer(FFichierExport, 0644, erreur);
+        FFichier = fs.Creer(FFichierExport, cModeFichiersExport, erreur);
         if (FFichier < 0) LeverEchecEcriture(FFichierExport, erreur);
         // UTF-8's preamble goes with the text, so that every write starts at a multiple of
         // the write size in the file.

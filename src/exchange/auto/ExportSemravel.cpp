@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "exchange/DBase.h"
+#include "exchange/ModeFichiersExport.h"
 #include "exchange/auto/FractionsSemaines.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
@@ -1158,7 +1159,8 @@ bool TExportTablesSemravel::ExporterVersDossier(const QString& ADossier, TypeDom
                 }
             }
             const QByteArray& octets = flux->GetFlux()->data();
-            AReussi = fs.EcrireEnRemplacant(fichier, octets.constData(), octets.size(), 0644, erreur);
+            AReussi = fs.EcrireEnRemplacant(fichier, octets.constData(), octets.size(), cModeFichiersExport,
+                                            erreur);
         }
     }
     return AModeGroupes != 1;

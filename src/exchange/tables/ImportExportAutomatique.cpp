@@ -4,7 +4,10 @@
 #include <new>
 
 #include "basefiles/SauvegardeNetBaseOV.h"
+#include "exchange/FormatsTexte.h"
+#include "exchange/ModeFichiersExport.h"
 #include "exchange/SauvegardeFormat.h"
+#include "exchange/StreamReader.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
@@ -182,7 +185,7 @@ bool TImportExportAutomatique::RealiserExportAutomatique(TypeExportAsciiAutomati
     if (!parametres.isEmpty() && EstFichier(parametres))
         lecteur.LireLesParametresDExport(parametres, &vue, &cible, true);
     platform::FluxFichier flux(AFichier);
-    if (!flux.Ouvrir(QIODevice::WriteOnly | QIODevice::Truncate, 0644))
+    if (!flux.Ouvrir(QIODevice::WriteOnly | QIODevice::Truncate, cModeFichiersExport))
         throw EFCreateError(flux.TexteErreur() + u" : "_qs + AFichier);
     std::unique_ptr<TCibleExport> c = cible.InitCibleExport(&flux, vue.ViewTable(), false);
     std::unique_ptr<TCorrespondanceExport> correspondance = vue.CreerCorrespondanceExport();
@@ -245,7 +248,15 @@ void TImportExportAutomatique::LancerImportAutomatique(TypeImportAsciiAutomatiqu
         return;
     }
     int lignes = 0;
-    if (RealiserImportAutomatique(AType, p, fichier, lignes)) {
+    bool importe = false;
+    try {
+        importe = RealiserImportAutomatique(AType, p, fichier, lignes);
+    } catch (const ETexteIllisible& e) {
+        // Handled: a file that is not text is this run's failure, reported and recorded with why.
+        raison = e.Message();
+        return;
+    }
+    if (importe) {
         aSignaler = false;
         EnregistrerImportAutomatique(AType, true, lignes, fichier, {});
     }
@@ -279,6 +290,9 @@ bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomati
     import->PreparerImport(*source.OptionsFormat());
     std::unique_ptr<TSourceImport> s = source.InitSourceImport(false);
     if (!s) return false;
+    // Bytes that are not text would come in as a teacher named after them.
+    if (auto* texte = dynamic_cast<TSourceImportTxt*>(s.get()); texte && !texte->RaisonNonTexte().isEmpty())
+        throw ETexteIllisible(texte->RaisonNonTexte());
     std::unique_ptr<TCorrespondanceImport> correspondance;
     s->InitialiserCorrespondance(correspondance);
     if (!correspondance) return false;

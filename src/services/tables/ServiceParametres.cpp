@@ -1,6 +1,9 @@
 #include "services/tables/ServiceParametres.h"
 
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Format.h"
 #include "model/interfaces/services/ServicesTables.h"
+#include "model/parameters/NomFichierComplet.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
@@ -12,7 +15,26 @@
 
 namespace orv {
 
+ORV_RESOURCESTRING(ServiceParametres_RS_EmplacementNonAutorise,
+                   u"Emplacement non autorisé : %s. Le serveur n'écrit que dans son dossier de données (%s) "
+                   u"ou dans le dossier de la base (%s).");
+ORV_RESOURCESTRING(
+    ServiceParametres_RS_EmplacementNonAutoriseSansBase,
+    u"Emplacement non autorisé : %s. Le serveur n'écrit que dans son dossier de données (%s).");
+
 namespace {
+
+// The refusal of a place outside the folders the server writes to: the place and those
+// folders, so that the administrator can choose one (the administrator alone gets here).
+[[noreturn]] void LeverEmplacementNonAutorise(TParametresTaches& ABloc, const QString& AChemin) {
+    const QString base = ABloc.CheminFichierBase();
+    const QString message = base.isEmpty()
+                                ? Format(LoadResString(ServiceParametres_RS_EmplacementNonAutoriseSansBase),
+                                         {AChemin, RepertoireDonneesCourant()})
+                                : Format(LoadResString(ServiceParametres_RS_EmplacementNonAutorise),
+                                         {AChemin, RepertoireDonneesCourant(), TPath::Dossier(base)});
+    throw ERefusService(NouveauResultat<TErreur>(message));
+}
 
 TypeEnsembleInteger EnsemblePlaces(const TIntegerDynArray& APlaces) {
     TypeEnsembleInteger ensemble;
@@ -174,12 +196,13 @@ void ExigerEmplacementEcriture(const TypeAppelant& AAppelant, TParametresTaches*
     ExigerAdministrateur(AAppelant);
     if (ARepertoire.trimmed().isEmpty()) {
         if (!ANomFichier.isEmpty() && (ANomFichier.contains(u'/') || ANomFichier.contains(u'\\')))
-            LeverRefus<TResultatBaseContexteIncorrect>();
+            LeverEmplacementNonAutorise(*ABloc, ANomFichier);
         return;
     }
-    if (ABloc->RepertoireConfine(ARepertoire.trimmed()).isEmpty() ||
-        (!ANomFichier.isEmpty() && ABloc->FichierConfine(ARepertoire.trimmed(), ANomFichier).isEmpty()))
-        LeverRefus<TResultatBaseContexteIncorrect>();
+    if (ABloc->RepertoireConfine(ARepertoire.trimmed()).isEmpty())
+        LeverEmplacementNonAutorise(*ABloc, ARepertoire.trimmed());
+    if (!ANomFichier.isEmpty() && ABloc->FichierConfine(ARepertoire.trimmed(), ANomFichier).isEmpty())
+        LeverEmplacementNonAutorise(*ABloc, TPath::Make(ARepertoire.trimmed(), ANomFichier));
 }
 
 void TServiceParametresTaches::ModifierParametresExportAutoSQL(const QString& ARepertoire, bool AActif,

@@ -19,7 +19,7 @@ class TParametresTaches;
 void ExigerAdministrateur(const TypeAppelant& AAppelant);
 // A folder (and the file in it, when named) where the server will write on its own: the
 // administrator's, and inside the data folder or the base file's folder as ABloc confines
-// them ("Contexte d'appel incorrect" otherwise). An empty folder passes.
+// them (otherwise refused with the place and those folders). An empty folder passes.
 void ExigerEmplacementEcriture(const TypeAppelant& AAppelant, TParametresTaches* ABloc,
                                const QString& ARepertoire, const QString& ANomFichier = {});
 
@@ -78,7 +78,7 @@ private:
 
 // The server writes into the folders and files these settings name: every method needs
 // the administrator ("Droits insuffisants"), and a folder or file name that leads out of
-// the data folder and the base file's folder answers "Contexte d'appel incorrect". Names
+// the data folder and the base file's folder is refused, saying so with those folders. Names
 // are stored as given (the backup and archive folders trimmed).
 class TServiceParametresTaches : public TServiceOV, public virtual IServiceParametresTaches {
     ORV_INTERFACES(TServiceOV, IServiceParametresTaches)

@@ -2,6 +2,7 @@
 // of a run, what the journal says, and the history that keeps a file from being imported
 // twice.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,30 @@ TEST_F(ImportExportAutomatiqueTest, AnExportWithoutSettingsFileWritesTheEngineDe
     EXPECT_TRUE(f.readAll().startsWith("\xFF\xFE"));
     EXPECT_EQ(DernierEvenement(),
               u"Export|Informations|Export automatique : Enseignants|Succès de l'opération|1"_qs);
+}
+
+// The settings files beside the base are the server's own (0600, even over a file that was
+// readable by all); an export for other programs is readable by the server's group only.
+TEST_F(ImportExportAutomatiqueTest, SettingsFilesArePrivateAndExportsReadableByTheGroup) {
+    const auto mode = [](const QString& AChemin) {
+        struct stat etat {};
+        return ::stat(QFile::encodeName(AChemin).constData(), &etat) == 0 ? etat.st_mode & 0777 : 0u;
+    };
+    const QString format = Exports + u"/DefautImportAuto.xml"_qs;
+    {
+        QFile f(format);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<ancien/>");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(format).constData(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(EcrireParametresImport(Exports));
+    EXPECT_EQ(mode(format), 0600u);
+
+    ParametrerExport(true, Exports);
+    Runs->ExporterAutoASCII(TE::teaEnseignant, TF::FE_IntervalleRegulier);
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    EXPECT_EQ(mode(Exports + u"/profs.txt"_qs), 0640u & ~uint32_t(masque));
 }
 
 TEST_F(ImportExportAutomatiqueTest, ExportsThatDoNotStartSayWhyAndWriteNothing) {
@@ -209,6 +234,53 @@ TEST_F(ImportExportAutomatiqueTest, AnInactiveImportOrOneOutsideTheRootsTouchesN
         DernierEvenement(),
         u"Import|Anomalie|Import automatique|Echec de l'opération:Fichier d'import non autorisé : /etc/passwd|1"_qs);
     EXPECT_EQ(NombreProfesseurs(), 0);
+}
+
+// Bytes that are not text in the file's encoding (its mark, or the ANSI code page) are
+// refused with why, recorded, and import nobody; text with a mark of its own passes.
+TEST_F(ImportExportAutomatiqueTest, AFileThatIsNotTextIsRefusedWithItsReason) {
+    const QString fichier = Exports + u"/profs.csv"_qs;
+    ASSERT_NO_FATAL_FAILURE(EcrireParametresImport(Exports));
+    ParametrerImport(true, fichier);
+    const struct {
+        QByteArray octets;
+        QString raison;  // empty: imported
+    } cas[] = {
+        {QByteArray("NOM;PRENOM\r\nDur\0and;Ana\r\n", 25),
+         u"Le fichier n'est pas un fichier texte : il contient un octet nul (ligne 2)."_qs},
+        {"NOM;PRENOM\r\n\x7F"
+         "ELF\x02\x01;x\r\n",
+         u"Le fichier n'est pas un fichier texte : il contient le caractère de contrôle 127 (ligne 2)."_qs},
+        {"\xEF\xBB\xBFNOM;PRENOM\r\nMartin;L\xE9o\r\n",
+         u"Le fichier n'est pas du texte utf-8 valide (ligne 2)."_qs},
+        {"NOM;PRENOM\r\n\x01\x02\x03;\x04\r\n",
+         u"Le fichier n'est pas un fichier texte : il contient le caractère de contrôle 1 (ligne 2)."_qs},
+        // UTF-16 with its mark: text, whatever the zero bytes.
+        {QByteArray("\xFF\xFEN\0O\0M\0;\0P\0\r\0\n\0D\0u\0r\0a\0n\0d\0;\0A\0\r\0\n\0", 36), {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.raison.toStdString());
+        {
+            QFile f(fichier);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.octets);
+        }
+        const size_t avant = Historique().size();
+        Runs->Date += 1;
+        Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+        if (c.raison.isEmpty()) {
+            EXPECT_EQ(DernierEvenement(),
+                      u"Import|Informations|Import automatique : Enseignants|Succès de l'opération|1"_qs);
+            EXPECT_EQ(NombreProfesseurs(), 1);
+            continue;
+        }
+        EXPECT_EQ(DernierEvenement(),
+                  u"Import|Anomalie|Import automatique|Echec de l'opération:"_qs + c.raison + u"|1"_qs);
+        EXPECT_EQ(NombreProfesseurs(), 0);
+        ASSERT_EQ(Historique().size(), avant + 1);
+        EXPECT_EQ(Historique().back().CauseErreur, c.raison);
+        EXPECT_FALSE(Historique().back().SansErreur);
+    }
 }
 
 }  // namespace
