@@ -1058,8 +1058,10 @@ private:
         }
 
         while (reste > 0) {
-            const uint32_t n =
-                simple(int32_t(Tirer(100)) < T.PlacesPourCent ? Pose : APoser, ProfesseurTire());
+            // Its state, then its teacher: one draw a statement, since a call's arguments are
+            // evaluated in no fixed order.
+            const auto etat = int32_t(Tirer(100)) < T.PlacesPourCent ? Pose : APoser;
+            const uint32_t n = simple(etat, ProfesseurTire());
             // One course in twenty carries a memo.
             if (memos && n % 20 == 0) {
                 TypeMemoCours m;
@@ -1240,8 +1242,10 @@ private:
             if (c.ParenteCours == TypeParenteCours::CoursFils) continue;
             if (!EtatCoursPlace(c.Etat)) {
                 if (!disponibilites || (nonPoses++ % 4 != 0 && n != R.CoursNonPose)) continue;
-                const int32_t debut = int32_t(Tirer(uint32_t(D.Grille.Jours))) * parJour +
-                                      (Tirer(2) && parJour > 1 ? parJour - demiJournee : 0);
+                // One draw a statement: the operands of one expression are evaluated in no
+                // fixed order, and another compiler would draw another planning.
+                const int32_t jour = int32_t(Tirer(uint32_t(D.Grille.Jours)));
+                const int32_t debut = jour * parJour + (Tirer(2) && parJour > 1 ? parJour - demiJournee : 0);
                 TypeDisponibiliteCours d;
                 disponibilites->InitialiserArticle(&d);
                 d.Genre = TypeGenreDisponibilite::GRVoeu;

@@ -200,7 +200,9 @@ private:
             Personne(l._GenreDestinataire, l.NumeroDestinataire, l.NomDestinataire);
             Personne(l._GenreCible, l.NumeroCible, l.NomCible);
             l._Categorie = int32_t(Tirer(InfoEnumeration<TypeCategorieMessage>.Nombre));
-            l.DateEnvoi = 45900.0 + Tirer(300) + Tirer(1440) / 1440.0;
+            // The day then the minute, one draw a statement (operands are evaluated in no fixed order).
+            l.DateEnvoi = 45900.0 + Tirer(300);
+            l.DateEnvoi += Tirer(1440) / 1440.0;
             l.NumeroLettreType = Parmi(NumerosLettres);
             if (l.NumeroLettreType)
                 l.LibelleLettreType = lettres->GetPointeurArticleExistant(l.NumeroLettreType)->Libelle;
@@ -224,7 +226,9 @@ private:
             envoyes->InitialiserArticle(&s);
             const bool echec = i % 10 == 9;
             if (!echec) s.SMSMID = QStringLiteral("MID%1").arg(i + 1, 8, 10, QChar(u'0'));
-            s.DateEnvoi = 45900.0 + Tirer(300) + Tirer(1440) / 1440.0;
+            // The day then the minute, one draw a statement (operands are evaluated in no fixed order).
+            s.DateEnvoi = 45900.0 + Tirer(300);
+            s.DateEnvoi += Tirer(1440) / 1440.0;
             Personne(s._GenreDestinataire, s.NumeroDestinataire, s.NomDestinataire);
             Personne(s._GenreCible, s.NumeroCible, s.NomCible);
             s.TelDestinataire = QStringLiteral("06%1").arg(10000000 + Tirer(89999999));

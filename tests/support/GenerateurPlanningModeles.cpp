@@ -271,7 +271,9 @@ private:
             d.NumeroCalendrier = Parmi(R.Calendriers);
             d.EtatLorsDemande =
                 Tirer(4) ? TypeEtatLorsDemande::eld_Libre : TypeEtatLorsDemande::eld_Problemes;
-            d.DateDemande = 45900.0 + Tirer(200) + Tirer(1440) / 1440.0;
+            // The day then the minute, one draw a statement (operands are evaluated in no fixed order).
+            d.DateDemande = 45900.0 + Tirer(200);
+            d.DateDemande += Tirer(1440) / 1440.0;
             d.EtatDemande = etat;
             if (i % 2 == 0) d.CommentaireDemandeur = QStringLiteral("Besoin d'un vidéoprojecteur");
             const bool transferee = etat == E::tdrDemandeAttente && i % 8 == 0;

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <QString>
-#include <cstdlib>
 #include <concepts>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 
 #include "foundation/types/Resultat.h"
