@@ -226,7 +226,10 @@ TEST(TlsSession, RecordsAreDeliveredWhateverTheReadsCutOrGroup) {
     ASSERT_TRUE(AutoriteEssai::Instance().Valide());
     Paire p;
     // Two records in one read, both delivered in order.
-    const QByteArray deux = p.Serveur.Emettre("220 un\r\n") + p.Serveur.Emettre("250 deux\r\n");
+    // One record a statement: the operands of a + are evaluated in no fixed order, and the
+    // records would be numbered the other way round.
+    QByteArray deux = p.Serveur.Emettre("220 un\r\n");
+    deux += p.Serveur.Emettre("250 deux\r\n");
     p.Client.UnMessageDoitArriver();
     ASSERT_TRUE(p.Client.TraiterDonneesChiffreesRecues(deux));
     ASSERT_EQ(p.Client.EtatEchange(), EtatEchangeTls::DonneesRecues);

@@ -1,8 +1,8 @@
 // A Confirmation box opened, painted on the display and closed, beside a QMessageBox with the
 // same texts and buttons. Run by hand on a display (a desktop, or Xvfb with openbox):
 //
-//   QT_QPA_PLATFORM=xcb DISPLAY=:N bench_ui_kit_live --benchmark_repetitions=5 \
-//       --benchmark_enable_random_interleaving=true
+//   QT_QPA_PLATFORM=xcb DISPLAY=:N bench_ui_kit_live --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true   (one command line)
 //
 // Elsewhere (the run check) the boxes paint offscreen. An iteration ends once the box's
 // window has received its first paint, so the window system's round trips are in the figure.
