@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(NomEnregistrementFixture, ANameWithoutExtensionIsSavedAsOrv) {
-    const auto reponse = PendantDialogueFichier(Vu, Saisir(u"Lycee"_qs));
+    const auto dialogue = PendantDialogueFichier(Vu, Saisir(u"Lycee"_qs));
     EXPECT_TRUE(DemanderNomEnregistrementBase(Dossier.path(), u"Planning.orv"_qs, Nom));
     EXPECT_EQ(Nom, Chemin(u"Lycee.orv"_qs));
     EXPECT_EQ(Vu.Titre, u"Enregistrer la base sous");
@@ -80,7 +80,7 @@ TEST_F(NomEnregistrementFixture, AnExistingBaseIsReplacedOnlyOnYes) {
         SCOPED_TRACE(reponse);
         Messages->Messages.clear();
         Messages->Reponse = reponse;
-        const auto reponse = PendantDialogueFichier(Vu, Saisir(u"Lycee.orv"_qs));
+        const auto dialogue = PendantDialogueFichier(Vu, Saisir(u"Lycee.orv"_qs));
         const bool oui = reponse == MS_ReponseOui;
         EXPECT_EQ(DemanderNomEnregistrementBase(Dossier.path(), QString(), Nom), oui);
         EXPECT_EQ(Nom, oui ? Chemin(u"Lycee.orv"_qs) : QString());
@@ -90,7 +90,7 @@ TEST_F(NomEnregistrementFixture, AnExistingBaseIsReplacedOnlyOnYes) {
 }
 
 TEST_F(NomEnregistrementFixture, ClosingTheDialogCancels) {
-    const auto reponse = PendantDialogueFichier(Vu, [](QFileDialog& d) { d.reject(); });
+    const auto dialogue = PendantDialogueFichier(Vu, [](QFileDialog& d) { d.reject(); });
     EXPECT_FALSE(DemanderNomEnregistrementBase(Dossier.path(), u"Planning.orv"_qs, Nom));
     EXPECT_TRUE(Nom.isEmpty());
     EXPECT_TRUE(Messages->Messages.isEmpty());
@@ -109,7 +109,7 @@ TEST_F(NomEnregistrementFixture, TheServedBaseAsksThroughTheInstalledHookWithIts
     EXPECT_FALSE(residuels);
 
     TNetBaseClientServeurOV::DefinirDemandeNomEnregistrement(DemanderNomEnregistrementBase);
-    const auto reponse = PendantDialogueFichier(Vu, Saisir(u"Nouvelle"_qs));
+    const auto dialogue = PendantDialogueFichier(Vu, Saisir(u"Nouvelle"_qs));
     EXPECT_TRUE(base.DemanderNomEnregistrement(Dossier.path(), nom, residuels));
     EXPECT_EQ(Vu.Nom, Chemin(u"Ancienne.orv"_qs));  // its own name, as a base
     EXPECT_EQ(nom, Chemin(u"Nouvelle.orv"_qs));
