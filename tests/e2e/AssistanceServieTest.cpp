@@ -50,7 +50,7 @@ namespace {
 bool PoserQuestion(TCommandesServeurPrincipal& ACommandes,
                    const std::function<void(TFicheEnvoiCourrierAssistance&)>& ARemplir) {
     bool vue = false;
-    test::ReponsesAuxFenetresDe<TFicheEnvoiCourrierAssistance> attente(
+    test::ReponsesAuxFenetresDe<TFicheEnvoiCourrierAssistance> personne(
         {[&](TFicheEnvoiCourrierAssistance& fiche) {
             vue = true;
             ARemplir(fiche);

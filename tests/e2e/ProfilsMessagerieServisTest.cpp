@@ -39,7 +39,7 @@ TEST(ProfilsMessagerieServis, TheWindowsCommandEditsTheControllersProfilesOverIt
     bool vue = false;
     // The list is read over the link before the dialog shows, which turns the loop: answered
     // once the dialog itself shows.
-    test::ReponsesAuxFenetresDe<TFicheGestionProfilsMessagerie> attente(
+    test::ReponsesAuxFenetresDe<TFicheGestionProfilsMessagerie> personne(
         {[&](TFicheGestionProfilsMessagerie& modale) {
             TFicheGestionProfilsMessagerie* fiche = &modale;
             vue = true;

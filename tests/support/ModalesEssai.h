@@ -1,8 +1,8 @@
-// Modal windows in widget tests: what a person would do to a window the test opens is done
-// once the window shows, from the event loop its exec() runs, never from a timer racing the
-// code under test. A window still open a bound after its answer fails the test with its title
-// and is closed, so that exec() returns and the next test runs; an answer whose window never
-// showed fails the test too.
+// Windows in widget tests, modal or not: what a person would do to a window the test opens is
+// done once the window shows, from the event loop it runs, never from a timer racing the code
+// under test. A window still open a bound after its answer fails the test with its title and
+// is closed, so that its loop returns and the next test runs; an answer whose window never
+// showed fails the test too. support/SaisiesEnPlaceEssai.h does the same for in-place inputs.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -726,7 +726,7 @@ TEST(EcranSelection, ChoosingAdministratorsThroughTheWindow) {
     EXPECT_FALSE(ChoisirAdministrateurs(nullptr, e.Gamma, false));
     EXPECT_EQ(messages->Messages, QStringList{u"Pas d'administrateur disponible."_qs});
     // Beta: POT ticked in the window, then validated.
-    test::ReponsesAuxFenetresDe<TEcranSelec> minuterie({[&](TEcranSelec& fenetre) {
+    test::ReponsesAuxFenetresDe<TEcranSelec> choix({[&](TEcranSelec& fenetre) {
         TEcranSelec* f = &fenetre;
         EXPECT_EQ(f->ListeSelection->Liste()->RowCount(), 1 + 2);
         f->ModifierLigne(1);
@@ -749,7 +749,7 @@ TEST(EcranSelection, AddingUsersToAGroupThroughTheWindow) {
     EXPECT_EQ(messages->Messages, QStringList{u"Pas d'utilisateur disponible."_qs});
     EXPECT_EQ(messages->Titres, QStringList{u"Affectation impossible !"_qs});
     // Beta: ADM and STD selected (rows 1 and 3 of ADM, POT, STD), then validated.
-    test::ReponsesAuxFenetresDe<TEcranSelec> minuterie({[&](TEcranSelec& fenetre) {
+    test::ReponsesAuxFenetresDe<TEcranSelec> choix({[&](TEcranSelec& fenetre) {
         TEcranSelec* f = &fenetre;
         TTarquoStringList* liste = f->ListeSelection->Liste();
         EXPECT_EQ(liste->RowCount(), 3);

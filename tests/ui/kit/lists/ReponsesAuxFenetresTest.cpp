@@ -26,7 +26,8 @@ TEST(ReponsesAuxFenetres, AWindowLeftOpenFailsWithItsTitleAndIsClosed) {
 }
 
 TEST(ReponsesAuxFenetres, AnAnswerWhoseWindowNeverCameFails) {
-    EXPECT_NONFATAL_FAILURE({ test::ReponsesAuxModales r({[](QWidget*) {}}); }, "1 window(s) or input(s) expected never showed");
+    EXPECT_NONFATAL_FAILURE({ test::ReponsesAuxModales r({[](QWidget*) {}}); },
+                            "1 window(s) or input(s) expected never showed");
 }
 
 TEST(ReponsesAuxFenetres, AWindowOfAnotherKindFailsAndIsClosed) {
@@ -51,7 +52,8 @@ TEST(ReponsesAuxFenetres, AnInPlaceInputLeftRunningFailsAndIsAbandoned) {
         {
             test::ReponsesAuxSaisiesEnPlace r({[](QLineEdit& e) { e.setText(QStringLiteral("x")); }}, 100);
             TypeToucheDeValidation touche = tvAucune;
-            EXPECT_FALSE(SaisirTexte(&parent, QRect(10, 10, 80, 20), 0, false, false, {}, true, touche, texte));
+            EXPECT_FALSE(
+                SaisirTexte(&parent, QRect(10, 10, 80, 20), 0, false, false, {}, true, touche, texte));
         },
         "the in-place input \"x\" was still open 100 ms after its answer");
     EXPECT_EQ(texte, QStringLiteral("a"));

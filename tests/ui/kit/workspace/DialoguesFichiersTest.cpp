@@ -1,4 +1,4 @@
-// File and folder dialogs, driven from a timer while they run, over temporary folders.
+// File and folder dialogs, answered once they show, over temporary folders.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
