@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include "admin/KXLabel.h"
 #include "admin/KXSelec.h"
 #include "admin/ListeSelec.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/MenuSkin.h"
 #include "ui/kit/lists/SkinListe.h"
@@ -404,13 +404,16 @@ TEST(KXSelec, UnClicAilleursFermeLaFenetreNonModaleAvec2) {
     TKXSelec fenetre(QStringLiteral("Essai"), QRect(100, 100, 10, 10));
     QWidget ailleurs;
     ailleurs.show();
-    QTimer::singleShot(0, &fenetre, [&] {
-        QApplication::setActiveWindow(&fenetre);
-        QTest::mouseClick(&ailleurs, Qt::LeftButton);
-        QApplication::setActiveWindow(&ailleurs);
-    });
     // Should the window not hear it, the test fails rather than hangs.
-    QTimer::singleShot(20000, &fenetre, [&] { fenetre.Terminer(fenetre.Liste(), 1); });
+    test::ReponsesALAffichage clic(
+        {[&](QWidget*) {
+            QApplication::setActiveWindow(&fenetre);
+            QTest::mouseClick(&ailleurs, Qt::LeftButton);
+            QApplication::setActiveWindow(&ailleurs);
+        }},
+        20000, [&](QWidget* w) { return w == &fenetre; },
+        {[](QWidget* w) { return w->isVisible(); }, [&](QWidget*) { fenetre.Terminer(fenetre.Liste(), 1); },
+         [](QWidget* w) { return "the window \"" + w->windowTitle().toStdString() + "\""; }});
     EXPECT_EQ(fenetre.Executer(&contenu, 0, 0), cSelecAnnulee);
     EXPECT_FALSE(fenetre.isVisible());
     EXPECT_EQ(contenu.Validations, 0);
@@ -421,7 +424,7 @@ TEST(KXSelec, ValiderFermeAvec1EtLeBoutonSuitLaValidationPossible) {
     TKXSelec fenetre(QStringLiteral("Essai"), QRect());
     fenetre.Liste()->SetColonnes({7}, {120});
     bool boutonActifAvant = true, boutonActifApres = false;
-    QTimer::singleShot(0, &fenetre, [&] {
+    test::ActionSurModale valider([&](QWidget*) {
         boutonActifAvant = fenetre.BoutonValider->isEnabled();
         TListeSelec* l = fenetre.Liste();
         QTest::mouseClick(l->Grille()->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -464,7 +467,8 @@ TEST(KXSelec, ExecuterStringsRendLesLignesCocheesEtLeDrapeau8LibereLeContenu) {
     TEnsembleLignes selection;
     {
         TKXSelec fenetre(QStringLiteral("Essai"), QRect());
-        QTimer::singleShot(0, &fenetre, [&] { QTest::mouseClick(fenetre.BoutonValider, Qt::LeftButton); });
+        test::ActionSurModale valider(
+            [&](QWidget*) { QTest::mouseClick(fenetre.BoutonValider, Qt::LeftButton); });
         // Flag 4 is dropped: the call waits for the window, which stays with its caller.
         EXPECT_EQ(fenetre.ExecuterStrings(
                       contenu, 3, {1}, cSelecModale | cSelecSansAttente | cSelecLibereContenu, 0, selection),

@@ -15,6 +15,7 @@
 #include "admin/RechercheBase.h"
 #include "foundation/runtime/CorrespondanceMasque.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -294,11 +295,8 @@ TEST_F(ArbreRecherche, TheDialogSuspendsTheLockAndItsGrabShowsAStoppedSearch) {
     std::vector<bool> suspensions;
     c.SuspendreVerrouillageAutomatique = [&](bool A) { suspensions.push_back(A); };
     bool vue = false;
-    QTimer::singleShot(0, [&] {
-        TFicheRechercherBase* fiche = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TFicheRechercherBase*>(w); f && f->isVisible()) fiche = f;
-        ASSERT_NE(fiche, nullptr);
+    test::ReponsesAux<TFicheRechercherBase> reponseModale({[&](TFicheRechercherBase& modale) {
+        TFicheRechercherBase* fiche = &modale;
         vue = true;
         EXPECT_EQ(suspensions, std::vector<bool>{true});
         EXPECT_TRUE(fiche->PanelverrouillageAuto->isVisible());
@@ -316,7 +314,7 @@ TEST_F(ArbreRecherche, TheDialogSuspendsTheLockAndItsGrabShowsAStoppedSearch) {
         QDir().mkpath(dossier);
         EXPECT_TRUE(image.save(dossier + u"RechercheBaseStoppee.png"_qs));
         fiche->reject();
-    });
+    }});
     AfficherRechercheBase();
     c = avant;
     EXPECT_TRUE(vue);

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 #include <cstdio>
 
 #include "admin/SaisiePort.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"
 
 using namespace orv;
@@ -43,9 +43,8 @@ bool JouerSaisiePort(const CasSaisiePort& c) {
     parent.resize(200, 40);
     parent.show();
     QString affiche;
-    QTimer::singleShot(0, [&] {
-        auto* e = dynamic_cast<QLineEdit*>(ControleDynamiqueEnregistre());
-        if (!e) return;
+    test::ReponsesAuxSaisiesEnPlace saisie({[&](QLineEdit& edit) {
+        QLineEdit* e = &edit;
         affiche = e->text();
         if (e->selectedText() != affiche) affiche += " (not selected)";
         TaperTexte(e, QString::fromUtf8(c.Touches));
@@ -53,7 +52,7 @@ bool JouerSaisiePort(const CasSaisiePort& c) {
             TaperTouche(e, Qt::Key_Escape);
         else
             TaperTouche(e, Qt::Key_Return, QStringLiteral("\r"));
-    });
+    }});
     QString texte = c.Depart;
     TypeToucheDeValidation fin = tvAucune;
     const bool resultat =

@@ -3,12 +3,12 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 #include "admin/KXSelec.h"
 #include "admin/OptionsImpression.h"
 #include "admin/SelectionPlanning.h"
 #include "support/BaseUtilisateursFactice.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/lists/TarquoStringList.h"
 
@@ -51,9 +51,8 @@ struct Observation {
 
 uint32_t ChoisirEtObserver(Observation& AObservation, bool AValider, uint32_t APreSelection,
                            bool ASansCharges, bool ASansNonEnService) {
-    QTimer::singleShot(0, qApp, [&, AValider] {
-        auto* fenetre = dynamic_cast<TKXSelec*>(QApplication::activeModalWidget());
-        ASSERT_NE(fenetre, nullptr);
+    test::ReponsesAux<TKXSelec> reponseModale({[&, AValider](TKXSelec& modale) {
+        auto* fenetre = &modale;
         TListeSelec* liste = fenetre->Liste();
         AObservation.Lignes = liste->NombreLignes();
         AObservation.Coches = liste->Coches();
@@ -70,7 +69,7 @@ uint32_t ChoisirEtObserver(Observation& AObservation, bool AValider, uint32_t AP
         QTest::mouseClick(
             AValider && AObservation.ValiderActif ? fenetre->BoutonValider : fenetre->BoutonFermer,
             Qt::LeftButton);
-    });
+    }});
     return ChoisirPlanning(QRect(200, 100, 30, 20), APreSelection, ASansCharges, ASansNonEnService);
 }
 

@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <map>
 
@@ -37,6 +36,7 @@
 #include "support/JournauxTemoin.h"
 #include "support/LecteurCourrier.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
@@ -48,30 +48,16 @@ using namespace orv::test;
 
 namespace {
 
-TFicheEnvoiCourrierAssistance* FicheOuverte() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<TFicheEnvoiCourrierAssistance*>(w); f && f->isVisible()) return f;
-    return nullptr;
-}
-
 // Runs the window's command; ARemplir gets the form once it shows (the settings are tested
 // over the network first, which turns the loop). False when the form never showed.
 bool PoserQuestion(TCommandesServeurPrincipal& ACommandes,
                    const std::function<void(TFicheEnvoiCourrierAssistance&)>& ARemplir) {
     bool vue = false;
-    QTimer attente;
-    int essais = 0;
-    QObject::connect(&attente, &QTimer::timeout, [&] {
-        TFicheEnvoiCourrierAssistance* fiche = FicheOuverte();
-        if (!fiche) {
-            if (++essais > 1000) attente.stop();
-            return;
-        }
-        attente.stop();
-        vue = true;
-        ARemplir(*fiche);
-    });
-    attente.start(10);
+    test::ReponsesAuxFenetresDe<TFicheEnvoiCourrierAssistance> personne(
+        {[&](TFicheEnvoiCourrierAssistance& fiche) {
+            vue = true;
+            ARemplir(fiche);
+        }});
     ACommandes.Executer(TypeCommandeServeur::PoserQuestion);
     return vue;
 }

@@ -17,6 +17,7 @@
 #include "foundation/settings/RegistreParametres.h"
 #include "platform/Registry.h"
 #include "server/ApplicationServeur.h"
+#include "support/ModalesEssai.h"
 #include "support/OutilsPdf.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/forms/Patience.h"
@@ -113,7 +114,7 @@ private:
             rapport.LancerApercu();
             TFicheApercuImp apercu(this);
             apercu.SetRapport(&rapport, impCibleImprimante);
-            QTimer::singleShot(0, &apercu, [&apercu] {
+            test::ActionSurModale fermeture([&apercu](QWidget*) {
                 ImagesOutils =
                     !apercu.BoutonZoomPlus->Glyph().isNull() && !apercu.BoutonPageSuiv->Glyph().isNull();
                 apercu.reject();

@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QTimer>
+#include <memory>
 
 #include "admin/ContexteAdministration.h"
 #include "admin/FichesParametresAuto.h"
@@ -33,6 +33,7 @@
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -48,13 +49,6 @@ struct TFermeture {
     }
 };
 
-template <class T>
-T* FenetreOuverte() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<T*>(w); f && f->isVisible()) return f;
-    return nullptr;
-}
-
 void CapturerParametresAuto(QWidget& AFenetre, const char* ANom) {
     const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
     QDir().mkpath(captures.path());
@@ -62,15 +56,13 @@ void CapturerParametresAuto(QWidget& AFenetre, const char* ANom) {
 }
 
 // The save dialog answered with that file, as a person types it and presses the button.
-void RepondreEnregistrement(const QString& AFichier, bool& AVu) {
-    QTimer::singleShot(0, [AFichier, &AVu] {
-        auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialogue, nullptr);
-        const TFermeture fermeture{nullptr};
-        AVu = true;
-        dialogue->selectFile(AFichier);
-        static_cast<QDialog*>(dialogue)->accept();
-    });
+std::unique_ptr<test::ReponsesAuxDialoguesFichiers> RepondreEnregistrement(const QString& AFichier,
+                                                                           bool& AVu) {
+    return std::make_unique<test::ReponsesAuxDialoguesFichiers>(
+        std::deque<test::ReponsesAuxDialoguesFichiers::TReponseFichier>{[AFichier, &AVu](QFileDialog& d) {
+            AVu = true;
+            test::TaperNomEtValider(d, AFichier);
+        }});
 }
 
 class ParametresAutoServis : public ::testing::Test {
@@ -128,9 +120,8 @@ protected:
 TEST_F(ParametresAutoServis, WhatTheExportDialogValidatesIsWhatTheNextTickWrites) {
     const QString format = Exports + u"profs_auto.xml"_qs;
     bool vu = false, choix = false, enregistre = false, tiers = false;
-    QTimer::singleShot(0, [&] {
-        TFicheNewExport* fiche = FenetreOuverte<TFicheNewExport>();
-        ASSERT_NE(fiche, nullptr);
+    test::ReponsesAux<TFicheNewExport> reponseExport({[&](TFicheNewExport& modale) {
+        TFicheNewExport* fiche = &modale;
         const TFermeture fermeture{fiche};
         vu = true;
         EXPECT_EQ(fiche->GetCaption(), u"Export des données"_qs);
@@ -157,29 +148,29 @@ TEST_F(ParametresAutoServis, WhatTheExportDialogValidatesIsWhatTheNextTickWrites
         fiche->RBUTF8->SetChecked(true);
 
         // The field choice: none, then the first name and the name, in that order.
-        QTimer::singleShot(0, [&] {
-            auto* selection = FenetreOuverte<TFicheExportSelectionChamps>();
-            ASSERT_NE(selection, nullptr);
-            const TFermeture fermetureSelection{selection};
-            choix = true;
-            TModeleFicheExportSelectionChamps& s = selection->Modele();
-            if (s.TousSelectionnes()) selection->Cliquer(-1, true);
-            if (!s.ChampsSelectionnes().isEmpty()) selection->Cliquer(-1, true);
-            ASSERT_TRUE(s.ChampsSelectionnes().isEmpty());
-            const auto ligne = [&](const QString& APath) {
-                for (int i = 0; i < s.NombreChamps(); ++i)
-                    if (s.InfosChamps()[size_t(i)].NomRef == APath) return i;
-                return -1;
-            };
-            const int prenom = ligne(u"PROF~PRENOM_ENS"_qs), nom = ligne(u"PROF~NOM_ENS"_qs);
-            ASSERT_GE(prenom, 0);
-            ASSERT_GE(nom, 0);
-            selection->Cliquer(prenom, true);
-            selection->Cliquer(nom, true);
-            EXPECT_FALSE(selection->BoutonMonter->isEnabled() && nom == 0);
-            CapturerParametresAuto(*selection, "selection_champs_export.png");
-            selection->ButtonOK->OnClick();
-        });
+        test::ReponsesAux<TFicheExportSelectionChamps> reponseChoix(
+            {[&](TFicheExportSelectionChamps& modale) {
+                TFicheExportSelectionChamps* selection = &modale;
+                const TFermeture fermetureSelection{selection};
+                choix = true;
+                TModeleFicheExportSelectionChamps& s = selection->Modele();
+                if (s.TousSelectionnes()) selection->Cliquer(-1, true);
+                if (!s.ChampsSelectionnes().isEmpty()) selection->Cliquer(-1, true);
+                ASSERT_TRUE(s.ChampsSelectionnes().isEmpty());
+                const auto ligne = [&](const QString& APath) {
+                    for (int i = 0; i < s.NombreChamps(); ++i)
+                        if (s.InfosChamps()[size_t(i)].NomRef == APath) return i;
+                    return -1;
+                };
+                const int prenom = ligne(u"PROF~PRENOM_ENS"_qs), nom = ligne(u"PROF~NOM_ENS"_qs);
+                ASSERT_GE(prenom, 0);
+                ASSERT_GE(nom, 0);
+                selection->Cliquer(prenom, true);
+                selection->Cliquer(nom, true);
+                EXPECT_FALSE(selection->BoutonMonter->isEnabled() && nom == 0);
+                CapturerParametresAuto(*selection, "selection_champs_export.png");
+                selection->ButtonOK->OnClick();
+            }});
         fiche->FrameChamps->ButtonChoixColonnesClick();
         EXPECT_EQ(fiche->FrameChamps->Modele().NombreColonnes(), 2);
 
@@ -192,9 +183,9 @@ TEST_F(ParametresAutoServis, WhatTheExportDialogValidatesIsWhatTheNextTickWrites
         fiche->RadioIntervalleHeures->SetChecked(true);
         fiche->CBFrequence->setCurrentIndex(0);
         Q_EMIT fiche->CBFrequence->activated(0);
-        RepondreEnregistrement(format, enregistre);
+        const auto reponseEnregistrement = RepondreEnregistrement(format, enregistre);
         fiche->BtnValider->OnClick();
-    });
+    }});
     ASSERT_NO_FATAL_FAILURE(Executer(TypeCommandeServeur::ExportAutoTexte));
     ASSERT_TRUE(vu);
     EXPECT_TRUE(tiers);
@@ -232,9 +223,8 @@ TEST_F(ParametresAutoServis, TheImportDialogOpensOnTheTeachersAndStoresTheDataFi
         f.write("NOM;PRENOM\r\nNouvelleRecrue;Zo\xC3\xA9\r\n");
     }
     bool vu = false;
-    QTimer::singleShot(0, [&] {
-        TFicheNewImport* fiche = FenetreOuverte<TFicheNewImport>();
-        ASSERT_NE(fiche, nullptr);
+    test::ReponsesAux<TFicheNewImport> reponseImport({[&](TFicheNewImport& modale) {
+        TFicheNewImport* fiche = &modale;
         const TFermeture fermeture{fiche};
         vu = true;
         EXPECT_EQ(fiche->GetCaption(), u"Import de données"_qs);
@@ -246,11 +236,9 @@ TEST_F(ParametresAutoServis, TheImportDialogOpensOnTheTeachersAndStoresTheDataFi
         EXPECT_TRUE(m.Modifie);
         CapturerParametresAuto(*fiche, "parametres_import_enseignants.png");
         // "Valider" with the save dialog cancelled still stores the file chosen.
-        QTimer::singleShot(0, [] {
-            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) d->reject();
-        });
+        test::ReponsesAuxDialoguesFichiers annulation({[](QFileDialog& d) { d.reject(); }});
         fiche->BtnValider->OnClick();
-    });
+    }});
     ASSERT_NO_FATAL_FAILURE(Executer(TypeCommandeServeur::ImportAutoTexte));
     ASSERT_TRUE(vu);
     EXPECT_EQ(Bloc().GetImportAutoASCII(TypeImportAsciiAutomatique::tiaEnseignant).Repertoire,

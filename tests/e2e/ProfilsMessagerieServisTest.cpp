@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTimer>
 
 #include "e2e/FenetreServie.h"
 #include "messaging/ProfilsMessagerie.h"
@@ -14,20 +13,11 @@
 #include "server/CommandesServeurPrincipal.h"
 #include "support/FenetreServeurEssai.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/EditsSkin.h"
 
 using namespace orv;
 using namespace orv::test;
-
-namespace {
-
-TFicheGestionProfilsMessagerie* FicheProfilsOuverte() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<TFicheGestionProfilsMessagerie*>(w); f && f->isVisible()) return f;
-    return nullptr;
-}
-
-}  // namespace
 
 TEST(ProfilsMessagerieServis, TheWindowsCommandEditsTheControllersProfilesOverItsLink) {
     TFenetreServie servie;
@@ -47,27 +37,20 @@ TEST(ProfilsMessagerieServis, TheWindowsCommandEditsTheControllersProfilesOverIt
 
     b.Controleur->Appels.clear();
     bool vue = false;
-    // The list is read over the link before the dialog shows, which turns the loop: wait
-    // for the dialog itself.
-    QTimer attente;
-    int essais = 0;
-    QObject::connect(&attente, &QTimer::timeout, [&] {
-        TFicheGestionProfilsMessagerie* fiche = FicheProfilsOuverte();
-        if (!fiche) {
-            if (++essais > 500) attente.stop();
-            return;
-        }
-        attente.stop();
-        vue = true;
-        ASSERT_EQ(fiche->Modele.Profils().size(), 1u);
-        EXPECT_EQ(fiche->Modele.Profils()[0].Profil.Nom, u"Ancien relais"_qs);
-        fiche->EditerNom(1, u"Académie"_qs);
-        fiche->EditSmtp->setText(u"smtp.academie.test"_qs);
-        fiche->Selectionner(1);  // "Ancien relais", after "Académie"
-        fiche->SupprimerSelection();
-        fiche->BtnValiderClick();
-    });
-    attente.start(10);
+    // The list is read over the link before the dialog shows, which turns the loop: answered
+    // once the dialog itself shows.
+    test::ReponsesAuxFenetresDe<TFicheGestionProfilsMessagerie> personne(
+        {[&](TFicheGestionProfilsMessagerie& modale) {
+            TFicheGestionProfilsMessagerie* fiche = &modale;
+            vue = true;
+            ASSERT_EQ(fiche->Modele.Profils().size(), 1u);
+            EXPECT_EQ(fiche->Modele.Profils()[0].Profil.Nom, u"Ancien relais"_qs);
+            fiche->EditerNom(1, u"Académie"_qs);
+            fiche->EditSmtp->setText(u"smtp.academie.test"_qs);
+            fiche->Selectionner(1);  // "Ancien relais", after "Académie"
+            fiche->SupprimerSelection();
+            fiche->BtnValiderClick();
+        }});
     commandes->Executer(TypeCommandeServeur::GererProfilsMessagerie);
     ASSERT_TRUE(vue) << messages->Messages.join(u'\n').toStdString();
     EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u'\n').toStdString();

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 
 #include "admin/RechercheBase.h"
 #include "e2e/FenetreServie.h"
@@ -21,6 +20,7 @@
 #include "server/InstallationFenetreServeur.h"
 #include "support/FenetreServeurEssai.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TarquoStringList.h"
 
@@ -28,12 +28,6 @@ using namespace orv;
 using namespace orv::test;
 
 namespace {
-
-TFicheRechercherBase* FicheRechercheOuverte() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<TFicheRechercherBase*>(w); f && f->isVisible()) return f;
-    return nullptr;
-}
 
 // Selects the shown row of that file name, as a click does; false when none shows it.
 bool SelectionnerFichier(TFicheRechercherBase& AFiche, const QString& ANom) {
@@ -92,9 +86,8 @@ TEST(RechercheBaseServie, TheDemoFoundByTheSearchOpensThroughTheWindowAndIsServe
     ASSERT_TRUE(commandes->Etat(TypeCommandeServeur::RechercherBase).Actif);
 
     bool vue = false;
-    QTimer::singleShot(0, [&] {
-        TFicheRechercherBase* fiche = FicheRechercheOuverte();
-        ASSERT_NE(fiche, nullptr);
+    test::ReponsesAuxFenetresDe<TFicheRechercherBase> reponse({[&](TFicheRechercherBase& modale) {
+        TFicheRechercherBase* fiche = &modale;
         vue = true;
         EXPECT_TRUE(b.Modele->VerrouillageAutomatiqueSuspendu());
         fiche->Modele().ChangerDossier(arbre);
@@ -106,7 +99,7 @@ TEST(RechercheBaseServie, TheDemoFoundByTheSearchOpensThroughTheWindowAndIsServe
         ASSERT_TRUE(SelectionnerFichier(*fiche, u"Demo.orv"_qs));
         fiche->OuvrirFichierClick();
         if (fiche->isVisible()) fiche->reject();
-    });
+    }});
     commandes->Executer(TypeCommandeServeur::RechercherBase);
     ASSERT_TRUE(vue);
     EXPECT_FALSE(b.Modele->VerrouillageAutomatiqueSuspendu());

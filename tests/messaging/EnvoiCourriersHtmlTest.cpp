@@ -108,7 +108,9 @@ TEST(EnvoiCourriersHtml, ASecondSendingWhileTheFirstWaitsIsRefused) {
     TEnvoiCourriersHtml envoi(u"Orvelane"_s, u"Orvelane 1"_s);
     RemplirLot(envoi, {u"a@orvelane.test"_s});
     QString refus;
-    QTimer::singleShot(0, [&] {
+    // From the first send's own loop; dropped with the test should that loop never turn.
+    QObject pendantLEnvoi;
+    QTimer::singleShot(0, &pendantLEnvoi, [&] {
         Ref<IResultat> second;
         try {
             envoi.EnvoyerTout(test::ParametresPairSmtp(pair.Port()), {}, second, nullptr);

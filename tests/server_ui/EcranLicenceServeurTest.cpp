@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include "server/EcranLicenceServeur.h"
 #include "server/PasswordDlgSkinee.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/skin/Couleurs.h"
@@ -76,14 +76,13 @@ TEST_F(EcranLicenceFixture, ValiderGivesTheTypedPairAndWarnsWhenUnassigned) {
         SCOPED_TRACE(c.Nom);
         Messages->Messages.clear();
         QStringList proposes;
-        QTimer::singleShot(0, [&] {
-            auto* e = dynamic_cast<TEcranLicenceServeur*>(QApplication::activeModalWidget());
-            ASSERT_NE(e, nullptr);
+        test::ReponsesAux<TEcranLicenceServeur> reponseModale({[&](TEcranLicenceServeur& modale) {
+            auto* e = &modale;
             proposes << e->EditLogin->text() << e->EditMotDePasse->text();
             e->EditLogin->setText(u"  "_qs + c.Login + u" "_qs);
             QTest::keyClicks(e->EditMotDePasse, u"mot de passe"_qs);
             QTest::mouseClick(e->BtnValider, Qt::LeftButton);
-        });
+        }});
         QString login, motDePasse = u"ancien"_qs;
         EXPECT_TRUE(SaisirIdentificationServeur(login, motDePasse));
         EXPECT_EQ(login, c.Login);  // trimmed
@@ -96,12 +95,11 @@ TEST_F(EcranLicenceFixture, ValiderGivesTheTypedPairAndWarnsWhenUnassigned) {
 }
 
 TEST_F(EcranLicenceFixture, CancellingGivesNothing) {
-    QTimer::singleShot(0, [] {
-        auto* e = dynamic_cast<TEcranLicenceServeur*>(QApplication::activeModalWidget());
-        ASSERT_NE(e, nullptr);
+    test::ReponsesAux<TEcranLicenceServeur> reponseModale({[](TEcranLicenceServeur& modale) {
+        auto* e = &modale;
         e->EditLogin->setText(u"durand"_qs);
         QTest::mouseClick(e->BtnAnnuler, Qt::LeftButton);
-    });
+    }});
     QString login = u"avant"_qs, motDePasse = u"avant"_qs;
     EXPECT_FALSE(SaisirIdentificationServeur(login, motDePasse));
     EXPECT_EQ(login, u"avant");

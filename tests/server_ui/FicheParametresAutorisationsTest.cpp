@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 #include "server/FicheParametresAutorisations.h"
 #include "server/GestionnaireFichierServeur.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -124,14 +124,15 @@ TEST(FicheParametresAutorisations, ValiderStoresTheChoicesAndAnnulerNothing) {
         TSupParametrageCreationBase p;
         p.PlacesParHeure = 2;
         p.HeuresParJour = 8;
-        QTimer::singleShot(0, [valider] {
-            auto* f = dynamic_cast<TFicheParametresAutorisations*>(QApplication::activeModalWidget());
-            ASSERT_NE(f, nullptr);
-            QTest::mouseClick(ListeDesJours(*f).viewport(), Qt::LeftButton, {}, CentreJour(*f, kDimanche));
-            QTest::mouseClick(f->RadioDixMinutes, Qt::LeftButton);
-            f->ComboHeures->setCurrentIndex(10);
-            QTest::mouseClick(valider ? f->BtnValider : f->BtnAnnuler, Qt::LeftButton);
-        });
+        test::ReponsesAux<TFicheParametresAutorisations> reponseModale(
+            {[valider](TFicheParametresAutorisations& modale) {
+                auto* f = &modale;
+                QTest::mouseClick(ListeDesJours(*f).viewport(), Qt::LeftButton, {},
+                                  CentreJour(*f, kDimanche));
+                QTest::mouseClick(f->RadioDixMinutes, Qt::LeftButton);
+                f->ComboHeures->setCurrentIndex(10);
+                QTest::mouseClick(valider ? f->BtnValider : f->BtnAnnuler, Qt::LeftButton);
+            }});
         EXPECT_EQ(EditerParametresCreation(true, p), valider);
         EXPECT_EQ(p.JoursOuvres, valider ? 254 : 126);
         EXPECT_EQ(p.PlacesParHeure, valider ? 6 : 2);
@@ -141,13 +142,13 @@ TEST(FicheParametresAutorisations, ValiderStoresTheChoicesAndAnnulerNothing) {
 
 TEST(FicheParametresAutorisations, IsTheBaseFileManagersEditorOnceRegistered) {
     TGestionnaireFichierServeur::DefinirEditeurParametresCreation(EditerParametresCreation);
-    QTimer::singleShot(0, [] {
-        auto* f = dynamic_cast<TFicheParametresAutorisations*>(QApplication::activeModalWidget());
-        ASSERT_NE(f, nullptr);
-        EXPECT_TRUE(f->Aide());  // a new base asks with its help
-        QTest::mouseClick(f->RadioUneHeure, Qt::LeftButton);
-        QTest::mouseClick(f->BtnValider, Qt::LeftButton);
-    });
+    test::ReponsesAux<TFicheParametresAutorisations> reponseModale(
+        {[](TFicheParametresAutorisations& modale) {
+            auto* f = &modale;
+            EXPECT_TRUE(f->Aide());  // a new base asks with its help
+            QTest::mouseClick(f->RadioUneHeure, Qt::LeftButton);
+            QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+        }});
     TSupParametrageCreationBase p;
     EXPECT_TRUE(TGestionnaireFichierServeur::ParametrerCreation(0, p));
     EXPECT_EQ(p.PlacesParHeure, 1);

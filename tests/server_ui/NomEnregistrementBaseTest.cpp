@@ -1,4 +1,4 @@
-// The name a base is saved under: the kit's save dialog driven from a timer over a temporary
+// The name a base is saved under: the kit's save dialog answered when it shows, over a temporary
 // folder, the overwrite question answered by a recording message handler, and the served
 // base asking through the hook the server installs.
 #include <gtest/gtest.h>
@@ -7,13 +7,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "basefiles/NetBaseClientServeurOV.h"
 #include "model/schema/BaseXiOV.h"
 #include "server/DialoguesServeur.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "support/NetBaseFactice.h"
 
 namespace orv {
@@ -28,16 +29,18 @@ struct VuDialogue {
     QStringList Filtres;
 };
 
-void PendantDialogueFichier(VuDialogue& AVu, std::function<void(QFileDialog&)> AAction) {
-    QTimer::singleShot(0, [&AVu, AAction = std::move(AAction)] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        AVu.Titre = d->windowTitle();
-        AVu.Repertoire = d->directory().absolutePath();
-        AVu.Filtres = d->nameFilters();
-        AVu.Nom = d->selectedFiles().value(0);
-        AAction(*d);
-    });
+// Answers the next file dialog once it shows.
+std::unique_ptr<test::ReponsesAuxDialoguesFichiers> PendantDialogueFichier(
+    VuDialogue& AVu, std::function<void(QFileDialog&)> AAction) {
+    return std::make_unique<test::ReponsesAuxDialoguesFichiers>(
+        std::deque<test::ReponsesAuxDialoguesFichiers::TReponseFichier>{
+            [&AVu, AAction = std::move(AAction)](QFileDialog& d) {
+                AVu.Titre = d.windowTitle();
+                AVu.Repertoire = d.directory().absolutePath();
+                AVu.Filtres = d.nameFilters();
+                AVu.Nom = d.selectedFiles().value(0);
+                AAction(d);
+            }});
 }
 
 class NomEnregistrementFixture : public ::testing::Test {
@@ -49,10 +52,7 @@ protected:
     }
     // Types ANom in the dialog and saves.
     std::function<void(QFileDialog&)> Saisir(const QString& ANom) {
-        return [this, ANom](QFileDialog& d) {
-            d.selectFile(Chemin(ANom));
-            static_cast<QDialog&>(d).accept();
-        };
+        return [this, ANom](QFileDialog& d) { test::TaperNomEtValider(d, Chemin(ANom)); };
     }
 
     QTemporaryDir Dossier;
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(NomEnregistrementFixture, ANameWithoutExtensionIsSavedAsOrv) {
-    PendantDialogueFichier(Vu, Saisir(u"Lycee"_qs));
+    const auto dialogue = PendantDialogueFichier(Vu, Saisir(u"Lycee"_qs));
     EXPECT_TRUE(DemanderNomEnregistrementBase(Dossier.path(), u"Planning.orv"_qs, Nom));
     EXPECT_EQ(Nom, Chemin(u"Lycee.orv"_qs));
     EXPECT_EQ(Vu.Titre, u"Enregistrer la base sous");
@@ -80,7 +80,7 @@ TEST_F(NomEnregistrementFixture, AnExistingBaseIsReplacedOnlyOnYes) {
         SCOPED_TRACE(reponse);
         Messages->Messages.clear();
         Messages->Reponse = reponse;
-        PendantDialogueFichier(Vu, Saisir(u"Lycee.orv"_qs));
+        const auto dialogue = PendantDialogueFichier(Vu, Saisir(u"Lycee.orv"_qs));
         const bool oui = reponse == MS_ReponseOui;
         EXPECT_EQ(DemanderNomEnregistrementBase(Dossier.path(), QString(), Nom), oui);
         EXPECT_EQ(Nom, oui ? Chemin(u"Lycee.orv"_qs) : QString());
@@ -90,7 +90,7 @@ TEST_F(NomEnregistrementFixture, AnExistingBaseIsReplacedOnlyOnYes) {
 }
 
 TEST_F(NomEnregistrementFixture, ClosingTheDialogCancels) {
-    PendantDialogueFichier(Vu, [](QFileDialog& d) { d.reject(); });
+    const auto dialogue = PendantDialogueFichier(Vu, [](QFileDialog& d) { d.reject(); });
     EXPECT_FALSE(DemanderNomEnregistrementBase(Dossier.path(), u"Planning.orv"_qs, Nom));
     EXPECT_TRUE(Nom.isEmpty());
     EXPECT_TRUE(Messages->Messages.isEmpty());
@@ -109,7 +109,7 @@ TEST_F(NomEnregistrementFixture, TheServedBaseAsksThroughTheInstalledHookWithIts
     EXPECT_FALSE(residuels);
 
     TNetBaseClientServeurOV::DefinirDemandeNomEnregistrement(DemanderNomEnregistrementBase);
-    PendantDialogueFichier(Vu, Saisir(u"Nouvelle"_qs));
+    const auto dialogue = PendantDialogueFichier(Vu, Saisir(u"Nouvelle"_qs));
     EXPECT_TRUE(base.DemanderNomEnregistrement(Dossier.path(), nom, residuels));
     EXPECT_EQ(Vu.Nom, Chemin(u"Ancienne.orv"_qs));  // its own name, as a base
     EXPECT_EQ(nom, Chemin(u"Nouvelle.orv"_qs));

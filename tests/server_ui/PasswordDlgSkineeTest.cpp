@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <optional>
 
 #include "foundation/runtime/CmdLine.h"
 #include "server/PasswordDlgSkinee.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/skin/Couleurs.h"
@@ -34,33 +34,35 @@ struct ReponseLogin {
 // once the script is played out fails the test and is cancelled.
 class PersonneAuLogin {
 public:
-    explicit PersonneAuLogin(QList<ReponseLogin> AScript) : FScript(std::move(AScript)) {
-        QObject::connect(&FTimer, &QTimer::timeout, &FTimer, [this] { Jouer(); });
-        FTimer.start(5);
+    explicit PersonneAuLogin(const QList<ReponseLogin>& AScript) {
+        std::deque<test::ReponsesAux<TPasswordDlgSkinee>::TReponseTypee> reponses;
+        for (const ReponseLogin& r : AScript)
+            reponses.push_back([this, r](TPasswordDlgSkinee& d) {
+                Noter(d);
+                if (!r.Login.isNull()) d.EditLogin->setText(r.Login);
+                QTest::keyClicks(d.EditMotDePasse, r.MotDePasse);
+                QTest::mouseClick(r.Valider ? d.OKBtn : d.CancelBtn, Qt::LeftButton);
+            });
+        FReponses = std::make_unique<test::ReponsesAux<TPasswordDlgSkinee>>(std::move(reponses));
+        FReponses->RepondreAuxSuivants([this](QWidget* w) {
+            ADD_FAILURE() << "the login dialog showed once more than the script";
+            if (auto* d = dynamic_cast<TPasswordDlgSkinee*>(w)) {
+                Noter(*d);
+                QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+            }
+        });
     }
     int Affichages = 0;
     QStringList LoginsAffiches;  // the login field as each showing found it
     QStringList Titres;
 
 private:
-    void Jouer() {
-        auto* d = dynamic_cast<TPasswordDlgSkinee*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible()) return;
+    void Noter(TPasswordDlgSkinee& d) {
         ++Affichages;
-        LoginsAffiches << d->EditLogin->text();
-        Titres << d->GetCaption();
-        if (FScript.isEmpty()) {
-            ADD_FAILURE() << "the login dialog showed once more than the script";
-            QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
-            return;
-        }
-        const ReponseLogin r = FScript.takeFirst();
-        if (!r.Login.isNull()) d->EditLogin->setText(r.Login);
-        QTest::keyClicks(d->EditMotDePasse, r.MotDePasse);
-        QTest::mouseClick(r.Valider ? d->OKBtn : d->CancelBtn, Qt::LeftButton);
+        LoginsAffiches << d.EditLogin->text();
+        Titres << d.GetCaption();
     }
-    QList<ReponseLogin> FScript;
-    QTimer FTimer;
+    std::unique_ptr<test::ReponsesAux<TPasswordDlgSkinee>> FReponses;
 };
 
 class PasswordDlgSkineeFixture : public ::testing::Test {

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-#include <QTimer>
 #include <optional>
 
 #include "admin/EcranPartieElevesEnCommun.h"
@@ -22,6 +21,7 @@
 #include "support/ElevesEnCommunEssai.h"
 #include "support/GenerateurPlanning.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 
 namespace orv {
@@ -147,16 +147,12 @@ TEST_F(EcranElevesEnCommunTest, WithTheHookSetTheVerificationResolvesThePairsThr
     // The screen opens while the server runs the call, which the client waits for: the
     // person acts once it is up.
     bool vue = false;
-    QTimer personne;
-    QObject::connect(&personne, &QTimer::timeout, &personne, [&] {
-        auto* fiche = dynamic_cast<TFichePartieElevesEnCommun*>(QApplication::activeModalWidget());
-        if (!fiche || vue) return;
+    test::ReponsesAux<TFichePartieElevesEnCommun> personne({[&](TFichePartieElevesEnCommun& fiche) {
         vue = true;
-        EXPECT_FALSE(fiche->BoutonValider->isEnabled());
-        fiche->BoutonRetablirClick();
-        fiche->BoutonValiderClick();
-    });
-    personne.start(20);
+        EXPECT_FALSE(fiche.BoutonValider->isEnabled());
+        fiche.BoutonRetablirClick();
+        fiche.BoutonValiderClick();
+    }});
     bool trouve = false;
     TCardinalDynArray repares;
     EXPECT_EQ(client->ClasseEtMessageRefus<IServiceTests>([&](TProxyServiceInvocable& s) {

@@ -7,13 +7,13 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "admin/EcranSelection.h"
 #include "admin/ListeProfilsServeur.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "peers/BancFenetreServeur.h"
+#include "support/ModalesEssai.h"
 #include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/lists/SaisieDynamique.h"
@@ -101,19 +101,13 @@ TEST(FenetrePlannings, EveryChangeFromTheListReachesTheControllerAndComesBack) {
     });
     ASSERT_TRUE(AttendreQue(
         [&] { return serveur.Utilisateurs()->EstAdminPotentiel(UtilisateurNomme(serveur, u"MODIF"_qs)); }));
-    QTimer choix;
-    choix.setInterval(10);
-    QObject::connect(&choix, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TEcranSelec*>(w); f && f->isVisible()) {
-                choix.stop();
-                for (int i = 0; i < f->Selection().Nombre(); ++i)
-                    if (f->Selection().ParTri(i).NoElement == UtilisateurNomme(serveur, u"MODIF"_qs))
-                        f->ModifierLigne(i);
-                f->BoutonValider->OnClick();
-            }
-    });
-    choix.start();
+    test::ReponsesAuxFenetresDe<TEcranSelec> choix({[&](TEcranSelec& fenetre) {
+        TEcranSelec* f = &fenetre;
+        for (int i = 0; i < f->Selection().Nombre(); ++i)
+            if (f->Selection().ParTri(i).NoElement == UtilisateurNomme(serveur, u"MODIF"_qs))
+                f->ModifierLigne(i);
+        f->BoutonValider->OnClick();
+    }});
     fiche()->EditerAdministrateurs(fiche()->LigneDeProfil(ProfilNomme(serveur, u"Planning renommé"_qs)));
     ASSERT_TRUE(AttendreQue([&] { return AdministreDans(serveur, u"MODIF"_qs, u"Planning renommé"_qs); }));
     EXPECT_TRUE(AdministreDans(controleur, u"MODIF"_qs, u"Planning renommé"_qs));

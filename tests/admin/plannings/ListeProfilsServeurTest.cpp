@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <cstring>
 
 #include "admin/ContexteAdministration.h"
@@ -20,6 +19,7 @@
 #include "admin/ModeleListeProfilsServeur.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "support/SaisiesEnPlaceEssai.h"
 #include "support/ServicesBaseUtilisateursFactices.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -726,18 +726,12 @@ TEST(EcranSelection, ChoosingAdministratorsThroughTheWindow) {
     EXPECT_FALSE(ChoisirAdministrateurs(nullptr, e.Gamma, false));
     EXPECT_EQ(messages->Messages, QStringList{u"Pas d'administrateur disponible."_qs});
     // Beta: POT ticked in the window, then validated.
-    QTimer minuterie;
-    minuterie.setInterval(10);
-    QObject::connect(&minuterie, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TEcranSelec*>(w); f && f->isVisible()) {
-                minuterie.stop();
-                EXPECT_EQ(f->ListeSelection->Liste()->RowCount(), 1 + 2);
-                f->ModifierLigne(1);
-                f->BoutonValider->OnClick();
-            }
-    });
-    minuterie.start();
+    test::ReponsesAuxFenetresDe<TEcranSelec> choix({[&](TEcranSelec& fenetre) {
+        TEcranSelec* f = &fenetre;
+        EXPECT_EQ(f->ListeSelection->Liste()->RowCount(), 1 + 2);
+        f->ModifierLigne(1);
+        f->BoutonValider->OnClick();
+    }});
     QWidget ancre;
     ancre.setGeometry(300, 200, 100, 30);
     ancre.show();
@@ -755,20 +749,14 @@ TEST(EcranSelection, AddingUsersToAGroupThroughTheWindow) {
     EXPECT_EQ(messages->Messages, QStringList{u"Pas d'utilisateur disponible."_qs});
     EXPECT_EQ(messages->Titres, QStringList{u"Affectation impossible !"_qs});
     // Beta: ADM and STD selected (rows 1 and 3 of ADM, POT, STD), then validated.
-    QTimer minuterie;
-    minuterie.setInterval(10);
-    QObject::connect(&minuterie, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = dynamic_cast<TEcranSelec*>(w); f && f->isVisible()) {
-                minuterie.stop();
-                TTarquoStringList* liste = f->ListeSelection->Liste();
-                EXPECT_EQ(liste->RowCount(), 3);
-                liste->AjouterLigneSelectionnee(0);
-                liste->AjouterLigneSelectionnee(2);
-                f->BoutonValider->OnClick();
-            }
-    });
-    minuterie.start();
+    test::ReponsesAuxFenetresDe<TEcranSelec> choix({[&](TEcranSelec& fenetre) {
+        TEcranSelec* f = &fenetre;
+        TTarquoStringList* liste = f->ListeSelection->Liste();
+        EXPECT_EQ(liste->RowCount(), 3);
+        liste->AjouterLigneSelectionnee(0);
+        liste->AjouterLigneSelectionnee(2);
+        f->BoutonValider->OnClick();
+    }});
     EXPECT_TRUE(ChoisirUtilisateursGroupe(nullptr, e.Modif, e.Beta));
     EXPECT_EQ(e.Affectations->Journal,
               (QStringList{QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Adm).arg(e.Modif),

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
 
 #include "admin/ArchivageEtSauvegarde.h"
 #include "admin/ExportationsAutomatiques.h"
@@ -12,6 +11,7 @@
 #include "model/planning/Etablissement.h"
 #include "support/BaseServieVide.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
 
@@ -172,16 +172,16 @@ TEST_F(ExportationsAutomatiques, TheHostedExportSwitchedOffEmptiesTheNumberAndSe
                   }),
               TypeAppelServi::Fait);
     bool vu = false;
-    QTimer::singleShot(0, [&] {
-        auto* fiche = dynamic_cast<TFicheExportationAutoSemravel*>(QApplication::activeModalWidget());
-        if (!fiche) return;
-        vu = true;
-        EXPECT_FALSE(fiche->pnlNumHeberge->isHidden());
-        EXPECT_TRUE(fiche->EditChemin1Etab->isHidden());
-        EXPECT_EQ(fiche->EditNumHeberge->text(), u"H123"_qs);
-        fiche->CheckBoxActiver->SetChecked(false);
-        if (fiche->BtnValiderClick()) fiche->accept();
-    });
+    test::ReponsesAux<TFicheExportationAutoSemravel> reponseModale(
+        {[&](TFicheExportationAutoSemravel& modale) {
+            auto* fiche = &modale;
+            vu = true;
+            EXPECT_FALSE(fiche->pnlNumHeberge->isHidden());
+            EXPECT_TRUE(fiche->EditChemin1Etab->isHidden());
+            EXPECT_EQ(fiche->EditNumHeberge->text(), u"H123"_qs);
+            fiche->CheckBoxActiver->SetChecked(false);
+            if (fiche->BtnValiderClick()) fiche->accept();
+        }});
     AfficherExportationAutoSemravel(true);
     ASSERT_TRUE(vu);
     EXPECT_EQ(Hebergement(etablissement), QString());
@@ -193,24 +193,22 @@ TEST_F(ExportationsAutomatiques, TheHostedExportSwitchedOffEmptiesTheNumberAndSe
 // the base keeps its settings.
 TEST_F(ExportationsAutomatiques, AnSQLFolderOutsideTheConfinedPlacesIsNotStored) {
     QTemporaryDir ailleurs;
-    QTimer::singleShot(0, [&] {
-        auto* fiche = dynamic_cast<TFicheExportAutoSQL*>(QApplication::activeModalWidget());
-        if (!fiche) return;
+    test::ReponsesAux<TFicheExportAutoSQL> reponseModale({[&](TFicheExportAutoSQL& modale) {
+        auto* fiche = &modale;
         fiche->CheckBoxActiver->SetChecked(true);
         fiche->EditChemin1Etab->setText(ailleurs.filePath(u"x.sql"_qs));
         if (fiche->BtnValiderClick()) fiche->accept();
-    });
+    }});
     AfficherExportAutoSQL();
     EXPECT_FALSE(Bloc().ExportAutoSQL().Actif);
     EXPECT_NE(Bloc().ExportAutoSQL().NomFichier, u"x.sql"_qs);
 
-    QTimer::singleShot(0, [&] {
-        auto* fiche = dynamic_cast<TFicheExportAutoSQL*>(QApplication::activeModalWidget());
-        if (!fiche) return;
+    test::ReponsesAux<TFicheExportAutoSQL> secondeReponse({[&](TFicheExportAutoSQL& modale) {
+        auto* fiche = &modale;
         fiche->CheckBoxActiver->SetChecked(true);
         fiche->EditChemin1Etab->setText(Exports + u"x.sql"_qs);
         if (fiche->BtnValiderClick()) fiche->accept();
-    });
+    }});
     AfficherExportAutoSQL();
     EXPECT_TRUE(Bloc().ExportAutoSQL().Actif);
     EXPECT_EQ(Bloc().ExportAutoSQL().Repertoire, Exports);

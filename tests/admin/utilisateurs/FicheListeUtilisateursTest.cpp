@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "admin/EcranMotDePasse.h"
 #include "admin/FicheListeUtilisateurs.h"
@@ -23,6 +22,8 @@
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "peers/BancFenetreServeur.h"
 #include "support/BoucleEvenements.h"
+#include "support/ModalesEssai.h"
+#include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/forms/BoutonsDialogue.h"
@@ -39,24 +40,29 @@ namespace {
 // once the queue is empty, Escape ends any further entry.
 class TReponsesSaisies {
 public:
-    explicit TReponsesSaisies(QStringList ATextes) : FTextes(std::move(ATextes)) {
-        QObject::connect(&FMinuterie, &QTimer::timeout, [this] { Repondre(); });
-        FMinuterie.start(5);
+    explicit TReponsesSaisies(const QStringList& ATextes) {
+        std::deque<ReponsesAuxSaisiesEnPlace::TReponseSaisie> reponses;
+        for (const QString& texte : ATextes)
+            reponses.push_back([this, texte](QLineEdit& e) {
+                Ouvertes << e.text();
+                e.setText(texte);
+                Taper(e, Qt::Key_Return);
+            });
+        FReponses = std::make_unique<ReponsesAuxSaisiesEnPlace>(std::move(reponses));
+        FReponses->RepondreAuxSuivants([this](QWidget* w) {
+            auto& e = static_cast<QLineEdit&>(*w);
+            Ouvertes << e.text();
+            Taper(e, Qt::Key_Escape);
+        });
     }
     QStringList Ouvertes;  // what each entry opened with
 
 private:
-    void Repondre() {
-        auto* e = dynamic_cast<QLineEdit*>(ControleDynamiqueEnregistre());
-        if (!e || !e->isVisible()) return;
-        Ouvertes << e->text();
-        const bool fin = FTextes.isEmpty();
-        if (!fin) e->setText(FTextes.takeFirst());
-        QKeyEvent touche(QEvent::KeyPress, fin ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(e, &touche);
+    static void Taper(QLineEdit& AEdit, Qt::Key ATouche) {
+        QKeyEvent touche(QEvent::KeyPress, ATouche, Qt::NoModifier);
+        QCoreApplication::sendEvent(&AEdit, &touche);
     }
-    QStringList FTextes;
-    QTimer FMinuterie;
+    std::unique_ptr<ReponsesAuxSaisiesEnPlace> FReponses;
 };
 
 uint32_t NumeroCopie(const QString& ALogin) {
@@ -204,9 +210,8 @@ TEST_F(FicheListeUtilisateursFenetre, CreateALockedUserWithAPasswordAndSwapTwoLo
 TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogFromTheWindowsCommand) {
     TModeleMotDePasse::OublierEssais();
     bool vu = false;
-    QTimer::singleShot(50, [&] {
-        auto* e = dynamic_cast<TEcranMotDePasse*>(QApplication::activeModalWidget());
-        if (!e) return;
+    ReponsesAux<TEcranMotDePasse> reponseModale({[&](TEcranMotDePasse& modale) {
+        auto* e = &modale;
         vu = true;
         e->PUserName->setText(QStringLiteral("modif"));
         e->POldPassword->setText(QString::fromUtf16(MotDePasseModificationEssai).toUpper());
@@ -214,7 +219,7 @@ TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogFromTheWindowsCommand) {
         e->PConfirmation->setText(QStringLiteral("Nouveau"));
         EXPECT_EQ(e->Etat(), 3);
         QTest::mouseClick(e->BValider, Qt::LeftButton);
-    });
+    }});
     t.Commandes->Executer(TypeCommandeServeur::ModifierMotDePasse);
     EXPECT_TRUE(vu);
     TypeLoginCrypte l;

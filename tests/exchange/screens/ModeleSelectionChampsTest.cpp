@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QImage>
 #include <QTest>
-#include <QTimer>
 
 #include "exchange/ChampsImportExport.h"
 #include "exchange/screens/FicheImportSelectionChamps.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/lists/SkinListe.h"
 
@@ -237,16 +237,15 @@ TEST(FrameImportSelectionChamps, TheKeyButtonsChoiceReplacesTheColumnsOnValider)
     frame.SurModification = [&] { ++changements; };
     // Cancel first: nothing changes; then "2" unticked and Valider.
     for (const bool valider : {false, true}) {
-        QTimer::singleShot(0, [valider] {
-            auto* fiche = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            auto* choix = dynamic_cast<TFicheImportSelectionChamps*>(fiche);
-            ASSERT_NE(choix, nullptr);
-            EXPECT_TRUE(choix->Modele().Lignes()[1].EstImporte) << "\"1\" is mapped";
-            EXPECT_FALSE(choix->Modele().Lignes()[2].EstImporte) << "\"2\" is not";
-            QTest::mouseClick(choix->ListeSelection->Liste()->viewport(), Qt::LeftButton, {},
-                              CocheDeLigne(choix->ListeSelection->Liste(), 3));
-            (valider ? choix->ButtonOK : choix->ButtonAnnuler)->DeclencherClic();
-        });
+        test::ReponsesAux<TFicheImportSelectionChamps> reponseModale(
+            {[valider](TFicheImportSelectionChamps& modale) {
+                auto* choix = &modale;
+                EXPECT_TRUE(choix->Modele().Lignes()[1].EstImporte) << "\"1\" is mapped";
+                EXPECT_FALSE(choix->Modele().Lignes()[2].EstImporte) << "\"2\" is not";
+                QTest::mouseClick(choix->ListeSelection->Liste()->viewport(), Qt::LeftButton, {},
+                                  CocheDeLigne(choix->ListeSelection->Liste(), 3));
+                (valider ? choix->ButtonOK : choix->ButtonAnnuler)->DeclencherClic();
+            }});
         frame.ChoisirColonnes();
     }
     EXPECT_EQ(frame.Modele().Colonnes(), (QStringList{u"1"_qs, u"3"_qs}));

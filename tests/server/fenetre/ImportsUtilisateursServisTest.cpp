@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <optional>
 
 #include "admin/EcranSelection.h"
@@ -28,6 +27,7 @@
 #include "support/AnnuaireEssai.h"
 #include "support/FenetreServeurEssai.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -153,12 +153,15 @@ TEST_F(ImportsUtilisateursServis, ClosingWithAChangedFormatOffersToSaveItButCanc
         fiche.Preparer();
         fiche.ChoisirSeparateur(u',');
         ASSERT_TRUE(fiche.FormatModifie);
-        // The save dialog, when it comes, takes the file's name.
-        QTimer::singleShot(0, [&] {
-            if (auto* dialogue = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                dialogue->selectFile(format);
-                static_cast<QDialog*>(dialogue)->accept();
-            }
+        // The save dialog comes only to write the format: it takes the file's name.
+        using TReponses = test::ReponsesAuxDialoguesFichiers;
+        TReponses dialogue(c.Ecrit ? std::deque<TReponses::TReponseFichier>{[&](QFileDialog& d) {
+            test::TaperNomEtValider(d, format);
+        }}
+                                   : std::deque<TReponses::TReponseFichier>{});
+        dialogue.RepondreAuxSuivants([](QWidget* w) {
+            ADD_FAILURE() << "unexpected file dialog \"" << w->windowTitle().toStdString() << "\"";
+            static_cast<QDialog*>(w)->reject();
         });
         if (c.Fermer)
             fiche.BtnFermer->DeclencherClic();

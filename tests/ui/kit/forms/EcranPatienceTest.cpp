@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QTimer>
 
+#include "support/ModalesEssai.h"
 #include "ui/kit/forms/EcranPatience.h"
 
 namespace orv {
@@ -51,24 +51,18 @@ TEST(EcranPatience, AttendreFermetureFiniParLeBoutonOuLeMasquage) {
         SCOPED_TRACE(parBouton);
         std::unique_ptr<TFichePatience> fiche(
             CreerFichePatience(nullptr, QString(), QStringLiteral("Message"), false, false, true, false));
+        bool boutonActif = false;
+        // Answered from the wait's own loop once it shows; a stray wait fails rather than hangs.
+        test::ReponsesAuxFenetres personne({[&](QWidget*) {
+                                               boutonActif = fiche->BtnInterrompre()->isEnabled();
+                                               if (parBouton)
+                                                   QTest::mouseClick(fiche->BtnInterrompre(), Qt::LeftButton);
+                                               else
+                                                   fiche->hide();
+                                           }},
+                                           5000, [&](QWidget* w) { return w == fiche.get(); });
         fiche->show();
         EXPECT_FALSE(autre.isEnabled()) << "every other window is disabled while it shows";
-        bool boutonActif = false;
-        QTimer::singleShot(20, fiche.get(), [&] {
-            boutonActif = fiche->BtnInterrompre()->isEnabled();
-            if (parBouton)
-                QTest::mouseClick(fiche->BtnInterrompre(), Qt::LeftButton);
-            else
-                fiche->hide();
-        });
-        // A stray wait fails rather than hangs.
-        QTimer garde;
-        garde.setSingleShot(true);
-        QObject::connect(&garde, &QTimer::timeout, [&] {
-            ADD_FAILURE() << "still waiting";
-            fiche->hide();
-        });
-        garde.start(5000);
         fiche->AttendreFermeture();
         EXPECT_TRUE(boutonActif);
         EXPECT_EQ(fiche->BtnInterrompre()->Caption(), QStringLiteral("&Fermer"));

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <optional>
 
 #include "support/ModalesEssai.h"
@@ -95,20 +94,13 @@ TEST(Messages, FileDesInformationsDansLOrdre) {
         ordre << static_cast<TKXCustomMessage*>(m)->GetCaption().section(' ', 0, 0);
         QTest::keyClick(m, Qt::Key_Escape);
     };
-    // Each box up is closed in turn; a stray box ends the test rather than hanging it.
-    QTimer suite;
-    QObject::connect(&suite, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m) return;
-        if (ordre.size() < 5)
-            fermer(m);
-        else
-            m->close();
-    });
-    suite.start(20);
+    // Each box up is closed in turn as it shows; a stray box is closed too, and counted.
     TKXConfirmation confirmation;
-    confirmation.Afficher(true);
-    suite.stop();
+    {
+        test::ReponsesAuxModales suite({fermer, fermer, fermer});
+        suite.RepondreAuxSuivants(fermer);
+        confirmation.Afficher(true);
+    }
     EXPECT_EQ(ordre, QStringList({"Confirmation", "première", "seconde"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(premiere.isNull());

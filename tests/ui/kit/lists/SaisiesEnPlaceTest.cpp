@@ -4,26 +4,19 @@
 
 #include <QFocusEvent>
 #include <QTest>
-#include <QTimer>
 
 #include "support/MessagesSimplesTemoin.h"
+#include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"
 
 namespace orv {
 namespace {
 
-// The running input's edit.
-QLineEdit* EditEnCours() {
-    return dynamic_cast<QLineEdit*>(ControleDynamiqueEnregistre());
-}
+using Reponses = test::ReponsesAuxSaisiesEnPlace;
 
-// Runs the action on the running input once the loop is waiting (ADelai later).
-void Pendant(std::function<void(QLineEdit*)> AAction, int ADelai = 0) {
-    QTimer::singleShot(ADelai, [AAction = std::move(AAction)] {
-        QLineEdit* e = EditEnCours();
-        ASSERT_NE(e, nullptr);
-        AAction(e);
-    });
+// An answer from the actions written over the edit's pointer.
+Reponses::TReponseSaisie Par(std::function<void(QLineEdit*)> AAction) {
+    return [AAction = std::move(AAction)](QLineEdit& e) { AAction(&e); };
 }
 
 void PerdreFocus(QLineEdit* e) {
@@ -82,11 +75,14 @@ TEST_F(SaisiesEnPlaceFixture, TextInputEndings) {
          [](QLineEdit*) { EXPECT_TRUE(TerminerSaisieEnCours(false)); }, true, "abc", tvAucune},
     };
     for (const Cas& c : cas) {
-        Pendant(c.action);
         QString texte = c.depart;
         TypeToucheDeValidation touche = tvAucune;
-        EXPECT_EQ(SaisirTexte(&Parent, Cellule, 0, false, c.obligatoire, {}, true, touche, texte), c.resultat)
-            << c.nom;
+        {
+            Reponses r({Par(c.action)});
+            EXPECT_EQ(SaisirTexte(&Parent, Cellule, 0, false, c.obligatoire, {}, true, touche, texte),
+                      c.resultat)
+                << c.nom;
+        }
         EXPECT_EQ(texte, c.texte) << c.nom;
         EXPECT_EQ(touche, c.touche) << c.nom;
         EXPECT_EQ(ControleDynamiqueEnregistre(), nullptr) << c.nom;
@@ -97,13 +93,13 @@ TEST_F(SaisiesEnPlaceFixture, AFacadeInputDuringAnotherEndsTheRunningOne) {
     QWidget facade(&Parent);
     facade.setGeometry(0, 50, 100, 20);
     bool second = true;
-    Pendant([&](QLineEdit* e) {
+    Reponses r({Par([&](QLineEdit* e) {
         QTest::keyClicks(e, "z");
         QString autre = "inchangé";
         TypeToucheDeValidation t = tvAucune;
         second = SaisirTexteDansControle(&facade, 0, false, false, {}, t, autre);
         EXPECT_EQ(autre, "inchangé");
-    });
+    })});
     QString texte = "a";
     TypeToucheDeValidation touche = tvAucune;
     EXPECT_TRUE(SaisirTexte(&Parent, Cellule, 0, false, false, {}, true, touche, texte));
@@ -113,18 +109,17 @@ TEST_F(SaisiesEnPlaceFixture, AFacadeInputDuringAnotherEndsTheRunningOne) {
 
 TEST_F(SaisiesEnPlaceFixture, IntegerOutOfBoundsIsRefusedWithAMessageAndGoesOn) {
     test::MessagesSimplesTemoin messages;
-    Pendant([](QLineEdit* e) {
-        e->selectAll();
-        QTest::keyClicks(e, "13");
-        QTest::keyClick(e, Qt::Key_Return);
-    });
-    Pendant(
-        [](QLineEdit* e) {
-            EXPECT_EQ(e->selectedText(), "13");
-            QTest::keyClicks(e, "7");
-            QTest::keyClick(e, Qt::Key_Return);
-        },
-        50);
+    // The second answer once the input goes on after the refusal.
+    Reponses r({Par([](QLineEdit* e) {
+                    e->selectAll();
+                    QTest::keyClicks(e, "13");
+                    QTest::keyClick(e, Qt::Key_Return);
+                }),
+                Par([](QLineEdit* e) {
+                    EXPECT_EQ(e->selectedText(), "13");
+                    QTest::keyClicks(e, "7");
+                    QTest::keyClick(e, Qt::Key_Return);
+                })});
     int valeur = 3;
     TypeToucheDeValidation touche = tvAucune;
     EXPECT_TRUE(SaisirEntier(&Parent, Cellule, false, 1, 12, false, false, {}, touche, valeur, false, {}));
@@ -136,10 +131,10 @@ TEST_F(SaisiesEnPlaceFixture, IntegerOutOfBoundsIsRefusedWithAMessageAndGoesOn) 
 }
 
 TEST_F(SaisiesEnPlaceFixture, PlaceholderValidatedUnchangedAbandons) {
-    Pendant([](QLineEdit* e) {
+    Reponses r({Par([](QLineEdit* e) {
         EXPECT_EQ(e->text(), "XXX");
         QTest::keyClick(e, Qt::Key_Return);
-    });
+    })});
     int valeur = 5;
     TypeToucheDeValidation touche = tvAucune;
     EXPECT_FALSE(SaisirEntier(&Parent, Cellule, false, 0, 0, false, false, {}, touche, valeur, true, {}));
@@ -148,11 +143,11 @@ TEST_F(SaisiesEnPlaceFixture, PlaceholderValidatedUnchangedAbandons) {
 }
 
 TEST_F(SaisiesEnPlaceFixture, AnEmptyRectangleHidesTheEditUntilEndedFromOutside) {
-    Pendant([](QLineEdit* e) {
+    Reponses r({Par([](QLineEdit* e) {
         EXPECT_FALSE(e->isVisible());
         e->setText("42");
         ControleDynamiqueEnregistre()->Terminer(true);
-    });
+    })});
     int valeur = 0;
     TypeToucheDeValidation touche = tvAucune;
     EXPECT_TRUE(SaisirEntier(&Parent, QRect(), false, 0, 100, false, false, {}, touche, valeur, false, {}));
@@ -160,11 +155,11 @@ TEST_F(SaisiesEnPlaceFixture, AnEmptyRectangleHidesTheEditUntilEndedFromOutside)
 }
 
 TEST_F(SaisiesEnPlaceFixture, TimeInputGivesTheFractionOfADay) {
-    Pendant([](QLineEdit* e) {
+    Reponses r({Par([](QLineEdit* e) {
         e->setCursorPosition(0);
         QTest::keyClicks(e, "1");
         QTest::keyClick(e, Qt::Key_Tab);
-    });
+    })});
     TDateTime heure = 8.5 / 24;
     QString texte;
     TypeToucheDeValidation touche = tvAucune;
@@ -177,18 +172,16 @@ TEST_F(SaisiesEnPlaceFixture, TimeInputGivesTheFractionOfADay) {
 
 TEST_F(SaisiesEnPlaceFixture, AMalformedTimeIsRefusedWithAMessageAndGoesOn) {
     test::MessagesSimplesTemoin messages;
-    Pendant([](QLineEdit* e) {
-        e->selectAll();
-        e->insert("27:80");  // as a paste would
-        QTest::keyClick(e, Qt::Key_Return);
-    });
-    Pendant(
-        [](QLineEdit* e) {
-            EXPECT_TRUE(e->hasSelectedText());
-            e->setText("09:15");
-            QTest::keyClick(e, Qt::Key_Return);
-        },
-        50);
+    Reponses r({Par([](QLineEdit* e) {
+                    e->selectAll();
+                    e->insert("27:80");  // as a paste would
+                    QTest::keyClick(e, Qt::Key_Return);
+                }),
+                Par([](QLineEdit* e) {
+                    EXPECT_TRUE(e->hasSelectedText());
+                    e->setText("09:15");
+                    QTest::keyClick(e, Qt::Key_Return);
+                })});
     TDateTime heure = 8.5 / 24;
     QString texte;
     TypeToucheDeValidation touche = tvAucune;

@@ -1,4 +1,4 @@
-// File and folder dialogs, driven from a timer while they run, over temporary folders.
+// File and folder dialogs, answered once they show, over temporary folders.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -8,10 +8,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "foundation/runtime/ContexteProcessus.h"
 #include "platform/Shell.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
@@ -27,30 +27,27 @@ public:
     QTemporaryDir Dossier;
 };
 
-// Runs the action on the file dialog that runs next.
-void PendantDialogue(std::function<void(QFileDialog&)> AAction) {
-    QTimer::singleShot(0, [AAction = std::move(AAction)] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        AAction(*d);
-    });
-}
-
 // As the accept button does (the dialog's own checks run).
 void Accepter(QFileDialog& ADialogue) {
     static_cast<QDialog&>(ADialogue).accept();
 }
 
 void Choisir(QFileDialog& ADialogue, const QString& AChemin) {
-    ADialogue.selectFile(AChemin);
-    Accepter(ADialogue);
+    test::TaperNomEtValider(ADialogue, AChemin);
 }
 
 class DialoguesFichiersFixture : public ::testing::Test {
 protected:
     QString Chemin(const QString& ANom) const { return Dossier.path() + u'/' + ANom; }
+    // Runs the action on the file dialog that runs next, once it shows.
+    void PendantDialogue(test::ReponsesAuxDialoguesFichiers::TReponseFichier AAction) {
+        Reponse.reset();  // the previous answer was given
+        Reponse = std::make_unique<test::ReponsesAuxDialoguesFichiers>(
+            std::deque<test::ReponsesAuxDialoguesFichiers::TReponseFichier>{std::move(AAction)});
+    }
     ContexteDialoguesEssai Contexte;
     QTemporaryDir Dossier;
+    std::unique_ptr<test::ReponsesAuxDialoguesFichiers> Reponse;
 };
 
 TEST_F(DialoguesFichiersFixture, CasesDeParametres) {
