@@ -31,7 +31,11 @@ struct CourrierLu {
 };
 
 QJsonArray AdressesAttendues(const QString& ANom, const QString& AAdresse) {
-    return QJsonArray{QJsonArray{ANom, AAdresse}};
+    // Appended, not braced: QJsonArray{QJsonArray{...}} is a copy for one compiler and a
+    // nesting for another.
+    QJsonArray r;
+    r.append(QJsonArray{ANom, AAdresse});
+    return r;
 }
 
 QJsonArray AdressesAttendues(const QList<PersonneLue>& APersonnes) {
