@@ -218,7 +218,7 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
                     *notes << QStringLiteral("Verrou %1").arg(int(v->VerrouModeExclusif));
                 return false;
             }));
-            c->Kx().DefinirAutorisation(Notices.back().get());
+            c->Kx().DefinirAutorisation(*Notices.back());
             ASSERT_TRUE(c->Connecter());
             ASSERT_EQ(*c->Loguer(Modif, MotDePasse),
                       std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
@@ -372,7 +372,8 @@ struct KxClientDecouverte : ::testing::Test {
 
     QTemporaryDir Dossier;
     TControleurEssai Controleur{Dossier.path()};
-    TKxClient Lien;
+    TAutorisationOrdresLienServeur Autorisation;
+    TKxClient Lien{nullptr, Autorisation};
 };
 
 }  // namespace
