@@ -224,7 +224,7 @@ TEST_P(PointNetServiAdmissionTest, OnlyALinkAdmittedAsTheWebFrontEndSignsForAnot
                             QString::fromUtf16(test::MotDePasseModificationEssai), DemandeAutomatique);
     if (k.Attendue == TReponseSignature::Deconnecte) {
         // Its kind is refused at its address as soon as it says what it is.
-        EXPECT_TRUE(test::AttendreQue([&] { return client.Deconnecte; }));
+        EXPECT_TRUE(test::AttendreQue([&] { return !client.CausesDeconnexion.empty(); }));
         EXPECT_EQ(client.CausesDeconnexion, std::vector<uint8_t>{MDA_AdresseIpInterditeACeTypeDeClient});
         EXPECT_NE(reponse.value_or(std::make_pair(uint8_t(0), uint8_t(0))).first, uint8_t(AutoriseModif));
     } else {
