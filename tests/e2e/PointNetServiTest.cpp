@@ -213,7 +213,17 @@ TEST_P(PointNetServiAdmissionTest, OnlyALinkAdmittedAsTheWebFrontEndSignsForAnot
     const uint32_t copie = IdentCopie(test::LoginServeurDonneesEssai);
     const int32_t avant = Ressources()->NombreArticles();
     test::TClientEssai client(Banc.Serveur->PortEcoute(), k.Genre);
-    ASSERT_TRUE(client.Connecter());
+    const bool connecte = client.Connecter();
+    if (k.Attendue == TReponseSignature::Deconnecte) {
+        // Its kind is refused at its address as soon as it says what it is, before any login.
+        EXPECT_TRUE(test::AttendreQue([&] { return !client.CausesDeconnexion.empty(); }));
+        EXPECT_EQ(client.CausesDeconnexion, std::vector<uint8_t>{MDA_AdresseIpInterditeACeTypeDeClient});
+        EXPECT_EQ(Saisie->Appels, 0);
+        EXPECT_EQ(Ressources()->NombreArticles(), avant);
+        Banc.Serveur->BrancherSecurite(nullptr);
+        return;
+    }
+    ASSERT_TRUE(connecte);
     const auto reponse =
         k.Compte == TCompteSignature::FrontalWeb
             ? client.Loguer(QString::fromUtf16(LoginInvite), QString(),
@@ -222,12 +232,7 @@ TEST_P(PointNetServiAdmissionTest, OnlyALinkAdmittedAsTheWebFrontEndSignsForAnot
                             DemandeInvite)
             : client.Loguer(QString::fromUtf16(test::LoginModificationEssai),
                             QString::fromUtf16(test::MotDePasseModificationEssai), DemandeAutomatique);
-    if (k.Attendue == TReponseSignature::Deconnecte) {
-        // Its kind is refused at its address as soon as it says what it is.
-        EXPECT_TRUE(test::AttendreQue([&] { return !client.CausesDeconnexion.empty(); }));
-        EXPECT_EQ(client.CausesDeconnexion, std::vector<uint8_t>{MDA_AdresseIpInterditeACeTypeDeClient});
-        EXPECT_NE(reponse.value_or(std::make_pair(uint8_t(0), uint8_t(0))).first, uint8_t(AutoriseModif));
-    } else {
+    {
         ASSERT_TRUE(reponse);
         ASSERT_EQ(reponse->second, LoginOk);
         client.ChargerProxiesDistants();
