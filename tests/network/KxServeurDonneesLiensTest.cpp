@@ -675,3 +675,26 @@ TEST(KxServeurDonneesRelais, OnlyAnAdmittedCarrierRelaysAndWhatItRelaysCountsAga
     }
     banc.Serveur->BrancherSecurite(nullptr);
 }
+
+// The connected users show who a connection is once its login is granted: an
+// identification names a user before any password was checked.
+TEST(KxServeurDonneesRelais, AConnectionIsNamedOnlyOnceItsLoginIsGranted) {
+    TBancServeurDonnees banc;
+    ASSERT_TRUE(banc.Pret());
+    banc.EcouteurPartenaire.IdentiteUtilisateur = [](TKxClient&, uint8_t, uint32_t AIdent, uint32_t,
+                                                     QString& A) { A = u"utilisateur %1"_qs.arg(AIdent); };
+    for (const auto& [nom, motDePasse, nomme] :
+         {std::tuple{"wrong password", u"pas-le-bon", false},
+          std::tuple{"right password", MotDePasseModificationEssai, true}}) {
+        SCOPED_TRACE(nom);
+        TClientEssai client(banc.Serveur->PortEcoute());
+        ASSERT_TRUE(client.Connecter());
+        const auto reponse = client.Loguer(QString::fromUtf16(LoginModificationEssai),
+                                           QString::fromUtf16(motDePasse), DemandeAutomatique);
+        ASSERT_TRUE(reponse);
+        EXPECT_EQ(reponse->second == LoginOk, nomme);
+        TypeClientIP c;
+        ASSERT_TRUE(banc.Serveur->CommunicationTcpServeur().ChercherClient(client.Kx().IdentConnexion(), c));
+        EXPECT_EQ(c.StrIdentiteClient.isEmpty(), !nomme) << c.StrIdentiteClient.toStdString();
+    }
+}
