@@ -153,7 +153,7 @@ private:
 
 struct TBancInvocation {
     test::TKxServeurPipelineEssai Serveur;  // no login: its invocations run in the server's name
-    TKxClient Client;
+    TKxClient Client{nullptr, test::AutorisationTousOrdres()};
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     Ref<IInterlocuteur> Interlocuteur;
     TListeProxiesServicesInvocables ListeClient;

@@ -103,6 +103,7 @@ void TModeleParametreSecuriteClientServeur::LireTexte(const QString& ATexte) {
     FFiltres = {};
     FTable.Vider();
     FAdresseEnAttente.clear();
+    FAutresEntrees.clear();
     const QStringList items = ATexte.split(u';');
     if (items.front() != QLatin1String("version 1.0")) return;
     for (qsizetype i = 1; i < items.size(); ++i) {
@@ -115,6 +116,8 @@ void TModeleParametreSecuriteClientServeur::LireTexte(const QString& ATexte) {
             // Only the visible group is ticked; the hidden server group stays off.
             if (champs[1] == QLatin1String("FiltrageDesApplications")) FGroupeNet = valeur;
             if (champs[1] == QLatin1String("GererParInterdiction")) FParInterdiction = valeur;
+        } else if (genre == QLatin1String("COMPTE")) {
+            FAutresEntrees.append(items[i]);
         } else if (genre == QLatin1String("IP") && champs.size() >= 5) {
             TypeEnregistrementParametreSecuriteClientServeur e{champs[1], champs[2],
                                                                ParametreSecuriteDepuisNom(champs[3]),
@@ -143,6 +146,7 @@ QString TModeleParametreSecuriteClientServeur::EcrireTexte() const {
         if (FFiltres[size_t(f)])
             t += QStringLiteral("IP:::") + NomParametreSecurite(cFiltres[f].Type) + u':' +
                  NomParametreSecurite(cFiltres[f].Interdiction) + u';';
+    for (const QString& e : FAutresEntrees) t += e + u';';
     return t + u';';
 }
 

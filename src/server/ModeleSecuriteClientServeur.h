@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -150,6 +151,8 @@ private:
     std::array<bool, cNombreFiltresSecurite> FFiltres{};
     TXiEnregistrementParametreSecuriteClientServeur FTable;
     QString FAdresseEnAttente;
+    // Entries this frame does not edit (the accounts of a kind, "COMPTE"), written back as read.
+    QStringList FAutresEntrees;
 };
 
 // --- the monitoring panel

@@ -149,7 +149,7 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
       FParametres(AParametres),
       FModeService(AModeService),
       FLoginInvite(QString::fromUtf16(LoginInvite)) {
-    FLien = std::make_unique<TKxClient>(nullptr, &FEvenements);
+    FLien = std::make_unique<TKxClient>(nullptr, FAutorisationLien, &FEvenements);
     FServeurDonnees = std::make_unique<TKxServeurDonnees>(
         nullptr, FAutorisationOrdres,
         Ref<IPipelineAppels>(static_cast<IPipelineAppels*>(Creer<TPipelineAppels>(&BaseOrdresServeur))));

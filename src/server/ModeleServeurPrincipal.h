@@ -364,6 +364,8 @@ private:
     TParametresLienControleur FParametres;
     // Decides on every order of a client of the data server; outlives it.
     TAutorisationOrdresServeurDonnees FAutorisationOrdres;
+    // What the controller's link runs of the controller's orders; outlives the link.
+    TAutorisationOrdresLienServeur FAutorisationLien;
     // What the link to the controller tells this model.
     struct TEcouteurLien : IEcouteurExtremite {
         explicit TEcouteurLien(TModeleServeurPrincipal& AModele) : Modele(AModele) {}

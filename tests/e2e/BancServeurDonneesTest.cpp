@@ -100,7 +100,7 @@ TEST_F(BancServeurDonneesTest, EachOrderRefusedIsAnsweredWithItsRefusalAndChange
     const QString motDePasse = QString::fromUtf16(test::MotDePasseModificationEssai);
     const auto modificateur = [&] {
         auto c = Banc.Client(modif, motDePasse);
-        if (c) c->Kx().DefinirAutorisation(&notices);
+        if (c) c->Kx().DefinirAutorisation(notices);
         return c;
     };
     const auto temoin = [](test::TClientEssai& c) {

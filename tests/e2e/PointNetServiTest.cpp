@@ -3,6 +3,9 @@
 // client's, each entry a document with its files as named streams.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+#include "foundation/settings/PersistanceParametres.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/IServicePointNet.h"
@@ -13,6 +16,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "services/web/ServicePointNet.h"
+#include "support/BoucleEvenements.h"
 #include "support/GenerateurPlanning.h"
 
 namespace orv {
@@ -170,6 +174,127 @@ TEST_F(PointNetServiTest, FromADesktopLinkAnAdministrativeSignerMustBeTheLinksOw
     EXPECT_EQ(Saisie->Appelant, IdentUtilisateur(test::LoginModificationEssai));
     EXPECT_EQ(Ressources()->NombreArticles(), avant + 1);
 }
+
+// The rows of who may sign for the supervisor's copy: the declared kind, whether the
+// security settings list the link's address for web services, the account, what it tries
+// (always an administrative entry signed as the supervisor's copy), what it gets.
+enum class TCompteSignature : uint8_t { FrontalWeb, Ordinaire };
+enum class TReponseSignature : uint8_t { Acceptee, Refusee, Deconnecte };
+struct TCasSignature {
+    const char* Nom;
+    uint8_t Genre;
+    bool AdresseListee;
+    TCompteSignature Compte;
+    TReponseSignature Attendue;
+};
+
+class PointNetServiAdmissionTest : public PointNetServiTest,
+                                   public testing::WithParamInterface<TCasSignature> {};
+
+TEST_P(PointNetServiAdmissionTest, OnlyALinkAdmittedAsTheWebFrontEndSignsForAnotherUser) {
+    const TCasSignature& k = GetParam();
+    // The default settings, with the web front end's account named; the unlisted case
+    // lists another address for web services, so that this link's is outside the range.
+    TMinuteriesVirtuelles minuteries;
+    Ref<TParametreSecuriteClientServeur> parametres = Creer<TParametreSecuriteClientServeur>(
+        Ref<IPersistanceParametresApplicatif>(
+            Creer<TPersistanceParametresApplicatif>(Banc.Dossier.filePath(u"securite.xcfg"_qs))),
+        false, &minuteries);
+    parametres->DossierProgramme = Banc.Dossier.path();
+    Banc.Serveur->BrancherSecurite(parametres.get());
+    QString texte = TParametreSecuriteClientServeur::TexteParDefaut() +
+                    u"COMPTE:ParametreSecuriteClientServeur_AdresseServiceWeb:%1;"_qs.arg(
+                        QString::fromUtf16(test::LoginServeurDonneesEssai));
+    if (!k.AdresseListee)
+        texte.replace(u"IP:127.0.0.1:127.0.0.1:ParametreSecuriteClientServeur_AdresseServiceWeb"_qs,
+                      u"IP:127.0.0.2:127.0.0.2:ParametreSecuriteClientServeur_AdresseServiceWeb"_qs);
+    parametres->AppliquerTexteParametres(texte);
+
+    const uint32_t copie = IdentCopie(test::LoginServeurDonneesEssai);
+    const int32_t avant = Ressources()->NombreArticles();
+    test::TClientEssai client(Banc.Serveur->PortEcoute(), k.Genre);
+    const bool connecte = client.Connecter();
+    if (k.Attendue == TReponseSignature::Deconnecte) {
+        // Its kind is refused at its address as soon as it says what it is, before any login.
+        EXPECT_TRUE(test::AttendreQue([&] { return !client.CausesDeconnexion.empty(); }));
+        EXPECT_EQ(client.CausesDeconnexion, std::vector<uint8_t>{MDA_AdresseIpInterditeACeTypeDeClient});
+        EXPECT_EQ(Saisie->Appels, 0);
+        EXPECT_EQ(Ressources()->NombreArticles(), avant);
+        Banc.Serveur->BrancherSecurite(nullptr);
+        return;
+    }
+    ASSERT_TRUE(connecte);
+    const auto reponse =
+        k.Compte == TCompteSignature::FrontalWeb
+            ? client.Loguer(QString::fromUtf16(LoginInvite), QString(),
+                            QString::fromUtf16(test::LoginServeurDonneesEssai),
+                            QString::fromUtf16(test::MotDePasseSuperviseurEssai), DemandeInvite,
+                            DemandeInvite)
+            : client.Loguer(QString::fromUtf16(test::LoginModificationEssai),
+                            QString::fromUtf16(test::MotDePasseModificationEssai), DemandeAutomatique);
+    {
+        ASSERT_TRUE(reponse);
+        ASSERT_EQ(reponse->second, LoginOk);
+        client.ChargerProxiesDistants();
+        if (k.Attendue == TReponseSignature::Acceptee) {
+            ASSERT_TRUE(client.TraiterSaisiesNet(EntreeAdministratif(copie)));
+            EXPECT_EQ(Saisie->Appelant, IdentUtilisateur(test::LoginServeurDonneesEssai));
+            EXPECT_EQ(Ressources()->NombreArticles(), avant + 1);
+        } else {
+            EXPECT_EQ(Critique(client, EntreeAdministratif(copie)),
+                      u"ResultatSaisieHttp [Erreur Critique] ident utilisateur non trouvé"_qs);
+            EXPECT_EQ(Saisie->Appels, 0);
+            EXPECT_EQ(Ressources()->NombreArticles(), avant);
+        }
+    }
+    Banc.Serveur->BrancherSecurite(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Liens, PointNetServiAdmissionTest,
+    testing::Values(TCasSignature{"FrontEndListedWithItsAccount", GP_ServiceWeb, true,
+                                  TCompteSignature::FrontalWeb, TReponseSignature::Acceptee},
+                    TCasSignature{"DeclaredFrontEndListedWithAnOrdinaryAccount", GP_ServiceWeb, true,
+                                  TCompteSignature::Ordinaire, TReponseSignature::Refusee},
+                    TCasSignature{"FrontEndAccountFromAnUnlistedAddress", GP_ServiceWeb, false,
+                                  TCompteSignature::FrontalWeb, TReponseSignature::Deconnecte},
+                    TCasSignature{"DeclaredFrontEndUnlistedWithAnOrdinaryAccount", GP_ServiceWeb, false,
+                                  TCompteSignature::Ordinaire, TReponseSignature::Deconnecte},
+                    TCasSignature{"DesktopClientWithAnOrdinaryAccount", GP_Client, true,
+                                  TCompteSignature::Ordinaire, TReponseSignature::Refusee}),
+    [](const testing::TestParamInfo<TCasSignature>& AInfo) { return std::string(AInfo.param.Nom); });
+
+// The web front end's guest acts as the supervisor only on a link admitted as the front end's.
+TEST_F(PointNetServiTest, TheGuestRuleHoldsOnlyForALinkAdmittedAsTheWebFrontEnd) {
+    TXiUtilisateur& u = *Banc.BaseServeur->GetBaseXi()->Utilisateurs();
+    ASSERT_NE(u.NumeroInvite(), 0u);
+    const uint32_t invite = u.IdentParNumero(u.NumeroInvite());
+    const uint32_t superviseur = u.IdentParNumero(u.NumeroSuperviseur());
+    struct Cas {
+        const char* Nom;
+        uint8_t Genre;
+        bool Admis;
+        uint32_t Appelant;
+    };
+    for (const Cas& k :
+         {Cas{"admitted front end", GP_ServiceWeb, true, superviseur},
+          Cas{"declared front end", GP_ServiceWeb, false, invite},
+          Cas{"admitted relay", GP_Relais, true, invite}, Cas{"client", GP_Client, false, invite}}) {
+        SCOPED_TRACE(k.Nom);
+        TypeClientIP c;
+        c.GenreClient = k.Genre;
+        c.GenreAdmis = k.Admis;
+        c.Statut = AutoriseModif;
+        c.IdentUtilisateur = invite;
+        EXPECT_EQ(AppelantDuClient(c).Ident, k.Appelant);
+    }
+}
+
+// No end runs a peer's order without a decision: none can be built without one.
+static_assert(!std::is_default_constructible_v<TKxClient>);
+static_assert(!std::is_constructible_v<TKxClient, IFabriqueMinuteries*>);
+static_assert(!std::is_constructible_v<TKxServeur, IFabriqueMinuteries*>);
+static_assert(!std::is_constructible_v<TKxServeurDonnees, IFabriqueMinuteries*>);
 
 }  // namespace
 }  // namespace orv

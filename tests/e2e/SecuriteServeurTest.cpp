@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 
 #include "LancementServeur.h"
+#include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "server/ModeleSecuriteClientServeur.h"
 #include "support/BoucleEvenements.h"
@@ -100,6 +101,32 @@ TEST(SecuriteServeur, AClientSendingBadFramesFrom127002IsRefusedAtTheThresholdWh
     EXPECT_TRUE(sortie.contains("logged in as DEMO")) << sortie.toStdString();
     EXPECT_TRUE(sortie.contains("split-off course")) << sortie.toStdString();
 
+    EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
+}
+
+// The running program's own defaults: a peer that says it is a server, logged in as the
+// demo's ordinary user, is not admitted as one (the demo's users file lets only the
+// supervisor administer). It may not carry connections in others' names: each request is
+// refused and costs its own address, until that address is blacklisted and the link closed.
+TEST(SecuriteServeur, APeerDeclaredAServerWithAnOrdinaryAccountCarriesNoConnectionAndIsBlacklistedForAsking) {
+    TLancementServeur run(true);
+    ASSERT_NO_FATAL_FAILURE(run.Demarrer());
+    {
+        TClientEssai porteur(run.PortDonnees, GP_Serveur);
+        ASSERT_TRUE(porteur.Connecter());
+        const auto reponse = porteur.Loguer(u"DEMO"_qs, u"demo"_qs, DemandeAutomatique);
+        ASSERT_TRUE(reponse);
+        ASSERT_EQ(reponse->second, LoginOk) << "the account itself is granted: it works as a client";
+        sockaddr_in nommee{};
+        nommee.sin_family = AF_INET;
+        ASSERT_EQ(::inet_pton(AF_INET, "10.9.8.7", &nommee.sin_addr), 1);
+        // At the default level a refused request costs 20 points and an address is refused
+        // from 300: sixteen requests cross the threshold, the next bytes find it refused.
+        for (int i = 0; i < 40; ++i) porteur.Kx().DemanderIdentConnexion(100 + i, nommee);
+        EXPECT_TRUE(AttendreQue([&] { return !porteur.CausesDeconnexion.empty(); }));
+        EXPECT_EQ(porteur.CausesDeconnexion.empty() ? 0 : porteur.CausesDeconnexion.front(),
+                  uint8_t(MDA_AdresseIpBlacklistee));
+    }
     EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
 }
 

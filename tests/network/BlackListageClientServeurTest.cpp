@@ -294,6 +294,8 @@ TEST_F(BlackListage, TheApplicationFilterAppliesOnlyWhenAskedFor) {
     liste.AutorisationIP(u"10.7.0.1"_s, cPrivilegeInterdit);
     liste.AutorisationIP(u"10.7.0.2"_s, cPrivilegeServeurHttp);
     liste.AutorisationIP(u"10.7.0.3"_s, cPrivilegeServiceWeb);
+    liste.AutorisationIP(u"10.7.0.4"_s, cPrivilegeServeur);
+    liste.AutorisationIP(u"10.7.0.5"_s, cPrivilegeRelais);
     using TFiltre = bool (TClassBlackListageClientServeur::*)(const QString&);
     struct TCas {
         const char* Nom;
@@ -313,8 +315,13 @@ TEST_F(BlackListage, TheApplicationFilterAppliesOnlyWhenAskedFor) {
          "10.7.0.3", true},
         {"web service without", &TClassBlackListageClientServeur::EstUneIPServiceWebAutorise, "10.7.0.2",
          false},
-        {"server", &TClassBlackListageClientServeur::EstUneIPServeurAutorise, "10.7.0.1", true},
-        {"relay", &TClassBlackListageClientServeur::EstUneIPRelaisAutorise, "10.7.0.1", true},
+        // Servers and relays carry others' connections: listed as the other kinds are.
+        {"server with its privilege", &TClassBlackListageClientServeur::EstUneIPServeurAutorise, "10.7.0.4",
+         true},
+        {"server without", &TClassBlackListageClientServeur::EstUneIPServeurAutorise, "10.7.0.1", false},
+        {"relay with its privilege", &TClassBlackListageClientServeur::EstUneIPRelaisAutorise, "10.7.0.5",
+         true},
+        {"relay without", &TClassBlackListageClientServeur::EstUneIPRelaisAutorise, "10.7.0.4", false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -373,6 +380,7 @@ TEST_F(BlackListage, AnIdentifiedProgramIsScoredThenCheckedAgainstTheListOfItsKi
     liste.InterdictionApplication(cPrivilegeInterdit, cPrivilegeClient);
     liste.AutorisationIP(u"10.10.0.1"_s, cPrivilegeInterdit);
     liste.AutorisationIP(u"10.10.0.2"_s, cPrivilegeServeurHttp);
+    liste.AutorisationIP(u"10.10.0.4"_s, cPrivilegeServeur);
     TypeEnvoiHostClient host;
     host.Host = u"poste"_s;
     struct TCas {
@@ -381,11 +389,11 @@ TEST_F(BlackListage, AnIdentifiedProgramIsScoredThenCheckedAgainstTheListOfItsKi
         bool Attendu;
     };
     const TCas cas[] = {
-        {GP_Serveur, "10.10.0.1", true},      {GP_Client, "10.10.0.1", false},
+        {GP_Serveur, "10.10.0.1", false},     {GP_Client, "10.10.0.1", false},
         {GP_Client, "10.10.0.2", true},       {GP_ServeurHttp, "10.10.0.2", true},
-        {GP_ServeurHttp, "10.10.0.3", false}, {GP_Relais, "10.10.0.1", true},
+        {GP_ServeurHttp, "10.10.0.3", false}, {GP_Relais, "10.10.0.1", false},
         {GP_ServiceWeb, "10.10.0.2", false},  {GP_Controleur, "10.10.0.2", false},
-        {GP_Inconnu, "10.10.0.2", false},
+        {GP_Inconnu, "10.10.0.2", false},     {GP_Serveur, "10.10.0.4", true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::to_string(c.Genre) + " " + c.Adresse);

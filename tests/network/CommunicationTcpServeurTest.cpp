@@ -191,13 +191,15 @@ struct TBancServeurTcp {
         EXPECT_TRUE(test::AttendreQue([&] { return Serveur.ClientsConnectes().Nombre() > avant; }));
         return p;
     }
-    // Marks a connection as login would.
+    // Marks a connection as login would; a granted program of a kind that acts for others
+    // is admitted as that kind unless told otherwise (the end decides it, not this component).
     void Marquer(int32_t n, uint8_t statut, uint8_t genre = GP_Client, uint8_t base = GBD_Nul,
-                 uint32_t profil = 0) {
+                 uint32_t profil = 0, bool admis = true) {
         TypeClientIP c;
         ASSERT_TRUE(Serveur.ChercherClient(n, c));
         c.Statut = statut;
         c.GenreClient = genre;
+        c.GenreAdmis = admis && genre != GP_Client && statut < cStatutPremierNonLogue;
         c.GenreBaseDemandee = base;
         c.IdentProfilServeur = profil;
         ASSERT_TRUE(Serveur.ModifierClient(n, c));
@@ -332,12 +334,14 @@ TEST(CommunicationTcpServeur, OnlyALoggedInRelayingLinkMayAskForConnectionNumber
         const char* Nom;
         uint8_t Statut;
         uint8_t Genre;
-        int32_t EnTete;  // the number the request's header claims
+        int32_t EnTete;     // the number the request's header claims
+        bool Admis = true;  // its login admitted its kind
     };
     const Cas cas[] = {
         {"not logged in", NonAutorise, GP_Relais, 1},
         {"a client", AutoriseModif, GP_Client, 1},
         {"an HTTP server", AutoriseModif, GP_ServeurHttp, 1},
+        {"a relay its login did not admit", AutoriseModif, GP_Relais, 1, false},
         {"claims another link's number", NonAutorise, GP_Relais, 2},
     };
     for (const Cas& k : cas) {
@@ -348,7 +352,7 @@ TEST(CommunicationTcpServeur, OnlyALoggedInRelayingLinkMayAskForConnectionNumber
         banc.Serveur.BlackListage = &liste;
         auto demandeur = banc.Poste();
         auto relaisLogue = banc.Poste();
-        banc.Marquer(1, k.Statut, k.Genre);
+        banc.Marquer(1, k.Statut, k.Genre, GBD_Nul, 0, k.Admis);
         banc.Marquer(2, AutoriseModif, GP_Relais);
         TypeBlackListageCSIP avant;
         ASSERT_TRUE(liste.ChercherEnregistrement(QStringLiteral("127.0.0.1"), QString(), avant));
@@ -498,6 +502,7 @@ TEST(CommunicationTcpServeur, AKindRefusedAtThePeersAddressIsDisconnectedWithCau
     liste.FiltrageDesApplications = true;
     liste.AutorisationIP(QStringLiteral("127.0.0.1"), cPrivilegeAutorise);
     liste.InterdictionApplication(cPrivilegeAutorise, cPrivilegeClient);
+    liste.AutorisationIP(QStringLiteral("127.0.0.1"), cPrivilegeServeur);
     banc.Serveur.BlackListage = &liste;
     auto poste = banc.Poste();
     TypeEnvoiHostClient host;
@@ -508,27 +513,34 @@ TEST(CommunicationTcpServeur, AKindRefusedAtThePeersAddressIsDisconnectedWithCau
     EXPECT_EQ(poste->Attendre(CM_ENVOYER_HOST), nullptr);
     EXPECT_EQ(banc.Serveur.ClientsConnectes().Nombre(), 0);
 
-    // A server program from the same address is no client: it stays.
+    // A server program from the same address, listed for servers, is no client: it stays.
     auto serveur = banc.Poste();
     host.GenreProcess = GP_Serveur;
     serveur->Envoyer(CM_ENVOYER_HOST, host.Octets());
     ASSERT_NE(serveur->Attendre(CM_ENVOYER_HOST), nullptr);
     EXPECT_EQ(banc.Serveur.GenreClient(2), GP_Serveur);
 
-    // A client behind a relay is the relay's to vet: its record is stored, and the
-    // relay gets no answer in its name.
+    // A connection behind a relay is checked as a direct one, at the relay's own address:
+    // the address the relay names for it is only its word. Its refused kind takes its
+    // record alone; the relay stays and gets no answer in its name.
     banc.Marquer(2, AutoriseModif, GP_Relais);
+    liste.AutorisationIP(QStringLiteral("127.0.0.1"), cPrivilegeRelais);
     serveur->Recus.clear();
     serveur->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(5), 2);
     ASSERT_TRUE(test::AttendreQue([&] { return banc.Existe(3); }));
     host.GenreProcess = GP_Client;
     serveur->Envoyer(CM_ENVOYER_HOST, host.Octets(), 3);
-    ASSERT_TRUE(test::AttendreQue([&] { return banc.Serveur.GenreClient(3) == GP_Client; }));
+    ASSERT_TRUE(test::AttendreQue([&] { return !banc.Existe(3); }));
+    serveur->Envoyer(CM_DEMANDER_IDENT_CONNEXION, DemandeIdentConnexionServeurTcp(6), 2);
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Existe(4); }));
+    host.GenreProcess = GP_Serveur;
+    serveur->Envoyer(CM_ENVOYER_HOST, host.Octets(), 4);
+    ASSERT_TRUE(test::AttendreQue([&] { return banc.Serveur.GenreClient(4) == GP_Serveur; }));
     serveur->Envoyer(CM_DEMANDER_HOST, {}, 2);
     const TOrdreRecuServeurTcp* reponse = serveur->Attendre(CM_ENVOYER_HOST);
     ASSERT_NE(reponse, nullptr);
     EXPECT_EQ(reponse->IdentConnexion, 2);
-    EXPECT_TRUE(serveur->Causes.empty());
+    EXPECT_TRUE(banc.Existe(2));
 }
 
 TEST(CommunicationTcpServeur, ADisconnectionOrderOfAKnownConnectionReachesTheEnd) {

@@ -97,7 +97,7 @@ constexpr int32_t cNumeroInterlocuteur = 77;
 
 struct BancInvocation {
     test::TKxServeurPipelineEssai Serveur;  // no login: its invocations run in the server's name
-    TKxClient Client;
+    TKxClient Client{nullptr, test::AutorisationTousOrdres()};
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     TInterlocuteurBoucleInvocation* Interlocuteur;
     Ref<IInterlocuteur> GardeInterlocuteur;

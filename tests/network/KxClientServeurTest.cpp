@@ -12,6 +12,7 @@
 #include "network/services/Interlocuteurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "platform/CodePage.h"
+#include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
 #include "support/EcouteurExtremiteEssai.h"
 #include "support/EcouteursReseau.h"
@@ -50,7 +51,7 @@ public:
 // A server end that can drop the orders it receives without answering them.
 class TKxServeurEssai : public TKxServeur {
 public:
-    using TKxServeur::TKxServeur;
+    TKxServeurEssai() : TKxServeur(nullptr, test::AutorisationTousOrdres()) {}
     bool Avaler = false;
     int Recus = 0;
 
@@ -65,7 +66,8 @@ protected:
 // A client end that records whether the application's windows are enabled.
 class TKxClientEssai : public TKxClient {
 public:
-    using TKxClient::TKxClient;
+    explicit TKxClientEssai(TMulticastEventsManager* AEvenements)
+        : TKxClient(nullptr, test::AutorisationTousOrdres(), AEvenements) {}
     bool FenetresActives = true;
     int Desactivations = 0;
 
@@ -117,7 +119,7 @@ struct TBancKx {
 
     TMulticastEventsManager Evenements;
     TKxServeurEssai Serveur;
-    TKxClientEssai Client{nullptr, &Evenements};
+    TKxClientEssai Client{&Evenements};
     Ref<IInterlocuteur> Interlocuteur;
 };
 
@@ -131,7 +133,7 @@ TEST(KxClientServeur, AnEndFindsTheInterlocutorsItHoldsThenItsPartners) {
     test::AssurerApplication();
     TMulticastEventsManager evenements;
     TKxServeurEssai serveur;
-    TKxClientEssai lien{nullptr, &evenements};
+    TKxClientEssai lien{&evenements};
     const Ref<IInterlocuteur> diffusion = CreerInterlocuteurDiffusionTCP(1, &serveur, {});
     const Ref<IInterlocuteur> versControleur =
         CreerInterlocuteurServeur(8, {Ref<ICommuniquantReseau>(&lien)}, &evenements, 0);
@@ -452,7 +454,7 @@ TEST(KxClientServeur, EachEndListensToTheFourKindsOfUsersBaseChangeWhileItLives)
     std::vector<size_t> avant;
     for (auto* l : listes) avant.push_back(l->Entrees().size());
     {
-        TKxClient client;
+        TKxClient client(nullptr, test::AutorisationTousOrdres());
         QStringList recus;
         int publies = 0;
         auto noter = [&](const char* AGenre) {

@@ -1,3 +1,4 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -218,7 +219,7 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
                     *notes << QStringLiteral("Verrou %1").arg(int(v->VerrouModeExclusif));
                 return false;
             }));
-            c->Kx().DefinirAutorisation(Notices.back().get());
+            c->Kx().DefinirAutorisation(*Notices.back());
             ASSERT_TRUE(c->Connecter());
             ASSERT_EQ(*c->Loguer(Modif, MotDePasse),
                       std::make_pair(uint8_t(AutoriseModif), uint8_t(LoginOk)));
@@ -372,7 +373,8 @@ struct KxClientDecouverte : ::testing::Test {
 
     QTemporaryDir Dossier;
     TControleurEssai Controleur{Dossier.path()};
-    TKxClient Lien;
+    TAutorisationOrdresLienServeur Autorisation;
+    TKxClient Lien{nullptr, Autorisation};
 };
 
 }  // namespace
@@ -585,4 +587,114 @@ TEST_F(KxServeurDonneesLiens, TheServerEndPublishesEachChangeOfItsConnectedClien
     EXPECT_EQ(combien(GCCC_Creation), 1);
     EXPECT_EQ(combien(GCCC_Suppression), 1);
     EXPECT_EQ(mode->Clients().count(n), 0u);
+}
+
+namespace {
+
+// The security settings of the program's defaults, servers admitted with the supervisor's
+// account alone, plugged into the bench's data server.
+Ref<TParametreSecuriteClientServeur> SecuriteRelaisKx(TBancServeurDonnees& ABanc,
+                                                      TMinuteriesVirtuelles& AMinuteries) {
+    Ref<TParametreSecuriteClientServeur> parametres = Creer<TParametreSecuriteClientServeur>(
+        Ref<IPersistanceParametresApplicatif>(
+            Creer<TPersistanceParametresApplicatif>(ABanc.Dossier.filePath(u"securite.xcfg"_qs))),
+        false, &AMinuteries);
+    parametres->DossierProgramme = ABanc.Dossier.path();
+    ABanc.Serveur->BrancherSecurite(parametres.get());
+    parametres->AppliquerTexteParametres(TParametreSecuriteClientServeur::TexteParDefaut() +
+                                         u"COMPTE:ParametreSecuriteClientServeur_AdresseServeur:%1;"_qs.arg(
+                                             QString::fromUtf16(LoginServeurDonneesEssai)));
+    return parametres;
+}
+
+uint32_t PointsRelaisKx(TClassBlackListageClientServeur& AListe, const QString& AIp) {
+    TypeBlackListageCSIP e;
+    return AListe.ChercherEnregistrement(AIp, {}, e) ? e.PointBlackList : 0;
+}
+
+}  // namespace
+
+// Rows of (declared kind, address, account, what it tries, what it gets) for a peer that
+// says it is a server and asks to carry a connection from an address it names.
+TEST(KxServeurDonneesRelais, OnlyAnAdmittedCarrierRelaysAndWhatItRelaysCountsAgainstItsOwnAddress) {
+    TBancServeurDonnees banc;
+    ASSERT_TRUE(banc.Pret());
+    TMinuteriesVirtuelles minuteries;
+    const Ref<TParametreSecuriteClientServeur> parametres = SecuriteRelaisKx(banc, minuteries);
+    TClassBlackListageClientServeur& liste = *banc.Serveur->BlackListage();
+    const QString local = u"127.0.0.1"_qs, nommee = u"10.9.8.7"_qs;
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    ASSERT_EQ(::inet_pton(AF_INET, "10.9.8.7", &adresse.sin_addr), 1);
+    const TCommunicationTcpServeur& tcp = banc.Serveur->CommunicationTcpServeur();
+    struct Cas {
+        const char* Nom;
+        const char16_t* Login;
+        const char16_t* MotDePasse;
+        bool Relaie;
+    };
+    for (const Cas& k : {Cas{"server kind, loopback, ordinary account: refused", LoginModificationEssai,
+                             MotDePasseModificationEssai, false},
+                         Cas{"server kind, loopback, admitted account: relays", LoginServeurDonneesEssai,
+                             MotDePasseSuperviseurEssai, true}}) {
+        SCOPED_TRACE(k.Nom);
+        TClientEssai porteur(banc.Serveur->PortEcoute(), GP_Serveur);
+        ASSERT_TRUE(porteur.Connecter());
+        const auto reponse =
+            porteur.Loguer(QString::fromUtf16(k.Login), QString::fromUtf16(k.MotDePasse), DemandeAutomatique);
+        ASSERT_TRUE(reponse);
+        ASSERT_EQ(reponse->second, LoginOk);
+        const int32_t lien = porteur.Kx().IdentConnexion();
+        const uint32_t avant = PointsRelaisKx(liste, local);
+        porteur.Kx().DemanderIdentConnexion(77, adresse);
+        if (!k.Relaie) {
+            // Refused and scored against the asker's own address.
+            EXPECT_TRUE(AttendreQue([&] { return PointsRelaisKx(liste, local) > avant; }));
+            EXPECT_TRUE(tcp.ClientsConnectes().Relayes(lien).empty());
+            continue;
+        }
+        ASSERT_TRUE(AttendreQue([&] {
+            const std::vector<int32_t> r = tcp.ClientsConnectes().Relayes(lien);
+            TypeClientIP c;
+            return r.size() == 1 && tcp.ChercherClient(r[0], c) && c.IdentConnexionServeur != 0;
+        }));
+        const int32_t relaye = tcp.ClientsConnectes().Relayes(lien)[0];
+        // Identifications nobody can read: each failure costs the carrier's address, never
+        // the one it named, until the carrier is blacklisted as a direct client would be.
+        const QByteArray illisible(33, '\x5a');
+        for (int i = 0; i < 3 && !porteur.Deconnecte; ++i) {
+            const uint32_t points = PointsRelaisKx(liste, local);
+            porteur.Kx().CommunicationTcp()->EnvoyerOrdre({relaye, GE_Unique}, CM_DEMANDER_IDENTIFICATION,
+                                                          illisible.constData(), uint32_t(illisible.size()));
+            ASSERT_TRUE(AttendreQue([&] { return PointsRelaisKx(liste, local) > points; }));
+        }
+        TypeBlackListageCSIP e;
+        EXPECT_FALSE(liste.ChercherEnregistrement(nommee, {}, e));
+        ASSERT_TRUE(liste.ChercherEnregistrement(local, {}, e));
+        EXPECT_TRUE(e.EnBlacklist);
+    }
+    banc.Serveur->BrancherSecurite(nullptr);
+}
+
+// The connected users show who a connection is once its login is granted: an
+// identification names a user before any password was checked.
+TEST(KxServeurDonneesRelais, AConnectionIsNamedOnlyOnceItsLoginIsGranted) {
+    TBancServeurDonnees banc;
+    ASSERT_TRUE(banc.Pret());
+    banc.EcouteurPartenaire.IdentiteUtilisateur = [](TKxClient&, uint8_t, uint32_t AIdent, uint32_t,
+                                                     QString& A) { A = u"utilisateur %1"_qs.arg(AIdent); };
+    for (const auto& [nom, motDePasse, nomme] :
+         {std::tuple{"wrong password", u"pas-le-bon", false},
+          std::tuple{"right password", MotDePasseModificationEssai, true}}) {
+        SCOPED_TRACE(nom);
+        TClientEssai client(banc.Serveur->PortEcoute());
+        ASSERT_TRUE(client.Connecter());
+        const auto reponse = client.Loguer(QString::fromUtf16(LoginModificationEssai),
+                                           QString::fromUtf16(motDePasse), DemandeAutomatique);
+        ASSERT_TRUE(reponse);
+        EXPECT_EQ(reponse->second == LoginOk, nomme);
+        TypeClientIP c;
+        ASSERT_TRUE(banc.Serveur->CommunicationTcpServeur().ChercherClient(client.Kx().IdentConnexion(), c));
+        EXPECT_EQ(c.StrIdentiteClient.isEmpty(), !nomme) << c.StrIdentiteClient.toStdString();
+    }
 }

@@ -371,7 +371,8 @@ TEST(KxServeurDonneesSansControleur, AClientConnectingWhileTheControllerLinkIsDo
 
 TEST(KxClientLienControleur, TheLinkToTheControllerDefaultsToPort49300OnTheLocalMachine) {
     AssurerApplication();
-    TKxClient lien;
+    TAutorisationOrdresLienServeur autorisation;
+    TKxClient lien(nullptr, autorisation);
     lien.ConfigurerLienControleur();
     EXPECT_EQ(lien.CommunicationTcp()->PortServeur, u"49300"_qs);
     EXPECT_EQ(lien.CommunicationTcp()->AdresseServeur, u"127.0.0.1"_qs);

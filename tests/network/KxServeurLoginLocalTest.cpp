@@ -7,6 +7,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "peers/controller/ControleurEssai.h"
+#include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
 #include "support/EcouteurExtremiteEssai.h"
 
@@ -18,6 +19,7 @@ namespace {
 // A partnerless end deciding against the stand-in's fixture users base.
 class TKxServeurLoginLocalEssai : public TKxServeur {
 public:
+    TKxServeurLoginLocalEssai() : TKxServeur(nullptr, test::AutorisationTousOrdres()) {}
     using TKxServeur::DeciderLogin;
     TBaseXiUtilisateurs* Base = nullptr;
 

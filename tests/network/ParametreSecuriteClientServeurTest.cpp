@@ -40,7 +40,15 @@ struct ParametresSecurite : ::testing::Test {
 TEST_F(ParametresSecurite, TheDefaultTextAppliesLevelThreeAndIsBuiltAgainUnchanged) {
     auto p = CreerBranche();
     const QString defaut = QStringLiteral(
-        "version 1.0;NiveauSecurite:3;BOOLEAN:GererParInterdiction:1;BOOLEAN:FiltrageDesApplications:0;");
+        "version 1.0;NiveauSecurite:3;BOOLEAN:GererParInterdiction:1;BOOLEAN:FiltrageDesApplications:1;"
+        "IP:127.0.0.1:127.0.0.1:ParametreSecuriteClientServeur_AdresseServeur:ParametreSecuriteClientServeur_"
+        "Aucune;"
+        "IP:127.0.0.1:127.0.0.1:ParametreSecuriteClientServeur_AdresseServeurHttp:"
+        "ParametreSecuriteClientServeur_Aucune;"
+        "IP:127.0.0.1:127.0.0.1:ParametreSecuriteClientServeur_AdresseRelais:ParametreSecuriteClientServeur_"
+        "Aucune;"
+        "IP:127.0.0.1:127.0.0.1:ParametreSecuriteClientServeur_AdresseServiceWeb:"
+        "ParametreSecuriteClientServeur_Aucune;");
     EXPECT_EQ(p->GetTexteParametres(), defaut);
     p->SetNiveauSecurite(1);
     p->AppliquerTexteParametres(defaut);
@@ -52,7 +60,19 @@ TEST_F(ParametresSecurite, TheDefaultTextAppliesLevelThreeAndIsBuiltAgainUnchang
     EXPECT_EQ(blackListe.GetValeurSortieBlacklistage(EntiteIP), 200u);
     EXPECT_TRUE(blackListe.BLackListageUniquementParIP);
     EXPECT_TRUE(blackListe.GererParInterdiction);
-    EXPECT_FALSE(blackListe.FiltrageDesApplications);
+    // The kinds that act for others are admitted from this computer alone; clients from anywhere.
+    EXPECT_TRUE(blackListe.FiltrageDesApplications);
+    for (const QString& ip :
+         {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"), QStringLiteral("192.0.2.7")}) {
+        SCOPED_TRACE(ip.toStdString());
+        const bool local = ip == QLatin1String("127.0.0.1");
+        EXPECT_EQ(blackListe.EstUneIPServeurAutorise(ip), local);
+        EXPECT_EQ(blackListe.EstUneIPServeurHttpAutorise(ip), local);
+        EXPECT_EQ(blackListe.EstUneIPRelaisAutorise(ip), local);
+        EXPECT_EQ(blackListe.EstUneIPServiceWebAutorise(ip), local);
+        EXPECT_TRUE(blackListe.EstUneIPClientAutorise(ip));
+    }
+    EXPECT_TRUE(blackListe.ComptesAutorises(cPrivilegeServiceWeb).isEmpty());
     TypeBlackListageCSEvenement evenement;
     ASSERT_TRUE(blackListe.ChercherEvenement(QStringLiteral("Authentification"), evenement));
     EXPECT_EQ(evenement.Malus, 100u);
@@ -116,7 +136,15 @@ TEST_F(ParametresSecurite, AddressEntriesDeclareRangesAndTheApplicationRule) {
         "IP:10.0.0.1:10.0.0.9:ParametreSecuriteClientServeur_AdressePrivilegiee:;"
         "IP:192.168.1.1:192.168.1.1:ParametreSecuriteClientServeur_AdresseServeurHttp:;"
         "IP:192.168.2.1:192.168.2.1:ParametreSecuriteClientServeur_AdresseServeur:;"
-        "IP:::ParametreSecuriteClientServeur_AdresseServeur:ParametreSecuriteClientServeur_AdresseClient;"));
+        "IP:::ParametreSecuriteClientServeur_AdresseServeur:ParametreSecuriteClientServeur_AdresseClient;"
+        "COMPTE:ParametreSecuriteClientServeur_AdresseServiceWeb:FRONTAL;"
+        "COMPTE:ParametreSecuriteClientServeur_AdresseServiceWeb: SECOURS ;"
+        "COMPTE:ParametreSecuriteClientServeur_Inconnue:PERSONNE;"));
+    // The accounts a kind logs in with to get its powers; a name that is no privilege names none.
+    EXPECT_EQ(blackListe.ComptesAutorises(cPrivilegeServiceWeb),
+              (QStringList{QStringLiteral("FRONTAL"), QStringLiteral("SECOURS")}));
+    EXPECT_TRUE(blackListe.ComptesAutorises(cPrivilegeServeur).isEmpty());
+    EXPECT_TRUE(blackListe.ComptesAutorises(0).isEmpty());
     // Privileged: never blacklisted, whatever its failures.
     for (int i = 0; i < 10; ++i)
         blackListe.EnregistrerResultatEvenement(QStringLiteral("Identification"), QStringLiteral("10.0.0.5"),

@@ -555,7 +555,7 @@ TEST(ModeleServeurPrincipal, TheExclusiveModeIsJournaledUnderTheLoginOfTheClient
         // The server's notices would reach this process's own state of the mode: noted only.
         test::TAutorisationParFonction notices([](TOrdreReseau&) { return false; });
         TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
-        client.Kx().DefinirAutorisation(&notices);
+        client.Kx().DefinirAutorisation(notices);
         ASSERT_TRUE(client.Connecter());
         const auto login = client.Loguer(QString::fromUtf16(LoginModificationEssai),
                                          QString::fromUtf16(MotDePasseModificationEssai));

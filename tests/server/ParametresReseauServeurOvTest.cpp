@@ -5,6 +5,7 @@
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/settings/KxRegistre.h"
+#include "network/ends/AutorisationOrdres.h"
 #include "network/ends/KxExtremites.h"
 #include "network/tcp/CommunicationIp.h"
 #include "network/tcp/ParametresReseau.h"
@@ -30,7 +31,7 @@ protected:
         ASSERT_TRUE(m_dossier.isValid());
         Registry::SetFolder(m_dossier.path());
         // The link is owned, not counted.
-        m_client = std::make_unique<TKxClient>();
+        m_client = std::make_unique<TKxClient>(nullptr, m_autorisation);
         m_client->ConfigurerLienControleur();
         m_registre.SetRacine(kClefServeurReseau);
     }
@@ -52,6 +53,7 @@ protected:
     }
 
     QTemporaryDir m_dossier;
+    TAutorisationOrdresLienServeur m_autorisation;  // outlives the link
     std::unique_ptr<TKxClient> m_client;
     TRegistre m_registre;
 };

@@ -83,6 +83,11 @@ TEST(ParametreSecuriteClientServeurFrame, TheSettingsTextRoundTripsAndAnyOtherSt
                 u"ParametreSecuriteClientServeur_AdresseClient"_qs) +
              u';',
          {}},
+        {"the accounts a kind is admitted with stay, though the frame does not show them",
+         cEntete.arg(3).arg(1).arg(1) +
+             Ip(u"127.0.0.1"_qs, u"127.0.0.1"_qs, u"ParametreSecuriteClientServeur_AdresseServiceWeb"_qs) +
+             u"COMPTE:ParametreSecuriteClientServeur_AdresseServiceWeb:FRONTAL;;"_qs,
+         {}},
         {"another version", u"version 2.0;NiveauSecurite:1;BOOLEAN:GererParInterdiction:1;"_qs, cleared},
         {"no text", QString(), cleared},
     };

@@ -20,4 +20,18 @@ private:
     std::function<bool(TOrdreReseau&)> FAutoriser;
 };
 
+// Every order read runs: the decision of the test ends whose decisions are not what their
+// tests are about (an end needs one to be built at all).
+class TAutorisationTousOrdres : public IAutorisationOrdres {
+public:
+    TypeDecisionOrdre Router(const TypeOrdreARouter&) override { return {}; }
+    bool Autoriser(const TypeOrdreLu&) override { return true; }
+};
+
+// One for the whole process: it holds no state.
+inline TAutorisationTousOrdres& AutorisationTousOrdres() {
+    static TAutorisationTousOrdres autorisation;
+    return autorisation;
+}
+
 }  // namespace orv::test

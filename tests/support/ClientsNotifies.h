@@ -11,6 +11,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
+#include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
 #include "support/KxServeurPipelineEssai.h"
 
@@ -18,7 +19,7 @@ namespace orv::test {
 
 class TClientNotifie : public TKxClient {
 public:
-    using TKxClient::TKxClient;
+    TClientNotifie() : TKxClient(nullptr, AutorisationTousOrdres()) {}
 
     // The orders received, each with the orders it carries (itself when it is not a composite).
     std::vector<std::vector<Possede<TOrdreReseau>>> Lots;

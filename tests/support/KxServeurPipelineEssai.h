@@ -6,6 +6,7 @@
 
 #include "network/ends/KxExtremites.h"
 #include "network/invocation/InvocationServices.h"
+#include "support/AutorisationEssai.h"
 
 namespace orv::test {
 
@@ -30,7 +31,7 @@ public:
 
 class TKxServeurPipelineEssai : public TKxServeur {
 public:
-    using TKxServeur::TKxServeur;
+    TKxServeurPipelineEssai() : TKxServeur(nullptr, AutorisationTousOrdres()) {}
 
     Ref<IPipelineAppels> Pipeline{static_cast<IPipelineAppels*>(Creer<TPipelineServeurEssai>())};
 

@@ -71,7 +71,7 @@ public:
     }
 
     test::TKxServeurPipelineEssai Serveur;  // no login: its invocations run in the server's name
-    TKxClient Client;
+    TKxClient Client{nullptr, AutorisationTousOrdres()};
     Ref<IInterlocuteur> GardeServeur, GardeClient;
     bool Connecte = false;
 

@@ -65,4 +65,14 @@ bool TAutorisationOrdresServeurDonnees::Autoriser(const TypeOrdreLu& AOrdre) {
                                      exclusif && FModeExclusif->GetModeExclusifClient(AOrdre.IdentConnexion));
 }
 
+TypeDecisionOrdre TAutorisationOrdresLienServeur::Router(const TypeOrdreARouter& AOrdre) {
+    if (AOrdre.ClasseOrdre && AOrdre.InterlocuteurLocal) return {TypeRouteOrdre::Executer, {}};
+    return {TypeRouteOrdre::Ignorer, {}};
+}
+
+bool TAutorisationOrdresLienServeur::Autoriser(const TypeOrdreLu& AOrdre) {
+    if (!AOrdre.Flux) return false;
+    return !dynamic_cast<const TRequeteReseau*>(&AOrdre.Ordre) || FluxDonneesPermetRequete(*AOrdre.Flux);
+}
+
 }  // namespace orv

@@ -92,4 +92,15 @@ private:
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
 };
 
+// A client end's decisions on what the server it linked to sends (the program's link to
+// its controller, a client program's link to the data server): an order of a class and
+// interlocutor held here runs, on the link only; a request only once the login has
+// ciphered the link both ways (FluxDonneesPermetRequete), as the server end requires of
+// its clients. Anything else is ignored: the end has nobody else to answer.
+class TAutorisationOrdresLienServeur : public IAutorisationOrdres {
+public:
+    TypeDecisionOrdre Router(const TypeOrdreARouter& AOrdre) override;
+    bool Autoriser(const TypeOrdreLu& AOrdre) override;
+};
+
 }  // namespace orv

@@ -136,8 +136,10 @@ const struct {
 
 }  // namespace
 
-TKxClientServeur::TKxClientServeur(IFabriqueMinuteries* AMinuteries)
-    : TObjetInterfacable(false), FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()) {
+TKxClientServeur::TKxClientServeur(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation)
+    : TObjetInterfacable(false),
+      FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()),
+      FAutorisation(&AAutorisation) {
     for (const auto& e : EcouteursBaseUtilisateurs) e.Liste().Ajouter(e.Code, this);
 }
 
@@ -487,7 +489,6 @@ const TClasse* TKxClientServeur::TrouverClasseOrdre(const QString& ANomClasse) {
 }
 
 bool TKxClientServeur::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
-    if (!FAutorisation) return true;
     TypeInfosFluxDonnees flux;
     const bool lien = FCommunicationTcp && FCommunicationTcp->GetInfosFluxDonnees(AIdentConnexion, flux);
     return FAutorisation->Autoriser({AOrdre, AIdentConnexion, lien ? &flux : nullptr});

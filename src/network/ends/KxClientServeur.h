@@ -214,8 +214,9 @@ class TKxClientServeur : public TObjetInterfacable,
     ORV_INTERFACES(TObjetInterfacable, ICommuniquantReseau, IEcouteurChangementsUtilisateurs)
 public:
     // Owned by its creator (interfaces do not count it). Timers come from AMinuteries
-    // (Qt's when null; not owned).
-    explicit TKxClientServeur(IFabriqueMinuteries* AMinuteries = nullptr);
+    // (Qt's when null; not owned). AAutorisation decides on every order a peer sends
+    // (not owned; it outlives the end): no end runs a peer's order without a decision.
+    TKxClientServeur(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation);
     ~TKxClientServeur() override;
 
     // --- ICommuniquantReseau
@@ -280,10 +281,10 @@ public:
     void SetIdentProfilServeur(uint32_t AIdent);
     TPublisherClientServeur& Publisher() { return FPublisher; }
 
-    // What decides whether an order read here may run; nullptr: every order runs. Not
-    // owned. The data server end is given the program's at construction.
-    void DefinirAutorisation(IAutorisationOrdres* AAutorisation) { FAutorisation = AAutorisation; }
-    IAutorisationOrdres* Autorisation() const { return FAutorisation; }
+    // What decides whether an order read here may run, given at construction and
+    // replaceable (not owned; it outlives the end).
+    void DefinirAutorisation(IAutorisationOrdres& AAutorisation) { FAutorisation = &AAutorisation; }
+    IAutorisationOrdres& Autorisation() const { return *FAutorisation; }
 
     // --- interlocutors
     // The end holds the interlocutors whose orders it carries, by number. A number
@@ -465,7 +466,7 @@ private:
     QString FVersionAttendue;
     QString FPortUdpInitial, FPortTcpInitial;
     uint32_t FIdentProfilServeur = 0;
-    IAutorisationOrdres* FAutorisation = nullptr;
+    IAutorisationOrdres* FAutorisation;  // never null
     QMap<int32_t, Ref<IInterlocuteur>> FInterlocuteurs;
 
 protected:

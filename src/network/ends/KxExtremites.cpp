@@ -6,6 +6,8 @@
 #include <QtEndian>
 #include <cstring>
 
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/frames/ChainesReseau.h"
@@ -40,7 +42,8 @@ QByteArray DechiffrerBloc(TChiffreurClientServeur& AChiffreur, const uint8_t* AB
 // ---------------------------------------------------------------------------
 // TKxServeur
 
-TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries) : TKxClientServeur(AMinuteries) {
+TKxServeur::TKxServeur(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation)
+    : TKxClientServeur(AMinuteries, AAutorisation) {
     DefinirGenreProcess(GP_Serveur);
     auto tcp = std::make_unique<TCommunicationTcpServeur>(AMinuteries);
     LierCommunicationTcp(std::move(tcp));
@@ -138,10 +141,59 @@ void TKxServeur::ReinitialiserPorts() {
 void TKxServeur::EnregistrerEvenementClient(const TypeClientIP& AClient, const char16_t* AEvenement,
                                             bool AEchec) {
     TClassBlackListageClientServeur* b = CommunicationTcpServeur().BlackListage;
-    // A relayed connection's address is its carrier's business.
-    if (!b || !AClient.EstDirect()) return;
-    b->EnregistrerResultatEvenement(QString::fromUtf16(AEvenement), AClient.Adresse.sin_addr, AClient.Host,
+    if (!b) return;
+    // A relayed connection counts against the link that carries it: the address a carrier
+    // names is only its word, and scoring it would let a hostile relay go free while it
+    // blacklists whoever it names.
+    TypeClientIP direct = AClient;
+    if (!AClient.EstDirect() &&
+        !CommunicationTcpServeur().ChercherClient(
+            CommunicationTcpServeur().ConnexionDirecte(AClient.IdentConnexion), direct))
+        return;
+    b->EnregistrerResultatEvenement(QString::fromUtf16(AEvenement), direct.Adresse.sin_addr, direct.Host,
                                     AEchec, QString::fromUtf16(AEvenement));
+}
+
+void TKxServeur::AdmettreGenre(TypeClientIP& AClient) {
+    AClient.GenreAdmis = false;
+    const uint8_t genre = AClient.GenreClient;
+    if (genre != GP_Serveur && genre != GP_ServeurHttp && genre != GP_Relais && genre != GP_ServiceWeb)
+        return;
+    if (!AClient.EstLogue()) return;
+    TCommunicationTcpServeur& tcp = CommunicationTcpServeur();
+    TClassBlackListageClientServeur* b = tcp.BlackListage;
+    // The address of the link it came on; a relayed connection's is its carrier's.
+    TypeClientIP direct = AClient;
+    const bool lien =
+        AClient.EstDirect() || tcp.ChercherClient(tcp.ConnexionDirecte(AClient.IdentConnexion), direct);
+    const QString adresse = TexteAdresseServeurTcp(direct.Adresse);
+    const bool adresseAdmise = lien && (!b || AdresseAdmisePourGenre(*b, genre, adresse));
+    // The account the login was granted to (the extended login's for a guest's request).
+    TBaseXiUtilisateurs* base = BaseUtilisateursLogin();
+    TXiUtilisateur* utilisateurs = base ? base->Utilisateurs() : nullptr;
+    const uint32_t numero = utilisateurs ? utilisateurs->NumeroParIdent(AClient.IdentUtilisateur) : 0;
+    const QStringList comptes = b ? b->ComptesAutorises(PrivilegeDuGenre(genre)) : QStringList();
+    bool compteAdmis = false;
+    if (numero != 0 && comptes.isEmpty()) {
+        compteAdmis = utilisateurs->EstAdminPotentiel(numero);
+    } else if (numero != 0) {
+        for (const QString& c : comptes) {
+            TypeLoginCrypte login;
+            login.DepuisChaine(c);
+            if ((compteAdmis = utilisateurs->ChercherParLogin(login) == numero)) break;
+        }
+    }
+    AClient.GenreAdmis = adresseAdmise && compteAdmis;
+    if (AClient.GenreAdmis) return;
+    if (Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(LoadResString(BlackListage_RS_Securite), LoadResString(PrioriteInfo),
+                                   LoadResString(KxExtremites_RS_GenreNonAdmis),
+                                   Format(LoadResString(KxExtremites_RS_DetailGenreNonAdmis),
+                                          {AClient.IdentConnexion, int(genre), adresse,
+                                           numero ? utilisateurs->LireLogin(numero).VersChaine() : QString(),
+                                           LoadResString(adresseAdmise ? KxExtremites_RS_CompteNonAdmis
+                                                                       : KxExtremites_RS_AdresseNonAdmise)}),
+                                   1);
 }
 
 void TKxServeur::EffacerBlacklist() {
@@ -362,6 +414,7 @@ void TKxServeur::ConclureLogin(TypeClientIP& AClient, uint8_t AStatut, uint8_t A
     if (AStatut < cStatutPremierNonLogue && AClient.GenreClient == GP_Relais)
         AClient.GenreBaseDemandee = GBD_BasePubliee;
     if (AStatut >= cStatutPremierNonLogue) AClient.Login = TypeLoginCrypte();
+    AdmettreGenre(AClient);
     CommunicationTcpServeur().ModifierClient(AClient.IdentConnexion, AClient);
     RepondreLogin(AClient.IdentConnexion, AStatut, AResultat);
 }
@@ -374,6 +427,8 @@ void TKxServeur::TraiterAnnulationLogin(int32_t AOrigine) {
     client.MotDePasse = TypeMotDePasseCrypte();
     client.MotDePasseEtendu = TypeMotDePasseCrypte();
     client.Statut = NonAutorise;
+    client.GenreAdmis = false;
+    client.StrIdentiteClient.clear();
     client.GenreUtilisateur = 0;
     client.IdentUtilisateur = 0;
     client.GenreBaseDemandee = GBD_Nul;
@@ -426,8 +481,9 @@ void TKxServeur::DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int3
 // ---------------------------------------------------------------------------
 // TKxClient
 
-TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* AEvenements)
-    : TKxClientServeur(AMinuteries),
+TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation,
+                     TMulticastEventsManager* AEvenements)
+    : TKxClientServeur(AMinuteries, AAutorisation),
       FEvenements(AEvenements),
       FDiffere(Minuteries().CreerMinuterie(0, FFermetureDifferee)) {
     DefinirGenreProcess(GP_Client);
@@ -701,10 +757,8 @@ void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint
             client.IdentUtilisateur = qFromLittleEndian<uint32_t>(AOctets + 4);
             std::memcpy(client.Login.FValeurCryptee.data(), AOctets + 8, TypeLoginCrypte::Taille);
             client.IdentEtendu = qFromLittleEndian<uint32_t>(AOctets + 76);
-            if (FEcouteur)
-                FEcouteur->DeterminerIdentiteUtilisateur(*this, client.GenreUtilisateur,
-                                                         client.IdentUtilisateur, client.IdentEtendu,
-                                                         client.StrIdentiteClient);
+            // Who it is shows once its login is granted: an identification proves nothing,
+            // the password is checked after it.
             p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
         }
         Relayer(client.IdentConnexion, CM_REPONDRE_IDENTIFICATION, AOctets, ATaille);
@@ -822,8 +876,18 @@ void TKxClient::TraiterReponseLogin(int32_t AIdentConnexion, uint8_t AStatut, ui
         client.Statut = AStatut;
         // A refused or still pending login (statut 3 and above) leaves the record without
         // its login, as the server's own decision does: nothing may speak in the name of
-        // a login the controller did not grant (messages go by the record's login).
-        if (AStatut >= cStatutPremierNonLogue) client.Login = TypeLoginCrypte();
+        // a login the controller did not grant (messages go by the record's login), and
+        // without the name of a user nobody proved to be.
+        if (AStatut >= cStatutPremierNonLogue) {
+            client.Login = TypeLoginCrypte();
+            client.StrIdentiteClient.clear();
+        } else if (FEcouteur) {
+            FEcouteur->DeterminerIdentiteUtilisateur(*this, client.GenreUtilisateur, client.IdentUtilisateur,
+                                                     client.IdentEtendu, client.StrIdentiteClient);
+        }
+        // The powers of the kind it declared, on what this server knows: its address and
+        // the account the controller granted.
+        p->AdmettreGenre(client);
         p->CommunicationTcpServeur().ModifierClient(client.IdentConnexion, client);
         p->RepondreLogin(client.IdentConnexion, AStatut, AResultat);
         return;

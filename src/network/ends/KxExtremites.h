@@ -15,6 +15,12 @@
 
 namespace orv {
 
+ORV_RESOURCESTRING(KxExtremites_RS_GenreNonAdmis, u"Genre d'application non admis");
+ORV_RESOURCESTRING(KxExtremites_RS_DetailGenreNonAdmis,
+                   u"Connexion #%d (genre %d, adresse %s, compte \"%s\") traitée comme un client : %s");
+ORV_RESOURCESTRING(KxExtremites_RS_AdresseNonAdmise, u"adresse non admise pour ce genre d'application");
+ORV_RESOURCESTRING(KxExtremites_RS_CompteNonAdmis, u"compte non admis pour ce genre d'application");
+
 class TBaseXiUtilisateurs;
 
 // The argument of ECS_OnChangementClientsConnectes, published by the server end.
@@ -30,7 +36,8 @@ class TKxServeur : public TKxClientServeur, public virtual IServeur {
     friend class TKxClient;  // relays the controller's messages to this end's clients
 
 public:
-    explicit TKxServeur(IFabriqueMinuteries* AMinuteries = nullptr);
+    // AAutorisation: see TKxClientServeur.
+    TKxServeur(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation);
     ~TKxServeur() override;
     TCommunicationTcpServeur& CommunicationTcpServeur() const;
     TCommunicationUdpServeur& CommunicationUdpServeur() const;
@@ -103,9 +110,16 @@ public:
     void RepondreLogin(int32_t AIdentConnexion, uint8_t AStatut, uint8_t AResultat);
     // CM_RECONNEXION.
     void DemanderReconnexion(int32_t AIdentConnexion);
-    // Scores a result of AEvenement for a direct client's address and machine name on the
-    // blacklist its TCP server consults; nothing for a relayed connection.
+    // Scores a result of AEvenement on the blacklist its TCP server consults, for the
+    // address and machine name of the client's link: a relayed connection's carrier's.
     void EnregistrerEvenementClient(const TypeClientIP& AClient, const char16_t* AEvenement, bool AEchec);
+    // Sets AClient.GenreAdmis: whether the logged-in client gets the powers of the kind it
+    // declared (a server, an HTTP server, a relay, a web service). Its address (its
+    // carrier's for a relayed connection) must be in that kind's list, and its account (the
+    // record's user) one the settings name for that kind, or, where they name none, one
+    // that may administer (AdminPotentiel). A refusal is journaled; the client keeps a
+    // client's powers.
+    void AdmettreGenre(TypeClientIP& AClient);
 
 protected:
     // A new connection learns its number at once.
@@ -246,10 +260,12 @@ inline constexpr uint8_t cDrapeauIdentificationLienControleur = 0;
 
 class TKxClient : public TKxClientServeur {
 public:
+    // AAutorisation decides on the orders its server sends (see TKxClientServeur; the
+    // program's link to the controller and a client's take TAutorisationOrdresLienServeur).
     // AEvenements, when given, carries the client-communication event to the server
     // interlocutors; it must outlive the end.
-    explicit TKxClient(IFabriqueMinuteries* AMinuteries = nullptr,
-                       TMulticastEventsManager* AEvenements = nullptr);
+    TKxClient(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation,
+              TMulticastEventsManager* AEvenements = nullptr);
     ~TKxClient() override;
     TCommunicationTcpClient& CommunicationTcpClient() const;
     TCommunicationUdpClient& CommunicationUdpClient() const;

@@ -23,7 +23,12 @@ TypeAppelant AppelantDuClient(const TypeClientIP& AClient) {
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     if (!base) return a;
     TXiUtilisateur& u = *base->Utilisateurs();
-    if (AClient.GenreClient == GP_ServiceWeb) {
+    // The web front end logs in as the guest with an administrator behind it and filters
+    // what each of its users may do itself, so its guest runs as the super-user (the rule
+    // of the server end for a guest's link). Only for a link admitted as a web service:
+    // a declared kind proves nothing, and with a controller that named the guest this rule
+    // would lend the supervisor's rights to anyone.
+    if (AClient.GenreClient == GP_ServiceWeb && AClient.GenreAdmis) {
         const uint32_t invite = u.NumeroInvite();
         const uint32_t superviseur = u.NumeroSuperviseur();
         if (invite != 0 && u.IdentParNumero(invite) == AClient.IdentUtilisateur && superviseur)
@@ -64,9 +69,8 @@ bool AttendUneReponse(const uint8_t* ADonnees, uint32_t ATaille) {
 
 TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation,
                                      Ref<IPipelineAppels> APipeline)
-    : TKxServeur(AMinuteries), FPipeline(std::move(APipeline)) {
+    : TKxServeur(AMinuteries, AAutorisation), FPipeline(std::move(APipeline)) {
     Role = 0;
-    DefinirAutorisation(&AAutorisation);
     TCommunicationTcpServeur& c = CommunicationTcpServeur();
     c.AjouterOrdre(
         CM_DEMANDER_IDENTIFICATION, QStringLiteral("CM_DEMANDER_IDENTIFICATION"), 1, 501,
@@ -273,10 +277,7 @@ void TKxServeurDonnees::RouterOrdreReseau(uint8_t, const QString& AClasse, uint3
     ordre.ClasseOrdre = TrouverClasseOrdre(AClasse);
     const Ref<IInterlocuteurComplet> interlocuteur = InterlocuteurTenu(int32_t(AIdentInterlocuteur));
     ordre.InterlocuteurLocal = interlocuteur && !Supports<IInterlocuteurServeur>(interlocuteur);
-    // Without a decision nothing runs: answered as before a login.
-    IAutorisationOrdres* autorisation = Autorisation();
-    const TypeDecisionOrdre decision =
-        autorisation ? autorisation->Router(ordre) : TypeDecisionOrdre{TypeRouteOrdre::Refuser, {}};
+    const TypeDecisionOrdre decision = Autorisation().Router(ordre);
     switch (decision.Route) {
         case TypeRouteOrdre::Ignorer:
             return;

@@ -25,8 +25,9 @@ ORV_RESOURCESTRING(KxServeurDonnees_RS_OrdreInterdit, u"Ordre réseau \"%s\" ref
 ORV_RESOURCESTRING(KxServeurDonnees_RS_Anomalie, u"Anomalie");
 
 // Who a client's orders run for. The user comes from the login the controller granted,
-// never from the kind of program the peer says it is. Only the web front end's guest acts
-// as the super-user: it keeps its own rights and filters for its users.
+// never from the kind of program the peer says it is. Only the guest of a link admitted as
+// the web front end (TypeClientIP::GenreAdmis) acts as the super-user: it keeps its own
+// rights and filters for its users.
 TypeAppelant AppelantDuClient(const TypeClientIP& AClient);
 // The caller of the client on connection AIdentConnexion (ClientDeConnexion, AppelantDuClient);
 // none when no server is registered or the connection is gone.

@@ -315,16 +315,16 @@ bool TClassBlackListageClientServeur::PossedePrivilege(uint32_t AAdresse, uint32
                        [AAdresse](const auto& p) { return p.first <= AAdresse && AAdresse <= p.second; });
 }
 
-bool TClassBlackListageClientServeur::EstUneIPServeurAutorise(const QString&) {
-    return true;
+bool TClassBlackListageClientServeur::EstUneIPServeurAutorise(const QString& AIp) {
+    return !FiltrageDesApplications || PossedePrivilege(AdresseBlackListage(AIp), cPrivilegeServeur);
 }
 
 bool TClassBlackListageClientServeur::EstUneIPServeurHttpAutorise(const QString& AIp) {
     return !FiltrageDesApplications || PossedePrivilege(AdresseBlackListage(AIp), cPrivilegeServeurHttp);
 }
 
-bool TClassBlackListageClientServeur::EstUneIPRelaisAutorise(const QString&) {
-    return true;
+bool TClassBlackListageClientServeur::EstUneIPRelaisAutorise(const QString& AIp) {
+    return !FiltrageDesApplications || PossedePrivilege(AdresseBlackListage(AIp), cPrivilegeRelais);
 }
 
 bool TClassBlackListageClientServeur::EstUneIPServiceWebAutorise(const QString& AIp) {
@@ -372,8 +372,20 @@ void TClassBlackListageClientServeur::InterdictionApplication(uint32_t APrivileg
     FInterdictionsApplication.emplace(APrivilege, AInterdiction);
 }
 
+void TClassBlackListageClientServeur::AutorisationCompte(uint32_t APrivilege, const QString& ALogin) {
+    if (APrivilege < cPrivilegeServeur || APrivilege > cPrivilegeServiceWeb || ALogin.trimmed().isEmpty())
+        return;
+    const QString login = ALogin.trimmed();
+    if (!FComptesPrivilege[APrivilege].contains(login)) FComptesPrivilege[APrivilege].append(login);
+}
+
+QStringList TClassBlackListageClientServeur::ComptesAutorises(uint32_t APrivilege) const {
+    return APrivilege < NombrePrivilegesIP ? FComptesPrivilege[APrivilege] : QStringList();
+}
+
 void TClassBlackListageClientServeur::EffacerIP() {
     FTableHashCodingIP = {};
+    for (auto& c : FComptesPrivilege) c.clear();
     for (auto& a : FAdressesPrivilege) a.clear();
     for (auto& p : FPlagesPrivilege) p.clear();
     FInterdictionsApplication.clear();

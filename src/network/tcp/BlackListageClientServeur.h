@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -101,7 +102,10 @@ public:
     // The same for a peer's address as its socket gives it: no text on the way.
     bool AutoriserEvenement(in_addr AIp, const QString& AIdentifiantMachine, TDateTime& ADelaiSortie);
 
-    // The filter by kind of application; all true without FiltrageDesApplications.
+    // The filter by kind of application; all true without FiltrageDesApplications. With
+    // it, a server, an HTTP server, a relay and a web service each need their privilege:
+    // those kinds carry others' connections or act for others, so none is taken on an
+    // address's word alone (a server and a relay were let through from anywhere before).
     bool EstUneIPServeurAutorise(const QString& AIp);
     bool EstUneIPServeurHttpAutorise(const QString& AIp);
     bool EstUneIPRelaisAutorise(const QString& AIp);
@@ -113,7 +117,13 @@ public:
     void AutorisationIP(const QString& AIp, uint32_t APrivilege);
     void AutorisationPlageIP(const QString& AIPDebut, const QString& AIPFin, uint32_t APrivilege);
     void InterdictionApplication(uint32_t APrivilege, uint32_t AInterdiction);
-    // Every privilege forgotten.
+    // The accounts a kind of application (APrivilege, 5 to 8) may log in with to get that
+    // kind's powers, as the users base finds them by login. None named for a kind: an
+    // account that may administer (AdminPotentiel) serves.
+    void AutorisationCompte(uint32_t APrivilege, const QString& ALogin);
+    // Empty when the settings name none for that kind.
+    QStringList ComptesAutorises(uint32_t APrivilege) const;
+    // Every privilege forgotten, the accounts with them.
     void EffacerIP();
 
     // Every address and machine record forgotten.
@@ -222,6 +232,7 @@ private:
     std::array<std::set<uint32_t>, NombrePrivilegesIP> FAdressesPrivilege;
     std::array<std::vector<std::pair<uint32_t, uint32_t>>, NombrePrivilegesIP> FPlagesPrivilege;
     std::set<std::pair<uint32_t, uint32_t>> FInterdictionsApplication;  // (privilege, kind of application)
+    std::array<QStringList, NombrePrivilegesIP> FComptesPrivilege;      // logins, as written
     std::map<QString, TypeBlackListageCSEvenement, TComparaisonNomEvenement> FEvenements;
     TTable FTable;
     TParDate FParDate;  // oldest first; equal dates in the order they were set

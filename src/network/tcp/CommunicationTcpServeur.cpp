@@ -16,16 +16,16 @@
 
 namespace orv {
 
-namespace {
-
-constexpr uint32_t cTailleEtatTraitementLongServeur = 403;
-constexpr int32_t cDelaiContactServeurMs = 10000;
-
 QString TexteAdresseServeurTcp(const sockaddr_in& aAdresse) {
     char texte[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &aAdresse.sin_addr, texte, sizeof texte);
     return QString::fromLatin1(texte);
 }
+
+namespace {
+
+constexpr uint32_t cTailleEtatTraitementLongServeur = 403;
+constexpr int32_t cDelaiContactServeurMs = 10000;
 
 // The four octets of an address, first first, for the traces.
 std::array<int, 4> OctetsAdresseServeurTcp(const sockaddr_in& aAdresse) {
@@ -756,13 +756,18 @@ bool TCommunicationTcpServeur::TraiterEnvoiHost(const sockaddr_in&, const TypeIn
     TypeEnvoiHostClient host;
     if (ConvertirHostClient(aParametre, aTaille, host) && host.GenreProcess >= GP_Serveur &&
         host.GenreProcess <= GP_ServiceWeb && VersionAcceptee(host.Version.NomApplication.TexteBorne())) {
-        const bool autorise = relaye || !BlackListage ||
-                              AutoriserGenreClient(*BlackListage, host.GenreProcess, host,
-                                                   TexteAdresseServeurTcp(e->Client.Adresse));
+        // A relayed connection's kind is checked as a direct one's, against the address of
+        // the link that carries it: the address its carrier names for it is only a claim.
+        const TXiClientConnecte::TEntree* direct = relaye ? FClients.Chercher(ConnexionDirecte(n)) : e;
+        const bool autorise =
+            !BlackListage || (direct && AutoriserGenreClient(*BlackListage, host.GenreProcess, host,
+                                                             TexteAdresseServeurTcp(direct->Client.Adresse)));
         if (!autorise) {
             DeconnecterClient(n, MDA_AdresseIpInterditeACeTypeDeClient, 0);
             return false;
         }
+        // Powers granted for one kind are not another's.
+        if (e->Client.GenreClient != host.GenreProcess) e->Client.GenreAdmis = false;
         e->Client.GenreClient = host.GenreProcess;
         e->Client.GenreProduit = host.GenreProduit;
         e->Client.Host = host.Host.TexteBorne();
@@ -789,7 +794,9 @@ bool TCommunicationTcpServeur::TraiterDemandeIdentConnexion(const TypeInfosEchan
     // the records it creates carry addresses that blacklisting trusts.
     const int32_t parent = aInfosEchange.IdentConnexion;
     const TXiClientConnecte::TEntree* p = FClients.Chercher(parent);
-    const bool relais = p && p->Client.EstLogue() &&
+    // Only a carrier admitted as a relay or a server with its login: what it declared
+    // proves nothing.
+    const bool relais = p && p->Client.EstLogue() && p->Client.GenreAdmis &&
                         (p->Client.GenreClient == GP_Relais || p->Client.GenreClient == GP_Serveur);
     // What the direct link carries in all: a relayed data server may ask in turn.
     if (!relais || FClients.NombreRelayesSous(ConnexionDirecte(parent)) >= MaximumConnexionsRelayees) {

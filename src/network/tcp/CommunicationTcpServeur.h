@@ -54,6 +54,9 @@ enum TypeGenreBaseDemandee : uint8_t {
     GBD_BaseSauvegarde = 4,
 };
 
+// A peer's IPv4 address in dotted form.
+QString TexteAdresseServeurTcp(const sockaddr_in& aAdresse);
+
 // Statuses below this one mean logged in.
 inline constexpr uint8_t cStatutPremierNonLogue = DemandeModif;
 
@@ -101,6 +104,11 @@ struct TypeClientIP {
     std::array<uint8_t, 16> Masque{};
     int32_t NbRequetesHttpEnCours = 0, NbReponsesHttpEnAttente = 0;
     bool PointsBlackListageConnexionARecuperer = false;
+    // The powers of its declared kind (signing web entries for others, carrying relayed
+    // connections, the web front end's guest rule) were granted with its login: its
+    // address is in that kind's list and its account one the security settings admit
+    // (TKxServeur::AdmettreGenre). False: it acts as a client, whatever it declared.
+    bool GenreAdmis = false;
 
     bool EstLogue() const { return Statut < cStatutPremierNonLogue; }
     bool EstDirect() const { return IdentConnexionParent == IdentConnexion; }

@@ -190,6 +190,28 @@ bool AutoriserGenreClient(TClassBlackListageClientServeur& ABlackListage, uint8_
     ABlackListage.EnregistrerResultatEvenement(LoadResString(EnvoiHost_RS_EvenementIdentificationMachine),
                                                AAdresse, AHost.Host.TexteBorne(), true,
                                                LoadResString(EnvoiHost_RS_IdentificationMachine));
+    return AdresseAdmisePourGenre(ABlackListage, AGenre, AAdresse);
+}
+
+uint32_t PrivilegeDuGenre(uint8_t AGenre) {
+    switch (AGenre) {
+        case GP_Serveur:
+            return cPrivilegeServeur;
+        case GP_Client:
+            return cPrivilegeClient;
+        case GP_ServeurHttp:
+            return cPrivilegeServeurHttp;
+        case GP_Relais:
+            return cPrivilegeRelais;
+        case GP_ServiceWeb:
+            return cPrivilegeServiceWeb;
+        default:
+            return 0;
+    }
+}
+
+bool AdresseAdmisePourGenre(TClassBlackListageClientServeur& ABlackListage, uint8_t AGenre,
+                            const QString& AAdresse) {
     switch (AGenre) {
         case GP_Serveur:
             return ABlackListage.EstUneIPServeurAutorise(AAdresse);

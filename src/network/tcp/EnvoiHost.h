@@ -93,6 +93,13 @@ inline uint32_t TailleReponseHostServeur(uint32_t ATailleHostClient) {
 // record's machine name; then the address list of that kind decides. Other kinds: false.
 bool AutoriserGenreClient(TClassBlackListageClientServeur& ABlackListage, uint8_t AGenre,
                           const TypeEnvoiHostClient& AHost, const QString& AAdresse);
+// The address list of kind AGenre (GP_Serveur to GP_ServiceWeb) alone, nothing scored;
+// other kinds: false.
+bool AdresseAdmisePourGenre(TClassBlackListageClientServeur& ABlackListage, uint8_t AGenre,
+                            const QString& AAdresse);
+// The privilege of a kind's address list (cPrivilegeServeur to cPrivilegeClient); 0 for
+// another kind.
+uint32_t PrivilegeDuGenre(uint8_t AGenre);
 
 // Why a link is closed, sent with CM_DECONNEXION.
 enum TypeModeDeconnexionApplicatif : uint8_t {

@@ -86,9 +86,20 @@ TParametreSecuriteClientServeur::TParametreSecuriteClientServeur(
 
 TParametreSecuriteClientServeur::~TParametreSecuriteClientServeur() = default;
 
+// The application filter is on and admits this computer alone for the kinds that act for
+// others (a server, an HTTP server, a relay, a web service): a peer elsewhere is given none
+// of those powers by saying what it is, until the administrator lists its address. The
+// filter used to be off, which let any peer that declared itself a web front end sign
+// entries in anyone's name.
 QString TParametreSecuriteClientServeur::TexteParDefaut() {
-    return QStringLiteral(
-        "version 1.0;NiveauSecurite:3;BOOLEAN:GererParInterdiction:1;BOOLEAN:FiltrageDesApplications:0;");
+    QString texte = QStringLiteral(
+        "version 1.0;NiveauSecurite:3;BOOLEAN:GererParInterdiction:1;BOOLEAN:FiltrageDesApplications:1;");
+    for (const uint32_t privilege :
+         {cPrivilegeServeur, cPrivilegeServeurHttp, cPrivilegeRelais, cPrivilegeServiceWeb})
+        texte += QStringLiteral("IP:127.0.0.1:127.0.0.1:%1:%2;")
+                     .arg(NomParametreSecurite(privilege),
+                          NomParametreSecurite(ParametreSecuriteClientServeur_Aucune));
+    return texte;
 }
 
 void TParametreSecuriteClientServeur::AppliquerTexteParametres(const QString& ATexte) {
@@ -119,6 +130,10 @@ void TParametreSecuriteClientServeur::AppliquerTexteParametres(const QString& AT
                     FBlackListage->AutorisationPlageIP(parties[1], parties[2], privilege);
                 else
                     FBlackListage->InterdictionApplication(privilege, ParametreSecuriteDepuisNom(parties[4]));
+            } else if (genre == QLatin1String("COMPTE") && parties.size() >= 3) {
+                // The accounts a kind of application logs in with to get its powers.
+                if (FBlackListage)
+                    FBlackListage->AutorisationCompte(ParametreSecuriteDepuisNom(parties[1]), parties[2]);
             }
         }
         AppliquerParametresBlackListe();

@@ -94,7 +94,10 @@ public:
     QString RapportBlackListe();
     QString RapportLimitationPresence();
 
-    // The settings text of the defaults: level 3, GererParInterdiction on, FiltrageDesApplications off.
+    // The settings text of the defaults: level 3, GererParInterdiction on, FiltrageDesApplications
+    // on with 127.0.0.1 listed for servers, HTTP servers, relays and web services. Beside
+    // the "IP" entries, a "COMPTE" entry (COMPTE:<privilege name>:<login>) names an account
+    // that kind may log in with to get its powers.
     static QString TexteParDefaut();
     // The daily log of that day.
     QString CheminLog(TDateTime AJour) const;

@@ -48,12 +48,15 @@ THttpSaisie* TServicePointNet::GetSaisie(TypeHttpSaisieClientLeger AGenre) const
 
 namespace {
 
-// The kind of program at the other end of connection AConnexion of the running server;
-// GP_Inconnu when no server runs or the connection is not among its clients.
-uint8_t GenreClientDuLien(int32_t AConnexion) {
+// Whether connection AConnexion of the running server is a web front end's that its login
+// admitted as one (TKxServeur::AdmettreGenre); false when no server runs or the connection
+// is not among its clients. The kind a peer declares is only its word.
+bool LienServiceWebAdmis(int32_t AConnexion) {
     const Ref<IInterface> serveur = TSingletonDictionnaireExtensions::GetExtension(IServeur::IID);
     const auto* kx = dynamic_cast<const TKxServeur*>(serveur.get());
-    return kx ? kx->CommunicationTcpServeur().GenreClient(AConnexion) : uint8_t(GP_Inconnu);
+    TypeClientIP client;
+    return kx && kx->CommunicationTcpServeur().ChercherClient(AConnexion, client) &&
+           client.GenreClient == GP_ServiceWeb && client.GenreAdmis;
 }
 
 // The users-base ident the signature names; for an administrative signer, checked against
@@ -92,9 +95,9 @@ void VerifierUtilisateur(TBaseXiOV* ABase, const TServicesBase& AService, TNoeud
     const TContexteAppel& appel = AService.Appel();
     // A desktop client's orders run under the link's own user: the switch may not lend it
     // another user's rights. The web front end signs for its users and keeps the whole rule.
-    // A link the server does not know as the web front end's counts as a desktop client's.
-    if (appel.Connexion != 0 && GenreClientDuLien(appel.Connexion) != GP_ServiceWeb &&
-        appel.Appelant.Ident != numero)
+    // A link not admitted as the web front end's (its address and account checked at its
+    // login) counts as a desktop client's, whatever kind it declared.
+    if (appel.Connexion != 0 && !LienServiceWebAdmis(appel.Connexion) && appel.Appelant.Ident != numero)
         LeverCritiqueSaisieHttp(QStringLiteral("ident utilisateur non trouvé"));
 
     AContexte.emplace(TContexteAppel{ABase, appel.Transaction, TypeAppelant(numero, TypeStatutConnection(0)),

@@ -16,6 +16,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
+#include "network/ends/AutorisationOrdres.h"
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
 #include "support/EcouteurExtremiteEssai.h"
@@ -150,7 +151,9 @@ private:
     // Declared first: it outlives the interlocutor that reads against it.
     std::unique_ptr<TBaseDemoLue> FCopieBase;
     TMulticastEventsManager FEvenements;
-    TKxClient FKx{nullptr, &FEvenements};
+    // What the end runs of the server's orders, as a client program's; outlives the end.
+    TAutorisationOrdresLienServeur FAutorisation;
+    TKxClient FKx{nullptr, FAutorisation, &FEvenements};
     TEcouteurExtremiteEssai FEcouteur;  // notes what the end tells
     TEcouteurTcpEssai FEcouteurTcp;     // notes what arrives, then hands it to the end
     Ref<IInterlocuteur> FInterlocuteur;

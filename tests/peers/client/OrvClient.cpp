@@ -123,7 +123,7 @@ int ModeExclusifOrvClient(orv::test::TClientEssai& AClient) {
             std::printf("notice: exclusive mode changed\n");
         return false;
     });
-    AClient.Kx().DefinirAutorisation(&notices);
+    AClient.Kx().DefinirAutorisation(notices);
     TDemanderModeExclusif demande(AClient.Interlocuteur());
     demande.Executer(TComportementSynchrone::Classe(), 0);
     std::printf("exclusive mode taken: %d\n", int(demande.Accepte));

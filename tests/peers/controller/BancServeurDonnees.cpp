@@ -32,7 +32,7 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire, bool ALiensClairs
     Autorisation.LiensClairs = ALiensClairs;
     Serveur =
         std::make_unique<TKxServeurDonnees>(nullptr, Autorisation, Ref<IPipelineAppels>(Pipeline.get()));
-    Partenaire = std::make_unique<TKxClient>(nullptr, &Evenements);
+    Partenaire = std::make_unique<TKxClient>(nullptr, AutorisationPartenaire, &Evenements);
     Serveur->Partenaire = Partenaire.get();
     Partenaire->Partenaire = Serveur.get();
     Partenaire->Role = 1;

@@ -135,6 +135,8 @@ public:
     Ref<TPipelineEssai> Pipeline;
     // Decides on the clients' orders, as the program's; tests switch its exclusive mode.
     TAutorisationBanc Autorisation;
+    // The partner's decisions on the controller's orders, as the program's link's.
+    TAutorisationOrdresLienServeur AutorisationPartenaire;
     // The partner's listener, given to it at creation (not through Poser: the partner
     // goes first); tests put theirs in front of it.
     TEcouteurExtremiteEssai EcouteurPartenaire;

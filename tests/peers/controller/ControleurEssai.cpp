@@ -10,6 +10,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "messaging/CommandeFichierProfils.h"
 #include "model/users/BaseXiUtilisateurs.h"
+#include "network/ends/AutorisationOrdres.h"
 #include "network/frames/ChainesReseau.h"
 #include "network/frames/ChiffreurClientServeur.h"
 #include "network/frames/CryptageInternet.h"
@@ -45,12 +46,20 @@ QByteArray ControleurEssai_Dechiffrer(TChiffreurClientServeur& AChiffreur, const
     }
 }
 
+// What the stand-in runs of its peers' orders: a known sender's, a request only on a link
+// its login ciphered, as the server end of a controller decides. No exclusive mode here.
+TAutorisationOrdresServeurDonnees& AutorisationControleurEssai() {
+    static TAutorisationOrdresServeurDonnees autorisation;
+    return autorisation;
+}
+
 }  // namespace
 
 // The partnerless server end of the stand-in.
 class TKxServeurControleur : public TKxServeur {
 public:
-    explicit TKxServeurControleur(TControleurEssai& AControleur) : FControleur(AControleur) {
+    explicit TKxServeurControleur(TControleurEssai& AControleur)
+        : TKxServeur(nullptr, AutorisationControleurEssai()), FControleur(AControleur) {
         DefinirGenreProcess(GP_Controleur);
         TCommunicationTcpServeur& c = CommunicationTcpServeur();
         // The data server's own delay to log in is not the controller's: a person may

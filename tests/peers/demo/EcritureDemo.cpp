@@ -342,6 +342,11 @@ QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& A
         utilisateurs->LireArticle(spr, u);
         u.MotDePasse.SetValeur(ADescription.MotDePasseSuperviseur);
         utilisateurs->ModifierArticle(spr, u);
+        // Only the supervisor may administer: a program that acts for others (the web front
+        // end) is admitted with an account that may, and every new user may by default.
+        utilisateurs->LireArticle(inv, u);
+        u.AdminPotentiel = false;
+        utilisateurs->ModifierArticle(inv, u);
 
         TypeProfilServeur p;
         base.ProfilsServeur()->InitialiserArticle(&p);
@@ -356,6 +361,7 @@ QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& A
         u.Nom = ADescription.LoginDemo;
         u.LoginUtilisateur.DepuisChaine(ADescription.LoginDemo);
         u.MotDePasse.SetValeur(ADescription.MotDePasseDemo);
+        u.AdminPotentiel = false;
         const uint32_t demo = utilisateurs->AjouterArticle(u);
 
         for (const auto& [qui, groupe] : {std::pair{inv, consultation}, std::pair{demo, modification}}) {
