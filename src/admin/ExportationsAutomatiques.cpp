@@ -301,12 +301,18 @@ void TFicheExportationAutoSemravel::InitialiserParametres(const TParametresExpor
     AfficherFrequence(Parametres.Frequence, Parametres.Heure, Parametres.Intervalle);
 }
 
-void TFicheExportationAutoSemravel::ParcourirOneClick() {
+bool TFicheExportAutoCommune::ParcourirRepertoire() {
     QString dossier = EditChemin1Etab->text();
-    if (TKXDialogueFichiers::ChoisirRepertoire(dossier, u"Choix du répertoire d'export"_qs, u"Valider"_qs,
-                                               this) &&
-        !dossier.isEmpty())
-        EditChemin1Etab->setText(AvecSeparateurExport(dossier));
+    if (!TKXDialogueFichiers::ChoisirRepertoire(dossier, u"Choix du répertoire d'export"_qs, u"Valider"_qs,
+                                                this) ||
+        dossier.isEmpty())
+        return false;
+    EditChemin1Etab->setText(AvecSeparateurExport(dossier));
+    return true;
+}
+
+void TFicheExportationAutoSemravel::ParcourirOneClick() {
+    ParcourirRepertoire();
 }
 
 bool TFicheExportationAutoSemravel::BtnValiderClick() {

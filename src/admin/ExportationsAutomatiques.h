@@ -43,6 +43,9 @@ public:
     virtual void AppliquerActivation();
     // The in-place time input over the time panel.
     void PanelHeureExportClick();
+    // "...": the folder chooser from the folder field; a folder chosen goes back into the
+    // field with its trailing separator. False when nothing was chosen.
+    bool ParcourirRepertoire();
 
     TKXSkinCheckBox* CheckBoxActiver = nullptr;
     TKXSkinRadioButton* RadioFermeture = nullptr;
