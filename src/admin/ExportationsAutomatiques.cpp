@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "admin/ArchivageEtSauvegarde.h"
+#include "exchange/tables/ModeleFichesAuto.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
@@ -321,7 +322,13 @@ bool TFicheExportationAutoSemravel::BtnValiderClick() {
     QString repertoire;
     if (ModeHeberge) {
         const QString numero = EditNumHeberge->text();
-        if (!(numero.isEmpty() && actif)) {
+        // Refused with its reason, on screen and in the journal, rather than left unsaid.
+        if (numero.isEmpty() && actif) {
+            EditNumHeberge->setFocus();
+            SignalerChoixRefuse(u"Export"_qs,
+                                LoadResString(ExportationsAutomatiques_RS_ConfigurationIncomplete),
+                                LoadResString(ExportationsAutomatiques_RS_SansNumeroHebergement));
+        } else {
             // The hosting number is written at once; switched off, it is erased.
             const uint32_t etablissement = EtablissementPrincipalExport(FBase, nullptr);
             if (etablissement)
