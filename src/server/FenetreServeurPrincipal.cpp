@@ -584,6 +584,10 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
         Logo->show();
     } else
         Logo->hide();
+    // The panel's caption says the lock only while locked: unlocked, it would show through
+    // the screens that leave parts of the panel bare.
+    SkinPanelArrondi->Caption = a.Verrouille ? QStringLiteral("Serveur verrouillé") : QString();
+    SkinPanelArrondi->update();
     LabelTitre->setText(a.Titre);
     QPalette palette = LabelTitre->palette();
     palette.setColor(QPalette::WindowText,

@@ -108,9 +108,13 @@ TEST(FenetreServeurPrincipal, AfterADialogClosesTheFocusIsNotOnTheStopButton) {
 TEST(FenetreServeurPrincipal, LockedTheLogoHidesEverythingUntilALogin) {
     TBancFenetre t;
     ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    t.Fenetre->ActualiserAffichage(true);
+    // Unlocked, the panel behind the screens says nothing of a lock.
+    EXPECT_EQ(t.Fenetre->SkinPanelArrondi->Caption, QString());
     t.Fenetre->BoutonVerrou->OnClick();
     t.Fenetre->ActualiserAffichage(true);
     EXPECT_TRUE(t.b.Modele->Verrouille());
+    EXPECT_EQ(t.Fenetre->SkinPanelArrondi->Caption, QStringLiteral("Serveur verrouillé"));
     EXPECT_TRUE(t.Fenetre->Logo->isVisible());
     EXPECT_EQ(t.Fenetre->Logo->parentWidget(), t.Fenetre->SkinPanelArrondi);
     EXPECT_EQ(t.Fenetre->Logo->geometry(), t.Fenetre->SkinPanelArrondi->rect());
@@ -133,6 +137,7 @@ TEST(FenetreServeurPrincipal, LockedTheLogoHidesEverythingUntilALogin) {
     t.Fenetre->ActualiserAffichage(true);
     EXPECT_FALSE(t.b.Modele->Verrouille());
     EXPECT_FALSE(t.Fenetre->Logo->isVisible());
+    EXPECT_EQ(t.Fenetre->SkinPanelArrondi->Caption, QString());
 }
 
 TEST(FenetreServeurPrincipal, TheConnectionTabIsFrozenWhileConnectedAndTheSecurityTabShowsItsTwoScreens) {
