@@ -9,9 +9,12 @@
 #include <new>
 
 #include "basefiles/SauvegardeNetBaseOV.h"
+#include "exchange/tables/ModeleFichesAuto.h"
 #include "foundation/application/ApplicationCommune.h"
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "model/interfaces/AppelLocal.h"
@@ -149,6 +152,11 @@ bool TModeleArchivageEtSauvegarde::ChoisirRepertoire(
         AMessage = LoadResString(ArchivageEtSauvegarde_RS_ServiceReseau);
         return false;
     }
+    // Checked when chosen rather than dropped by the service when the dialog closes.
+    if (Autorise && !Autorise(choisi)) {
+        AMessage = Format(LoadResString(ArchivageEtSauvegarde_RS_RepertoireRefuse), {choisi});
+        return false;
+    }
     AMessage.clear();
     (ATag == 1 ? Sauvegarde.RepertoireSauvegarde : Archivage.RepertoireArchivage) = choisi;
     return true;
@@ -200,6 +208,10 @@ TFicheArchivageEtSauvegarde::TFicheArchivageEtSauvegarde(TNetBase* ABase, QWidge
         FEcheanceSauvegardeVue = bloc->SauvegardeServeur().DateProchaineSauvegarde;
         FEcheanceArchivageVue = bloc->ArchivageServeur().DateProchainArchivage;
     }
+    FModele.Autorise = [this](const QString& ADossier) {
+        TParametresTaches* taches = BlocTachesDe(FBase);
+        return !taches || !RepertoireSauvegardeConfine(*taches, ADossier).isEmpty();
+    };
     QWidget* client = Client();
     const auto nommer = [](QWidget* AControle, const char* ANom, QRect AGeometrie) {
         AControle->setObjectName(QString::fromLatin1(ANom));
@@ -408,7 +420,8 @@ void TFicheArchivageEtSauvegarde::BtnParcourirClick(int ATag) {
     const TContexteAdministration& c = ContexteAdministration();
     QString message;
     if (!FModele.ChoisirRepertoire(ATag, p, c.ModeService && c.ModeService(), c.SurLecteurReseau, message)) {
-        MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK);
+        SignalerChoixRefuse(LoadResString(ATag == 1 ? IdSauvegarde : IdArchivage),
+                            LoadResString(ArchivageEtSauvegarde_RS_TitreRefus), message);
         return;
     }
     Actualiser();

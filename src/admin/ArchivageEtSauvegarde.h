@@ -48,6 +48,13 @@ ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_ServiceReseau,
                    u"Un service Windows a été créé pour ce planning. Les répertoires de sauvegarde et "
                    u"d'archivage ne peuvent donc pas être sur un lecteur réseau.");
 
+ORV_RESOURCESTRING(
+    ArchivageEtSauvegarde_RS_RepertoireRefuse,
+    u"Le répertoire %s est refusé : le serveur ne sauvegarde et n'archive que dans son dossier "
+    u"de données, dans le dossier de la base ou dans les dossiers de sauvegarde qui lui sont "
+    u"donnés.");
+ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_TitreRefus, u"Répertoire refusé");
+
 // The backup frequencies the list offers, by position.
 inline constexpr std::array<uint32_t, 6> cFrequencesSauvegarde = {1, 2, 4, 6, 12, 24};
 inline constexpr uint32_t cNombreArchivesMax = 200;
@@ -72,6 +79,8 @@ public:
 
     TypeParametresSauvegarde Sauvegarde;
     TypeParametresArchivage Archivage;
+    // Whether the server writes backups and archives to that folder; empty: every folder.
+    std::function<bool(const QString&)> Autorise;
 
     // An item of the list picked: the frequency of that position. Shortening the interval
     // brings the next backup forward to now + the new period; lengthening it never pushes
@@ -83,8 +92,8 @@ public:
     // value). A value outside 1..200 is refused: false, with the message to show.
     bool SaisirNombreArchives(const QString& ATexte, QString& AMessage);
     // A folder chosen for the backup (ATag 1) or the archive (2), trimmed. While the planning
-    // runs as a system service a folder on a network file system is refused: false, with
-    // the message to show, and the previous folder stays.
+    // runs as a system service a folder on a network file system is refused, and so is one
+    // Autorise refuses: false, with the message to show, and the previous folder stays.
     bool ChoisirRepertoire(int ATag, const QString& AChoisi, bool AModeService,
                            const std::function<bool(const QString&)>& ASurLecteurReseau, QString& AMessage);
     // The four lines shown after the number of archives is edited.

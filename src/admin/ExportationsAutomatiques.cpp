@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "admin/ArchivageEtSauvegarde.h"
+#include "exchange/tables/ModeleFichesAuto.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
@@ -301,12 +302,18 @@ void TFicheExportationAutoSemravel::InitialiserParametres(const TParametresExpor
     AfficherFrequence(Parametres.Frequence, Parametres.Heure, Parametres.Intervalle);
 }
 
-void TFicheExportationAutoSemravel::ParcourirOneClick() {
+bool TFicheExportAutoCommune::ParcourirRepertoire() {
     QString dossier = EditChemin1Etab->text();
-    if (TKXDialogueFichiers::ChoisirRepertoire(dossier, u"Choix du répertoire d'export"_qs, u"Valider"_qs,
-                                               this) &&
-        !dossier.isEmpty())
-        EditChemin1Etab->setText(AvecSeparateurExport(dossier));
+    if (!TKXDialogueFichiers::ChoisirRepertoire(dossier, u"Choix du répertoire d'export"_qs, u"Valider"_qs,
+                                                this) ||
+        dossier.isEmpty())
+        return false;
+    EditChemin1Etab->setText(AvecSeparateurExport(dossier));
+    return true;
+}
+
+void TFicheExportationAutoSemravel::ParcourirOneClick() {
+    ParcourirRepertoire();
 }
 
 bool TFicheExportationAutoSemravel::BtnValiderClick() {
@@ -315,7 +322,13 @@ bool TFicheExportationAutoSemravel::BtnValiderClick() {
     QString repertoire;
     if (ModeHeberge) {
         const QString numero = EditNumHeberge->text();
-        if (!(numero.isEmpty() && actif)) {
+        // Refused with its reason, on screen and in the journal, rather than left unsaid.
+        if (numero.isEmpty() && actif) {
+            EditNumHeberge->setFocus();
+            SignalerChoixRefuse(u"Export"_qs,
+                                LoadResString(ExportationsAutomatiques_RS_ConfigurationIncomplete),
+                                LoadResString(ExportationsAutomatiques_RS_SansNumeroHebergement));
+        } else {
             // The hosting number is written at once; switched off, it is erased.
             const uint32_t etablissement = EtablissementPrincipalExport(FBase, nullptr);
             if (etablissement)

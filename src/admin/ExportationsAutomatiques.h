@@ -28,6 +28,9 @@ class TKXbsSkinPanel;
 
 ORV_RESOURCESTRING(ExportationsAutomatiques_RS_RepertoireAbsent, u"Le répertoire %s n'existe pas !");
 ORV_RESOURCESTRING(ExportationsAutomatiques_RS_ConfigurationIncomplete, u"Configuration incomplète");
+ORV_RESOURCESTRING(ExportationsAutomatiques_RS_SansNumeroHebergement,
+                   u"Pour activer l'export vers le serveur hébergé, donnez le numéro d'hébergement de "
+                   u"l'établissement.");
 
 // The interval list: position p stands for p + 2 hours, 2 to 12.
 inline constexpr int cNombreIntervallesExport = 11;
@@ -43,6 +46,9 @@ public:
     virtual void AppliquerActivation();
     // The in-place time input over the time panel.
     void PanelHeureExportClick();
+    // "...": the folder chooser from the folder field; a folder chosen goes back into the
+    // field with its trailing separator. False when nothing was chosen.
+    bool ParcourirRepertoire();
 
     TKXSkinCheckBox* CheckBoxActiver = nullptr;
     TKXSkinRadioButton* RadioFermeture = nullptr;

@@ -15,6 +15,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "model/interfaces/services/ServicesTables.h"
+#include "model/parameters/ParametresTaches.h"
 #include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -796,13 +797,13 @@ void TFicheNewImport::BtnLoadFormatClick() {
 }
 
 void TFicheNewImport::ParcourirCheminClick() {
+    // An import reads a file that is there: the chooser opens, never saves, and starts
+    // beside the data file or the base rather than in the data folder.
     QString fichier = FModele.FichierDonnees();
-    const QString dossier = fichier.isEmpty()
-                                ? TKXDialogueFichiers::RepertoireFichierLocalParDefaut(QString())
-                                : TPath::Dossier(fichier);
-    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
-            fichier, FModele.Source().GetFiltreSource(), FModele.Source().GetExtensionSource(), dossier,
-            u"Importer"_qs, u"Importer"_qs, QFileDialog::Options(), this) ||
+    QString dossier = FModele.DossierChoixFichier();
+    if (dossier.isEmpty()) dossier = TKXDialogueFichiers::RepertoireFichierLocalParDefaut(QString());
+    if (!TKXDialogueFichiers::ChoisirFichier(fichier, FModele.FiltreChoixFichier(), QString(), dossier,
+                                             u"Importer"_qs, u"Importer"_qs, QFileDialog::Options(), this) ||
         fichier.isEmpty())
         return;
     ChoisirFichier(fichier);
@@ -821,24 +822,34 @@ void TFicheNewImport::ChoisirFichier(const QString& AFichier) {
 TParametresAutoBaseServie::TParametresAutoBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant)
     : FBase(ABase), FAppelant(AAppelant) {}
 
+QString TParametresAutoBaseServie::MotifRefus(const QString& ARepertoire) const {
+    // The service refuses a folder outside the places the server writes to: named, so that
+    // the person knows which choice to change.
+    TBaseXiOV* base = BaseXiDe(FBase);
+    TParametresTaches* bloc = base ? base->Objet<TParametresTaches>() : nullptr;
+    if (bloc && !ARepertoire.trimmed().isEmpty() && bloc->RepertoireConfine(ARepertoire.trimmed()).isEmpty())
+        return Format(LoadResString(FichesAuto_RS_RepertoireRefuse), {ARepertoire});
+    return LoadResString(FichesAuto_RS_ConfigurationIncomplete);
+}
+
 void TParametresAutoBaseServie::StockerExport(TypeExportAsciiAutomatique AType,
                                               const TParametresExportAutoASCII& p) {
-    if (AppelerServiceBaseServie<IServiceParametresTaches>(
-            FBase, FAppelant, [&](IServiceParametresTaches& S) {
-                S.ModifierParametresExportASCII(AType, p.NomFormat, p.Repertoire, p.NomFichier, p.Extension,
-                                                p.Actif, p.Frequence, p.Heure, p.Intervalle);
-            }) != TypeAppelServi::Fait)
-        throw Exception(LoadResString(FichesAuto_RS_ConfigurationIncomplete));
+    const TypeAppelServi appel = AppelerServiceBaseServie<IServiceParametresTaches>(
+        FBase, FAppelant, [&](IServiceParametresTaches& S) {
+            S.ModifierParametresExportASCII(AType, p.NomFormat, p.Repertoire, p.NomFichier, p.Extension,
+                                            p.Actif, p.Frequence, p.Heure, p.Intervalle);
+        });
+    if (appel != TypeAppelServi::Fait) throw Exception(MotifRefus(p.Repertoire));
 }
 
 void TParametresAutoBaseServie::StockerImport(TypeImportAsciiAutomatique AType,
                                               const TParametresImportAutoASCII& p) {
-    if (AppelerServiceBaseServie<IServiceParametresTaches>(
-            FBase, FAppelant, [&](IServiceParametresTaches& S) {
-                S.ModifierParametresImportASCII(AType, p.NomFormat, p.Repertoire, p.Actif, p.Frequence,
-                                                p.Heure, p.Intervalle);
-            }) != TypeAppelServi::Fait)
-        throw Exception(LoadResString(FichesAuto_RS_ConfigurationIncomplete));
+    const TypeAppelServi appel = AppelerServiceBaseServie<IServiceParametresTaches>(
+        FBase, FAppelant, [&](IServiceParametresTaches& S) {
+            S.ModifierParametresImportASCII(AType, p.NomFormat, p.Repertoire, p.Actif, p.Frequence, p.Heure,
+                                            p.Intervalle);
+        });
+    if (appel != TypeAppelServi::Fait) throw Exception(MotifRefus(p.Repertoire));
 }
 
 void TParametresAutoBaseServie::LancerExport(TypeExportAsciiAutomatique AType) {

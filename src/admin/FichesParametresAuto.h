@@ -178,6 +178,8 @@ public:
     void LancerImport(TypeImportAsciiAutomatique AType) override;
 
 private:
+    // The text of a refused storing: the folder named when the server does not write there.
+    QString MotifRefus(const QString& ARepertoire) const;
     TNetBase* FBase;
     TypeAppelant FAppelant;
 };

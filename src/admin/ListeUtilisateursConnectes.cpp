@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -213,6 +214,12 @@ TFormListeUtilisateursConnectes::TFormListeUtilisateursConnectes(
     BtnEnvoyerMessage->OnClick = [this] { BtnEnvoyerMessageClick(); };
     DefinirColonnes();
     ListeConnexionsSurSelection();
+    // The durations run to the time they are drawn: redrawn every second while shown.
+    MinuterieDuree = new QTimer(this);
+    MinuterieDuree->setObjectName(QStringLiteral("MinuterieDuree"));
+    MinuterieDuree->setInterval(1000);
+    connect(MinuterieDuree, &QTimer::timeout, this,
+            [this] { ListeConnexions->Liste()->viewport()->update(); });
     SetClientWidth(700);
     SetClientHeight(300);
     if (FAction) FAction->DefinirCibleRafraichissement([this] { Actualiser(); });
@@ -290,7 +297,10 @@ std::vector<uint32_t> TFormListeUtilisateursConnectes::LignesSelectionnees() con
     std::vector<uint32_t> r;
     for (uint32_t k = 1; k <= liste->NombreLignesSelectionnees(); ++k) {
         const int row = int(liste->GetLigneSelectionnee(k));
-        if (row >= liste->FixedRows()) r.push_back(uint32_t(row - liste->FixedRows() + 1));
+        // The grid keeps a blank row when no one is connected: a row without its connection
+        // is no selection, so that the actions stay off on an empty list.
+        if (row >= liste->FixedRows() && FModele.Ligne(uint32_t(row - liste->FixedRows() + 1)))
+            r.push_back(uint32_t(row - liste->FixedRows() + 1));
     }
     return r;
 }
@@ -401,6 +411,12 @@ void TFormListeUtilisateursConnectes::DessinerCellule(TTarquoStringList* AListe,
 void TFormListeUtilisateursConnectes::showEvent(QShowEvent* AEvent) {
     TKXSkinFormArrondie::showEvent(AEvent);
     Actualiser();
+    MinuterieDuree->start();
+}
+
+void TFormListeUtilisateursConnectes::hideEvent(QHideEvent* AEvent) {
+    MinuterieDuree->stop();
+    TKXSkinFormArrondie::hideEvent(AEvent);
 }
 
 void TFormListeUtilisateursConnectes::resizeEvent(QResizeEvent* AEvent) {

@@ -22,6 +22,8 @@
 #include "network/ends/Serveur.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
+class QTimer;
+
 namespace orv {
 
 class TKXSkinListe;
@@ -131,10 +133,12 @@ public:
     TKXSkinListe* ListeConnexions = nullptr;
     TKXbsSkinButton* BtnDeconnecter = nullptr;
     TKXbsSkinButton* BtnEnvoyerMessage = nullptr;
+    QTimer* MinuterieDuree = nullptr;  // redraws the durations, running while shown
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
 
 private:
     class TEvenements;

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QSlider>
+#include <algorithm>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/MessageSimple.h"
@@ -50,6 +52,7 @@ std::pair<TModeleParametresInternet::Champ, QString> TModeleParametresInternet::
     if (Port.trimmed().isEmpty()) Port = u"25"_s;
     if (Parametres.NomServeur.trimmed().isEmpty())
         return echec(Champ::Serveur, ParametresInternet_RS_SansServeur);
+    if (!LirePort(Port)) return {Champ::Port, MessagePortInvalide(Port)};
     if (Parametres.AvecAuthentification && Parametres.Identifiant.isEmpty())
         return echec(Champ::Identifiant, ParametresInternet_RS_SansIdentifiant);
     return {Champ::Aucun, {}};
@@ -58,15 +61,34 @@ std::pair<TModeleParametresInternet::Champ, QString> TModeleParametresInternet::
 TypeParametresSmtp TModeleParametresInternet::Lire() const {
     TypeParametresSmtp p = Parametres;
     p.NomServeur = p.NomServeur.trimmed();
-    bool ok = false;
-    const uint port = Port.trimmed().toUInt(&ok);
-    if (!ok || port > 65535) throw EConvertError(SysConst_SInvalidInteger, {Port});
-    p.PortIpServeur = uint16_t(port);
+    const std::optional<uint16_t> port = LirePort(Port);
+    if (!port) throw EConvertError(MessagePortInvalide(Port));
+    p.PortIpServeur = *port;
     p.TimeOut = uint32_t(Reglette) * 1000;
     p.TLSImplicite = Tls == Chiffrement::Implicite;
     p.IgnorerStartTls = Tls == Chiffrement::NonChiffre;
     p.Confirmes = Confirme;
     return p;
+}
+
+std::optional<uint16_t> TModeleParametresInternet::LirePort(const QString& ATexte) {
+    const QString t = ATexte.trimmed();
+    // Digits only: toUInt alone would take a sign or blanks inside.
+    if (t.isEmpty() || t.size() > 5 ||
+        !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    const uint port = t.toUInt();
+    if (port == 0 || port > 65535) return std::nullopt;
+    return uint16_t(port);
+}
+
+QString TModeleParametresInternet::MessagePortInvalide(const QString& ATexte) {
+    return Format(LoadResString(ParametresInternet_RS_PortInvalide), {ATexte.trimmed()});
+}
+
+void PreparerChampPort(QLineEdit* AChamp) {
+    AChamp->setMaxLength(5);
+    AChamp->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,5}"_s), AChamp));
 }
 
 // --- the dialog
@@ -148,6 +170,7 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
     EditSmtp = ChampSaisie<TKXbsSkinEdit>(g, "EditSmtp", cX, 208, cL);
     Libelle(g, ParametresMessagerie_RS_Port, 16, 232, 230);
     EditPortSmtp = ChampSaisie<TKXbsSkinEdit>(g, "EditPortSmtp", cX, 232, 60);
+    PreparerChampPort(EditPortSmtp);
     Libelle(g, ParametresMessagerie_RS_Delai, 16, 256, 230);
     RegletteTimeout = ChampSaisie<TKXbsSkinSlider>(g, "RegletteTimeout", cX, 258, 160);
     RegletteTimeout->setOrientation(Qt::Horizontal);
@@ -266,6 +289,7 @@ void TFicheParametresInternet::BtnValiderClick() {
                          : champ == C::Adresse       ? EditEmail
                          : champ == C::AdresseCopies ? EditAdresseDesCopies
                          : champ == C::Serveur       ? EditSmtp
+                         : champ == C::Port          ? EditPortSmtp
                                                      : EditNomCompteSMTP;
         focus->setFocus();
         MessageSimple(true, message, QString(), MS_Erreur, MS_BoutonsOK);

@@ -14,6 +14,7 @@
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;
+class QLineEdit;
 
 ORV_RESOURCESTRING(ParametresInternet_RS_Titre, u"Paramètres de connexion");
 ORV_RESOURCESTRING(ParametresInternet_RS_EnvoiEmails, u"Envoi d'e-mails");
@@ -65,6 +66,8 @@ ORV_RESOURCESTRING(ParametresInternet_RS_SansAdresseCopies,
                    u"Vous devez spécifier l'adresse électronique de destination des copies.");
 ORV_RESOURCESTRING(ParametresInternet_RS_SansServeur,
                    u"Vous devez spécifier le nom ou l'adresse IP du serveur de messagerie.");
+ORV_RESOURCESTRING(ParametresInternet_RS_PortInvalide,
+                   u"'%s' n'est pas un numéro de port valide : donnez un nombre de 1 à 65535.");
 ORV_RESOURCESTRING(ParametresInternet_RS_SansIdentifiant,
                    u"Vous devez spécifier un identifiant pour la connexion au serveur de messagerie.");
 ORV_RESOURCESTRING(ParametresInternet_RS_TestReussi,
@@ -85,7 +88,7 @@ class TKXSkinGroupBox;
 class TModeleParametresInternet {
 public:
     enum class Chiffrement { Implicite, Explicite, NonChiffre };
-    enum class Champ { Aucun, Nom, Adresse, AdresseCopies, Serveur, Identifiant };
+    enum class Champ { Aucun, Nom, Adresse, AdresseCopies, Serveur, Port, Identifiant };
 
     TModeleParametresInternet() = default;
     explicit TModeleParametresInternet(const TypeParametresSmtp& AParametres);
@@ -98,11 +101,20 @@ public:
 
     QString LibelleDelai() const;
     // The first failure in the dialog's order, with the field to focus; an empty port
-    // becomes 25 first.
+    // becomes 25 first. A port that the settings cannot hold (no number, 0, past 65535) is
+    // refused here, so that reading the dialog never fails once validated.
     std::pair<Champ, QString> Valider();
-    // The settings the dialog shows. Raises EConvertError when the port is not an integer.
+    // The settings the dialog shows. Raises EConvertError with the port's message when the
+    // port is no number from 1 to 65535.
     TypeParametresSmtp Lire() const;
+    // The port's value when the text is a decimal number from 1 to 65535, blanks around.
+    static std::optional<uint16_t> LirePort(const QString& ATexte);
+    // The message for a port that LirePort refuses.
+    static QString MessagePortInvalide(const QString& ATexte);
 };
+
+// Makes a port field take digits only, at most five: letters never reach the settings.
+void PreparerChampPort(QLineEdit* AChamp);
 
 class TFicheParametresInternet : public TKXSkinFormArrondie {
 public:

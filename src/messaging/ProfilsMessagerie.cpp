@@ -227,6 +227,7 @@ TFicheGestionProfilsMessagerie::TFicheGestionProfilsMessagerie(QWidget* AOwner)
     EditSmtp = ChampProfil<TKXbsSkinEdit>(g, "EditSmtp", cX, 4, cL);
     LibelleProfil(g, ParametresMessagerie_RS_Port, 4, 28);
     EditPortSmtp = ChampProfil<TKXbsSkinEdit>(g, "EditPortSmtp", cX, 28, 60);
+    PreparerChampPort(EditPortSmtp);
     LibelleProfil(g, ParametresMessagerie_RS_Delai, 4, 52);
     RegletteTimeout = ChampProfil<TKXbsSkinSlider>(g, "RegletteTimeout", cX, 54, 160);
     RegletteTimeout->setOrientation(Qt::Horizontal);
@@ -308,13 +309,16 @@ TypeParametresSmtp TFicheGestionProfilsMessagerie::LireServeur() const {
     return m.Lire();
 }
 
-void TFicheGestionProfilsMessagerie::EnregistrerProfilCourant() {
-    if (FRang < 0 || FRang >= int(Modele.Profils().size())) return;
+bool TFicheGestionProfilsMessagerie::EnregistrerProfilCourant() {
+    if (FRang < 0 || FRang >= int(Modele.Profils().size())) return true;
     try {
         Modele.EnregistrerParametres(FRang, LireServeur());
+        return true;
     } catch (const EConvertError& e) {
-        // A port that is no number keeps the profile's own.
+        // A port the settings cannot hold keeps the profile's own, and is said.
+        EditPortSmtp->setFocus();
         MessageSimple(true, e.Message(), QString(), MS_Erreur, MS_BoutonsOK);
+        return false;
     }
 }
 
@@ -342,7 +346,8 @@ void TFicheGestionProfilsMessagerie::SupprimerSelection() {
 }
 
 void TFicheGestionProfilsMessagerie::BtnValiderClick() {
-    EnregistrerProfilCourant();
+    // The dialog stays open on a wrong port, so that the text typed is not lost.
+    if (!EnregistrerProfilCourant()) return;
     done(mrOk);
 }
 

@@ -140,7 +140,8 @@ public:
     TKXbsSkinButton* BtnValider = nullptr;
 
 private:
-    void EnregistrerProfilCourant();
+    // False, said in a box, when the port shown cannot be held (the profile keeps its own).
+    bool EnregistrerProfilCourant();
     void Afficher(int ARang);
     TypeParametresSmtp LireServeur() const;
     QStandardItemModel* FLignes = nullptr;

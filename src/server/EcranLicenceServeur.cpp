@@ -117,10 +117,13 @@ bool TEcranLicenceServeur::TraiterEvenement(QObject* AObjet, QEvent* AEvent) {
     } else if (edit && AEvent->type() == QEvent::KeyPress) {
         const int touche = static_cast<QKeyEvent*>(AEvent)->key();
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-            if (AObjet == EditLogin)
+            if (AObjet == EditLogin) {
                 EditMotDePasse->setFocus();
-            else
+            } else {
+                // Entrée in the password validates, as a person expects.
                 BtnValider->setFocus();
+                if (BtnValider->isEnabled()) BtnValider->DeclencherClic();
+            }
             return true;
         }
     } else if (!edit && AEvent->type() == QEvent::MouseButtonPress) {

@@ -164,6 +164,9 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     LabelTitre->setFont(police);
     BtnMettreEnServiceBase = Bouton(PanelPrincipal, "BtnMettreEnServiceBase");
     BtnMettreEnServiceBase->setMinimumWidth(200);
+    // In service it stops the service: a click or a dialog closing never leaves the keyboard
+    // focus on it, so that Entrée cannot stop the service unawares; Tab still reaches it.
+    BtnMettreEnServiceBase->setFocusPolicy(Qt::TabFocus);
     haut->addWidget(LabelTitre, 1);
     haut->addWidget(BtnMettreEnServiceBase);
     principal->addLayout(haut);
@@ -275,6 +278,10 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     connect(FDifferee, &QTimer::timeout, this, [this] { ActualiserAffichage(true); });
     setWindowTitle(FCommandes.Affichage().Legende);
     ActualiserAffichage(true);
+    // The window keeps the focus itself until a person moves it: activated again after a
+    // dialog, it gets it back rather than the first button of its chain.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::OtherFocusReason);
 }
 
 TFormServeurPrincipalNouveau::~TFormServeurPrincipalNouveau() {
@@ -577,6 +584,10 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
         Logo->show();
     } else
         Logo->hide();
+    // The panel's caption says the lock only while locked: unlocked, it would show through
+    // the screens that leave parts of the panel bare.
+    SkinPanelArrondi->Caption = a.Verrouille ? QStringLiteral("Serveur verrouillé") : QString();
+    SkinPanelArrondi->update();
     LabelTitre->setText(a.Titre);
     QPalette palette = LabelTitre->palette();
     palette.setColor(QPalette::WindowText,

@@ -7,6 +7,7 @@
 #include "admin/ContexteAdministration.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -211,6 +212,23 @@ bool TModeleExportICALAuto::Enregistrer() {
     return false;
 }
 
+void TModeleExportICALAuto::ExecuterTest() {
+    if (!Enregistrer()) return;
+    const QString titre = LoadResString(ExportIcalAutomatique_RS_Titre);
+    QString echec;
+    try {
+        echec = Tester ? Tester(FGenre) : LoadResString(ExportIcalAutomatique_RS_SansPlanning);
+    } catch (const Exception& e) {
+        // The run journaled it already; the person who clicked is told here.
+        echec = Format(LoadResString(ExportIcalAutomatique_RS_EchecRaison), {e.Message()});
+    }
+    if (echec.isEmpty())
+        MessageSimple(true, LoadResString(ExportIcalAutomatique_RS_Succes), titre, MS_Information,
+                      MS_BoutonsOK);
+    else
+        MessageSimple(true, echec, titre, MS_Erreur, MS_BoutonsOK);
+}
+
 // --- view
 
 TFicheExportICALAuto::TFicheExportICALAuto(TModeleExportICALAuto& AModele, QWidget* AOwner)
@@ -342,8 +360,11 @@ TFicheExportICALAuto::TFicheExportICALAuto(TModeleExportICALAuto& AModele, QWidg
     };
     BtnTester->OnClick = [this] {
         FModele.SetRepertoire(EditChemin1Etab->text());
-        FModele.Enregistrer();
-        if (FModele.Tester) FModele.Tester(FModele.Genre());
+        FModele.ExecuterTest();
+    };
+    // The folder field is read-only: the chooser is the one way to set it.
+    ParcourirOne->OnClick = [this] {
+        if (ParcourirRepertoire()) FModele.SetRepertoire(EditChemin1Etab->text());
     };
     if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
     Remplir();
@@ -424,7 +445,8 @@ void AfficherExportICALAuto() {
     modele.Tester = [](I AGenre) {
         if (const Ref<IDefinitionImpression> d = DefinitionImpression())
             if (auto* definitions = dynamic_cast<TDefinitionImpression*>(d.get()))
-                definitions->ExporterICALForce(AGenre);
+                return definitions->ExporterICALForce(AGenre);
+        return Format(LoadResString(DefinitionImpression_RS_NonDisponible), {u"Export iCal"_qs});
     };
     TFicheExportICALAuto fiche(modele, QApplication::activeWindow());
     fiche.ShowModal();

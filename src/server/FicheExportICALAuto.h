@@ -83,9 +83,13 @@ public:
     // False with the message when the file cannot be written.
     bool Enregistrer();
 
+    // "Tester": saves the kind, runs it forced, and says the outcome in a box: the success,
+    // or the run's reason for failing (or what it raised).
+    void ExecuterTest();
+
     TypeEnvoyerParametres EnvoyerParametres;
-    // The "Tester" run of the current kind, forced.
-    std::function<void(TypeGenreRessourceGrilleImp)> Tester;
+    // The "Tester" run of the current kind, forced: empty on success, else the failure's text.
+    std::function<QString(TypeGenreRessourceGrilleImp)> Tester;
 
 private:
     void Charger(TypeGenreRessourceGrilleImp AGenre);

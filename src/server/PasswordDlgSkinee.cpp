@@ -105,19 +105,20 @@ TPasswordDlgSkinee::TPasswordDlgSkinee(QWidget* AOwner) : TKXSkinFormArrondie(AO
     setObjectName(QStringLiteral("PasswordDlgSkinee"));
     const TChampsIdentification c = DessinerFormeIdentification(
         *this, LoadResString(PasswordDlgSkinee_RS_Connexion),
-        {"Label2", "EditLogin", "Label1", "EditMotDePasse", "OKBtn", "CancelBtn"});
+        {"Label2", "EditLogin", "Label1", "EditMotDePasse", "CancelBtn", "OKBtn"});
     Label2 = c.LibelleLogin;
     Label2->setText(LoadResString(PasswordDlgSkinee_RS_CodeUtilisateur));
     EditLogin = c.EditLogin;
     Label1 = c.LibelleMotDePasse;
     Label1->setText(LoadResString(PasswordDlgSkinee_RS_MotDePasseForme));
     EditMotDePasse = c.EditMotDePasse;
-    OKBtn = c.BoutonGauche;
+    // "Annuler | Valider", as the controller's identification with the same title.
+    OKBtn = c.BoutonDroit;
     OKBtn->SetCaption(LoadResString(PasswordDlgSkinee_RS_OK));
     OKBtn->ModalResult = mrOk;
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this] { OKBtnClick(); };
-    CancelBtn = c.BoutonDroit;
+    CancelBtn = c.BoutonGauche;
     CancelBtn->SetCaption(LoadResString(PasswordDlgSkinee_RS_Annuler));
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->Cancel = true;
@@ -164,10 +165,14 @@ bool TPasswordDlgSkinee::TraiterEvenement(QObject* AObjet, QEvent* AEvent) {
         e->setText(AnsiUpperCase(texte));
         Effacer(texte);
     } else if (edit && AEvent->type() == QEvent::KeyPress && EstEntree(static_cast<QKeyEvent*>(AEvent))) {
-        if (AObjet == EditLogin)
+        if (AObjet == EditLogin) {
             EditMotDePasse->setFocus();
-        else
+        } else {
+            // Entrée in the password validates, as a person expects; the focus moves first so
+            // that leaving the edit upper-cases it as before.
             OKBtn->setFocus();
+            OKBtn->DeclencherClic();
+        }
         return true;
     } else if (!edit && AEvent->type() == QEvent::MouseButtonPress) {
         TerminerSaisieEnCours(false);

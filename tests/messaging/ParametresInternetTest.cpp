@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSet>
+#include <QTest>
 
 #include "messaging/ParametresInternet.h"
 #include "support/MessagesSimplesTemoin.h"
@@ -78,6 +79,58 @@ TEST(ModeleParametresInternet, ShowsAndReadsBackTheSettings) {
     EXPECT_THROW(m.Lire(), EConvertError);
     p.TimeOut = 0;
     EXPECT_EQ(M(p).Reglette, 10);
+}
+
+TEST(ModeleParametresInternet, RefusesAPortTheSettingsCannotHoldBeforeReadingIt) {
+    const struct {
+        const char* Texte;
+        std::optional<uint16_t> Port;
+    } cas[] = {
+        {"99999", std::nullopt}, {"65536", std::nullopt}, {"0", std::nullopt},   {"vingt", std::nullopt},
+        {"-25", std::nullopt},   {"2 5", std::nullopt},   {"+25", std::nullopt}, {"65535", 65535},
+        {" 587 ", 587},          {"00025", 25},
+    };
+    for (const auto& c : cas) {
+        M m(Complets());
+        m.Port = QString::fromLatin1(c.Texte);
+        const auto [champ, message] = m.Valider();
+        EXPECT_EQ(M::LirePort(m.Port), c.Port) << c.Texte;
+        if (c.Port) {
+            EXPECT_EQ(champ, M::Champ::Aucun) << c.Texte;
+            EXPECT_EQ(m.Lire().PortIpServeur, *c.Port) << c.Texte;
+            continue;
+        }
+        EXPECT_EQ(champ, M::Champ::Port) << c.Texte;
+        EXPECT_EQ(message, u"'"_s + m.Port.trimmed() +
+                               u"' n'est pas un numéro de port valide : donnez un nombre de 1 à 65535."_s)
+            << c.Texte;
+        EXPECT_THROW(m.Lire(), EConvertError) << c.Texte;
+    }
+}
+
+TEST(FicheParametresInternet, AWrongPortIsSaidInTheDialogWhichStaysOpenOnIt) {
+    test::MessagesSimplesTemoin messages;
+    TFicheParametresInternet fiche;
+    fiche.Montrer(Complets());
+    fiche.show();
+    // Letters never reach the field; digits past five neither.
+    fiche.EditPortSmtp->clear();
+    fiche.EditPortSmtp->setFocus();
+    QTest::keyClicks(fiche.EditPortSmtp, u"7a0b0009"_s);
+    EXPECT_EQ(fiche.EditPortSmtp->text(), u"70000"_s);
+    fiche.EditName->setFocus();
+    fiche.setResult(0);
+    fiche.BtnValiderClick();
+    ASSERT_EQ(messages->Messages.size(), 1);
+    EXPECT_EQ(messages->Messages[0],
+              u"'70000' n'est pas un numéro de port valide : donnez un nombre de 1 à 65535."_s);
+    EXPECT_EQ(fiche.result(), 0);
+    EXPECT_TRUE(fiche.isVisible());
+    EXPECT_EQ(fiche.focusWidget(), fiche.EditPortSmtp);
+    fiche.EditPortSmtp->setText(u"2525"_s);
+    fiche.BtnValiderClick();
+    EXPECT_EQ(fiche.result(), mrOk);
+    EXPECT_EQ(fiche.Lire().PortIpServeur, 2525);
 }
 
 TEST(FicheParametresInternet, ValidatesThenConfirmsWhatItShows) {

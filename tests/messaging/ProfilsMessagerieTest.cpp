@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "messaging/ProfilsMessagerie.h"
+#include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/EditsSkin.h"
 
@@ -49,6 +50,27 @@ TEST(FicheGestionProfilsMessagerie, TheListEditsTheLocalCopyAndTheFrameFollowsTh
     EXPECT_FALSE(fiche.PanelServeur->isVisible());
     EXPECT_EQ(fiche.Modele.ASupprimer(), QStringList{u"{a}"_qs});
     fiche.hide();
+}
+
+TEST(FicheGestionProfilsMessagerie, AWrongPortKeepsTheDialogOpenAndSaysWhy) {
+    test::MessagesSimplesTemoin messages;
+    TypeProfilMessagerie lu{u"{a}"_qs, u"Rectorat"_qs, {}};
+    lu.Parametres.NomServeur = u"smtp.rectorat.test"_qs;
+    TFicheGestionProfilsMessagerie fiche;
+    fiche.ChargerProfils({lu});
+    fiche.Selectionner(0);
+    fiche.EditPortSmtp->setText(u"70000"_qs);
+    fiche.setResult(0);
+    fiche.BtnValiderClick();
+    ASSERT_EQ(messages->Messages.size(), 1);
+    EXPECT_EQ(messages->Messages[0],
+              u"'70000' n'est pas un numéro de port valide : donnez un nombre de 1 à 65535."_qs);
+    EXPECT_EQ(fiche.result(), 0);
+    EXPECT_EQ(fiche.Modele.Profils()[0].Profil.Parametres.PortIpServeur, 25);
+    fiche.EditPortSmtp->setText(u"465"_qs);
+    fiche.BtnValiderClick();
+    EXPECT_EQ(fiche.result(), mrOk);
+    EXPECT_EQ(fiche.Modele.Profils()[0].Profil.Parametres.PortIpServeur, 465);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(EcranLicenceFixture, CancellingGivesNothing) {
     EXPECT_TRUE(DernierLoginSaisi().VersChaine().isEmpty());
 }
 
-TEST_F(EcranLicenceFixture, ShowsItsTextsAndMovesOnWithEnter) {
+TEST_F(EcranLicenceFixture, ShowsItsTextsAndEnterInThePasswordValidates) {
     TEcranLicenceServeur ecran;
     ecran.show();
     QApplication::setActiveWindow(&ecran);
@@ -125,10 +125,14 @@ TEST_F(EcranLicenceFixture, ShowsItsTextsAndMovesOnWithEnter) {
     QTest::keyClick(ecran.EditLogin, Qt::Key_Return);
     EXPECT_EQ(ecran.focusWidget(), ecran.EditMotDePasse);
     EXPECT_EQ(ecran.EditLogin->text(), u"durand");  // leaving it trimmed it, nothing more
+    QTest::keyClicks(ecran.EditMotDePasse, u"secret"_qs);
     QTest::keyClick(ecran.EditMotDePasse, Qt::Key_Enter);
-    EXPECT_EQ(ecran.focusWidget(), ecran.BtnValider);
-    EXPECT_TRUE(ecran.isVisible());  // Enter went no further than the focus
-    EXPECT_TRUE(Messages->Messages.isEmpty());
+    EXPECT_EQ(ecran.result(), mrOk);
+    EXPECT_FALSE(ecran.isVisible());
+    EXPECT_EQ(ecran.Login, u"durand"_qs);
+    EXPECT_EQ(ecran.MotDePasse, u"secret"_qs);
+    ecran.show();
+    QApplication::setActiveWindow(&ecran);
     QTest::keyClicks(ecran.EditMotDePasse, u"abc"_qs);
 
     // What a person sees: the labels left of their edits, the edits' white ground, the two

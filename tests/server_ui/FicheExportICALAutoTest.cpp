@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include "server/FicheExportICALAuto.h"
+#include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/ArbreCoches.h"
+#include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/PageControl.h"
@@ -105,7 +108,9 @@ TEST_F(FicheExportICALAuto, TheDialogShowsItsKindsAndItsContentTree) {
     m->Tester = [&](I AGenre) {
         EXPECT_EQ(AGenre, I::ProfesseurImp);
         ++tests;
+        return QString();
     };
+    test::MessagesSimplesTemoin messages;
     TFicheExportICALAuto fiche(*m);
     EXPECT_EQ(fiche.Client()->size(), QSize(780, 609));
     EXPECT_EQ(fiche.GetCaption(), u"Export automatique au format iCal"_qs);
@@ -126,6 +131,80 @@ TEST_F(FicheExportICALAuto, TheDialogShowsItsKindsAndItsContentTree) {
     const QImage image = fiche.grab().toImage();
     EXPECT_TRUE(image.save(captures.filePath(u"export_ical_contenu.png"_qs)));
     fiche.hide();
+}
+
+TEST_F(FicheExportICALAuto, TesterSaysTheOutcomeAndTheReasonOfAFailure) {
+    test::MessagesSimplesTemoin messages;
+    auto m = Modele();
+    const struct {
+        const char* Nom;
+        std::function<QString()> Execution;
+        int Genre;
+        QString Message;
+    } cas[] = {
+        {"success", [] { return QString(); }, MS_Information, u"Succès de l'opération"_qs},
+        {"failure", [] { return u"Echec de l'opération : aucun répertoire d'export n'est choisi."_qs; },
+         MS_Erreur, u"Echec de l'opération : aucun répertoire d'export n'est choisi."_qs},
+        {"raised", []() -> QString { throw Exception(u"Heure impossible"_qs); }, MS_Erreur,
+         u"Echec de l'opération : Heure impossible"_qs},
+    };
+    for (const auto& c : cas) {
+        m->Tester = [&](I) { return c.Execution(); };
+        m->ExecuterTest();
+        ASSERT_FALSE(messages->Messages.isEmpty()) << c.Nom;
+        EXPECT_EQ(messages->Messages.takeLast(), c.Message) << c.Nom;
+        EXPECT_EQ(messages->Titres.takeLast(), u"Export des emplois du temps au format ical"_qs) << c.Nom;
+        EXPECT_EQ(messages->Genres.takeLast(), c.Genre) << c.Nom;
+    }
+    // Saved before each run.
+    EXPECT_EQ(Envoyes.size(), 3u);
+}
+
+// Answers the folder chooser when it shows: the folder picked, then accepted.
+class ChoixDossier : public QObject {
+public:
+    explicit ChoixDossier(QString ADossier) : FDossier(std::move(ADossier)) {
+        qApp->installEventFilter(this);
+    }
+    ~ChoixDossier() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* AObjet, QEvent* AEvent) override {
+        auto* dialogue = qobject_cast<QFileDialog*>(AObjet);
+        if (dialogue && AEvent->type() == QEvent::Show) {
+            Titre = dialogue->windowTitle();
+            dialogue->setDirectory(FDossier);
+            dialogue->selectFile(FDossier);
+            QMetaObject::invokeMethod(dialogue, &QDialog::accept, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    QString Titre;
+
+private:
+    QString FDossier;
+};
+
+TEST_F(FicheExportICALAuto, TheFolderButtonSetsTheFolderTheRunUses) {
+    auto m = Modele();
+    QString repertoire;
+    m->Tester = [&](I) {
+        repertoire = m->Parametres().Repertoire;
+        return QString();
+    };
+    test::MessagesSimplesTemoin messages;
+    TFicheExportICALAuto fiche(*m);
+    EXPECT_TRUE(fiche.EditChemin1Etab->isReadOnly());
+    const QString dossier = Dossier.filePath(u"sortie"_qs);
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    {
+        ChoixDossier choix(dossier);
+        fiche.ParcourirOne->OnClick();
+        EXPECT_EQ(choix.Titre, u"Choix du répertoire d'export"_qs);
+    }
+    EXPECT_EQ(fiche.EditChemin1Etab->text(), dossier + u'/');
+    fiche.BtnTester->OnClick();
+    EXPECT_EQ(repertoire, dossier + u'/');
+    ASSERT_FALSE(Envoyes.empty());
+    EXPECT_EQ(Envoyes.back().second.Repertoire, dossier + u'/');
 }
 
 }  // namespace

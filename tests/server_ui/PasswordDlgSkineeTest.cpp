@@ -274,15 +274,19 @@ TEST_F(PasswordDlgSkineeFixture, TheShownDialogReadsItsTextsAndHidesThePassword)
     EXPECT_EQ(dialogue.EditLogin->maxLength(), 32);
     EXPECT_TRUE(dialogue.EditMotDePasse->text().isEmpty());
     EXPECT_EQ(dialogue.focusWidget(), dialogue.EditLogin);
-    // Enter moves on and goes no further: the dialog stays open.
+    // Enter in the login moves on; Enter in the password validates.
     QTest::keyClicks(dialogue.EditLogin, u"dupont"_qs);
     QTest::keyClick(dialogue.EditLogin, Qt::Key_Return);
     EXPECT_EQ(dialogue.focusWidget(), dialogue.EditMotDePasse);
     EXPECT_EQ(dialogue.EditLogin->text(), u"DUPONT");  // leaving it upper-cased it
     QTest::keyClicks(dialogue.EditMotDePasse, u"abc"_qs);
     QTest::keyClick(dialogue.EditMotDePasse, Qt::Key_Return);
-    EXPECT_EQ(dialogue.focusWidget(), dialogue.OKBtn);
-    EXPECT_TRUE(dialogue.isVisible());
+    EXPECT_EQ(dialogue.result(), mrOk);
+    EXPECT_FALSE(dialogue.isVisible());
+    EXPECT_EQ(dialogue.EditMotDePasse->text(), u"ABC");
+    dialogue.show();
+    QApplication::setActiveWindow(&dialogue);
+    QTest::keyClicks(dialogue.EditMotDePasse, u"abc"_qs);
 
     // What a person sees: the password's marks inside its white edit, the buttons under the
     // edits; with only the password to type, the login's edit is greyed.
@@ -301,6 +305,8 @@ TEST_F(PasswordDlgSkineeFixture, TheShownDialogReadsItsTextsAndHidesThePassword)
     EXPECT_EQ(image.pixelColor(motDePasse.right() - 4, motDePasse.center().y()), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(login.right() - 4, login.center().y()), QColor(Qt::white));
     EXPECT_GT(sombres(image, motDePasse), 0);
+    // "Annuler | Valider", as the controller's identification.
+    EXPECT_LT(zone(dialogue.CancelBtn).right(), zone(dialogue.OKBtn).left());
     for (QWidget* b : {static_cast<QWidget*>(dialogue.OKBtn), static_cast<QWidget*>(dialogue.CancelBtn)}) {
         EXPECT_LT(motDePasse.bottom(), zone(b).top());
         EXPECT_TRUE(QRect(QPoint(0, 0), image.size()).contains(zone(b)));

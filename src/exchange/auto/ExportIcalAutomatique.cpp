@@ -93,42 +93,49 @@ bool EnregistrerParametresExportIcal(const TProprietes& AProprietes, const QStri
 
 TExportICALAutomatiqueOV::TExportICALAutomatiqueOV(TypeBaseServie ABase) : FBase(std::move(ABase)) {}
 
-void TExportICALAutomatiqueOV::ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre,
-                                                       TypeFrequenceImportExport ADeclencheur, bool AForcer) {
-    bool succes = false;
-    const auto journaliser = [&] {
+QString TExportICALAutomatiqueOV::ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre,
+                                                          TypeFrequenceImportExport ADeclencheur,
+                                                          bool AForcer) {
+    const auto journaliser = [&](const QString& ARaison) {
+        const QString message = ARaison.isEmpty()
+                                    ? LoadResString(ExportIcalAutomatique_RS_Succes)
+                                    : Format(LoadResString(ExportIcalAutomatique_RS_EchecRaison), {ARaison});
         if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
-            journaux->AjouterEvenement(
-                u"Export"_qs, LoadResString(succes ? PrioriteInfo : PrioriteErreur),
-                LoadResString(ExportIcalAutomatique_RS_Titre),
-                LoadResString(succes ? ExportIcalAutomatique_RS_Succes : ExportIcalAutomatique_RS_Echec), 1);
+            journaux->AjouterEvenement(u"Export"_qs,
+                                       LoadResString(ARaison.isEmpty() ? PrioriteInfo : PrioriteErreur),
+                                       LoadResString(ExportIcalAutomatique_RS_Titre), message, 1);
+        return ARaison.isEmpty() ? QString() : message;
     };
+    QString raison;
     try {
-        succes = Executer(AGenre, ADeclencheur, AForcer);
+        raison = Executer(AGenre, ADeclencheur, AForcer);
     } catch (const std::bad_alloc&) {
         throw;
+    } catch (const Exception& e) {
+        // Journaled as a failure with its text, then passed on to the caller.
+        journaliser(e.Message());
+        throw;
     } catch (...) {
-        // Journaled as a failure, then passed on to the caller, which journals its text.
-        journaliser();
+        journaliser(LoadResString(ExportIcalAutomatique_RS_Echec));
         throw;
     }
-    journaliser();
+    return journaliser(raison);
 }
 
-bool TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre,
-                                        TypeFrequenceImportExport ADeclencheur, bool AForcer) {
+QString TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre,
+                                           TypeFrequenceImportExport ADeclencheur, bool AForcer) {
     using F = TypeFrequenceImportExport;
     const QString cle = CleExportAutoIcal(AGenre);
-    if (cle.isEmpty()) return false;
+    if (cle.isEmpty()) return LoadResString(ExportIcalAutomatique_RS_GenreNonExporte);
     QString cheminBase;
     TBaseXiOV* base = FBase ? FBase(cheminBase) : nullptr;
-    if (!base) return false;
+    if (!base) return LoadResString(ExportIcalAutomatique_RS_SansPlanning);
     TParametresTaches* taches = base->ObjetRequis<TParametresTaches>();
     if (cheminBase.isEmpty()) cheminBase = taches->CheminFichierBase();
     const TParametresExportAutoICAL p = taches->GetExportAutoICAL(AGenre);
     if (!AForcer && (!p.Actif || p.Frequence != ADeclencheur ||
                      (p.Frequence != F::FE_HeureFixe && p.Frequence != F::FE_IntervalleRegulier)))
-        return false;
+        return LoadResString(ExportIcalAutomatique_RS_NonProgramme);
 
     std::unique_ptr<TProprietes> arbre =
         ChargerParametresExportIcal(NomFichierExportAutoIcal(cheminBase, false));
@@ -141,8 +148,10 @@ bool TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre,
     }
 
     // The folder is checked again here: the task parameters may come from a client.
+    if (p.Repertoire.trimmed().isEmpty()) return LoadResString(ExportIcalAutomatique_RS_SansRepertoire);
     const QString repertoire = taches->RepertoireConfine(p.Repertoire);
-    if (repertoire.isEmpty()) return false;
+    if (repertoire.isEmpty())
+        return Format(LoadResString(ExportIcalAutomatique_RS_RepertoireRefuse), {p.Repertoire});
     TExportIcalOV exportation(*base, cMasqueDomaine, options.FRenduEvenement, options.FRenduCours, repertoire,
                               false, options.FGestionFuseauHoraire, options.FIgnorerCalendrierVide);
     exportation.Horloge = Horloge;
@@ -162,10 +171,12 @@ bool TExportICALAutomatiqueOV::Executer(TypeGenreRessourceGrilleImp AGenre,
         for (uint32_t n : ressources->Numeros())
             if (ressources->GetPointeurArticleExistant(n)->Genre == genre) numeros.insert(n);
     }
-    if (numeros.empty()) return false;
+    if (numeros.empty()) return LoadResString(ExportIcalAutomatique_RS_SansRessource);
     // A run whose export answers false (its folder could not be made) is a failure.
-    return exportation.GenererICALTableauRessource({numeros.begin(), numeros.end()}, options.FFiltreCours,
-                                                   p.NomFichierAvecUID, p.NomFichierAvecCleUnique);
+    if (!exportation.GenererICALTableauRessource({numeros.begin(), numeros.end()}, options.FFiltreCours,
+                                                 p.NomFichierAvecUID, p.NomFichierAvecCleUnique))
+        return Format(LoadResString(ExportIcalAutomatique_RS_RepertoireNonCree), {repertoire});
+    return {};
 }
 
 }  // namespace orv

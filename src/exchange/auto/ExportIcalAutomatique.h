@@ -20,6 +20,19 @@ class TBaseXiOV;
 ORV_RESOURCESTRING(ExportIcalAutomatique_RS_Titre, u"Export des emplois du temps au format ical");
 ORV_RESOURCESTRING(ExportIcalAutomatique_RS_Succes, u"Succès de l'opération");
 ORV_RESOURCESTRING(ExportIcalAutomatique_RS_Echec, u"Echec de l'opération");
+// Why a run failed, after the failure's word, so that the journal and the dialog say it.
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_EchecRaison, u"Echec de l'opération : %s");
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_GenreNonExporte,
+                   u"ce type d'emploi du temps n'est pas exporté au format iCal.");
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_SansPlanning, u"aucun planning n'est en service.");
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_NonProgramme,
+                   u"l'export automatique de ce type n'est pas programmé à ce moment.");
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_SansRepertoire, u"aucun répertoire d'export n'est choisi.");
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_RepertoireRefuse,
+                   u"le répertoire %s n'est ni dans le dossier des données du serveur ni dans celui de la "
+                   u"base.");
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_SansRessource, u"il n'y a aucun emploi du temps à exporter.");
+ORV_RESOURCESTRING(ExportIcalAutomatique_RS_RepertoireNonCree, u"le répertoire %s n'a pas pu être créé.");
 
 // The settings file's root and the sub-tree key of each exported kind; empty for a kind
 // that is not exported.
@@ -55,16 +68,18 @@ public:
     using TypeBaseServie = std::function<TBaseXiOV*(QString& ACheminBase)>;
     explicit TExportICALAutomatiqueOV(TypeBaseServie ABase);
 
-    void ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre, TypeFrequenceImportExport ADeclencheur,
-                                 bool AForcer) override;
+    QString ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre,
+                                    TypeFrequenceImportExport ADeclencheur, bool AForcer) override;
 
     // Clock and zone given to each exporter (the system's by default).
     std::function<TDateTime()> Horloge = [] { return Now(); };
     QTimeZone Fuseau = QTimeZone::systemTimeZone();
 
 private:
-    // True when the export was reached with at least one resource.
-    bool Executer(TypeGenreRessourceGrilleImp AGenre, TypeFrequenceImportExport ADeclencheur, bool AForcer);
+    // Empty when the export was reached with at least one resource and wrote its files; else
+    // why not.
+    QString Executer(TypeGenreRessourceGrilleImp AGenre, TypeFrequenceImportExport ADeclencheur,
+                     bool AForcer);
 
     TypeBaseServie FBase;
 };

@@ -147,11 +147,11 @@ void TDefinitionImpression::ExporterAutoICAL(TypeGenreRessourceGrilleImp AType,
         JournaliserNonDisponible(u"Export iCal"_qs);
 }
 
-void TDefinitionImpression::ExporterICALForce(TypeGenreRessourceGrilleImp AType) {
+QString TDefinitionImpression::ExporterICALForce(TypeGenreRessourceGrilleImp AType) {
     if (FExportICAL)
-        FExportICAL->ExporterICALAutomatique(AType, TypeFrequenceImportExport::FE_HeureFixe, true);
-    else
-        JournaliserNonDisponible(u"Export iCal"_qs);
+        return FExportICAL->ExporterICALAutomatique(AType, TypeFrequenceImportExport::FE_HeureFixe, true);
+    JournaliserNonDisponible(u"Export iCal"_qs);
+    return Format(LoadResString(DefinitionImpression_RS_NonDisponible), {u"Export iCal"_qs});
 }
 
 // The engine reads the folder from the served base's settings itself, checked at run time.

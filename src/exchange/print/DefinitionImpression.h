@@ -85,9 +85,11 @@ Ref<IDefinitionImpression> DefinitionImpression();
 // The engine of the automatic iCal runs, given to the print definitions by the program.
 struct IExportICALAutomatique {
     virtual ~IExportICALAutomatique() = default;
-    // One run of that kind; AForcer skips the activation and frequency checks.
-    virtual void ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre,
-                                         TypeFrequenceImportExport ADeclencheur, bool AForcer) = 0;
+    // One run of that kind; AForcer skips the activation and frequency checks. Answers empty
+    // when the run succeeded, else the failure's text as journaled; raises what the export
+    // raised, journaled first.
+    virtual QString ExporterICALAutomatique(TypeGenreRessourceGrilleImp AGenre,
+                                            TypeFrequenceImportExport ADeclencheur, bool AForcer) = 0;
 };
 
 // The engine of the automatic exports to the marks product, given by the program.
@@ -147,7 +149,8 @@ public:
     void ExporterAutoSQL(const QString& ARepertoire, TypeFrequenceImportExport AFrequence) override;
     void ExporterAutoSemravel(const QString& ARepertoire, TypeFrequenceImportExport AFrequence) override;
     // The export dialog's "Tester": the kind's run whatever its activation and frequency.
-    void ExporterICALForce(TypeGenreRessourceGrilleImp AType);
+    // Empty on success, else the failure's text; raises what the run raised.
+    QString ExporterICALForce(TypeGenreRessourceGrilleImp AType);
     // Until given, the runs to the marks product are journaled as not available.
     void DefinirExportSemravel(std::unique_ptr<IExportSemravelAutomatique> AExport) {
         FExportSemravel = std::move(AExport);

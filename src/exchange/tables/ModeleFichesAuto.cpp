@@ -7,6 +7,7 @@
 #include "exchange/FormatsTexte.h"
 #include "exchange/ImportExportOV.h"
 #include "exchange/tables/ImportExportAutomatique.h"
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/FonctionsChaines.h"
@@ -79,6 +80,12 @@ QString FichierFormatConfine(TBaseXiOV* ABase, const QString& ANomFormat, const 
 
 }  // namespace
 
+void SignalerChoixRefuse(const QString& ACategorie, const QString& ATitre, const QString& AMessage) {
+    if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(ACategorie, LoadResString(PrioriteWarning), ATitre, AMessage, 1);
+    MessageSimple(true, AMessage, ATitre, MS_Erreur, MS_BoutonsOK);
+}
+
 QString TexteIntervalleAuto(int AIndex) {
     return QString::number(AIndex + 2) + u' ' + LoadResString(FichesAuto_RS_Heures);
 }
@@ -109,13 +116,15 @@ QStringList TModeleFicheAuto::Libelles(const TViewImportExportBase& AVue) {
     return l;
 }
 
-bool TModeleFicheAuto::Stocker(const std::function<void()>& AStocker) {
+bool TModeleFicheAuto::Stocker(const std::function<void()>& AStocker, const QString& ACategorie) {
     try {
         AStocker();
     } catch (const std::bad_alloc&) {
         throw;
-    } catch (const Exception&) {
-        // The service refused: the base keeps its values and the dialog says it did not store.
+    } catch (const Exception& e) {
+        // The service refused: the base keeps its values, and the refusal is said and
+        // journaled before the dialog answers that it did not store.
+        SignalerChoixRefuse(ACategorie, LoadResString(FichesAuto_RS_ConfigurationIncomplete), e.Message());
         return false;
     }
     return true;
@@ -419,7 +428,7 @@ bool TModeleFicheNewExport::StockerParametres() {
     p.NomFichier = FNomFichier;
     p.Extension = Extension();
     RemplirAutomatique(p);
-    if (!Stocker([&] { FServis.StockerExport(TypeActif(), p); })) return false;
+    if (!Stocker([&] { FServis.StockerExport(TypeActif(), p); }, u"Export"_qs)) return false;
     FParametres = p;
     return true;
 }
@@ -576,8 +585,8 @@ void TModeleFicheNewImport::SetToutVisualiser(bool AValeur) {
 void TModeleFicheNewImport::ChoisirFichierDonnees(const QString& AFichier) {
     QString f = AFichier;
     const QString extension = FSource.GetExtensionSource();
-    if (!extension.isEmpty() && TPath::Extension(f).compare(u'.' + extension, Qt::CaseInsensitive) != 0)
-        f += u'.' + extension;
+    // Only a bare name is completed: the file picked is the one to read, whatever its format.
+    if (!extension.isEmpty() && TPath::Extension(f).isEmpty()) f += u'.' + extension;
     FFichierDonnees = f;
     OuvrirFichierDonnees();
     // Otherwise "Valider" would close without storing the new file.
@@ -589,9 +598,23 @@ bool TModeleFicheNewImport::OuvrirFichierDonnees() {
     if (FFichierDonnees.isEmpty()) return false;
     FFlux.DefinirChemin(FFichierDonnees);
     if (FFlux.Ouvrir(QIODevice::ReadOnly)) return true;
-    MessageSimple(true, LoadResString(FichesAuto_RS_FichierAbsent),
-                  LoadResString(FichesAuto_RS_FichierIntrouvable), MS_Information, MS_BoutonsOK);
+    // Named, so that a person sees which file was looked for.
+    MessageSimple(true, LoadResString(FichesAuto_RS_FichierAbsent) + u" : "_qs + FFichierDonnees,
+                  LoadResString(FichesAuto_RS_FichierIntrouvable), MS_Erreur, MS_BoutonsOK);
     return false;
+}
+
+QString TModeleFicheNewImport::DossierChoixFichier() const {
+    if (!FFichierDonnees.isEmpty()) return TPath::Dossier(FFichierDonnees);
+    auto* taches = FBase ? FBase->Objet<TParametresTaches>() : nullptr;
+    const QString base = taches ? taches->CheminFichierBase() : QString();
+    return base.isEmpty() ? QString() : TPath::Dossier(base);
+}
+
+QString TModeleFicheNewImport::FiltreChoixFichier() const {
+    const QString filtre = FSource.GetFiltreSource();
+    if (filtre.isEmpty()) return filtre;
+    return LoadResString(FichesAuto_RS_FiltreTexteEtCSV) + filtre;
 }
 
 QStringList TModeleFicheNewImport::PreparerVisualisation() {
@@ -627,7 +650,7 @@ bool TModeleFicheNewImport::StockerParametres() {
     TParametresImportAutoASCII p = FParametres;
     p.Repertoire = FFichierDonnees;
     RemplirAutomatique(p);
-    if (!Stocker([&] { FServis.StockerImport(TypeActif(), p); })) return false;
+    if (!Stocker([&] { FServis.StockerImport(TypeActif(), p); }, u"Import"_qs)) return false;
     FParametres = p;
     return true;
 }

@@ -29,6 +29,11 @@ ORV_RESOURCESTRING(FichesAuto_RS_FichierAbsent, u"Le fichier spécifié n'a pas 
 ORV_RESOURCESTRING(FichesAuto_RS_AucunFichier, u"Aucun fichier n'a été spécifié");
 ORV_RESOURCESTRING(FichesAuto_RS_FichierIntrouvable, u"Fichier introuvable");
 ORV_RESOURCESTRING(FichesAuto_RS_Heures, u"heures");
+ORV_RESOURCESTRING(FichesAuto_RS_FiltreTexteEtCSV, u"Fichiers texte et CSV (*.txt;*.csv)|*.txt;*.csv|");
+ORV_RESOURCESTRING(
+    FichesAuto_RS_RepertoireRefuse,
+    u"Le répertoire %s est refusé : le serveur n'écrit que dans son dossier de données ou dans "
+    u"le dossier de la base.");
 // A settings file outside the folders the scheduled runs may read.
 ORV_RESOURCESTRING(FichesAuto_RS_FormatNonAutorise, u"Fichier de format non autorisé : %s");
 
@@ -44,6 +49,11 @@ public:
     virtual void LancerExport(TypeExportAsciiAutomatique AType) = 0;
     virtual void LancerImport(TypeImportAsciiAutomatique AType) = 0;
 };
+
+// A choice the server refuses (a folder it does not write to, a setting missing): said in a
+// box titled ATitre and journaled under the category ACategorie, so that it is not dropped
+// unseen.
+void SignalerChoixRefuse(const QString& ACategorie, const QString& ATitre, const QString& AMessage);
 
 // The interval list of both dialogs: item i stands for i + 2 hours, 2 to 12.
 inline constexpr int cNombreIntervallesAuto = 11;
@@ -129,7 +139,8 @@ protected:
         AParametres.Intervalle = FAutomatique.Intervalle();
     }
     // AStocker's call of the service; false when it refused.
-    static bool Stocker(const std::function<void()>& AStocker);
+    // ACategorie: the journal's category of a refusal ("Export" or "Import").
+    static bool Stocker(const std::function<void()>& AStocker, const QString& ACategorie);
 
     IParametresAutoServis& FServis;
     QString FFichierFormat;
@@ -263,10 +274,16 @@ public:
     bool ToutVisualiser() const;
     void SetToutVisualiser(bool AValeur);
 
-    // The data file: the chosen name gets the source's default extension unless it has it
-    // (case aside); choosing marks the settings modified, so that "Valider" stores it.
+    // The data file: a chosen name without any extension gets the source's default one (a
+    // ".csv" picked stays ".csv"); choosing marks the settings modified, so that "Valider"
+    // stores it.
     const QString& FichierDonnees() const { return FFichierDonnees; }
     void ChoisirFichierDonnees(const QString& AFichier);
+    // Where the file chooser opens: the data file's folder, else the base file's folder;
+    // empty when neither is known.
+    QString DossierChoixFichier() const;
+    // The chooser's filter: the formats the import reads, text and CSV together first.
+    QString FiltreChoixFichier() const;
     // Opens the data file for reading; false (with the message) when it cannot be.
     bool OuvrirFichierDonnees();
     bool FichierOuvert() const { return FFlux.isOpen(); }

@@ -5,15 +5,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTest>
 #include <cmath>
 
 #include "admin/ArchivageEtSauvegarde.h"
+#include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"
 #include "model/parameters/HorlogeParametres.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/BaseServieVide.h"
+#include "support/JournauxTemoin.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/controls/ControlesPack.h"
@@ -24,6 +27,27 @@ using namespace orv;
 using namespace orv::test;
 
 namespace {
+
+// Answers the folder chooser when it shows: that folder, accepted.
+class ChoixRepertoireEssai : public QObject {
+public:
+    explicit ChoixRepertoireEssai(QString ADossier) : FDossier(std::move(ADossier)) {
+        qApp->installEventFilter(this);
+    }
+    ~ChoixRepertoireEssai() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* AObjet, QEvent* AEvent) override {
+        auto* dialogue = qobject_cast<QFileDialog*>(AObjet);
+        if (dialogue && AEvent->type() == QEvent::Show) {
+            dialogue->setDirectory(FDossier);
+            dialogue->selectFile(FDossier);
+            QMetaObject::invokeMethod(dialogue, &QDialog::accept, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QString FDossier;
+};
 
 constexpr TDateTime cHeure = 1.0 / 24.0;
 constexpr TDateTime cLundi = 46000.0;  // a midnight
@@ -297,6 +321,39 @@ TEST_F(FicheArchivageEtSauvegarde, AFolderOutsideTheConfinedPlacesIsRefusedByThe
     }
     EXPECT_EQ(Bloc().SauvegardeServeur().RepertoireSauvegarde, Sauvegardes);
     EXPECT_EQ(Bloc().ArchivageServeur().NombreArchives, 9u);
+}
+
+// A folder the server would not write to is refused when chosen, said and journaled, and
+// the folder before stays: the choice is never dropped unseen when the dialog goes.
+TEST_F(FicheArchivageEtSauvegarde, AFolderOutsideTheConfinedPlacesIsRefusedWhenChosenAndSaid) {
+    Stocker({true, 4, Sauvegardes, Maintenant() + cHeure}, ArchivageA(8 * cHeure, cLundi + 1 + 8 * cHeure));
+    MessagesSimplesTemoin messages;
+    const Ref<TJournauxTemoin> journaux = orv::Creer<TJournauxTemoin>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    {
+        TFicheArchivageEtSauvegarde fiche(Base.Net());
+        QString message;
+        EXPECT_FALSE(fiche.Modele().ChoisirRepertoire(1, u"/etc/"_qs, false, {}, message));
+        const QString attendu =
+            u"Le répertoire /etc/ est refusé : le serveur ne sauvegarde et n'archive que dans son dossier de "
+            u"données, dans le dossier de la base ou dans les dossiers de sauvegarde qui lui sont donnés."_qs;
+        EXPECT_EQ(message, attendu);
+        EXPECT_EQ(fiche.Modele().Sauvegarde.RepertoireSauvegarde, Sauvegardes);
+        EXPECT_TRUE(fiche.Modele().ChoisirRepertoire(2, Archives + u"/mois"_qs, false, {}, message));
+        // The chooser's answer goes the same way, said in a box and in the journal.
+        {
+            ChoixRepertoireEssai choix(u"/etc"_qs);
+            fiche.BtnParcourirClick(1);
+        }
+        ASSERT_EQ(messages->Messages.size(), 1);
+        EXPECT_EQ(messages->Messages[0], attendu);
+        EXPECT_EQ(messages->Titres[0], u"Répertoire refusé"_qs);
+        EXPECT_EQ(journaux->Evenements,
+                  QStringList{u"Sauvegarde|Avertissement|Répertoire refusé|"_qs + attendu + u"|1"_qs});
+    }
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    EXPECT_EQ(Bloc().SauvegardeServeur().RepertoireSauvegarde, Sauvegardes);
 }
 
 // The reset shows the defaults beside the base file and sends them like any other change.

@@ -7,9 +7,12 @@
 
 #include "admin/ArchivageEtSauvegarde.h"
 #include "admin/ExportationsAutomatiques.h"
+#include "admin/FichesParametresAuto.h"
+#include "foundation/runtime/Extensions.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Etablissement.h"
 #include "support/BaseServieVide.h"
+#include "support/JournauxTemoin.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
 #include "ui/kit/controls/CheckBox.h"
@@ -147,6 +150,47 @@ TEST_F(ExportationsAutomatiques, ADeletedFolderKeepsTheDialogOpenWhileTheExportI
     EXPECT_FALSE(semravel.BtnValiderClick());
     ASSERT_EQ(messages->Messages.size(), 2);
     EXPECT_EQ(messages->Messages[1], u"Le répertoire "_qs + Exports + u" n'existe pas !"_qs);
+}
+
+TEST_F(ExportationsAutomatiques, TheHostedExportSwitchedOnWithoutANumberSaysWhyAndStaysOpen) {
+    MessagesSimplesTemoin messages;
+    const Ref<TJournauxTemoin> journaux = orv::Creer<TJournauxTemoin>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    const uint32_t etablissement = EtablissementHeberge(QString());
+    TFicheExportationAutoSemravel fiche(Base.Net());
+    fiche.ModeHeberge = true;
+    fiche.InitialiserParametres({QString(), false, F::FE_HeureFixe, 0.5, 2, {}});
+    fiche.CheckBoxActiver->SetChecked(true);
+    EXPECT_FALSE(fiche.BtnValiderClick());
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    const QString attendu =
+        u"Pour activer l'export vers le serveur hébergé, donnez le numéro d'hébergement de l'établissement."_qs;
+    ASSERT_EQ(messages->Messages.size(), 1);
+    EXPECT_EQ(messages->Messages[0], attendu);
+    EXPECT_EQ(messages->Titres[0], u"Configuration incomplète"_qs);
+    EXPECT_EQ(journaux->Evenements,
+              QStringList{u"Export|Avertissement|Configuration incomplète|"_qs + attendu + u"|1"_qs});
+    EXPECT_EQ(Hebergement(etablissement), QString());
+}
+
+TEST_F(ExportationsAutomatiques, ATextExportToAFolderTheServerDoesNotWriteToIsRefusedNamingIt) {
+    TParametresAutoBaseServie servis(Base.Net(), AppelantServeur());
+    TParametresExportAutoASCII p;
+    p.Repertoire = u"/etc/"_qs;
+    p.NomFichier = u"cours"_qs;
+    p.Extension = u".txt"_qs;
+    p.Actif = true;
+    try {
+        servis.StockerExport(TypeExportAsciiAutomatique::teaMatiere, p);
+        ADD_FAILURE() << "stored";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  u"Le répertoire /etc/ est refusé : le serveur n'écrit que dans son dossier de "
+                  u"données ou dans le dossier de la base."_qs);
+    }
+    p.Repertoire = Exports;
+    EXPECT_NO_THROW(servis.StockerExport(TypeExportAsciiAutomatique::teaMatiere, p));
 }
 
 TEST_F(ExportationsAutomatiques, AHostingNumberHidesTheFolderInFolderMode) {

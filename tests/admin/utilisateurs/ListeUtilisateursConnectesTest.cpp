@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 
 #include "admin/FicheMemo.h"
 #include "admin/ListeUtilisateursConnectes.h"
@@ -186,6 +187,26 @@ TEST_F(UtilisateursConnectesFenetre, TheWindowListsTheClientsAndReachesOnlyTheAc
     EXPECT_TRUE(choix.CausesDeconnexion.empty());
     EXPECT_TRUE(choix.MessagesRecus.isEmpty());
     EXPECT_TRUE(web.MessagesRecus.isEmpty());
+}
+
+TEST_F(UtilisateursConnectesFenetre, AnEmptyListOffersNoActionAndTheDurationsAreRedrawnWhileShown) {
+    const Ref<IServeur> serveur(&t.b.Modele->ServeurDonnees());
+    TFormListeUtilisateursConnectes fiche(
+        Ref<IActionAffichageUtilisateurConnecte>(Creer<TActionUtilisateursConnectesServeur>(serveur, true)),
+        serveur);
+    fiche.show();
+    ASSERT_EQ(fiche.Modele().Table.Nombre(), 0u);
+    // A selection left from rows gone (the client that left was selected).
+    TTarquoStringList* liste = fiche.ListeConnexions->Liste();
+    liste->DefinirSelection({0});
+    fiche.ListeConnexionsSurSelection();
+    EXPECT_TRUE(fiche.LignesSelectionnees().empty());
+    EXPECT_FALSE(fiche.BtnDeconnecter->isEnabled());
+    EXPECT_FALSE(fiche.BtnEnvoyerMessage->isEnabled());
+    EXPECT_TRUE(fiche.MinuterieDuree->isActive());
+    EXPECT_EQ(fiche.MinuterieDuree->interval(), 1000);
+    fiche.hide();
+    EXPECT_FALSE(fiche.MinuterieDuree->isActive());
 }
 
 TEST(FicheMemo, EnterValidatesShiftEnterBreaksTheLineAndTheTextStopsAt255) {

@@ -25,8 +25,12 @@ using F = TypeFrequenceImportExport;
 using I = TypeGenreRessourceGrilleImp;
 const QString cSucces =
     u"Export|Informations|Export des emplois du temps au format ical|Succès de l'opération|1"_qs;
-const QString cEchec =
-    u"Export|Anomalie|Export des emplois du temps au format ical|Echec de l'opération|1"_qs;
+// A failure's entry says why.
+QString Echec(const QString& ARaison) {
+    return u"Export|Anomalie|Export des emplois du temps au format ical|Echec de l'opération : "_qs +
+           ARaison + u"|1"_qs;
+}
+const QString cNonProgramme = u"l'export automatique de ce type n'est pas programmé à ce moment."_qs;
 
 class ExportIcalAutomatique : public testing::Test {
 protected:
@@ -82,7 +86,7 @@ protected:
 
 TEST_F(ExportIcalAutomatique, ARunDueOnItsTimerWritesOneFilePerTeacherAndJournalsSuccess) {
     Programmer(I::ProfesseurImp, true, F::FE_IntervalleRegulier, Sortie());
-    Export->ExporterICALAutomatique(I::ProfesseurImp, F::FE_IntervalleRegulier, false);
+    EXPECT_EQ(Export->ExporterICALAutomatique(I::ProfesseurImp, F::FE_IntervalleRegulier, false), QString());
     EXPECT_EQ(Journaux->Evenements, QStringList{cSucces});
     EXPECT_EQ(Fichiers().size(), NombreDeGenre(TypeGenreRessource::Professeur));
     // No settings file: the default options, floating local times and titles of subject,
@@ -114,24 +118,31 @@ TEST_F(ExportIcalAutomatique, OnlyAnActiveScheduledKindRunsOnItsTimerWhileTheTes
         Journaux->Evenements.clear();
         Programmer(I::SalleImp, c.actif, c.frequence, Sortie());
         Export->ExporterICALAutomatique(I::SalleImp, c.declencheur, c.force);
-        EXPECT_EQ(Journaux->Evenements, QStringList{c.ecrit ? cSucces : cEchec});
+        EXPECT_EQ(Journaux->Evenements, QStringList{c.ecrit ? cSucces : Echec(cNonProgramme)});
         EXPECT_EQ(Fichiers().size(), c.ecrit ? NombreDeGenre(TypeGenreRessource::Salle) : 0);
     }
 }
 
-TEST_F(ExportIcalAutomatique, KindsOutsideTheFourAPlanningWithoutRoomsAndFoldersOutsideFail) {
+TEST_F(ExportIcalAutomatique, KindsOutsideTheFourAPlanningWithoutRoomsAndFoldersOutsideFailSayingWhy) {
+    QStringList raisons;
+    const auto executer = [&](I AGenre) {
+        raisons << Export->ExporterICALAutomatique(AGenre, F::FE_HeureFixe, true);
+    };
     Programmer(I::GroupeImp, true, F::FE_HeureFixe, Sortie());
-    Export->ExporterICALAutomatique(I::GroupeImp, F::FE_HeureFixe, true);
+    executer(I::GroupeImp);
+    // No folder chosen, as a new kind has.
+    Programmer(I::ProfesseurImp, true, F::FE_HeureFixe, QString());
+    executer(I::ProfesseurImp);
     // A folder outside the data folder and the base's folder is refused at run time.
     Programmer(I::ProfesseurImp, true, F::FE_HeureFixe, u"/tmp/ailleurs-ical"_qs);
-    Export->ExporterICALAutomatique(I::ProfesseurImp, F::FE_HeureFixe, true);
+    executer(I::ProfesseurImp);
     EXPECT_FALSE(QDir(u"/tmp/ailleurs-ical"_qs).exists());
     // A folder that cannot be made: the export answers false, the run fails.
     QFile bouchon(Dossier.filePath(u"bouchon"_qs));
     ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
     bouchon.close();
     Programmer(I::ProfesseurImp, true, F::FE_HeureFixe, Dossier.filePath(u"bouchon/ical"_qs));
-    Export->ExporterICALAutomatique(I::ProfesseurImp, F::FE_HeureFixe, true);
+    executer(I::ProfesseurImp);
     // Without rooms.
     auto* ressources = Planning.Base->ObjetRequis<TXiRessource>();
     for (uint32_t n : ressources->ListeNumeros())
@@ -139,8 +150,25 @@ TEST_F(ExportIcalAutomatique, KindsOutsideTheFourAPlanningWithoutRoomsAndFolders
             ressources->Supprimer(n);
     ASSERT_EQ(NombreDeGenre(TypeGenreRessource::Salle), 0);
     Programmer(I::SalleImp, true, F::FE_HeureFixe, Sortie());
-    Export->ExporterICALAutomatique(I::SalleImp, F::FE_HeureFixe, true);
-    EXPECT_EQ(Journaux->Evenements, (QStringList{cEchec, cEchec, cEchec, cEchec}));
+    executer(I::SalleImp);
+    const QStringList attendues = {
+        u"ce type d'emploi du temps n'est pas exporté au format iCal."_qs,
+        u"aucun répertoire d'export n'est choisi."_qs,
+        u"le répertoire /tmp/ailleurs-ical n'est ni dans le dossier des données du serveur ni dans celui de "
+        u"la "
+        u"base."_qs,
+        u"le répertoire "_qs + Dossier.filePath(u"bouchon/ical"_qs) + u" n'a pas pu être créé."_qs,
+        u"il n'y a aucun emploi du temps à exporter."_qs,
+    };
+    ASSERT_EQ(Journaux->Evenements.size(), attendues.size());
+    for (int i = 0; i < attendues.size(); ++i) {
+        // The folder may come back with its separator.
+        const QString journal = QString(Journaux->Evenements[i]).replace(u"ical/ n'a"_qs, u"ical n'a"_qs);
+        EXPECT_EQ(journal, Echec(attendues[i])) << i;
+        EXPECT_EQ(QString(raisons[i]).replace(u"ical/ n'a"_qs, u"ical n'a"_qs),
+                  u"Echec de l'opération : "_qs + attendues[i])
+            << i;
+    }
     EXPECT_TRUE(Fichiers().isEmpty());
 }
 

@@ -11,10 +11,13 @@
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "exchange/tables/ModeleFichesAuto.h"
 #include "exchange/tables/TablesEssai.h"
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Extensions.h"
 #include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
 #include "support/BaseServieVide.h"
+#include "support/JournauxTemoin.h"
 #include "support/MessagesSimplesTemoin.h"
 
 namespace orv {
@@ -267,11 +270,19 @@ TEST_F(FichesAutoTest, SavingAsksBeforeReplacingOnlyTheShownFileAndStoresWhatThe
     EXPECT_FALSE(m.StockerParametres());
     EXPECT_EQ(messages->Messages.size(), 2);
     EXPECT_EQ(Servis->Stockages, stockages);
-    // A refusal of the service answers false.
+    // A refusal of the service answers false, and is said and journaled with its text.
     m.EnTest = false;
     m.SetRepertoire(Dossier);
     Servis->Refuser = true;
+    const Ref<test::TJournauxTemoin> journaux = Creer<test::TJournauxTemoin>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
     EXPECT_FALSE(m.StockerParametres());
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    ASSERT_EQ(messages->Messages.size(), 3);
+    EXPECT_EQ(messages->Messages[2], u"refus"_qs);
+    EXPECT_EQ(messages->Titres[2], u"Configuration incomplète"_qs);
+    EXPECT_EQ(journaux->Evenements, QStringList{u"Export|Avertissement|Configuration incomplète|refus|1"_qs});
 }
 
 TEST_F(FichesAutoTest, TheSettingsFileIsWhereTheRunLooksAndARefusedOneIsSaid) {
@@ -391,15 +402,23 @@ TEST_F(FichesAutoTest, AChosenDataFileGetsTheDefaultExtensionAndMarksTheSettings
     const struct {
         const char16_t* Choisi;
         const char16_t* Garde;
-    } cas[] = {{u"profs", u"profs.txt"}, {u"profs.TXT", u"profs.TXT"}, {u"profs.csv", u"profs.csv.txt"}};
+    } cas[] = {{u"profs", u"profs.txt"}, {u"profs.TXT", u"profs.TXT"}, {u"profs.csv", u"profs.csv"}};
+    // The chooser opens beside the base before any file, and reads text and CSV files.
+    EXPECT_EQ(m.DossierChoixFichier(), TPath::Dossier(Bloc().CheminFichierBase()));
+    EXPECT_TRUE(m.FiltreChoixFichier().startsWith(u"Fichiers texte et CSV (*.txt;*.csv)|*.txt;*.csv|"_qs));
+    EXPECT_TRUE(m.FiltreChoixFichier().contains(u"|*.csv|"_qs));
     for (const auto& c : cas) {
         m.Modifie = false;
         m.ChoisirFichierDonnees(Dossier + QString::fromUtf16(c.Choisi));
         EXPECT_EQ(m.FichierDonnees(), Dossier + QString::fromUtf16(c.Garde));
         EXPECT_TRUE(m.Modifie);
     }
-    // Absent, reported at once; the storing then refuses and says so while automation is on.
+    EXPECT_EQ(m.DossierChoixFichier(), TPath::Dossier(Dossier + u"profs.csv"_qs));
+    // Absent, reported at once and named; the storing then refuses and says so while
+    // automation is on.
     EXPECT_EQ(messages->Titres.value(0), u"Fichier introuvable"_qs);
+    EXPECT_EQ(messages->Messages.value(0),
+              u"Le fichier spécifié n'a pas été trouvé : "_qs + Dossier + u"profs.txt"_qs);
     EXPECT_FALSE(m.FichierOuvert());
     m.SetActif(true);
     EXPECT_FALSE(m.Enregistrer(QString(), nullptr));

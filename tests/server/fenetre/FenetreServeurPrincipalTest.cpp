@@ -2,6 +2,9 @@
 // its title panel, buttons and menu show in service and once locked, looked at in grabs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -63,12 +66,55 @@ TEST(FenetreServeurPrincipal, InServiceTheTitlePanelNamesThePlanningAndTheStopBu
     ASSERT_NE(Action(t.Fenetre->MenuServeur.Barre(), QStringLiteral("Fermer le planning courant")), nullptr);
 }
 
+// Two presses of Entrée after a dialog must not stop the service: the stop button takes
+// the focus from Tab alone, and the window gets back its own focus when a dialog closes.
+TEST(FenetreServeurPrincipal, AfterADialogClosesTheFocusIsNotOnTheStopButton) {
+    TBancFenetre t;
+    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    t.Fenetre->ActualiserAffichage(true);
+    TKXbsSkinButton* arreter = t.Fenetre->BtnMettreEnServiceBase;
+    ASSERT_EQ(arreter->Caption(), QStringLiteral("Arrêter la mise en service"));
+    EXPECT_EQ(arreter->focusPolicy(), Qt::TabFocus);
+    EXPECT_FALSE(arreter->Default());
+    t.Fenetre->show();
+    t.Fenetre->activateWindow();
+    QApplication::processEvents();
+    EXPECT_NE(t.Fenetre->focusWidget(), arreter);
+    {
+        // A dialog shown over the window and closed as soon as it shows.
+        QDialog dialogue(t.Fenetre.get());
+        struct TFermeture : QObject {
+            bool eventFilter(QObject* AObjet, QEvent* AEvent) override {
+                if (AEvent->type() == QEvent::Show)
+                    QMetaObject::invokeMethod(static_cast<QDialog*>(AObjet), &QDialog::reject,
+                                              Qt::QueuedConnection);
+                return false;
+            }
+        } fermeture;
+        dialogue.installEventFilter(&fermeture);
+        dialogue.exec();
+    }
+    QApplication::processEvents();
+    EXPECT_NE(t.Fenetre->focusWidget(), arreter);
+    EXPECT_NE(QApplication::focusWidget(), arreter);
+    // Entrée on the window clicks nothing: the service goes on.
+    QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(t.Fenetre->focusWidget() ? t.Fenetre->focusWidget() : t.Fenetre.get(), &entree);
+    QApplication::processEvents();
+    EXPECT_EQ(arreter->Caption(), QStringLiteral("Arrêter la mise en service"));
+    t.Fenetre->hide();
+}
+
 TEST(FenetreServeurPrincipal, LockedTheLogoHidesEverythingUntilALogin) {
     TBancFenetre t;
     ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    t.Fenetre->ActualiserAffichage(true);
+    // Unlocked, the panel behind the screens says nothing of a lock.
+    EXPECT_EQ(t.Fenetre->SkinPanelArrondi->Caption, QString());
     t.Fenetre->BoutonVerrou->OnClick();
     t.Fenetre->ActualiserAffichage(true);
     EXPECT_TRUE(t.b.Modele->Verrouille());
+    EXPECT_EQ(t.Fenetre->SkinPanelArrondi->Caption, QStringLiteral("Serveur verrouillé"));
     EXPECT_TRUE(t.Fenetre->Logo->isVisible());
     EXPECT_EQ(t.Fenetre->Logo->parentWidget(), t.Fenetre->SkinPanelArrondi);
     EXPECT_EQ(t.Fenetre->Logo->geometry(), t.Fenetre->SkinPanelArrondi->rect());
@@ -91,6 +137,7 @@ TEST(FenetreServeurPrincipal, LockedTheLogoHidesEverythingUntilALogin) {
     t.Fenetre->ActualiserAffichage(true);
     EXPECT_FALSE(t.b.Modele->Verrouille());
     EXPECT_FALSE(t.Fenetre->Logo->isVisible());
+    EXPECT_EQ(t.Fenetre->SkinPanelArrondi->Caption, QString());
 }
 
 TEST(FenetreServeurPrincipal, TheConnectionTabIsFrozenWhileConnectedAndTheSecurityTabShowsItsTwoScreens) {
