@@ -390,6 +390,29 @@ TEST_F(ExportSQLAutomatique, ATranslationCodeWithoutColumnIsNamedInTheJournal) {
         << Journaux->Evenements[0].toStdString();
 }
 
+// A text past the width its column keeps is cut there, and the run's journal entry names
+// the column, its width and how many were cut.
+TEST_F(ExportSQLAutomatique, ATextCutToItsColumnsWidthIsNamedInTheJournal) {
+    auto* matieres = Base()->ObjetRequis<TXiMatiere>();
+    uint32_t n = 0;
+    for (const uint32_t m : matieres->Numeros()) n = m;
+    ASSERT_NE(n, 0u);
+    TypeMatiere avant;
+    matieres->LireArticle(n, avant);
+    TypeMatiere longue = avant;
+    longue.Libelle = QString(300, u'L');
+    ASSERT_TRUE(matieres->Modifier(n, longue));
+    Executer(F::FE_IntervalleRegulier);
+    ASSERT_TRUE(matieres->Modifier(n, avant));
+    ASSERT_EQ(Journaux->Evenements.size(), 1);
+    EXPECT_TRUE(Journaux->Evenements[0].startsWith(
+        u"Export|Informations|Export automatique SQL|Succès de l'opération\r\nTextes coupés à la largeur de "
+        u"la "
+        u"colonne LIBELLE de la table ORV_MATIERE (255 caractères) : 1|"_qs))
+        << Journaux->Evenements[0].toStdString();
+    EXPECT_TRUE(Lire(Fichier()).contains(", '" + QByteArray(255, 'L') + "', "));
+}
+
 // --- real databases
 
 // Runs the program with the input file; its exit code, the error output in AErreurs.
