@@ -262,8 +262,8 @@ TEST_F(ExportSQLServiTest, TheScriptWritesASubjectEntrysCreditsAsTheirGeneralTex
     for (const QString& l : LignesTable(u"ORV_MatiereCursus"_qs)) {
         if (Valeur(l, u"IDENT"_qs) != QString::number(ident)) continue;
         ++trouvees;
-        // MySQL's decimal point.
-        EXPECT_EQ(Valeur(l, u"ECTS"_qs), u"'1234567.25'"_qs) << l.toStdString();
+        // A numeric literal, which every database stores as a number.
+        EXPECT_EQ(Valeur(l, u"ECTS"_qs), u"1234567.25"_qs) << l.toStdString();
     }
     EXPECT_EQ(trouvees, 1);
 }
