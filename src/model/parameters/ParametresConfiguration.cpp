@@ -185,9 +185,9 @@ bool TParametresConfiguration::DeclarerStructureSQL(const TypeStructuresTables&,
     const auto cardinal = [&](const char* nom) {
         ATable.AjouterChamp<TStructureChampCardinal>(QString::fromLatin1(nom));
     };
-    // ASansBorne: a name, path or prefix as a user typed it.
-    const auto texte = [&](const char* nom, int32_t taille, bool ASansBorne = false) {
-        ATable.AjouterChamp<TStructureChampChaine>(QString::fromLatin1(nom), taille, ASansBorne);
+    // sansBorne: a name, path or prefix as a user typed it.
+    const auto texte = [&](const char* nom, int32_t taille, bool sansBorne = false) {
+        ATable.AjouterChamp<TStructureChampChaine>(QString::fromLatin1(nom), taille, sansBorne);
     };
     booleen("LIENSELONAUTRESCLASSES");
     booleen("MODULESETCURSUSACTIVES");
