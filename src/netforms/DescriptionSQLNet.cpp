@@ -20,7 +20,7 @@ std::unique_ptr<TStructureChamp> ColonneSQLNet(const TColonneSQLNet& AColonne) {
             c = std::make_unique<TStructureChampDouble>(AColonne.Nom);
             break;
         case TypeColonneSQLNet::Chaine:
-            c = std::make_unique<TStructureChampChaine>(AColonne.Nom, AColonne.Taille);
+            c = std::make_unique<TStructureChampChaine>(AColonne.Nom, AColonne.Taille, AColonne.SansBorne);
             break;
         case TypeColonneSQLNet::Booleen:
             c = std::make_unique<TStructureChampBoolean>(AColonne.Nom);
@@ -42,6 +42,8 @@ std::unique_ptr<TStructureChamp> ColonneSQLNet(const TColonneSQLNet& AColonne) {
             break;
     }
     c->SetNullInterdit(AColonne.NonNul);
+    if (AColonne.VideEnNull)
+        if (auto* chaine = dynamic_cast<TStructureChampChaine*>(c.get())) chaine->SetVideEnNull();
     return c;
 }
 

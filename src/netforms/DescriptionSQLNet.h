@@ -31,6 +31,8 @@ struct TColonneSQLNet {
     TypeColonneSQLNet Genre;
     int32_t Taille = 0;  // Chaine only
     bool NonNul = false;
+    bool SansBorne = false;   // Chaine: a text the base does not bound (TStructureChampChaine)
+    bool VideEnNull = false;  // Chaine: an empty text is NULL
 };
 
 struct TCleEtrangereSQLNet {

@@ -56,7 +56,8 @@ TDescriptionSQLNet DescriptionSQL(const TDescriptionSQLDeclaree& ADeclaree,
         TypeColonneSQLNet genre = c.Genre;
         if (genre == TypeColonneSQLNet::Cardinal && !c.NombreSeul && ReferenceEn(AReferences, c.Decalage))
             genre = TypeColonneSQLNet::Reference;
-        d.Colonnes.push_back({QString::fromUtf16(c.Nom), genre, c.Taille, c.NonNul});
+        d.Colonnes.push_back(
+            {QString::fromUtf16(c.Nom), genre, c.Taille, c.NonNul, c.SansBorne, c.VideEnNull});
     }
     for (const TDescriptionSQLDeclaree::TCle& k : ADeclaree.ClesEtrangeres) {
         const auto colonne = std::find_if(

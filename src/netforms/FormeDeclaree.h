@@ -374,6 +374,8 @@ struct TColonneDeclaree {
     // A column shown as text of a field of at most 8 bytes, each of them part of its
     // value: the text depends on those bytes alone, and a script keeps each value's.
     uint8_t OctetsTexte = 0;
+    bool SansBorne = false;   // Chaine: a QString field, which the base does not bound
+    bool VideEnNull = false;  // Chaine: an empty text is NULL (TStructureChampChaine::SetVideEnNull)
 };
 
 template <class T>
@@ -434,13 +436,24 @@ template <class N, class C>
 forme::TColonneDeclaree Colonne(const char16_t* ANom, C AChamp, int32_t ATaille = 0, bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);
     using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
-    return {ANom,
-            forme::DecalageDe<N>(chemin),
-            forme::GenreDeType<T>(),
-            ATaille,
-            ANonNul,
-            &forme::RemplirValeur<T>,
-            nullptr};
+    forme::TColonneDeclaree c{ANom,
+                              forme::DecalageDe<N>(chemin),
+                              forme::GenreDeType<T>(),
+                              ATaille,
+                              ANonNul,
+                              &forme::RemplirValeur<T>,
+                              nullptr};
+    // A short string is bounded by its capacity; a QString by nothing.
+    c.SansBorne = std::is_same_v<T, QString>;
+    return c;
+}
+// The same for an optional identifier under a unique index: no identifier is NULL, not
+// an empty text, so that rows without one do not collide.
+template <class N, class C>
+forme::TColonneDeclaree ColonneVideEnNull(const char16_t* ANom, C AChamp, int32_t ATaille) {
+    forme::TColonneDeclaree c = Colonne<N>(ANom, AChamp, ATaille);
+    c.VideEnNull = true;
+    return c;
 }
 template <class N, class C>
 forme::TColonneDeclaree ColonneDate(const char16_t* ANom, C AChamp, bool ANonNul = false) {

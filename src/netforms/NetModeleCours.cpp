@@ -38,7 +38,7 @@ bool TNetModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructur
     DeclarerTableSQLNet(
         {u"ORV_MODELECOURS"_qs,
          {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-          {u"NOM"_qs, TypeColonneSQLNet::Chaine, 255},
+          {u"NOM"_qs, TypeColonneSQLNet::Chaine, 255, false, true},
           {u"IDENTPROPRIETAIREMODELE"_qs, TypeColonneSQLNet::Reference},
           {u"COURSMOBILE"_qs, TypeColonneSQLNet::Booleen},
           {u"FRACTIONNEMENT"_qs, TypeColonneSQLNet::Chaine, 50},
@@ -46,7 +46,7 @@ bool TNetModeleCours::DeclarerStructureSQL(const TypeStructuresTables& AStructur
           {u"IDENTPONDERATION"_qs, TypeColonneSQLNet::Reference, 0, true},
           {u"IDENTSITE"_qs, TypeColonneSQLNet::Reference},
           {u"EFFECTIF"_qs, TypeColonneSQLNet::Cardinal},
-          {u"MEMO"_qs, TypeColonneSQLNet::Chaine, 255},
+          {u"MEMO"_qs, TypeColonneSQLNet::Chaine, 255, false, true},
           {u"PROTECTIONCOURS"_qs, TypeColonneSQLNet::Chaine, 50},
           {u"ACCESLIMITEUTILPROFIL"_qs, TypeColonneSQLNet::Booleen},
           {u"RESPECTDESPAUSES"_qs, TypeColonneSQLNet::Booleen},

@@ -348,7 +348,7 @@ TDescriptionSQLDeclaree TCorrespondance<TypeLettreEnvoyeeCP, TypeNetLettreEnvoye
 TDescriptionSQLDeclaree TCorrespondance<TypeSMSEnvoyeCP, TypeNetSMSEnvoyeCP>::SQL() {
     return {
         u"ORV_SMSENVOYE",
-        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"SMSMID", &N::SMSMID, 15, true),
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), ColonneVideEnNull<N>(u"SMSMID", &N::SMSMID, 15),
          ColonneDate<N>(u"DATEENVOI", &N::DateEnvoi), Colonne<N>(u"GENRECIBLE", &N::_GenreCible),
          Colonne<N>(u"NOMCIBLE", &N::NomCible, 30), Colonne<N>(u"NOMCLASSECIBLE", &N::NomClasseCible, 73),
          Colonne<N>(u"IDENTCIBLE", &N::IdentCible), Colonne<N>(u"GENREDESTINATAIRE", &N::_GenreDestinataire),

@@ -227,6 +227,42 @@ TEST_F(ExportSQLServiTest, TheScriptWritesALongQuotedLabelWhole) {
     EXPECT_EQ(trouvees, 1);
 }
 
+// A label past the width its index keeps goes in cut to it, and the tick's journal entry
+// names the column; a text of no bound is one of any length, in tables of utf8mb4.
+TEST_F(ExportSQLServiTest, TheTicksScriptCutsALabelPastItsIndexWidthAndSaysSo) {
+    ASSERT_TRUE(QDir().mkpath(DossierSQL()));
+    TBaseXiOV* base = Banc.BaseServie();
+    uint32_t identMatiere = 0;
+    {
+        test::TAppelEssai serveur(base, AppelantServeur());
+        auto* matieres = base->ObjetRequis<TXiMatiere>();
+        const uint32_t matiere = *matieres->Numeros().begin();
+        TypeMatiere m = *matieres->GetPointeurArticleExistant(matiere);
+        m.Libelle = QString(254, u'L') + u"Œuvre"_qs;
+        ASSERT_TRUE(matieres->ModifierArticleSansControle(matiere, m));
+        identMatiere = matieres->IdentParNumero(matiere);
+    }
+    Programmer();
+    Horloge->Avancer(cHeureMs);
+    ASSERT_EQ(Journaux->Evenements.size(), 1);
+    EXPECT_EQ(
+        Journaux->Evenements[0],
+        u"Export|Informations|Export automatique SQL|Succès de l'opération\r\nTextes coupés à la largeur de "
+        u"la colonne LIBELLE de la table ORV_MATIERE (255 caractères) : 1|1"_qs);
+    int trouvees = 0;
+    for (const QString& l : LignesTable(u"ORV_MATIERE"_qs)) {
+        if (Valeur(l, u"IDENT"_qs) != QString::number(identMatiere)) continue;
+        ++trouvees;
+        EXPECT_EQ(Valeur(l, u"LIBELLE"_qs), u'\'' + QString(254, u'L') + u"Œ'"_qs) << l.toStdString();
+    }
+    EXPECT_EQ(trouvees, 1);
+    QFile f(Script());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray script = f.readAll();
+    EXPECT_TRUE(script.contains("\r\n   NOMCOMPLET LONGTEXT,\r\n"));
+    EXPECT_TRUE(script.contains(") CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\r\n"));
+}
+
 TEST_F(ExportSQLServiTest, ATickWhoseFolderWasRemovedJournalsAFailureAndWritesNothing) {
     ASSERT_TRUE(QDir().mkpath(DossierSQL()));
     Programmer();
@@ -262,8 +298,8 @@ TEST_F(ExportSQLServiTest, TheScriptWritesASubjectEntrysCreditsAsTheirGeneralTex
     for (const QString& l : LignesTable(u"ORV_MatiereCursus"_qs)) {
         if (Valeur(l, u"IDENT"_qs) != QString::number(ident)) continue;
         ++trouvees;
-        // MySQL's decimal point.
-        EXPECT_EQ(Valeur(l, u"ECTS"_qs), u"'1234567.25'"_qs) << l.toStdString();
+        // A numeric literal, which every database stores as a number.
+        EXPECT_EQ(Valeur(l, u"ECTS"_qs), u"1234567.25"_qs) << l.toStdString();
     }
     EXPECT_EQ(trouvees, 1);
 }

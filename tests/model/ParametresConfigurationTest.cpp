@@ -164,8 +164,8 @@ TEST_F(ParametresConfigurationTest, TheSqlRowHoldsEveryParameterWithTheCurrencyT
                         "JOURSCONSERVATIONJOURNAUX", "OLDEFFECTIFDESCOURSCALCULE", "DATESFORMATEURSDEBUT",
                         "DATESFORMATEURSDERNIERENR", "GESTIONPARELEVES", "GESTIONEFFECTIFSAISI",
                         "INDICATIFSMSDEFAUT", "BASECONSULTABLE", "GESTIONDESSTAGES", "DEVISECOUTHORAIRE"}));
-    EXPECT_EQ(table.GetChampDepuisNom(u"NOMETABLISSEMENTSPR")->GetDeclaration(),
-              QStringLiteral("VARCHAR (255)"));
+    // A name the user typed has no bound; the currency's text is one of five.
+    EXPECT_EQ(table.GetChampDepuisNom(u"NOMETABLISSEMENTSPR")->GetDeclaration(), QStringLiteral("LONGTEXT"));
     EXPECT_EQ(table.GetChampDepuisNom(u"DEVISECOUTHORAIRE")->GetDeclaration(),
               QStringLiteral("VARCHAR (50)"));
 

@@ -188,7 +188,8 @@ TEST(ParametresModificationTraduction, OnlyPlainLabelCodesBecomeSqlColumns) {
     ASSERT_TRUE(bloc.DeclarerStructureSQL({}, table));
     EXPECT_EQ(table.NomTable(), QStringLiteral("ORV_PARAM_BASES_MODIFTRADUC"));
     EXPECT_EQ(NomsColonnesBloc(table), (QStringList{"AVECREMPLACEMENT", "COURS", "SALLE"}));
-    EXPECT_EQ(table.GetChampDepuisIndex(1)->GetDeclaration(), QStringLiteral("VARCHAR (30)"));
+    // A translation has no bound: its column holds any length.
+    EXPECT_EQ(table.GetChampDepuisIndex(1)->GetDeclaration(), QStringLiteral("LONGTEXT"));
     EXPECT_EQ(bloc.CodesSansColonneSQL(),
               (QStringList{"Cours", "avecremplacement", "x; DROP TABLE y", "Élève"}));
     // Each column holds the translation of the code it was named after.

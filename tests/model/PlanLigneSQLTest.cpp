@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -161,8 +162,9 @@ TEST(PlanLigneSQL, RowsAreTheColumnsOwnBytesInEachDialect) {
     }
 }
 
-// A real's text is Format("%g")'s, in the plan and the column alike: both ends of each
-// notation, the rounding to 15 digits, both zeros and the values without digits.
+// A real's text is Format("%g")'s with a decimal point, unquoted, in the plan and the
+// column alike and in every dialect: both ends of each notation, the rounding to 15
+// digits, both zeros; NULL for the values without digits.
 TEST(PlanLigneSQL, RealsAreWrittenAsTheGeneralFormatWritesThem) {
     using FS = TypeFormatSpecifiqueSQL;
     const double valeurs[] = {0.0,
@@ -197,9 +199,7 @@ TEST(PlanLigneSQL, RealsAreWrittenAsTheGeneralFormatWritesThem) {
         TPlanLigneSQL plan(table);
         plan.Lire(reel, 0, TPlanLigneSQL::TypeValeur::Double, &RemplirEssai<double>, nullptr);
         for (const double v : valeurs) {
-            QString attendu = Format(u"%g", {v});
-            if (dialecte == FS::FSSQL_MySQL) attendu.replace(u',', u'.');
-            attendu = u'\'' + attendu + u'\'';
+            QString attendu = std::isfinite(v) ? Format(u"%g", {v}).replace(u',', u'.') : u"NULL"_qs;
             reel->SetValeur(v);
             EXPECT_EQ(reel->GetValeur(), attendu) << int(dialecte) << " " << v;
             TOctetsSQL octets;
@@ -243,4 +243,125 @@ TEST(PlanLigneSQL, ATextKeptByItsFieldsBytesIsTheColumnsOwnForEveryValue) {
                     << int(dialecte) << " " << int(octets) << " " << v;
             }
         }
+}
+
+// A text column in each dialect: bounded, it keeps its width and cuts a longer value
+// (never inside a surrogate pair), counting each cut, in the plan and the column alike;
+// unbounded, it holds any length unless an index needs its width; an optional identifier
+// is NULL when empty and never NOT NULL. Absent dates are NULL where the column allows.
+TEST(PlanLigneSQL, TextsFitTheirColumnAndAbsentValuesAreNull) {
+    using FS = TypeFormatSpecifiqueSQL;
+    const QString pair = QString::fromUtf16(u"\U0001F600");
+    const struct {
+        const char* Nom;
+        bool SansBorne, Index, VideEnNull;
+        QString Valeur;
+        const char16_t* Declarations[3];  // generic, MySQL, Oracle
+        QString Ecrit;
+        int Coupes;
+    } cas[] = {
+        {"fits",
+         false,
+         false,
+         false,
+         u"abcde"_qs,
+         {u"VARCHAR (5)", u"VARCHAR (5)", u"VARCHAR (5)"},
+         u"'abcde'"_qs,
+         0},
+        {"cut",
+         false,
+         false,
+         false,
+         u"Vacances d'automne"_qs,
+         {u"VARCHAR (5)", u"VARCHAR (5)", u"VARCHAR (5)"},
+         u"'Vacan'"_qs,
+         1},
+        {"cut before a pair",
+         false,
+         false,
+         false,
+         u"abcd"_qs + pair,
+         {u"VARCHAR (5)", u"VARCHAR (5)", u"VARCHAR (5)"},
+         u"'abcd'"_qs,
+         1},
+        {"unbounded",
+         true,
+         false,
+         false,
+         QString(300, u'x'),
+         {u"TEXT", u"LONGTEXT", u"CLOB"},
+         u"'"_qs + QString(300, u'x') + u"'"_qs,
+         0},
+        {"unbounded in an index",
+         true,
+         true,
+         false,
+         u"abcdefg"_qs,
+         {u"VARCHAR (5)", u"VARCHAR (5)", u"VARCHAR (5)"},
+         u"'abcde'"_qs,
+         1},
+        {"empty", true, false, false, QString(), {u"TEXT", u"LONGTEXT", u"CLOB"}, u"''"_qs, 0},
+        {"absent identifier",
+         true,
+         true,
+         true,
+         QString(),
+         {u"VARCHAR (5)", u"VARCHAR (5)", u"VARCHAR (5)"},
+         u"NULL"_qs,
+         0},
+        {"identifier",
+         true,
+         true,
+         true,
+         u"M1"_qs,
+         {u"VARCHAR (5)", u"VARCHAR (5)", u"VARCHAR (5)"},
+         u"'M1'"_qs,
+         0},
+    };
+    for (const FS dialecte : {FS::FSSQL_Aucun, FS::FSSQL_MySQL, FS::FSSQL_Oracle})
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(c.Nom) + " " + std::to_string(int(dialecte)));
+            TStructureTable table(dialecte);
+            table.SetNomTable(u"T"_qs);
+            auto* texte = table.AjouterChamp<TStructureChampChaine>(u"TEXTE"_qs, 5, c.SansBorne);
+            texte->SetNullInterdit(true);
+            if (c.VideEnNull) texte->SetVideEnNull();
+            if (c.Index)
+                table.AjouterIndex(
+                    std::make_unique<TStructureIndex>(u"IX"_qs, true, std::vector<TStructureChamp*>{texte}));
+            EXPECT_EQ(texte->GetDeclaration(), QString::fromUtf16(c.Declarations[int(dialecte)]) +
+                                                   (c.VideEnNull ? u""_qs : u" NOT NULL"_qs));
+            TPlanLigneSQL plan(table);
+            plan.Lire(texte, 0, TPlanLigneSQL::TypeValeur::Chaine, &RemplirEssai<QString>, nullptr);
+            // The plan's row twice, then the column's own.
+            TOctetsSQL octets;
+            plan.Ajouter(octets, &c.Valeur);
+            plan.Ajouter(octets, &c.Valeur);
+            texte->SetValeur(c.Valeur);
+            EXPECT_EQ(texte->GetValeur(), c.Ecrit);
+            EXPECT_EQ(octets.Vue(), OctetsUtf8(u"INSERT INTO T (TEXTE) VALUES ("_qs + c.Ecrit +
+                                               u")INSERT INTO T (TEXTE) VALUES ("_qs + c.Ecrit + u')'));
+            EXPECT_EQ(texte->Coupes(), 3 * c.Coupes);
+        }
+
+    for (const FS dialecte : {FS::FSSQL_Aucun, FS::FSSQL_MySQL, FS::FSSQL_Oracle}) {
+        TStructureTable table(dialecte);
+        table.SetNomTable(u"T"_qs);
+        TStructureChamp* facultative = table.AjouterChamp<TStructureChampDate>(u"D"_qs);
+        TStructureChamp* requise = table.AjouterChamp<TStructureChampDate>(u"R"_qs);
+        requise->SetNullInterdit(true);
+        TPlanLigneSQL plan(table);
+        plan.Lire(facultative, 0, TPlanLigneSQL::TypeValeur::Double, &RemplirEssai<double>, nullptr);
+        plan.Lire(requise, 0, TPlanLigneSQL::TypeValeur::Double, &RemplirEssai<double>, nullptr);
+        const double absente = 0;
+        TOctetsSQL octets;
+        plan.Ajouter(octets, &absente);
+        const QString zero = dialecte == FS::FSSQL_Oracle
+                                 ? u"To_Date('1899-12-30 00:00:00', 'YYYY-MM-DD HH24:MI:SS')"_qs
+                                 : u"'1899-12-30 00:00:00'"_qs;
+        EXPECT_EQ(octets.Vue(), OctetsUtf8(u"INSERT INTO T (D, R) VALUES (NULL, "_qs + zero + u')'))
+            << int(dialecte);
+        facultative->SetValeur(absente);
+        EXPECT_EQ(facultative->GetValeur(), u"NULL"_qs);
+    }
 }

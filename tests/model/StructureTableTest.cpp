@@ -65,9 +65,9 @@ TEST(StructureTable, EachColumnKindDeclaresItselfAndWritesItsValueInEachDialect)
         {"cardinal nul", FS::FSSQL_Aucun, ColonneEssai<TStructureChampCardinal>(),
          [](auto& c) { c.SetValeur(0u); }, u"INTEGER", u"0"},
         {"réel", FS::FSSQL_Aucun, ColonneEssai<TStructureChampDouble>(), [](auto& c) { c.SetValeur(2.5); },
-         u"DOUBLE PRECISION", u"'2,5'"},
+         u"DOUBLE PRECISION", u"2.5"},
         {"réel MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampDouble>(),
-         [](auto& c) { c.SetValeur(-0.125); }, u"DOUBLE PRECISION", u"'-0.125'"},
+         [](auto& c) { c.SetValeur(-0.125); }, u"DOUBLE PRECISION", u"-0.125"},
         {"date Oracle", FS::FSSQL_Oracle, ColonneEssai<TStructureChampDate>(),
          [](auto& c) { c.SetValeur(MatinDu7Fevrier2013()); }, u"DATE",
          u"To_Date('2013-02-07 08:30:00', 'YYYY-MM-DD HH24:MI:SS')"},
@@ -88,7 +88,9 @@ TEST(StructureTable, EachColumnKindDeclaresItselfAndWritesItsValueInEachDialect)
          [](auto& c) {
              c.SetValeur(TypeEnsembleInteger{12, -3, 7});
          },
-         u"VARCHAR (4000)", u"'-3,7,12'"},
+         u"TEXT", u"'-3,7,12'"},
+        {"ensemble d'entiers MySQL", FS::FSSQL_MySQL, ColonneEssai<TStructureChampEnsembleInteger>(),
+         [](auto& c) { c.SetValeur(TypeEnsembleInteger{5}); }, u"LONGTEXT", u"'5'"},
         {"couleur", FS::FSSQL_Aucun, ColonneEssai<TStructureChampCouleur>(),
          [](auto& c) { c.SetValeur(int32_t(0x00FF8000)); }, u"INTEGER", u"16744448"},
         {"couleur système", FS::FSSQL_MySQL, ColonneEssai<TStructureChampCouleur>(),
@@ -147,8 +149,11 @@ TEST(StructureTable, OracleTextsCarryLineBreaksAsBackslashN) {
         TStructureTable table(dialecte);
         auto* champ = table.AjouterChamp<TStructureChampChaine>(QStringLiteral("MEMO"), 255);
         champ->SetValeur(QStringLiteral("l'un\r\nl'autre"));
-        EXPECT_EQ(champ->GetValeur(), dialecte == FS::FSSQL_Oracle ? QStringLiteral("'l''un\\nl''autre'")
-                                                                   : QStringLiteral("'l''un\r\nl''autre'"));
+        // MySQL's client reads a script by lines and would drop the CR: its own escapes.
+        const QString attendu = dialecte == FS::FSSQL_Oracle  ? QStringLiteral("'l''un\\nl''autre'")
+                                : dialecte == FS::FSSQL_MySQL ? QStringLiteral("'l''un\\r\\nl''autre'")
+                                                              : QStringLiteral("'l''un\r\nl''autre'");
+        EXPECT_EQ(champ->GetValeur(), attendu) << int(dialecte);
     }
 }
 

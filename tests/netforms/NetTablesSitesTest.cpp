@@ -225,8 +225,8 @@ TEST_F(NetTablesSites, TheCalendarTableHasTenPeriodColumnsBetweenLabelAndDefault
     EXPECT_EQ(colonnes.join(u' '),
               u"IDENT LIBELLE LIBPERIODES0 CALENDRIER0 LIBPERIODES1 CALENDRIER1 LIBPERIODES2 CALENDRIER2 "
               "LIBPERIODES3 CALENDRIER3 LIBPERIODES4 CALENDRIER4 PARDEFAUT IDENTPROPRIO"_qs);
-    EXPECT_EQ(t.GetChampDepuisNom(u"LIBPERIODES3")->GetDeclaration(),
-              TStructureChampChaine(u"X"_qs, 14).GetDeclaration());
+    // A period's label has no bound in the base: its column holds any length.
+    EXPECT_EQ(t.GetChampDepuisNom(u"LIBPERIODES3")->GetDeclaration(), u"TEXT"_qs);
 
     TDictionnaireStructureChamp champs;
     champs.AjouterColonnes(t);

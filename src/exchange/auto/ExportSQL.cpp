@@ -126,7 +126,10 @@ QString TStructureTableSQL::GetSQLStructure(TypeActionSQL AAction) const {
                     u",\r\n   CONSTRAINT %s FOREIGN KEY (%s) REFERENCES %s (%s)",
                     {fk->Nom(), NomChamp(fk->Champ()), fk->TableFK()->NomTable(), NomChamp(fk->ChampFK())});
             }
-            requetes << Format(mysql ? u"CREATE TABLE IF NOT EXISTS %s (%s%s%s) COLLATE latin1_general_cs"
+            // Every character a text of the base may hold, case and accents told apart as
+            // latin1_general_cs did: latin1 refuses most of them in a strict mode.
+            requetes << Format(mysql ? u"CREATE TABLE IF NOT EXISTS %s (%s%s%s) CHARACTER SET utf8mb4 "
+                                       u"COLLATE utf8mb4_bin"
                                      : u"CREATE TABLE %s (%s%s%s)",
                                {NomTable(), champs, cle, etrangeres});
             break;
@@ -219,6 +222,7 @@ bool TExportSQL::Executer() {
     FTables.clear();
     FBlocs.clear();
     FCodesSansColonne.clear();
+    FTextesCoupes.clear();
     try {
         int erreur = 0;
         FFichier = fs.Creer(FFichierExport, cModeFichiersExport, erreur);
@@ -234,6 +238,7 @@ bool TExportSQL::Executer() {
         EcrireEntete();
         EcrireStructure();
         EcrireContenu();
+        NoterTextesCoupes();
         if (FNbRequetes > 0) FSql += cSautLigne;  // the last items' blank line
         Garder();
         Ecrire(true);
@@ -384,6 +389,17 @@ void TExportSQL::EcrireLignes(TTableDecrite& ATable, TNetXiCommunProduits& AForm
     }
 }
 
+void TExportSQL::NoterTextesCoupes() {
+    const auto noter = [this](const TStructureTableSQL& AStructure) {
+        for (int32_t i = 0; i < AStructure.NombreChamps(); ++i)
+            if (const auto* c = dynamic_cast<const TStructureChampChaine*>(AStructure.GetChampDepuisIndex(i));
+                c && c->Coupes() > 0)
+                FTextesCoupes.push_back({AStructure.NomTable(), c->Nom(), c->Taille(), c->Coupes()});
+    };
+    for (const TTableDecrite& d : FTables) noter(*d.Structure);
+    for (const TBlocDecrit& b : FBlocs) noter(*b.Structure);
+}
+
 void TExportSQL::AjouterRequete(const QString& ATexte) {
     AjouterTexte(FSql, ATexte);
     FSql += cFinRequete;
@@ -477,9 +493,13 @@ bool TExportSQLAutomatiqueOV::Executer(TypeFrequenceImportExport ADeclencheur, Q
     if (fichier.isEmpty()) return false;
     TExportSQL exportation(net, fichier, p.Format, p.Encodage);
     const bool ecrit = exportation.Executer();
+    const auto ajouter = [&ADetail](const QString& ATexte) {
+        ADetail += (ADetail.isEmpty() ? QString() : u"\r\n"_qs) + ATexte;
+    };
     for (const TExportSQL::TCodesSansColonne& c : exportation.CodesSansColonne())
-        ADetail += (ADetail.isEmpty() ? QString() : u"\r\n"_qs) +
-                   Format(LoadResString(ExportSQL_RS_CodesSansColonne), {c.Table, c.Codes.join(u", "_qs)});
+        ajouter(Format(LoadResString(ExportSQL_RS_CodesSansColonne), {c.Table, c.Codes.join(u", "_qs)}));
+    for (const TExportSQL::TTextesCoupes& c : exportation.TextesCoupes())
+        ajouter(Format(LoadResString(ExportSQL_RS_TextesCoupes), {c.Colonne, c.Table, c.Largeur, c.Nombre}));
     return ecrit;
 }
 

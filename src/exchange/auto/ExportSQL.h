@@ -31,6 +31,8 @@ ORV_RESOURCESTRING(ExportSQL_RS_Titre, u"Export automatique SQL");
 ORV_RESOURCESTRING(ExportSQL_RS_Succes, u"Succès de l'opération");
 ORV_RESOURCESTRING(ExportSQL_RS_Echec, u"Echec de l'opération");
 ORV_RESOURCESTRING(ExportSQL_RS_CodesSansColonne, u"Codes de traduction sans colonne dans la table %s : %s");
+ORV_RESOURCESTRING(ExportSQL_RS_TextesCoupes,
+                   u"Textes coupés à la largeur de la colonne %s de la table %s (%d caractères) : %d");
 
 // The structure statements, in the order the script writes them.
 enum class TypeActionSQL : uint8_t { AS_DropAlterFK, AS_Drop, AS_CreateTable, AS_CreateIndex, AS_AlterFK };
@@ -71,6 +73,15 @@ public:
         QStringList Codes;
     };
     const std::vector<TCodesSansColonne>& CodesSansColonne() const { return FCodesSansColonne; }
+    // The text columns whose values were cut to their width, with how many; filled by
+    // Executer.
+    struct TTextesCoupes {
+        QString Table;
+        QString Colonne;
+        int32_t Largeur;
+        int32_t Nombre;
+    };
+    const std::vector<TTextesCoupes>& TextesCoupes() const { return FTextesCoupes; }
 
 private:
     struct TTableDecrite;
@@ -81,6 +92,7 @@ private:
     void EcrireStructure();
     void EcrireContenu();
     void EcrireLignes(TTableDecrite& ATable, TNetXiCommunProduits& AForme, void* ANet);
+    void NoterTextesCoupes();
     // One item: a statement, a comment or a line (CR LF added).
     void AjouterRequete(const QString& ATexte);
     // The INSERT of the row the columns of AStructure hold.
@@ -107,6 +119,7 @@ private:
     std::vector<TTableDecrite> FTables;
     std::vector<TBlocDecrit> FBlocs;
     std::vector<TCodesSansColonne> FCodesSansColonne;
+    std::vector<TTextesCoupes> FTextesCoupes;
 };
 
 // The scheduled run on the served planning.
@@ -118,7 +131,8 @@ public:
 
     // Runs when the settings are active, ADeclencheur is their frequency (a fixed hour or
     // a regular interval) and their folder exists and passes the folder check; journals
-    // "Export automatique SQL" with success or failure in every case.
+    // "Export automatique SQL" with success or failure in every case, naming the
+    // translation codes left out and the columns whose texts were cut.
     void ExporterSQLAutomatique(TypeFrequenceImportExport ADeclencheur) override;
 
 private:

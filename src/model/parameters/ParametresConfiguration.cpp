@@ -185,15 +185,16 @@ bool TParametresConfiguration::DeclarerStructureSQL(const TypeStructuresTables&,
     const auto cardinal = [&](const char* nom) {
         ATable.AjouterChamp<TStructureChampCardinal>(QString::fromLatin1(nom));
     };
-    const auto texte = [&](const char* nom, int32_t taille) {
-        ATable.AjouterChamp<TStructureChampChaine>(QString::fromLatin1(nom), taille);
+    // sansBorne: a name, path or prefix as a user typed it.
+    const auto texte = [&](const char* nom, int32_t taille, bool sansBorne = false) {
+        ATable.AjouterChamp<TStructureChampChaine>(QString::fromLatin1(nom), taille, sansBorne);
     };
     booleen("LIENSELONAUTRESCLASSES");
     booleen("MODULESETCURSUSACTIVES");
     booleen("SUIVIMODIFICATIONPAGEHTML");
     booleen("ACTIVATIONCFA");
-    texte("NOMETABLISSEMENTSPR", 255);
-    texte("NOMFICHIERCOMPLETHTML", 255);
+    texte("NOMETABLISSEMENTSPR", 255, true);
+    texte("NOMFICHIERCOMPLETHTML", 255, true);
     booleen("CONSERVERTRACE");
     cardinal("JOURSCONSERVATIONJOURNAUX");
     booleen("OLDEFFECTIFDESCOURSCALCULE");
@@ -201,7 +202,7 @@ bool TParametresConfiguration::DeclarerStructureSQL(const TypeStructuresTables&,
     cardinal("DATESFORMATEURSDERNIERENR");
     booleen("GESTIONPARELEVES");
     booleen("GESTIONEFFECTIFSAISI");
-    texte("INDICATIFSMSDEFAUT", 50);
+    texte("INDICATIFSMSDEFAUT", 50, true);
     booleen("BASECONSULTABLE");
     booleen("GESTIONDESSTAGES");
     texte("DEVISECOUTHORAIRE", 50);

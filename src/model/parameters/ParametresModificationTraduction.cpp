@@ -142,7 +142,8 @@ bool TParametresModificationTraduction::DeclarerStructureSQL(const TypeStructure
                                                              TStructureTable& ATable) {
     ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_MODIFTRADUC"));
     ATable.AjouterChamp<TStructureChampBoolean>(cAvecRemplacement);
-    for (const auto& colonne : Colonnes()) ATable.AjouterChamp<TStructureChampChaine>(colonne.first, 30);
+    for (const auto& colonne : Colonnes())
+        ATable.AjouterChamp<TStructureChampChaine>(colonne.first, 30, true);
     return true;
 }
 

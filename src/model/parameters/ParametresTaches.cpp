@@ -567,15 +567,23 @@ QString TParametresTaches::FichierConfine(const QString& ARepertoire, const QStr
 
 bool TParametresTaches::DeclarerStructureSQL(const TypeStructuresTables&, TStructureTable& ATable) {
     ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_TACHES"));
+    // An enumeration's name. Declared as a text of any length too, though its names fit
+    // the width: the block is one row of some 140 texts, which at MySQL's 4 bytes a
+    // character pass the 8 KiB an InnoDB row may hold in its page, where a text of any
+    // length is kept off the row.
     const auto chaine = [&](const QString& nom, int32_t taille) {
-        ATable.AjouterChamp<TStructureChampChaine>(nom, taille);
+        ATable.AjouterChamp<TStructureChampChaine>(nom, taille, true);
+    };
+    // A folder, a file name or a format as a user typed it: no bound.
+    const auto texte = [&](const QString& nom) {
+        ATable.AjouterChamp<TStructureChampChaine>(nom, 255, true);
     };
     const auto booleen = [&](const QString& nom) { ATable.AjouterChamp<TStructureChampBoolean>(nom); };
     const auto date = [&](const QString& nom) { ATable.AjouterChamp<TStructureChampDate>(nom); };
     const auto entier = [&](const QString& nom) { ATable.AjouterChamp<TStructureChampInteger>(nom); };
     const auto cardinal = [&](const QString& nom) { ATable.AjouterChamp<TStructureChampCardinal>(nom); };
 
-    chaine(QStringLiteral("EXPORTAUTOSEMRAVEL_REPERTOIRE"), 255);
+    texte(QStringLiteral("EXPORTAUTOSEMRAVEL_REPERTOIRE"));
     booleen(QStringLiteral("EXPORTAUTOSEMRAVEL_ACTIF"));
     chaine(QStringLiteral("EXPORTAUTOSEMRAVEL_FREQUENCE"), 50);
     date(QStringLiteral("EXPORTAUTOSEMRAVEL_HEURE"));
@@ -584,41 +592,41 @@ bool TParametresTaches::DeclarerStructureSQL(const TypeStructuresTables&, TStruc
 
     booleen(QStringLiteral("SAUVSERVEUR_SAUVEGARDEACTIVE"));
     cardinal(QStringLiteral("SAUVSERVEUR_FREQUENCESAUV"));
-    chaine(QStringLiteral("SAUVSERVEUR_REPERTOIRESAUV"), 255);
+    texte(QStringLiteral("SAUVSERVEUR_REPERTOIRESAUV"));
     date(QStringLiteral("SAUVSERVEUR_DATEPROCHAINESAUV"));
 
     booleen(QStringLiteral("ARCHSERVEUR_ARCHIVAGEACTIF"));
     date(QStringLiteral("ARCHSERVEUR_HEUREARCHIVAGE"));
     cardinal(QStringLiteral("ARCHSERVEUR_NOMBREARCHIVES"));
-    chaine(QStringLiteral("ARCHSERVEUR_REPERTOIREARCH"), 255);
+    texte(QStringLiteral("ARCHSERVEUR_REPERTOIREARCH"));
     date(QStringLiteral("ARCHSERVEUR_DATEPROCHAINARCH"));
     booleen(QStringLiteral("ARCHSERVEUR_AVECFICHIEREXTERNE"));
 
     for (int32_t i = 0; i < cNombreExportsAscii; ++i) {
         for (const char* suffixe : {"FORMAT", "REPERTOIRE", "NOMFICHIER", "EXTENSION"})
-            chaine(NomColonneExport(i, suffixe), 255);
+            texte(NomColonneExport(i, suffixe));
         booleen(NomColonneExport(i, "ACTIF"));
         chaine(NomColonneExport(i, "FREQUENCE"), 50);
         date(NomColonneExport(i, "HEURE"));
         entier(NomColonneExport(i, "INTERVALLE"));
     }
     for (int32_t i = 0; i < cNombreImportsAscii; ++i) {
-        chaine(NomColonneImport(i, "FORMAT"), 255);
-        chaine(NomColonneImport(i, "REPERTOIRE"), 255);
+        texte(NomColonneImport(i, "FORMAT"));
+        texte(NomColonneImport(i, "REPERTOIRE"));
         booleen(NomColonneImport(i, "ACTIF"));
         chaine(NomColonneImport(i, "FREQUENCE"), 50);
         date(NomColonneImport(i, "HEURE"));
         entier(NomColonneImport(i, "INTERVALLE"));
     }
 
-    chaine(QStringLiteral("EXPORTAUTOSQL_REPERTOIRE"), 255);
+    texte(QStringLiteral("EXPORTAUTOSQL_REPERTOIRE"));
     booleen(QStringLiteral("EXPORTAUTOSQL_ACTIF"));
     chaine(QStringLiteral("EXPORTAUTOSQL_FREQUENCE"), 50);
     date(QStringLiteral("EXPORTAUTOSQL_HEURE"));
     entier(QStringLiteral("EXPORTAUTOSQL_INTERVALLE"));
     chaine(QStringLiteral("EXPORTAUTOSQL_FORMAT"), 50);
-    chaine(QStringLiteral("EXPORTAUTOSQL_NOMFICHIER"), 255);
-    chaine(QStringLiteral("EXPORTAUTOSQL_EXTENTION"), 255);  // so spelled in existing databases
+    texte(QStringLiteral("EXPORTAUTOSQL_NOMFICHIER"));
+    texte(QStringLiteral("EXPORTAUTOSQL_EXTENTION"));  // so spelled in existing databases
     return true;
 }
 

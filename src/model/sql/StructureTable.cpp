@@ -43,7 +43,7 @@ constexpr size_t cPlaceNombre = 21;                   // a sign and 20 digits
 constexpr size_t cPlaceDate = 8 + 21 + 26;            // To_Date(, the quoted 19 characters, its pattern
 constexpr size_t cPlaceDomaine = 2 + 53 * 3;          // every week, each with its comma
 constexpr size_t cPlaceParEntier = cPlaceNombre + 1;  // with its comma
-constexpr size_t cPlaceReel = 2 + 22;                 // quoted: a sign, 15 digits, "0,0000" or an exponent
+constexpr size_t cPlaceReel = 22;                     // a sign, 15 digits, "0.0000" or an exponent
 
 // Bytes as they stand, widened for UTF-16 text.
 template <class S>
@@ -92,29 +92,50 @@ void LitteralReference(S& ATexte, uint32_t AValeur) {
         AjouterChiffres(ATexte, AValeur, false);
 }
 
-// Quotes doubled, and backslashes for MySQL, which reads one as an escape inside a
-// literal: in one pass, each run without either copied whole.
+// Quotes doubled, and for MySQL, which reads a backslash as an escape inside a literal,
+// backslashes doubled and line breaks written as its escapes \r and \n: its client,
+// reading a script line by line, drops the CR of a CR LF inside a text otherwise. In one
+// pass, each run without any of them copied whole.
 template <class S>
 void LitteralChaine(S& ATexte, QStringView AValeur, bool AMySQL) {
     const char16_t* c = AValeur.utf16();
     const qsizetype taille = AValeur.size();
     ATexte += '\'';
-    // Most texts have neither: tested in a loop without branches, which the compiler
+    // Most texts have none: tested in a loop without branches, which the compiler
     // vectorises, the text goes whole.
-    const char16_t barre = AMySQL ? u'\\' : u'\'';
-    bool aDoubler = false;
-    for (qsizetype i = 0; i < taille; ++i) aDoubler |= (c[i] == u'\'') | (c[i] == barre);
-    if (!aDoubler) {
+    bool aEchapper = false;
+    if (AMySQL)
+        for (qsizetype i = 0; i < taille; ++i)
+            aEchapper |= (c[i] == u'\'') | (c[i] == u'\\') | (c[i] == u'\r') | (c[i] == u'\n');
+    else
+        for (qsizetype i = 0; i < taille; ++i) aEchapper |= c[i] == u'\'';
+    if (!aEchapper) {
         AjouterTexte(ATexte, AValeur);
         ATexte += '\'';
         return;
     }
     qsizetype debut = 0;
     for (qsizetype i = 0; i < taille; ++i) {
-        const char16_t x = c[i];
-        if (x != u'\'' && (x != u'\\' || !AMySQL)) continue;
-        AjouterTexte(ATexte, AValeur.sliced(debut, i + 1 - debut));
-        ATexte += typename S::value_type(x);
+        std::string_view echappee;  // 2 bytes, within the 3 a UTF-16 unit is given
+        switch (c[i]) {
+            case u'\'':
+                echappee = "''";
+                break;
+            case u'\\':
+                echappee = "\\\\";
+                break;
+            case u'\r':
+                echappee = "\\r";
+                break;
+            case u'\n':
+                echappee = "\\n";
+                break;
+            default:
+                continue;
+        }
+        if (!AMySQL && c[i] != u'\'') continue;
+        AjouterTexte(ATexte, AValeur.sliced(debut, i - debut));
+        AjouterAscii(ATexte, echappee);
         debut = i + 1;
     }
     AjouterTexte(ATexte, AValeur.sliced(debut));
@@ -124,7 +145,11 @@ void LitteralChaine(S& ATexte, QStringView AValeur, bool AMySQL) {
 // 'yyyy-mm-dd hh:nn:ss' by hand: the script writes one per dated column of every row,
 // where the general formatter's pattern parsing dominated the export.
 template <class S>
-void LitteralDate(S& ATexte, TDateTime AValeur, bool AOracle) {
+void LitteralDate(S& ATexte, TDateTime AValeur, bool AOracle, bool ANulle) {
+    if (AValeur == 0 && ANulle) {
+        AjouterAscii(ATexte, "NULL");
+        return;
+    }
     int annee = 0, mois = 0, jour = 0, heures = 0, minutes = 0, secondes = 0, ms = 0;
     DecodeDate(AValeur, annee, mois, jour);
     DecodeTime(AValeur, heures, minutes, secondes, ms);
@@ -157,21 +182,19 @@ char* SansZerosFinaux(char* ADebut, char* AFin) {
     return AFin;
 }
 
-// Format("%g") of a real, quoted: 15 significant digits at most, in an exponent form
-// below 1E-5 and from 1E15, "0" for either zero, with the French decimal comma (a point
-// for MySQL). By to_chars, which rounds the exact value as the formatter's printf does,
-// without a string per value.
+// Format("%g") of a real as an SQL numeric literal: 15 significant digits at most, in an
+// exponent form below 1E-5 and from 1E15, "0" for either zero, a decimal point; NULL for
+// NaN and the infinities. By to_chars, which rounds the exact value as the formatter's
+// printf does, without a string per value.
 template <class S>
-void LitteralReel(S& ATexte, double AValeur, bool AMySQL) {
+void LitteralReel(S& ATexte, double AValeur) {
     constexpr int cChiffres = 15;
     char c[40];
     char* fin = c;
     if (AValeur == 0) {
         *fin++ = '0';
-    } else if (std::isnan(AValeur)) {
-        fin = std::copy_n("NAN", 3, c);
-    } else if (std::isinf(AValeur)) {
-        fin = AValeur < 0 ? std::copy_n("-INF", 4, c) : std::copy_n("INF", 3, c);
+    } else if (!std::isfinite(AValeur)) {
+        fin = std::copy_n("NULL", 4, c);
     } else {
         char* const finE =
             std::to_chars(c, std::end(c), AValeur, std::chars_format::scientific, cChiffres - 1).ptr;
@@ -187,11 +210,8 @@ void LitteralReel(S& ATexte, double AValeur, bool AMySQL) {
                 c, std::to_chars(c, std::end(c), AValeur, std::chars_format::fixed, cChiffres - 1 - exposant)
                        .ptr);
         }
-        if (!AMySQL) std::replace(c, fin, '.', ',');
     }
-    ATexte += '\'';
     AjouterAscii(ATexte, std::string_view(c, size_t(fin - c)));
-    ATexte += '\'';
 }
 
 template <class S>
@@ -281,8 +301,32 @@ QString TStructureChamp::GetDeclaration() const {
 
 // --- Text
 
+namespace {
+
+// The dialect's text of any length.
+QString DeclarationTexteLibre(TypeFormatSpecifiqueSQL AFormat) {
+    switch (AFormat) {
+        case TypeFormatSpecifiqueSQL::FSSQL_MySQL:
+            return QStringLiteral("LONGTEXT");
+        case TypeFormatSpecifiqueSQL::FSSQL_Oracle:
+            return QStringLiteral("CLOB");
+        case TypeFormatSpecifiqueSQL::FSSQL_Aucun:
+            break;
+    }
+    return QStringLiteral("TEXT");
+}
+
+}  // namespace
+
+qsizetype LongueurDansLargeur(QStringView AValeur, int32_t ALargeur) {
+    if (ALargeur < 0 || AValeur.size() <= ALargeur) return AValeur.size();
+    qsizetype n = ALargeur;
+    if (n > 0 && AValeur[n - 1].isHighSurrogate()) --n;
+    return n;
+}
+
 QString TStructureChampChaine::DeclarationType() const {
-    return Format(u"VARCHAR (%d)", {FTaille});
+    return Largeur() < 0 ? DeclarationTexteLibre(FFormatSQLST) : Format(u"VARCHAR (%d)", {FTaille});
 }
 
 void TStructureChampChaine::ValeurChaine(const QString& AValeur) {
@@ -290,10 +334,17 @@ void TStructureChampChaine::ValeurChaine(const QString& AValeur) {
     // Oracle's loaders take a line break inside a literal as the end of the statement.
     if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle)
         FValeurChaine.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    if (const qsizetype n = LongueurDansLargeur(FValeurChaine, Largeur()); n < FValeurChaine.size()) {
+        FValeurChaine.truncate(n);
+        CompterCoupe();
+    }
 }
 
 void TStructureChampChaine::AjouterValeur(std::u16string& ATexte) const {
-    LitteralChaine(ATexte, FValeurChaine, FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL);
+    if (FVideEnNull && FValeurChaine.isEmpty())
+        AjouterAscii(ATexte, "NULL");
+    else
+        LitteralChaine(ATexte, FValeurChaine, FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL);
 }
 
 // --- Numbers
@@ -324,7 +375,7 @@ QString TStructureChampDouble::DeclarationType() const {
 }
 
 void TStructureChampDouble::AjouterValeur(std::u16string& ATexte) const {
-    LitteralReel(ATexte, FValeur, FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL);
+    LitteralReel(ATexte, FValeur);
 }
 
 // --- Dates
@@ -335,7 +386,7 @@ QString TStructureChampDate::DeclarationType() const {
 }
 
 void TStructureChampDate::AjouterValeur(std::u16string& ATexte) const {
-    LitteralDate(ATexte, FValeurDate, FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle);
+    LitteralDate(ATexte, FValeurDate, FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle, !FNullInterdit);
 }
 
 // --- Booleans
@@ -370,7 +421,7 @@ void TStructureChampDomaine::AjouterValeur(std::u16string& ATexte) const {
 }
 
 QString TStructureChampEnsembleInteger::DeclarationType() const {
-    return QStringLiteral("VARCHAR (4000)");
+    return DeclarationTexteLibre(FFormatSQLST);
 }
 
 void TStructureChampEnsembleInteger::AjouterValeur(std::u16string& ATexte) const {
@@ -419,6 +470,12 @@ TStructureChamp* TStructureTable::GetChampDepuisNom(QStringView ANom) const {
     for (const auto& champ : FChamps)
         if (AnsiSameText(champ->Nom(), ANom)) return champ.get();
     return nullptr;
+}
+
+void TStructureTable::AjouterIndex(std::unique_ptr<TStructureIndex> AIndex) {
+    for (int32_t i = 0; i < AIndex->NombreChamps(); ++i)
+        if (auto* chaine = dynamic_cast<TStructureChampChaine*>(AIndex->GetChamp(i))) chaine->SetCle();
+    FIndex.push_back(std::move(AIndex));
 }
 
 TStructureIndex* TStructureTable::GetIndex(int32_t AIndice) const {
@@ -589,8 +646,10 @@ void TPlanLigneSQL::Preparer() {
                 if (est((TStructureChampBoolean*)nullptr)) genre = E::Booleen;
                 break;
             case V::Chaine:
-                // Oracle's line breaks are replaced as the column takes its value.
-                if (est((TStructureChampChaine*)nullptr) && format != TypeFormatSpecifiqueSQL::FSSQL_Oracle)
+                // Oracle's line breaks are replaced as the column takes its value, and an
+                // empty text written NULL is the column's own.
+                if (est((TStructureChampChaine*)nullptr) && format != TypeFormatSpecifiqueSQL::FSSQL_Oracle &&
+                    !static_cast<const TStructureChampChaine*>(champ)->VideEnNull())
                     genre = E::Chaine;
                 break;
             case V::Domaine:
@@ -610,6 +669,8 @@ void TPlanLigneSQL::Preparer() {
         e.Genre = genre;
         e.OctetsTexte = source->OctetsTexte;
         e.Connus = 0;
+        e.Largeur = genre == E::Chaine ? static_cast<const TStructureChampChaine*>(champ)->Largeur() : -1;
+        e.DateNulle = !champ->NullInterdit();
         e.Remplir = source->Remplir;
         e.Texte = source->Texte;
         size_t valeur = 0;  // a text's room is its own
@@ -671,11 +732,17 @@ const TPlanLigneSQL::TConnu& TPlanLigneSQL::Connu(const TEtape& AEtape, const vo
     std::memcpy(&cle, AValeur, AEtape.OctetsTexte);
     TConnu& c = FConnus[AEtape.Connus][size_t((cle * 0x9E3779B97F4A7C15ull) >> 60) % cConnusParColonne];
     if (!c.Fait || c.Cle != cle) [[unlikely]] {
+        auto* chaine = dynamic_cast<TStructureChampChaine*>(AEtape.Champ);
+        const int32_t coupes = chaine ? chaine->Coupes() : 0;
         RemplirTexte(AEtape, AValeur);
         c.Octets.clear();
         AjouterTexte(c.Octets, FTexte);
         c.Cle = cle;
         c.Fait = true;
+        c.Coupe = chaine && chaine->Coupes() != coupes;
+        if (c.Coupe) return c;  // counted once already
+    } else if (c.Coupe) [[unlikely]] {
+        static_cast<TStructureChampChaine*>(AEtape.Champ)->CompterCoupe();
     }
     return c;
 }
@@ -722,18 +789,21 @@ void TPlanLigneSQL::Ajouter(TOctetsSQL& AOctets, const void* ARecord) {
                 LitteralEntier(c, CouleurEnRGB(*static_cast<const int32_t*>(valeur)));
                 break;
             case TypeEtape::Date:
-                LitteralDate(c, *static_cast<const double*>(valeur), oracle);
+                LitteralDate(c, *static_cast<const double*>(valeur), oracle, e.DateNulle);
                 break;
             case TypeEtape::Reel:
-                LitteralReel(c, *static_cast<const double*>(valeur), mysql);
+                LitteralReel(c, *static_cast<const double*>(valeur));
                 break;
             case TypeEtape::Booleen:
                 c.Position = (*static_cast<const bool*>(valeur) ? e.Vrai : e.Faux).Ecrire(c.Position);
                 break;
             case TypeEtape::Chaine: {
                 const QString& texte = *static_cast<const QString*>(valeur);
-                reprendre(e, 3 * size_t(texte.size()));
-                LitteralChaine(c, texte, mysql);
+                const qsizetype longueur = LongueurDansLargeur(texte, e.Largeur);
+                if (longueur < texte.size()) [[unlikely]]
+                    static_cast<TStructureChampChaine*>(e.Champ)->CompterCoupe();
+                reprendre(e, 3 * size_t(longueur));
+                LitteralChaine(c, QStringView(texte).first(longueur), mysql);
                 break;
             }
             case TypeEtape::Domaine:

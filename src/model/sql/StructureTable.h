@@ -75,11 +75,33 @@ protected:
 
 // VARCHAR of a given width; the value between single quotes, quotes doubled (and
 // backslashes doubled first for MySQL). Oracle receives CR LF as the two characters \n.
+// A value longer than the width is cut to it and counted, so that the export can tell
+// it: a database in its strict mode refuses the row otherwise. A text the base puts no
+// bound on (ASansBorne) is declared as a text of any length instead (TEXT; LONGTEXT for
+// MySQL, whose TEXT stops at 64 KiB; CLOB for Oracle) and never cut, unless it is part
+// of an index: a key needs a bounded length, so such a column keeps its width.
 class TStructureChampChaine : public TStructureChamp {
 public:
-    TStructureChampChaine(const QString& ANom, int32_t ATaille) : TStructureChamp(ANom), FTaille(ATaille) {}
+    TStructureChampChaine(const QString& ANom, int32_t ATaille, bool ASansBorne = false)
+        : TStructureChamp(ANom), FTaille(ATaille), FSansBorne(ASansBorne) {}
     void AjouterValeur(std::u16string& ATexte) const override;
     const QString& Valeur() const { return FValeurChaine; }
+
+    int32_t Taille() const { return FTaille; }
+    // The width values are cut to; -1 for a column that holds any length.
+    int32_t Largeur() const { return FSansBorne && !FCle ? -1 : FTaille; }
+    // Set by TStructureTable::AjouterIndex.
+    void SetCle() { FCle = true; }
+    // An empty text is written NULL: for an optional identifier under a unique index,
+    // where two empty ones would collide. The column is then never declared NOT NULL.
+    void SetVideEnNull() {
+        FVideEnNull = true;
+        SetNullInterdit(false);
+    }
+    bool VideEnNull() const { return FVideEnNull; }
+    // Values cut to the width since the column was made.
+    int32_t Coupes() const { return FCoupes; }
+    void CompterCoupe() { ++FCoupes; }
 
 protected:
     QString DeclarationType() const override;
@@ -87,8 +109,16 @@ protected:
 
 private:
     int32_t FTaille;  // in characters
+    bool FSansBorne;
+    bool FCle = false;
+    bool FVideEnNull = false;
+    int32_t FCoupes = 0;
     QString FValeurChaine;
 };
+
+// The UTF-16 length of AValeur cut to ALargeur characters (-1: no width), never inside a
+// surrogate pair; the text's own length when it fits.
+qsizetype LongueurDansLargeur(QStringView AValeur, int32_t ALargeur);
 
 // INTEGER (UNSIGNED for MySQL), unsigned decimal.
 class TStructureChampCardinal : public TStructureChamp {
@@ -125,7 +155,10 @@ private:
     int32_t FValeur = 0;
 };
 
-// DOUBLE PRECISION; the French number text between quotes, with a decimal point for MySQL.
+// DOUBLE PRECISION; an SQL numeric literal (15 significant digits, a decimal point, an
+// exponent form for the very small and large), NULL for NaN and the infinities, which
+// no database takes as a number. Quoted text with a decimal comma, as the column used to
+// write outside MySQL, is stored as text or refused, so every dialect writes the literal.
 class TStructureChampDouble : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
@@ -139,7 +172,8 @@ private:
     double FValeur = 0;
 };
 
-// DATETIME (DATE for Oracle): 'yyyy-mm-dd hh:nn:ss', through To_Date for Oracle.
+// DATETIME (DATE for Oracle): 'yyyy-mm-dd hh:nn:ss', through To_Date for Oracle. An absent
+// date (0, the epoch's 1899-12-30) is NULL unless the column is mandatory.
 class TStructureChampDate : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
@@ -188,7 +222,8 @@ private:
     TypeDomaine FValeur;
 };
 
-// A set of integers in its own order: '-3,7,12'.
+// A set of integers in its own order: '-3,7,12'. A set has no bound, so neither has its
+// column (declared as the unbounded texts are) nor its text.
 class TStructureChampEnsembleInteger : public TStructureChamp {
 public:
     using TStructureChamp::TStructureChamp;
@@ -355,7 +390,8 @@ public:
     // "INSERT INTO t (a, b) VALUES (": the head of every row's statement.
     QString EnteteInsert() const;
 
-    void AjouterIndex(std::unique_ptr<TStructureIndex> AIndex) { FIndex.push_back(std::move(AIndex)); }
+    // Its text columns keep their width (TStructureChampChaine::SetCle).
+    void AjouterIndex(std::unique_ptr<TStructureIndex> AIndex);
     int32_t NombreIndex() const { return int32_t(FIndex.size()); }
     TStructureIndex* GetIndex(int32_t AIndice) const;
 
@@ -503,6 +539,8 @@ private:
         TypeEtape Genre;
         uint8_t OctetsTexte;  // Connue: the bytes of the field its literal is kept by
         uint32_t Connus;      // Connue: its literals in FConnus
+        int32_t Largeur;      // Chaine: the width its texts are cut to, -1 for none
+        bool DateNulle;       // Date: an absent date is NULL
         TypeRemplir Remplir;
         void (*Texte)();
         size_t Place;  // room for Avant and a value of fixed size; a text's own size adds
@@ -523,6 +561,7 @@ private:
     struct TConnu {
         uint64_t Cle = 0;
         bool Fait = false;
+        bool Coupe = false;  // the column cut its text: counted again at each row
         std::string Octets;
     };
     static constexpr size_t cConnusParColonne = 16;

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -21,10 +23,14 @@
 #include "foundation/runtime/Extensions.h"
 #include "model/parameters/ParametresModificationTraduction.h"
 #include "model/parameters/ParametresTaches.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/PublicationSurInternet.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "peers/demo/PlanningDemo.h"
+#include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
 #include "support/SystemeFichiersDefaillant.h"
 
@@ -151,7 +157,7 @@ TEST_F(ExportSQL, TheHeadMarksAndStatementFormsFollowTheDialect) {
     EXPECT_TRUE(oracle.contains("/* Script  : ORACLE */\r\n \r\nWHENEVER SQLERROR CONTINUE;\r\n \r\n/*---"));
     EXPECT_FALSE(mysql.contains("WHENEVER"));
     EXPECT_FALSE(oracle.contains("IF EXISTS"));
-    EXPECT_TRUE(mysql.contains(") COLLATE latin1_general_cs;\r\n"));
+    EXPECT_TRUE(mysql.contains(") CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\r\n"));
     EXPECT_TRUE(mysql.contains("CREATE  INDEX "));
     // The generated planning's references all point to tables declared before: no key is
     // added after the tables (their statements are checked on a small description below).
@@ -223,7 +229,7 @@ TEST(StructureTableSQL, WritesEachActionInItsDialect) {
          u"(10),\r\n   "
          u"A INTEGER UNSIGNED,\r\n   CONSTRAINT PK_B PRIMARY KEY (IDENT),\r\n   CONSTRAINT FK_B_A2 FOREIGN "
          u"KEY (A) "
-         u"REFERENCES T_A (IDENT)) COLLATE latin1_general_cs"},
+         u"REFERENCES T_A (IDENT)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin"},
         {S::FSSQL_Aucun, TypeActionSQL::AS_CreateTable,
          u"CREATE TABLE T_B (\r\n   IDENT INTEGER NOT NULL,\r\n   NOM VARCHAR (10),\r\n   A INTEGER,\r\n   "
          u"CONSTRAINT PK_B PRIMARY KEY (IDENT),\r\n   CONSTRAINT FK_B_A2 FOREIGN KEY (A) REFERENCES T_A "
@@ -384,6 +390,29 @@ TEST_F(ExportSQLAutomatique, ATranslationCodeWithoutColumnIsNamedInTheJournal) {
         << Journaux->Evenements[0].toStdString();
 }
 
+// A text past the width its column keeps is cut there, and the run's journal entry names
+// the column, its width and how many were cut.
+TEST_F(ExportSQLAutomatique, ATextCutToItsColumnsWidthIsNamedInTheJournal) {
+    auto* matieres = Base()->ObjetRequis<TXiMatiere>();
+    uint32_t n = 0;
+    for (const uint32_t m : matieres->Numeros()) n = m;
+    ASSERT_NE(n, 0u);
+    TypeMatiere avant;
+    matieres->LireArticle(n, avant);
+    TypeMatiere longue = avant;
+    longue.Libelle = QString(300, u'L');
+    ASSERT_TRUE(matieres->Modifier(n, longue));
+    Executer(F::FE_IntervalleRegulier);
+    ASSERT_TRUE(matieres->Modifier(n, avant));
+    ASSERT_EQ(Journaux->Evenements.size(), 1);
+    EXPECT_TRUE(Journaux->Evenements[0].startsWith(
+        u"Export|Informations|Export automatique SQL|Succès de l'opération\r\nTextes coupés à la largeur de "
+        u"la "
+        u"colonne LIBELLE de la table ORV_MATIERE (255 caractères) : 1|"_qs))
+        << Journaux->Evenements[0].toStdString();
+    EXPECT_TRUE(Lire(Fichier()).contains(", '" + QByteArray(255, 'L') + "', "));
+}
+
 // --- real databases
 
 // Runs the program with the input file; its exit code, the error output in AErreurs.
@@ -503,10 +532,7 @@ public:
         FProcessus.setProgram(FServeur);
         FProcessus.setArguments({u"--no-defaults"_qs, u"--datadir="_qs + donnees, u"--socket="_qs + Socket(),
                                  u"--port="_qs + QString::number(FPort), u"--bind-address=127.0.0.1"_qs,
-                                 u"--user="_qs + utilisateur,
-                                 // The tasks' block is one wide row of short texts: its
-                                 // declared width passes the engine's page, its rows do not.
-                                 u"--innodb-strict-mode=OFF"_qs});
+                                 u"--user="_qs + utilisateur});
         FProcessus.setProcessChannelMode(QProcess::MergedChannels);
         FProcessus.start();
         if (!FProcessus.waitForStarted()) {
@@ -579,6 +605,441 @@ TEST_F(ExportSQL, TheMySQLScriptLoadsTwiceIntoMariaDB) {
             comptes[ligne.section(u'\t', 0, 0)] = ligne.section(u'\t', 1).toInt();
         EXPECT_EQ(Texte(comptes), Texte(attendues));
     }
+}
+
+// --- the scripts read back
+
+// A value as a script or a database holds it, typed: "NULL", "N:" and the number as 17
+// digits give it, or "T:" and the text.
+QString ValeurNombre(double AValeur) {
+    return u"N:"_qs + QString::number(AValeur, 'g', 17);
+}
+
+// The rows of every table, each a list of typed values in its columns' order.
+struct TTablesLues {
+    std::map<QString, QStringList> Colonnes;
+    std::map<QString, std::vector<QStringList>> Lignes;
+
+    // The value of AColonne in each row of ATable.
+    QStringList Valeurs(const QString& ATable, const QString& AColonne) const {
+        QStringList r;
+        const auto colonnes = Colonnes.find(ATable);
+        const auto lignes = Lignes.find(ATable);
+        if (colonnes == Colonnes.end() || lignes == Lignes.end()) return r;
+        const qsizetype k = colonnes->second.indexOf(AColonne);
+        for (const QStringList& l : lignes->second) r << l.value(k);
+        return r;
+    }
+};
+
+// Every INSERT of a script, read strictly: a value is NULL, a numeric literal, a quoted
+// text (quotes doubled; for MySQL a backslash before a backslash, a quote, r or n, and
+// nothing else after one) or, for Oracle, To_Date of a quoted text; anything else is an error.
+class TLecteurInserts {
+public:
+    TLecteurInserts(const QString& AScript, S AFormat) : FTexte(AScript), FFormat(AFormat) {}
+
+    // AErreur: where the script went wrong; empty when every INSERT was read.
+    TTablesLues Lire(QString& AErreur) {
+        TTablesLues r;
+        static const QString cInsert = u"INSERT INTO "_qs;
+        // Each at the start of a line; a text may hold a line break of its own.
+        for (qsizetype debut = FTexte.indexOf(cInsert); debut >= 0;
+             debut = FTexte.indexOf(u"\nINSERT INTO "_qs, FI - 1)) {
+            FI = debut + (FTexte[debut] == u'\n' ? 1 : 0) + cInsert.size();
+            const qsizetype blanc = FTexte.indexOf(u" ("_qs, FI);
+            const qsizetype valeurs = FTexte.indexOf(u") VALUES ("_qs, FI);
+            if (blanc < 0 || valeurs < blanc) return Echec(AErreur, "the INSERT's head");
+            const QString table = FTexte.mid(FI, blanc - FI);
+            const QStringList colonnes = FTexte.mid(blanc + 2, valeurs - blanc - 2).split(u", "_qs);
+            if (!r.Colonnes.count(table)) r.Colonnes[table] = colonnes;
+            if (r.Colonnes[table] != colonnes) return Echec(AErreur, "columns of another order");
+            FI = valeurs + 10;
+            QStringList ligne;
+            for (;;) {
+                QString v;
+                if (!Valeur(v)) return Echec(AErreur, "a value");
+                ligne << v;
+                if (Suit(u", ")) continue;
+                if (Suit(u");\r\n")) break;
+                return Echec(AErreur, "the end of a value");
+            }
+            if (ligne.size() != colonnes.size()) return Echec(AErreur, "as many values as columns");
+            r.Lignes[table].push_back(ligne);
+        }
+        return r;
+    }
+
+private:
+    TTablesLues Echec(QString& AErreur, const char* AAttendu) const {
+        AErreur =
+            u"expected "_qs + QString::fromLatin1(AAttendu) + u" at «"_qs + FTexte.mid(FI, 60) + u"»"_qs;
+        return {};
+    }
+    bool Suit(QStringView AMot) {
+        if (!QStringView(FTexte).sliced(FI).startsWith(AMot)) return false;
+        FI += AMot.size();
+        return true;
+    }
+    bool Texte(QString& AValeur) {
+        if (!Suit(u"'")) return false;
+        QString t;
+        while (FI < FTexte.size()) {
+            const QChar c = FTexte[FI++];
+            if (c == u'\'') {
+                if (!Suit(u"'")) {
+                    AValeur = u"T:"_qs + t;
+                    return true;
+                }
+                t += c;
+            } else if (c == u'\\' && FFormat == S::FSSQL_MySQL) {
+                const QChar e = FI < FTexte.size() ? FTexte[FI++] : QChar();
+                if (e == u'\\' || e == u'\'')
+                    t += e;
+                else if (e == u'r')
+                    t += u'\r';
+                else if (e == u'n')
+                    t += u'\n';
+                else
+                    return false;
+            } else {
+                t += c;
+            }
+        }
+        return false;
+    }
+    bool Valeur(QString& AValeur) {
+        if (Suit(u"NULL")) {
+            AValeur = u"NULL"_qs;
+            return true;
+        }
+        if (FFormat == S::FSSQL_Oracle && Suit(u"To_Date("))
+            return Texte(AValeur) && Suit(u", 'YYYY-MM-DD HH24:MI:SS')");
+        if (FI < FTexte.size() && FTexte[FI] == u'\'') return Texte(AValeur);
+        // -?[0-9]+(\.[0-9]+)?(E-?[0-9]+)?
+        const qsizetype debut = FI;
+        const auto chiffres = [this] {
+            const qsizetype d = FI;
+            while (FI < FTexte.size() && FTexte[FI].isDigit() && FTexte[FI].unicode() < 0x80) ++FI;
+            return FI > d;
+        };
+        Suit(u"-");
+        if (!chiffres()) return false;
+        if (Suit(u".") && !chiffres()) return false;
+        if (Suit(u"E")) {
+            Suit(u"-");
+            if (!chiffres()) return false;
+        }
+        bool ok = false;
+        const double x = QStringView(FTexte).sliced(debut, FI - debut).toDouble(&ok);
+        AValeur = ValeurNombre(x);
+        return ok;
+    }
+
+    const QString& FTexte;
+    S FFormat;
+    qsizetype FI = 0;
+};
+
+std::vector<uint32_t> Numeros(const TXi& ATable) {
+    std::vector<uint32_t> r;
+    for (const uint32_t n : ATable.Numeros()) r.push_back(n);
+    return r;
+}
+
+// One query that gives every row of every table as a JSON array, the table's name first,
+// the columns in arrays of at most 50 (sqlite3 takes at most 100 arguments).
+QString RequeteRelecture(const TTablesLues& AScript, const QString& AFonction) {
+    QString r;
+    for (const auto& [table, colonnes] : AScript.Colonnes) {
+        QStringList morceaux;
+        for (qsizetype i = 0; i < colonnes.size(); i += 50)
+            morceaux << AFonction + u"("_qs + colonnes.mid(i, 50).join(u", "_qs) + u")"_qs;
+        r += u"SELECT "_qs + AFonction + u"('"_qs + table + u"', "_qs + morceaux.join(u", "_qs) +
+             u") FROM "_qs + table + u";\n"_qs;
+    }
+    return r;
+}
+
+// A database's rows, one JSON array a line, read strictly: a line that is not an array
+// of a known table's values fails. MariaDB gives a date-time column as its text.
+TTablesLues LireRelecture(const QString& ASortie, const TTablesLues& AScript, QString& AErreur) {
+    TTablesLues r;
+    r.Colonnes = AScript.Colonnes;
+    for (const QString& ligne : ASortie.split(u'\n', Qt::SkipEmptyParts)) {
+        QJsonParseError e;
+        const QJsonDocument d = QJsonDocument::fromJson(ligne.toUtf8(), &e);
+        if (e.error != QJsonParseError::NoError || !d.isArray() || d.array().isEmpty() ||
+            !AScript.Colonnes.count(d.array().first().toString())) {
+            AErreur = u"not a row: "_qs + ligne.left(200);
+            return {};
+        }
+        const QJsonArray a = d.array();
+        QJsonArray colonnes;
+        for (qsizetype i = 1; i < a.size(); ++i)
+            for (const QJsonValue v : a[i].toArray()) colonnes.append(v);
+        QStringList valeurs;
+        for (const QJsonValue v : colonnes) {
+            if (v.isNull())
+                valeurs << u"NULL"_qs;
+            else if (v.isDouble())
+                valeurs << ValeurNombre(v.toDouble());
+            else if (v.isString())
+                valeurs << u"T:"_qs + v.toString();
+            else
+                AErreur = u"a value of another kind: "_qs + ligne.left(200);
+        }
+        r.Lignes[a.first().toString()].push_back(valeurs);
+    }
+    return r;
+}
+
+// Every table's rows equal, in any order; the first rows that differ otherwise.
+std::string Differences(const TTablesLues& AAttendues, const TTablesLues& ALues) {
+    std::string r;
+    for (const auto& [table, lignes] : AAttendues.Lignes) {
+        std::vector<QStringList> a = lignes;
+        const auto l = ALues.Lignes.find(table);
+        std::vector<QStringList> b = l == ALues.Lignes.end() ? std::vector<QStringList>{} : l->second;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        if (a == b) continue;
+        r += table.toStdString() + ": " + std::to_string(a.size()) + " rows expected, " +
+             std::to_string(b.size()) + " read";
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) {
+                r += "; expected «" + a[i].join(u'|').toStdString() + "», read «" +
+                     b[i].join(u'|').toStdString() + "»";
+                break;
+            }
+        r += "\n";
+    }
+    return r;
+}
+
+// The texts a user gives that a script must carry whole: quotes, the separators of other
+// formats, backslashes, accents, Œ and line breaks.
+const QString cTexteDifficile = u"Œuvre d'art ; \"l'atelier\", C:\\temp\\n é"_qs;
+
+// The demo planning as shipped, and the generated university at a fortieth of its size,
+// each written as the demo writer does and read as the server reads it, then given
+// hostile texts, a real with decimals and sent messages without a gateway's id.
+class ExportSQLRelu : public testing::TestWithParam<const char*> {
+protected:
+    static void TearDownTestSuite() {
+        for (auto& [nom, b] : s_Bases) {
+            delete b.Base;
+            delete b.Dossier;
+        }
+        s_Bases.clear();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(Sortie.isValid());
+        TBase& b = s_Bases[GetParam()];
+        if (!b.Base) {
+            ASSERT_NO_FATAL_FAILURE(Preparer(GetParam(), b));
+        }
+        FBase = b.Base;
+    }
+
+    // The script of the planning, its cuts in ACoupes.
+    QString Script(S AFormat, std::vector<TExportSQL::TTextesCoupes>* ACoupes = nullptr) {
+        const QString chemin = Sortie.filePath(u"script"_qs + QString::number(int(AFormat)) + u".sql"_qs);
+        TExportSQL e(FBase->NetBase.get(), chemin, AFormat, E::TEF_Utf8);
+        EXPECT_TRUE(e.Executer());
+        if (ACoupes) *ACoupes = e.TextesCoupes();
+        return chemin;
+    }
+    static TTablesLues LireScript(const QString& AChemin, S AFormat) {
+        const QString texte = QString::fromUtf8(Lire(AChemin));
+        QString erreur;
+        TTablesLues r = TLecteurInserts(texte, AFormat).Lire(erreur);
+        EXPECT_EQ(erreur.toStdString(), "");
+        EXPECT_GT(r.Lignes.size(), 30u);
+        return r;
+    }
+    // What the rows read back hold of the base: the hostile texts whole where they fit, cut
+    // to the index's width where not, the real as a number, no gateway id as NULL, no absent
+    // date as a date, the demo's holiday label whole.
+    // ASaut: a line break inside a text as the database holds it.
+    void VerifierBase(const TTablesLues& ALues, const QString& ASaut = u"\r\n"_qs) const {
+        const QStringList libelles = ALues.Valeurs(u"ORV_MATIERE"_qs, u"LIBELLE"_qs);
+        EXPECT_TRUE(libelles.contains(u"T:"_qs + cTexteDifficile)) << Texte(libelles);
+        EXPECT_TRUE(libelles.contains(u"T:"_qs + QString(250, u'y') + cTexteDifficile.left(5)))
+            << Texte(libelles);
+        EXPECT_TRUE(ALues.Valeurs(u"ORV_MATIERE"_qs, u"NOMCOMPLET"_qs)
+                        .contains(u"T:"_qs + cTexteDifficile + ASaut + QString(300, u'x')));
+        EXPECT_TRUE(ALues.Valeurs(u"ORV_CoutHoraire"_qs, u"VALEUR"_qs).contains(ValeurNombre(0.07)));
+        auto* sms = FBase->Base->ObjetRequis<TXiSMSEnvoye>();
+        qsizetype sansId = 0;
+        for (const uint32_t n : sms->Numeros())
+            sansId += sms->GetPointeurArticleExistant(n)->SMSMID.isEmpty();
+        EXPECT_GE(sansId, 2);
+        EXPECT_EQ(ALues.Valeurs(u"ORV_SMSENVOYE"_qs, u"SMSMID"_qs).count(u"NULL"_qs), sansId);
+        qsizetype zeros = 0, nulles = 0;
+        for (const auto& [table, lignes] : ALues.Lignes)
+            for (const QStringList& l : lignes) {
+                zeros += l.count(u"T:1899-12-30 00:00:00"_qs);
+                nulles += l.count(u"NULL"_qs);
+            }
+        EXPECT_EQ(zeros, 0);
+        EXPECT_GT(nulles, 0);
+        if (GetParam() == std::string("demo")) {
+            QStringList periodes;
+            for (int i = 0; i < 5; ++i)
+                periodes << ALues.Valeurs(u"ORV_CALENDRIER"_qs, u"LIBPERIODES"_qs + QString::number(i));
+            EXPECT_TRUE(periodes.contains(u"T:Vacances d'automne"_qs)) << Texte(periodes);
+        }
+    }
+
+    QTemporaryDir Sortie;
+    test::TBaseDemoLue* FBase = nullptr;
+
+private:
+    struct TBase {
+        test::TBaseDemoLue* Base = nullptr;
+        QTemporaryDir* Dossier = nullptr;
+    };
+    static void Preparer(const std::string& ANom, TBase& AResultat) {
+        test::TDescriptionDemo d;
+        if (ANom == "demo") {
+            d = test::LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), test::TypePresetDemo::Demo);
+        } else {
+            d.Planning = test::ReduireDescriptionPlanning(test::TDescriptionPlanning::Universite(), 40);
+            d.NomPlanning = u"Universite"_qs;
+        }
+        AResultat.Dossier = new QTemporaryDir;
+        AResultat.Base = new test::TBaseDemoLue(
+            test::LireBaseDemo(test::EcrireBaseDemo(d, AResultat.Dossier->path(), false)));
+        TBaseXiOV* base = AResultat.Base->Base.get();
+        auto* matieres = base->ObjetRequis<TXiMatiere>();
+        const std::vector<uint32_t> m = Numeros(*matieres);
+        ASSERT_GE(m.size(), 2u);
+        TypeMatiere a;
+        matieres->LireArticle(m[0], a);
+        a.Libelle = cTexteDifficile;
+        // Past any width: the column of any length holds it whole.
+        a.NomComplet = cTexteDifficile + u"\r\n"_qs + QString(300, u'x');
+        ASSERT_TRUE(matieres->Modifier(m[0], a));
+        // Past the width its index needs: cut there, and the cut told.
+        matieres->LireArticle(m[1], a);
+        a.Libelle = QString(250, u'y') + cTexteDifficile;
+        ASSERT_TRUE(matieres->Modifier(m[1], a));
+        auto* couts = base->ObjetRequis<TXiCoutHoraire>();
+        ASSERT_FALSE(Numeros(*couts).empty());
+        TypeCoutHoraire c;
+        couts->LireArticle(Numeros(*couts).front(), c);
+        c.Valeur = 0.07;
+        ASSERT_TRUE(couts->Modifier(c.Ident, c));
+        auto* sms = base->ObjetRequis<TXiSMSEnvoye>();
+        const std::vector<uint32_t> s = Numeros(*sms);
+        ASSERT_GE(s.size(), 2u);
+        for (const uint32_t n : {s[0], s[1]}) {
+            TypeSMSEnvoyeCP e;
+            sms->LireArticle(n, e);
+            e.SMSMID.clear();
+            ASSERT_TRUE(sms->Modifier(n, e));
+        }
+    }
+    static inline std::map<std::string, TBase> s_Bases;
+};
+
+INSTANTIATE_TEST_SUITE_P(Plannings, ExportSQLRelu, testing::Values("demo", "university"));
+
+TEST_P(ExportSQLRelu, TheGenericScriptReadsBackFromSqliteAsTheBaseHoldsIt) {
+    const QString sqlite = QStandardPaths::findExecutable(u"sqlite3"_qs);
+    if (sqlite.isEmpty()) GTEST_SKIP() << "sqlite3 is not installed (scripts/install-deps.sh)";
+    std::vector<TExportSQL::TTextesCoupes> coupes;
+    const QString script = Script(S::FSSQL_Aucun, &coupes);
+    // The one text past its index's width, told; every other fits its column.
+    ASSERT_EQ(coupes.size(), 1u);
+    EXPECT_EQ(coupes[0].Table, u"ORV_MATIERE"_qs);
+    EXPECT_EQ(coupes[0].Colonne, u"LIBELLE"_qs);
+    EXPECT_EQ(coupes[0].Largeur, 255);
+    EXPECT_EQ(coupes[0].Nombre, 1);
+    const TTablesLues ecrites = LireScript(script, S::FSSQL_Aucun);
+    const QString base = Sortie.filePath(u"base.db"_qs);
+    QString sortie, erreurs;
+    Lancer(sqlite, {u"-batch"_qs, base}, script, sortie, erreurs);
+    // sqlite3 knows no ALTER of a constraint, and a first load has no table to drop: the
+    // only errors allowed.
+    // (A statement's line is that of the comments before it: the first drop's is the head's.)
+    const TChargement c =
+        Analyser(erreurs, Lire(script), [](const QString& AStatement, const QString& AErreur) {
+            return AStatement.startsWith(u"ALTER TABLE "_qs) ||
+                   (!AStatement.startsWith(u"INSERT"_qs) && AErreur.contains(u"no such table"_qs));
+        });
+    EXPECT_EQ(Texte(c.Autres), "");
+    EXPECT_EQ(Texte(c.Refusees), "");
+    QFile f(Sortie.filePath(u"relecture.sql"_qs));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(RequeteRelecture(ecrites, u"json_array"_qs).toUtf8());
+    f.close();
+    ASSERT_EQ(Lancer(sqlite, {u"-batch"_qs, base}, f.fileName(), sortie, erreurs), 0)
+        << erreurs.toStdString();
+    QString erreur;
+    const TTablesLues lues = LireRelecture(sortie, ecrites, erreur);
+    ASSERT_EQ(erreur.toStdString(), "");
+    // The sqlite3 shell reads a script line by line and drops the CR that ends a line, in
+    // a text too: the script holds CR LF, standard SQL has no escape for it.
+    TTablesLues attendues = ecrites;
+    for (auto& [table, lignes] : attendues.Lignes)
+        for (QStringList& l : lignes)
+            for (QString& v : l)
+                if (v.startsWith(u"T:"_qs)) v.replace(u"\r\n"_qs, u"\n"_qs);
+    EXPECT_EQ(Differences(attendues, lues), "");
+    VerifierBase(lues, u"\n"_qs);
+}
+
+TEST_P(ExportSQLRelu, TheMySQLScriptReadsBackFromMariaDBAsTheBaseHoldsIt) {
+    ServeurMariaDB serveur;
+    QString erreur;
+    if (!serveur.Demarrer(erreur)) {
+        if (erreur == u"absent"_qs) GTEST_SKIP() << "MariaDB is not installed (scripts/install-deps.sh)";
+        FAIL() << erreur.toStdString();
+    }
+    QString sortie, erreurs;
+    ASSERT_EQ(serveur.Client({u"-e"_qs, u"CREATE DATABASE planning"_qs}, {}, sortie, erreurs), 0)
+        << erreurs.toStdString();
+    const QString script = Script(S::FSSQL_MySQL);
+    const TTablesLues ecrites = LireScript(script, S::FSSQL_MySQL);
+    serveur.Client({u"--force"_qs, u"--default-character-set=utf8mb4"_qs, u"planning"_qs}, script, sortie,
+                   erreurs);
+    // Not one error: no key is added after the tables, so not even a drop of one fails.
+    const TChargement c =
+        Analyser(erreurs, Lire(script), [](const QString&, const QString&) { return false; });
+    EXPECT_EQ(Texte(c.Autres), "");
+    EXPECT_EQ(Texte(c.Refusees), "");
+    QFile f(Sortie.filePath(u"relecture.sql"_qs));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(RequeteRelecture(ecrites, u"JSON_ARRAY"_qs).toUtf8());
+    f.close();
+    ASSERT_EQ(
+        serveur.Client({u"-N"_qs, u"-B"_qs, u"-r"_qs, u"--default-character-set=utf8mb4"_qs, u"planning"_qs},
+                       f.fileName(), sortie, erreurs),
+        0)
+        << erreurs.toStdString();
+    const TTablesLues lues = LireRelecture(sortie, ecrites, erreur);
+    ASSERT_EQ(erreur.toStdString(), "");
+    EXPECT_EQ(Differences(ecrites, lues), "");
+    VerifierBase(lues);
+}
+
+// No Oracle here: its script holds the generic script's rows, read strictly, with its own
+// dates and line breaks, and declares its texts of any length as CLOB.
+TEST_P(ExportSQLRelu, TheOracleScriptHoldsTheGenericScriptsRows) {
+    const QString oracle = Script(S::FSSQL_Oracle);
+    const TTablesLues lues = LireScript(oracle, S::FSSQL_Oracle);
+    TTablesLues attendues = LireScript(Script(S::FSSQL_Aucun), S::FSSQL_Aucun);
+    for (auto& [table, lignes] : attendues.Lignes)
+        for (QStringList& l : lignes)
+            for (QString& v : l)
+                if (v.startsWith(u"T:"_qs)) v.replace(u"\r\n"_qs, u"\\n"_qs);
+    EXPECT_EQ(Differences(attendues, lues), "");
+    EXPECT_EQ(lues.Colonnes, attendues.Colonnes);
+    const QByteArray texte = Lire(oracle);
+    EXPECT_TRUE(texte.contains("   NOMCOMPLET CLOB,\r\n"));
+    EXPECT_TRUE(texte.contains("   LIBELLE VARCHAR (255),\r\n"));
 }
 
 }  // namespace
