@@ -232,7 +232,8 @@ int TCorrespondanceImportExport::IndexOf(const QString& ANom) const {
     if (!FIndexAJour) {
         FIndex.clear();
         FIndex.reserve(qsizetype(FListe.size()));
-        for (size_t i = 0; i < FListe.size(); ++i) FIndex.tryEmplace(FListe[i].Nom, int(i));
+        // From the end, so that a name stored twice keeps its first position.
+        for (size_t i = FListe.size(); i-- > 0;) FIndex.insert(FListe[i].Nom, int(i));
         FIndexAJour = true;
     }
     // The name as stored is the usual case (each tuple hands every column over): found
@@ -255,7 +256,7 @@ int TCorrespondanceImportExport::Ajouter(const QString& ANom, TChampImportExport
     if (it == FListe.end()) {
         FListe.push_back({ANom, AChamp, dynamic_cast<TChampImport*>(AChamp)});
         const int i = int(FListe.size()) - 1;
-        if (FIndexAJour) FIndex.tryEmplace(ANom, i);
+        if (FIndexAJour && !FIndex.contains(ANom)) FIndex.insert(ANom, i);
         return i;
     }
     it = FListe.insert(it, {ANom, AChamp, dynamic_cast<TChampImport*>(AChamp)});
