@@ -69,10 +69,10 @@ protected:
         const TDateTime heure(
             std::fmod(double(QTime::currentTime().msecsSinceStartOfDay() + 4000) / 86400000.0, 1.0));
         ASSERT_EQ(Admin->MessageRefus<IServiceParametresTaches>([&](TProxyServiceInvocable& s) {
-                      AppelerDistant<&IServiceParametresTaches::ModifierParametresImportASCII>(
-                          s, TypeImportAsciiAutomatique::tiaEnseignant, QString(), AFichier, true,
-                          TF::FE_HeureFixe, heure, int32_t(1));
-                  }),
+            AppelerDistant<&IServiceParametresTaches::ModifierParametresImportASCII>(
+                s, TypeImportAsciiAutomatique::tiaEnseignant, QString(), AFichier, true, TF::FE_HeureFixe,
+                heure, int32_t(1));
+        }),
                   QString());
     }
 
@@ -111,7 +111,8 @@ TEST_F(EntreesHostiles, ANamedPipeToImportIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
     ASSERT_NO_FATAL_FAILURE(ProgrammerImport(tube));
     // Nobody ever writes to the pipe: a server that waited on it would answer nobody.
-    EXPECT_TRUE(ServirJusquA(u"ce n'est pas un fichier ordinaire"_qs)) << Run.JournauxEvenements().toStdString();
+    EXPECT_TRUE(ServirJusquA(u"ce n'est pas un fichier ordinaire"_qs))
+        << Run.JournauxEvenements().toStdString();
 }
 
 TEST_F(EntreesHostiles, ATeachersFileOfAHundredThousandColumnsIsImported) {
@@ -124,7 +125,8 @@ TEST_F(EntreesHostiles, ATeachersFileOfAHundredThousandColumnsIsImported) {
         f.write(ligne + "\r\n");
     }
     ASSERT_NO_FATAL_FAILURE(ProgrammerImport(fichier));
-    EXPECT_TRUE(ServirJusquA(u"Import automatique : Enseignants"_qs)) << Run.JournauxEvenements().toStdString();
+    EXPECT_TRUE(ServirJusquA(u"Import automatique : Enseignants"_qs))
+        << Run.JournauxEvenements().toStdString();
     EXPECT_TRUE(Run.JournauxEvenements().contains(u"Succès de l'opération"_qs));
 }
 
@@ -136,8 +138,8 @@ TEST_F(EntreesHostiles, AWebDocumentOfTwoHundredThousandAttributesIsRefusedWithI
     QProcess client;
     QElapsedTimer t;
     t.start();
-    client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(Run.PortDonnees), u"--description"_qs,
-                                              Run.Description, u"services"_qs});
+    client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(Run.PortDonnees),
+                                              u"--description"_qs, Run.Description, u"services"_qs});
     QString refus;
     try {
         Admin->TraiterSaisiesNet(document);
