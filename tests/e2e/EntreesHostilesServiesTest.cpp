@@ -100,7 +100,8 @@ protected:
         return false;
     }
 
-    test::TLancementServeur Run{true};
+    // On the desktop (offscreen), whose events journal is in the run's folder.
+    test::TLancementServeur Run{false};
     std::unique_ptr<test::TClientEssai> Admin;
     QString Imports;
     qint64 Pire = 0;  // in ms
@@ -111,8 +112,7 @@ TEST_F(EntreesHostiles, ANamedPipeToImportIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
     ASSERT_NO_FATAL_FAILURE(ProgrammerImport(tube));
     // Nobody ever writes to the pipe: a server that waited on it would answer nobody.
-    EXPECT_TRUE(ServirJusquA(u"ce n'est pas un fichier ordinaire"_qs))
-        << Run.JournauxEvenements().toStdString();
+    EXPECT_TRUE(ServirJusquA(u"pas un fichier ordinaire"_qs)) << Run.JournauxEvenements().toStdString();
 }
 
 TEST_F(EntreesHostiles, ATeachersFileOfAHundredThousandColumnsIsImported) {
@@ -127,7 +127,7 @@ TEST_F(EntreesHostiles, ATeachersFileOfAHundredThousandColumnsIsImported) {
     ASSERT_NO_FATAL_FAILURE(ProgrammerImport(fichier));
     EXPECT_TRUE(ServirJusquA(u"Import automatique : Enseignants"_qs))
         << Run.JournauxEvenements().toStdString();
-    EXPECT_TRUE(Run.JournauxEvenements().contains(u"Succès de l'opération"_qs));
+    EXPECT_TRUE(Run.JournauxEvenements().contains(u"Import automatique : Enseignants\", \"Succès"_qs));
 }
 
 TEST_F(EntreesHostiles, AWebDocumentOfTwoHundredThousandAttributesIsRefusedWithItsReason) {
@@ -147,7 +147,7 @@ TEST_F(EntreesHostiles, AWebDocumentOfTwoHundredThousandAttributesIsRefusedWithI
         refus = e.Message();
     }
     EXPECT_TRUE(refus.contains(u"plus de 1024 attributs"_qs)) << refus.toStdString();
-    ASSERT_TRUE(client.waitForFinished(60000));
+    ASSERT_TRUE(client.state() == QProcess::NotRunning || client.waitForFinished(60000));
     Pire = std::max(Pire, t.elapsed());
     EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
     ClientServi();
