@@ -84,6 +84,38 @@ void BM_ImportTexte_ConversionValidation_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportTexte_ConversionValidation_Baseline)->Unit(benchmark::kMillisecond);
 
+// Three lines of 100,000 columns, the first two associated: the cost must grow with the
+// columns, not with their square (a sorted insertion and a scan by name per column did).
+constexpr int NbColonnesLarges = orv::bench::TailleFigures(100000, 1000);
+
+QByteArray TexteLarge() {
+    QByteArray ligne = "Nom;Pr\xE9nom";
+    for (int i = 2; i < NbColonnesLarges; ++i) ligne += ";valeur";
+    return ligne + "\r\n" + ligne + "\r\n" + ligne + "\r\n";
+}
+
+void BM_ImportTexte_LignesLarges(benchmark::State& state) {
+    const QByteArray texte = TexteLarge();
+    for (auto _ : state) benchmark::DoNotOptimize(Importer(texte));
+    state.SetItemsProcessed(int64_t(state.iterations()) * 3 * NbColonnesLarges);
+    state.SetBytesProcessed(int64_t(state.iterations()) * texte.size());
+}
+BENCHMARK(BM_ImportTexte_LignesLarges)->Unit(benchmark::kMillisecond);
+
+// The same text decoded and split into fields, nothing converted.
+void BM_ImportTexte_LignesLarges_Baseline(benchmark::State& state) {
+    const QByteArray texte = TexteLarge();
+    for (auto _ : state) {
+        qsizetype champs = 0;
+        for (const QString& l : TTextStreamReader::DecouperLignes(DecoderTexte(texte, nullptr)))
+            champs += DecouperLigneDelimitee(l, u';').size();
+        benchmark::DoNotOptimize(champs);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 3 * NbColonnesLarges);
+    state.SetBytesProcessed(int64_t(state.iterations()) * texte.size());
+}
+BENCHMARK(BM_ImportTexte_LignesLarges_Baseline)->Unit(benchmark::kMillisecond);
+
 class ExportBanc : public TExport {
 public:
     TChampExportString* Nom = nullptr;

@@ -79,11 +79,9 @@ void TSourceImportTxt::InitialiserCorrespondance(std::unique_ptr<TCorrespondance
     else
         ACorrespondance = std::make_unique<TCorrespondanceImport>(true);
     FChampSource.clear();
-    for (int i = 1; i <= valeurs.size(); ++i) {
-        const QString nom = QString::number(i);
-        FChampSource.append(nom);
-        ACorrespondance->Associer(nom, nullptr);
-    }
+    FChampSource.reserve(valeurs.size());
+    for (int i = 1; i <= valeurs.size(); ++i) FChampSource.append(QString::number(i));
+    ACorrespondance->DefinirChampsSources(FChampSource);
 }
 
 bool TSourceImportTxt::ProchainTupleImport() {

@@ -229,15 +229,17 @@ void TChampExport::GetAs(QString&, TOptionsFormatImportExport&) {}
 // --- Mappings ---
 
 int TCorrespondanceImportExport::IndexOf(const QString& ANom) const {
-    if (!FTriee) {
-        for (size_t i = 0; i < FListe.size(); ++i)
-            if (FListe[i].Nom == ANom) return int(i);
-        return -1;
+    if (!FIndexAJour) {
+        FIndex.clear();
+        FIndex.reserve(qsizetype(FListe.size()));
+        // From the end, so that a name stored twice keeps its first position.
+        for (size_t i = FListe.size(); i-- > 0;) FIndex.insert(FListe[i].Nom, int(i));
+        FIndexAJour = true;
     }
     // The name as stored is the usual case (each tuple hands every column over): found
     // without the collator.
-    for (size_t i = 0; i < FListe.size(); ++i)
-        if (FListe[i].Nom == ANom) return int(i);
+    if (const auto it = FIndex.constFind(ANom); it != FIndex.cend()) return *it;
+    if (!FTriee) return -1;
     auto it = std::lower_bound(FListe.begin(), FListe.end(), ANom, [](const TEntree& e, const QString& n) {
         return AnsiCompareText(e.Nom, n) < 0;
     });
@@ -246,14 +248,19 @@ int TCorrespondanceImportExport::IndexOf(const QString& ANom) const {
 }
 
 int TCorrespondanceImportExport::Ajouter(const QString& ANom, TChampImportExport* AChamp) {
-    if (!FTriee) {
+    auto it = FListe.end();
+    if (FTriee)
+        it = std::lower_bound(FListe.begin(), FListe.end(), ANom, [](const TEntree& e, const QString& n) {
+            return AnsiCompareText(e.Nom, n) < 0;
+        });
+    if (it == FListe.end()) {
         FListe.push_back({ANom, AChamp, dynamic_cast<TChampImport*>(AChamp)});
-        return int(FListe.size()) - 1;
+        const int i = int(FListe.size()) - 1;
+        if (FIndexAJour && !FIndex.contains(ANom)) FIndex.insert(ANom, i);
+        return i;
     }
-    auto it = std::lower_bound(FListe.begin(), FListe.end(), ANom, [](const TEntree& e, const QString& n) {
-        return AnsiCompareText(e.Nom, n) < 0;
-    });
     it = FListe.insert(it, {ANom, AChamp, dynamic_cast<TChampImport*>(AChamp)});
+    IndexPerime();
     return int(it - FListe.begin());
 }
 
@@ -322,6 +329,21 @@ bool TCorrespondanceImport::NotifierDonneeImport(const QString& AChampSource,
     return true;
 }
 
+void TCorrespondanceImport::DefinirChampsSources(const QStringList& AChampsSources) {
+    FListe.clear();
+    IndexPerime();
+    FListe.reserve(size_t(AChampsSources.size()));
+    for (const QString& nom : AChampsSources) FListe.push_back({nom, nullptr, nullptr});
+    // The list is sorted: stable, then the first of equal names kept, which is what one
+    // Associer per name would leave.
+    std::stable_sort(FListe.begin(), FListe.end(),
+                     [](const TEntree& a, const TEntree& b) { return AnsiCompareText(a.Nom, b.Nom) < 0; });
+    FListe.erase(
+        std::unique(FListe.begin(), FListe.end(),
+                    [](const TEntree& a, const TEntree& b) { return AnsiCompareText(a.Nom, b.Nom) == 0; }),
+        FListe.end());
+}
+
 TChampImport* TCorrespondanceImport::GetAssocie(const QString& AChampSource) const {
     const int i = IndexOf(AChampSource);
     return i < 0 ? nullptr : GetAssocie(i);
@@ -354,6 +376,7 @@ void TCorrespondanceImport::ChangerChampSource(const QString& AOldChampSource,
     if (i < 0) return;
     TChampImportExport* champ = FListe[size_t(i)].Champ;
     FListe.erase(FListe.begin() + i);
+    IndexPerime();
     AjouterAssociation(ANewChampSource, champ);
 }
 
@@ -365,7 +388,9 @@ void TCorrespondanceExport::AjouterChampAExporter(TChampExport* AChamp) {
 
 void TCorrespondanceExport::SupprimerChampAExporter(TChampExport* AChamp) {
     auto it = std::find_if(FListe.begin(), FListe.end(), [&](const TEntree& e) { return e.Champ == AChamp; });
-    if (it != FListe.end()) FListe.erase(it);
+    if (it == FListe.end()) return;
+    FListe.erase(it);
+    IndexPerime();
 }
 
 void TCorrespondanceExport::InitialiserArbre(TOptionsFormatImportExport& AFormat) {
@@ -385,6 +410,7 @@ void TCorrespondanceExport::InitialiserArbre(TOptionsFormatImportExport& AFormat
     }
     FListe.erase(FListe.begin() + remplace);
     FListe.insert(FListe.begin() + remplace, sous.begin(), sous.end());
+    IndexPerime();
 }
 
 bool TCorrespondanceExport::GetNextNomColonne(TChampExport*& AChamp, QString& ANomColonne) {

@@ -8,6 +8,7 @@
 // number to the caller's handler (which may be absent), and the run goes on.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -241,7 +242,10 @@ class TCorrespondanceImportExport {
 public:
     virtual ~TCorrespondanceImportExport() = default;
 
-    void Vider() { FListe.clear(); }
+    void Vider() {
+        FListe.clear();
+        FIndexAJour = false;
+    }
     bool ConcerneChamp(const TChampImportExport* AChamp) const;
     bool RequiertChamp(const TChampImportExport* AChamp) const;
     bool ChampEstManquant(const TChampImportExport* AChamp) const;
@@ -263,9 +267,18 @@ protected:
     // Position of the name (case-insensitive in the sorted list, exact otherwise), -1.
     int IndexOf(const QString& ANom) const;
     int Ajouter(const QString& ANom, TChampImportExport* AChamp);
+    // Every change of FListe but an append calls it.
+    void IndexPerime() { FIndexAJour = false; }
 
     std::vector<TEntree> FListe;
     bool FTriee;
+
+private:
+    // The position of each name as stored (its first one), made again after a change: a
+    // source of many columns hands each of them over on every line, and a scan per name
+    // would cost the square of the columns.
+    mutable QHash<QString, int> FIndex;
+    mutable bool FIndexAJour = false;
 };
 
 class TCorrespondanceImport : public TCorrespondanceImportExport {
@@ -279,6 +292,9 @@ public:
     void Associer(const QString& AChampSource, TChampImport* AChamp) {
         AjouterAssociation(AChampSource, AChamp);
     }
+    // Replaces the list by the source's columns, none associated: as Vider then Associer of
+    // each, in one sort rather than one insertion each.
+    void DefinirChampsSources(const QStringList& AChampsSources);
     // False when the column is unknown or has no field; otherwise the field converts the
     // value (its exceptions pass, others become EWrappeurExceptionChampImportExport).
     bool NotifierDonneeImport(const QString& AChampSource, TOptionsFormatImportExport& AFormat,

@@ -232,7 +232,27 @@ int SystemeFichiers::Ouvrir(const QString& chemin, PartageFichier mode, int& err
 }
 
 int SystemeFichiers::OuvrirLecture(const QString& chemin, int& erreur) {
-    return OuvrirSansInterruption(Nom(chemin), O_RDONLY, 0, erreur);
+    // O_NONBLOCK: the open of a named pipe would otherwise wait for a writer.
+    const int fd = OuvrirSansInterruption(Nom(chemin), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, erreur);
+    if (fd < 0) return fd;
+    struct stat st {};
+    int code = 0;
+    if (::fstat(fd, &st) != 0)
+        code = errno;
+    else if (S_ISDIR(st.st_mode))
+        code = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        code = cErreurPasFichierOrdinaire;
+    if (code) {
+        ::close(fd);
+        erreur = code;
+        errno = code;
+        return -1;
+    }
+    // Reads of a regular file ignore the flag; taken off so that nothing later sees it.
+    const int drapeaux = ::fcntl(fd, F_GETFL);
+    if (drapeaux >= 0) ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK);
+    return fd;
 }
 
 int SystemeFichiers::Creer(const QString& chemin, uint32_t permissions, int& erreur) {

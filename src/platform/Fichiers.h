@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
@@ -104,6 +105,10 @@ inline constexpr uint32_t cDroitsDossierPrive = 0700;
 // ---------------------------------------------------------------------------
 // Descriptor operations
 
+// The code OuvrirLecture answers for a name that is neither a regular file nor a folder
+// (a named pipe, a socket, a device): reading one could wait for ever or never end.
+inline constexpr int cErreurPasFichierOrdinaire = EINVAL;
+
 enum class OrigineDeplacement { Debut, Courant, Fin };
 
 // The system's file operations, one virtual call each. The default answers are the
@@ -119,7 +124,10 @@ public:
 
     // Opens an existing file with the sharing of `mode` (FichierPartage.h).
     virtual int Ouvrir(const QString& chemin, PartageFichier mode, int& erreur);
-    // Opens a file to read, with no sharing locks.
+    // Opens a regular file to read, with no sharing locks. The open never waits (a named
+    // pipe with no writer, a device) and the kind is checked on the open descriptor, so a
+    // name swapped after any earlier check cannot slip something else in: a folder fails
+    // with EISDIR, anything else that is not a regular file with cErreurPasFichierOrdinaire.
     virtual int OuvrirLecture(const QString& chemin, int& erreur);
     // Opens a file to write, created when missing, emptied otherwise; a new file gets
     // `permissions` (less the process's umask).

@@ -125,6 +125,54 @@ TEST(SourceTexte, NamesColumnsByPositionPadsShortLinesAndDropsExtraValues) {
     }
 }
 
+// The columns of a line are listed in one sort, as one association each would list them,
+// and every lookup by name (one per column on every line) stays right after the list
+// changes.
+TEST(SourceTexte, ColumnsListAsOneAssociationEachWouldAndLookupsFollowChanges) {
+    LectureTexte t(QByteArray("a;b;c;d;e;f;g;h;i;j;k;l\n"), 0);
+    t.Source->InitialiserCorrespondance(t.Corresp);
+    ASSERT_TRUE(t.Corresp);
+    TCorrespondanceImport uneAUne(true);
+    for (int i = 1; i <= 12; ++i) uneAUne.Associer(QString::number(i), nullptr);
+    QStringList attendu, obtenu;
+    for (int i = 0; i < 12; ++i) {
+        attendu << uneAUne.GetChampSource(i);
+        obtenu << t.Corresp->GetChampSource(i);
+    }
+    EXPECT_EQ(obtenu, attendu);
+
+    TCorrespondanceImport doublons(true);
+    doublons.DefinirChampsSources({u"b"_qs, u"A"_qs, u"a"_qs, u"b"_qs});
+    ASSERT_EQ(doublons.NbChampsSources(), 2);
+    EXPECT_EQ(doublons.GetChampSource(0), u"A"_qs);  // the first of the names equal but for case
+    EXPECT_EQ(doublons.GetChampSource(1), u"b"_qs);
+
+    auto* a = static_cast<TChampImport*>(t.Import->GetChamp(0));
+    auto* c = static_cast<TChampImport*>(t.Import->GetChamp(2));
+    t.Corresp->Associer(u"12"_qs, a);
+    t.Corresp->ChangerChampSource(u"12"_qs, u"13"_qs);
+    t.Corresp->Associer(u"3"_qs, c);
+    EXPECT_EQ(t.Corresp->GetAssocie(u"12"_qs), nullptr);
+    EXPECT_EQ(t.Corresp->GetAssocie(u"13"_qs), a);
+    EXPECT_EQ(t.Corresp->GetAssocie(u"3"_qs), c);
+    EXPECT_EQ(t.Corresp->NbChampsSources(), 12);
+}
+
+// A line of 100,000 values: its last column still reaches its field.
+TEST(SourceTexte, AVeryWideLineReachesItsLastColumn) {
+    QByteArray ligne;
+    for (int i = 1; i < 100000; ++i) ligne += "v;";
+    ligne += "dernier\r\n";
+    LectureTexte t(ligne, 0);
+    t.Source->InitialiserCorrespondance(t.Corresp);
+    ASSERT_TRUE(t.Corresp);
+    ASSERT_EQ(t.Corresp->NbChampsSources(), 100000);
+    t.Corresp->Associer(u"100000"_qs, static_cast<TChampImport*>(t.Import->GetChamp(0)));
+    EXPECT_EQ(t.Import->LancerImport(*t.Source, *t.Corresp, nullptr), 1);
+    ASSERT_EQ(t.Import->Lignes.size(), 1u);
+    EXPECT_EQ(t.Import->Lignes[0][0], u"dernier"_qs);
+}
+
 TEST(SourceTexte, AnAnsiFileWithoutMarkReadsTheSameAccentsAsUtf8WithMark) {
     LectureTexte ansi(QByteArray("\xE9t\xE9;\x80\r\n"), 0);
     LectureTexte utf8(QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9;\xE2\x82\xAC\r\n"), 0);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <future>
 
 #include "platform/Fichiers.h"
 #include "platform/FichiersSousDossier.h"
@@ -449,4 +452,54 @@ TEST(FluxFichier, OpensAsQFileWouldAndWritesThroughTheCurrentFileSystem) {
     EXPECT_EQ(f.Erreur(), ENOSPC);
     EXPECT_EQ(contenu(), "0123wx");
     EXPECT_FALSE(f.TexteErreur().isEmpty());
+}
+
+// What a folder or a setting names is read only when it is a regular file, and finding out
+// never waits: a named pipe with no writer would hold the open until one came.
+TEST_F(Fichiers, ReadingOpensOnlyRegularFilesAndNeverWaits) {
+    Ecrire(u"ordinaire"_qs, "abc");
+    ASSERT_EQ(::mkfifo(Chemin(u"tube"_qs).toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir(FDossier.path()).mkdir(u"dossier"_qs));
+    ASSERT_TRUE(QFile::link(Chemin(u"tube"_qs), Chemin(u"lienTube"_qs)));
+    struct Cas {
+        const char* Nom;
+        int Erreur;  // 0: opens
+    };
+    const Cas cas[] = {{"ordinaire", 0},
+                       {"tube", cErreurPasFichierOrdinaire},
+                       {"lienTube", cErreurPasFichierOrdinaire},
+                       {"dossier", EISDIR},
+                       {"absent", ENOENT}};
+    SystemeFichiers& s = SystemeFichiers::Courant();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QString chemin = Chemin(QString::fromLatin1(c.Nom));
+        // Bounded: should the open wait, a writer comes and the case fails.
+        auto ouverture = std::async(std::launch::async, [&] {
+            int erreur = 0;
+            const int fd = s.OuvrirLecture(chemin, erreur);
+            if (fd >= 0) s.Fermer(fd);
+            return std::pair{fd >= 0, erreur};
+        });
+        if (ouverture.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            const int ecrivain = ::open(chemin.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            ouverture.wait();
+            if (ecrivain >= 0) ::close(ecrivain);
+            ADD_FAILURE() << "the open waited";
+            continue;
+        }
+        const auto [ouvert, erreur] = ouverture.get();
+        EXPECT_EQ(ouvert, c.Erreur == 0);
+        EXPECT_EQ(erreur, c.Erreur);
+    }
+    // Every whole-file read and every read stream take the same path.
+    QByteArray octets;
+    int erreur = 0;
+    EXPECT_TRUE(s.LireTout(Chemin(u"ordinaire"_qs), octets, erreur));
+    EXPECT_EQ(octets, "abc");
+    EXPECT_FALSE(s.LireTout(Chemin(u"tube"_qs), octets, erreur));
+    EXPECT_EQ(erreur, cErreurPasFichierOrdinaire);
+    FluxFichier flux(Chemin(u"tube"_qs));
+    EXPECT_FALSE(flux.Ouvrir(QIODevice::ReadOnly));
+    EXPECT_EQ(flux.Erreur(), cErreurPasFichierOrdinaire);
 }

@@ -247,10 +247,20 @@ void TImportExportAutomatique::LancerImportAutomatique(TypeImportAsciiAutomatiqu
         aEnregistrer = false;
         return;
     }
+    // Opened here, before anything reads it: the open does not wait and refuses what is
+    // not a regular file, whatever the name was when it was checked above.
+    platform::FluxFichier flux(fichier);
+    if (!flux.Ouvrir(QIODevice::ReadOnly)) {
+        raison = Format(LoadResString(ImportExportAuto_RS_ImportIllisible),
+                        {fichier, flux.Erreur() == platform::cErreurPasFichierOrdinaire
+                                      ? LoadResString(ImportExportAuto_RS_PasFichierOrdinaire)
+                                      : flux.TexteErreur()});
+        return;
+    }
     int lignes = 0;
     bool importe = false;
     try {
-        importe = RealiserImportAutomatique(AType, p, fichier, lignes);
+        importe = RealiserImportAutomatique(AType, p, fichier, flux, lignes);
     } catch (const ETexteIllisible& e) {
         // Handled: a file that is not text is this run's failure, reported and recorded with why.
         raison = e.Message();
@@ -264,7 +274,8 @@ void TImportExportAutomatique::LancerImportAutomatique(TypeImportAsciiAutomatiqu
 
 bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomatique AType,
                                                          const TParametresImportAutoASCII& AParametres,
-                                                         const QString& AFichier, int& ALignes) {
+                                                         const QString& AFichier, QIODevice& AFlux,
+                                                         int& ALignes) {
     ALignes = 0;
     TBaseXiOV* base = Base();
     TViewImportBaseOV vue(true, base);
@@ -282,9 +293,7 @@ bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomati
                           cDefautImportAuto);
     if (!parametres.isEmpty() && EstFichier(parametres))
         lecteur.LireLesParametresDImport(parametres, &vue, &sourceSauvegardee, &sauvegardee, true);
-    platform::FluxFichier flux(AFichier);
-    if (!flux.Ouvrir(QIODevice::ReadOnly)) throw EFOpenError(flux.TexteErreur() + u" : "_qs + AFichier);
-    source.SetFichierSource(&flux, AFichier);
+    source.SetFichierSource(&AFlux, AFichier);
     source.SetViewTable(vue.ViewTable());
     auto* import = static_cast<TImport*>(vue.Table());
     import->PreparerImport(*source.OptionsFormat());

@@ -7,6 +7,7 @@
 // twice while it is unchanged.
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 #include "foundation/runtime/ObjetInterfacable.h"
@@ -40,6 +41,10 @@ ORV_RESOURCESTRING(ImportExportAuto_RS_DejaTraite, u"Fichier déjà traité");
 // not a plain file name, or an extension the server does not write.
 ORV_RESOURCESTRING(ImportExportAuto_RS_ExportNonAutorise, u"Fichier d'export non autorisé : %s");
 ORV_RESOURCESTRING(ImportExportAuto_RS_ImportNonAutorise, u"Fichier d'import non autorisé : %s");
+// The source cannot be opened, or is not a regular file (a named pipe, a device): it is
+// not read, so that nothing waits on it.
+ORV_RESOURCESTRING(ImportExportAuto_RS_ImportIllisible, u"Fichier d'import illisible : %s (%s)");
+ORV_RESOURCESTRING(ImportExportAuto_RS_PasFichierOrdinaire, u"ce n'est pas un fichier ordinaire");
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreExport, u"Export automatique");
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreImport, u"Import automatique");
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreExportTable, u"Export automatique : %s");
@@ -79,9 +84,10 @@ private:
     QString FichierExport(const TParametresExportAutoASCII& AParametres, QString& ARaison) const;
     bool RealiserExportAutomatique(TypeExportAsciiAutomatique AType,
                                    const TParametresExportAutoASCII& AParametres, const QString& AFichier);
+    // AFlux: the source, open.
     bool RealiserImportAutomatique(TypeImportAsciiAutomatique AType,
                                    const TParametresImportAutoASCII& AParametres, const QString& AFichier,
-                                   int& ALignes);
+                                   QIODevice& AFlux, int& ALignes);
     // Errors of the history service are journaled and leave the run's outcome alone.
     void EnregistrerImportAutomatique(TypeImportAsciiAutomatique AType, bool ASansErreur, int ALignesOK,
                                       const QString& AFichier, const QString& ACauseErreur);

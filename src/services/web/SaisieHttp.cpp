@@ -41,6 +41,7 @@ TXmlUtilitaireDonnee::TXmlUtilitaireDonnee(const QString& AChaine) {
     // as named streams); a larger text is refused before it is parsed.
     if (octets.size() > cTailleMaximaleDocumentXml)
         throw Exception(QStringLiteral("Document XML trop volumineux"));
+    if (const QString raison = DepassementDocumentXml(octets); !raison.isEmpty()) throw Exception(raison);
     FDocument = LireDocumentXml(octets);
     if (!FDocument) throw Exception(QStringLiteral("Document XML mal formé"));
     // The web front end never declares a document type. One that does is refused whole, so

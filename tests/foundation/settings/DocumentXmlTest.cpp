@@ -117,3 +117,44 @@ TEST(LireDocumentXml, EmptyOversizedAndLargeTexts) {
 }
 
 }  // namespace
+
+// An element of many attributes costs the parser the square of their count: the text is
+// refused from its bytes, before any parsing, whatever it hides them in.
+TEST(LireDocumentXml, ElementsOfTooManyAttributesAreRefusedBeforeTheParser) {
+    const auto attributs = [](int n, const char* AValeur = "v") {
+        QByteArray r;
+        for (int i = 0; i < n; ++i) r += " a" + QByteArray::number(i) + "=\"" + AValeur + "\"";
+        return r;
+    };
+    const int max = cAttributsParElementMaximum;
+    struct Cas {
+        const char* Nom;
+        QByteArray Texte;
+        bool Refuse;
+    };
+    const Cas cas[] = {
+        {"at the bound", "<r><e" + attributs(max) + "/></r>", false},
+        {"one more", "<r><e" + attributs(max + 1) + "/></r>", true},
+        {"spread over elements", "<r><e" + attributs(max) + "/><e" + attributs(max) + "/></r>", false},
+        {"signs inside values", "<r><e" + attributs(max, "x=y>z") + "/></r>", false},
+        {"single quotes", "<r><e" + attributs(max - 1).replace('"', '\'') + " b='1=2'/></r>", false},
+        {"inside a comment", "<r><!--<e" + attributs(max + 1) + "/>--></r>", false},
+        {"inside character data", "<r><![CDATA[<e" + attributs(max + 1) + "/>]]></r>", false},
+        {"in a declaration's tag", "<?xml version=\"1.0\"?><r" + attributs(max + 1) + "/>", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        EXPECT_EQ(!DepassementDocumentXml(c.Texte).isEmpty(), c.Refuse);
+        xmlDocPtr d = LireDocumentXml(c.Texte);
+        EXPECT_EQ(d == nullptr, c.Refuse);
+        if (d) xmlFreeDoc(d);
+    }
+    EXPECT_EQ(DepassementDocumentXml("<e" + attributs(max + 1) + "/>"),
+              u"Document XML refusé : un élément porte plus de 1024 attributs"_qs);
+    // A UTF-16 text is read by its units, with or without its mark.
+    const QString seize = u"<e"_qs + QString::fromLatin1(attributs(max + 1)) + u"/>"_qs;
+    const QByteArray le(reinterpret_cast<const char*>(seize.utf16()), seize.size() * 2);
+    EXPECT_FALSE(DepassementDocumentXml(le).isEmpty());
+    EXPECT_FALSE(DepassementDocumentXml("\xFF\xFE" + le).isEmpty());
+    EXPECT_EQ(LireDocumentXml("\xFF\xFE" + le), nullptr);
+}

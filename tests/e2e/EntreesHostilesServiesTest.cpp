@@ -1,0 +1,157 @@
+// Files and documents made to stop the server, against the server program on the demo:
+// a named pipe in the import folder, a teachers file of 100,000 columns, a web document
+// with one element of 200,000 attributes. While each is handled, a client logs in
+// (orv-client services) and a call is answered; the pipe and the document are refused
+// with their reason, the wide file is imported. The worst time a client waited is printed.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "e2e/LancementServeur.h"
+#include "exchange/SauvegardeFormat.h"
+#include "exchange/tables/CatalogueTables.h"
+#include "foundation/runtime/Chemins.h"
+#include "model/interfaces/services/ServicesTables.h"
+#include "peers/client/ClientEssai.h"
+#include "support/BoucleEvenements.h"
+#include "support/ClassesInvocationEssai.h"
+
+namespace orv {
+namespace {
+
+// The teachers import's settings in AImports: the first column is the name, the second
+// the first name, as the settings dialog saves them.
+void ParametresImportHostile(TBaseXiOV& ABase, const QString& AImports) {
+    TViewImportBaseOV vue(true, &ABase);
+    ASSERT_TRUE(vue.SetTableActivePourImportAutomatique(TypeImportAsciiAutomatique::tiaEnseignant));
+    TViewImportSimulationOV source(tsiTexteAvecSeparateur);
+    source.ViewSourceTxt()->FSeparateurChamps = u';';
+    TSourceSauvegardeeOV sauvegardee(source);
+    TCorrespondanceImport correspondance(true);
+    auto* import = static_cast<TImport*>(vue.Table());
+    correspondance.Associer(u"1"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"NOM"_qs)));
+    correspondance.Associer(u"2"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"PRENOM"_qs)));
+    TImportExportSauvegardeFormat().EcrireLesParametresDImport(
+        TPath::Make(AImports, u"DefautImportAuto.xml"_qs), &vue, &sauvegardee, &correspondance);
+}
+
+class EntreesHostiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::DeclarerClassesInvocationEssai();
+        ASSERT_NO_FATAL_FAILURE(Run.Demarrer());
+        Admin = std::make_unique<test::TClientEssai>(Run.PortDonnees);
+        ASSERT_TRUE(Admin->Connecter());
+        const auto r = Admin->Loguer(u"SPR"_qs, Run.Demo.MotDePasseSuperviseur, DemandeModif);
+        ASSERT_TRUE(r && r->second == LoginOk);
+        ASSERT_NO_THROW(Admin->ChargerProxiesDistants(true));
+        ASSERT_NE(Admin->CopieBase(), nullptr);
+        Imports = TPath::Make(TPath::Dossier(Run.Base), u"Imports"_qs);
+        ASSERT_TRUE(QDir().mkpath(Imports));
+        ASSERT_NO_FATAL_FAILURE(ParametresImportHostile(*Admin->CopieBase(), Imports));
+    }
+    void TearDown() override {
+        Admin.reset();
+        EXPECT_EQ(Run.Arreter(), 0) << Run.Erreurs.toStdString();
+        std::cout << "worst wait of a client: " << Pire << " ms\n";
+    }
+
+    // The teachers import set for once a day, a few seconds from now, on AFichier.
+    void ProgrammerImport(const QString& AFichier) {
+        using TF = TypeFrequenceImportExport;
+        const TDateTime heure(
+            std::fmod(double(QTime::currentTime().msecsSinceStartOfDay() + 4000) / 86400000.0, 1.0));
+        ASSERT_EQ(Admin->MessageRefus<IServiceParametresTaches>([&](TProxyServiceInvocable& s) {
+            AppelerDistant<&IServiceParametresTaches::ModifierParametresImportASCII>(
+                s, TypeImportAsciiAutomatique::tiaEnseignant, QString(), AFichier, true, TF::FE_HeureFixe,
+                heure, int32_t(1));
+        }),
+                  QString());
+    }
+
+    // A client logs in and lists the services, and the administrator's link is answered;
+    // the longer of the two waits counts.
+    void ClientServi() {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray services = Run.Client(u"services"_qs);
+        EXPECT_FALSE(services.isEmpty());
+        Pire = std::max(Pire, t.restart());
+        ASSERT_NO_THROW(Admin->RattraperCopieBase());
+        Pire = std::max(Pire, t.elapsed());
+    }
+
+    // Clients served until the journal holds ATexte, then once more; false when it never does.
+    bool ServirJusquA(const QString& ATexte) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 120000) {
+            const bool vu = Run.JournauxEvenements().contains(ATexte);
+            ClientServi();
+            if (vu || ::testing::Test::HasFatalFailure()) return vu;
+        }
+        return false;
+    }
+
+    // On the desktop (offscreen), whose events journal is in the run's folder.
+    test::TLancementServeur Run{false};
+    std::unique_ptr<test::TClientEssai> Admin;
+    QString Imports;
+    qint64 Pire = 0;  // in ms
+};
+
+TEST_F(EntreesHostiles, ANamedPipeToImportIsRefusedWithoutWaitingForAWriter) {
+    const QString tube = TPath::Make(Imports, u"tube.csv"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(ProgrammerImport(tube));
+    // Nobody ever writes to the pipe: a server that waited on it would answer nobody.
+    EXPECT_TRUE(ServirJusquA(u"pas un fichier ordinaire"_qs)) << Run.JournauxEvenements().toStdString();
+}
+
+TEST_F(EntreesHostiles, ATeachersFileOfAHundredThousandColumnsIsImported) {
+    QByteArray ligne = "Colonnes;Cent";
+    for (int i = 2; i < 100000; ++i) ligne += ";valeur";
+    const QString fichier = TPath::Make(Imports, u"large.csv"_qs);
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ligne + "\r\n");
+    }
+    ASSERT_NO_FATAL_FAILURE(ProgrammerImport(fichier));
+    EXPECT_TRUE(ServirJusquA(u"Import automatique : Enseignants"_qs))
+        << Run.JournauxEvenements().toStdString();
+    EXPECT_TRUE(Run.JournauxEvenements().contains(u"Import automatique : Enseignants\", \"Succès"_qs));
+}
+
+TEST_F(EntreesHostiles, AWebDocumentOfTwoHundredThousandAttributesIsRefusedWithItsReason) {
+    QString document = u"<Racine><_Signature_><Saisie G=\"1\"/></_Signature_><e"_qs;
+    for (int i = 0; i < 200000; ++i) document += u" a%1=\"v\""_qs.arg(i);
+    document += u"/></Racine>"_qs;
+    // Another client logs in while the document is handled.
+    QProcess client;
+    QElapsedTimer t;
+    t.start();
+    client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(Run.PortDonnees),
+                                              u"--description"_qs, Run.Description, u"services"_qs});
+    QString refus;
+    try {
+        Admin->TraiterSaisiesNet(document);
+    } catch (const Exception& e) {
+        refus = e.Message();
+    }
+    EXPECT_TRUE(refus.contains(u"plus de 1024 attributs"_qs)) << refus.toStdString();
+    ASSERT_TRUE(client.state() == QProcess::NotRunning || client.waitForFinished(60000));
+    Pire = std::max(Pire, t.elapsed());
+    EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    ClientServi();
+}
+
+}  // namespace
+}  // namespace orv
