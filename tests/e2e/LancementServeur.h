@@ -237,7 +237,10 @@ public:
             Serveur.start(QStringLiteral(ORV_SERVEUR_BINAIRE), AArguments);
             const bool vu = AttendreSortieLancement(Serveur, Erreurs, ATexte, true, 30000, cPortDonneesPris);
             if (vu && Erreurs.contains(ATexte)) return;
-            ASSERT_TRUE(vu && essai < 2 && !ATexte.contains(cPortDonneesPris)) << Erreurs.toStdString();
+            SortieControleur += Controleur.readAllStandardOutput();
+            ASSERT_TRUE(vu && essai < 2 && !ATexte.contains(cPortDonneesPris))
+                << Erreurs.toStdString() << "\ncontroller on port " << PortControleur << ":\n"
+                << SortieControleur.toStdString();
             ASSERT_NO_FATAL_FAILURE(ChangerPortDonnees());
         }
     }
