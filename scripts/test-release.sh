@@ -20,4 +20,7 @@ export QT_QPA_PLATFORM=offscreen
 seed="${ORV_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
 echo "Release tests shuffled with seed $seed"
 export GTEST_RANDOM_SEED="$seed"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# An entry that fails is run once more before the step fails: its first failure stays in the
+# output. Under a full machine a few end-to-end entries of this build, whose suites run side
+# by side, have failed once and passed again.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2

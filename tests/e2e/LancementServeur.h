@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -31,13 +32,14 @@
 
 namespace orv::test {
 
-// A loopback port nobody listens on right now (0 when none could be had). The data server's
-// port is written into the controller's users file before the server starts, so it cannot be
-// bound by the server first: another program may take it in between, and the run then tries
-// again on another (TLancementServeur::DemarrerServeur).
-inline uint16_t PortLibreLancement() {
-    QTcpServer a;
-    return a.listen(QHostAddress::LocalHost, 0) ? a.serverPort() : 0;
+// The data server's port is written into the controller's users file before the server
+// starts, so it cannot be bound by the server first. The run holds it (a listening socket of
+// its own, ARetenue) until the stand-in has bound its own port 0, which could otherwise be
+// given the same port; another program may still take it in between, and the run
+// then tries again on another (TLancementServeur::DemarrerServeur). 0 when none could be had.
+inline uint16_t PortLibreLancement(std::unique_ptr<QTcpServer>& ARetenue) {
+    ARetenue = std::make_unique<QTcpServer>();
+    return ARetenue->listen(QHostAddress::LocalHost, 0) ? ARetenue->serverPort() : 0;
 }
 
 // What the server prints when its port was taken by another program since it was chosen.
@@ -167,7 +169,7 @@ public:
     // The ports and the description of this run.
     void PreparerDossier() {
         ASSERT_TRUE(Dossier.isValid());
-        PortDonnees = PortLibreLancement();
+        PortDonnees = PortLibreLancement(FPortDonneesRetenu);
         ASSERT_NE(PortDonnees, 0);
         Demo = LireDescriptionDemo(Description, TypePresetDemo::Demo);
     }
@@ -198,6 +200,8 @@ public:
         ASSERT_GE(debut, 0) << SortieControleur.toStdString();
         PortControleur = uint16_t(SortieControleur.mid(debut + marque.size()).split(',').value(0).toUInt());
         ASSERT_NE(PortControleur, 0) << SortieControleur.toStdString();
+        // The stand-in has its port: the data server's is let go for the server to take.
+        FPortDonneesRetenu.reset();
     }
 
     // The data server's port was taken in between: the planning's profile moves to another
@@ -210,7 +214,7 @@ public:
             Serveur.kill();
             Serveur.waitForFinished(5000);
         }
-        PortDonnees = PortLibreLancement();
+        PortDonnees = PortLibreLancement(FPortDonneesRetenu);
         ASSERT_NE(PortDonnees, 0);
         PointerProfilDemo(Dossier.filePath(u"Demo.profils"_qs), Demo.NomPlanning, PortDonnees, Base);
         ASSERT_NO_FATAL_FAILURE(LancerControleur());
@@ -433,6 +437,7 @@ public:
     QByteArray Erreurs;
     QByteArray SortieControleur;  // what the stand-in printed so far
     uint16_t PortControleur = 0, PortDonnees = 0;
+    std::unique_ptr<QTcpServer> FPortDonneesRetenu;
     // The demo's description: the run's planning, logins and idents, for orv-client too.
     QString Description = QStringLiteral(ORV_DEMO_DESCRIPTION);
     TDescriptionDemo Demo;

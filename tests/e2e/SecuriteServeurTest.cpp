@@ -123,7 +123,18 @@ TEST(SecuriteServeur, APeerDeclaredAServerWithAnOrdinaryAccountCarriesNoConnecti
         // At the default level a refused request costs 20 points and an address is refused
         // from 300: sixteen requests cross the threshold, the next bytes find it refused.
         for (int i = 0; i < 40; ++i) porteur.Kx().DemanderIdentConnexion(100 + i, nommee);
-        EXPECT_TRUE(AttendreQue([&] { return !porteur.CausesDeconnexion.empty(); }));
+        // The refusal is found by bytes that come after the threshold: the forty requests may
+        // arrive in one read, so one more now and then until the link closes.
+        QElapsedTimer relance;
+        relance.start();
+        EXPECT_TRUE(AttendreQue([&] {
+            if (!porteur.CausesDeconnexion.empty()) return true;
+            if (relance.elapsed() > 100) {
+                porteur.Kx().DemanderIdentConnexion(200, nommee);
+                relance.restart();
+            }
+            return false;
+        }));
         EXPECT_EQ(porteur.CausesDeconnexion.empty() ? 0 : porteur.CausesDeconnexion.front(),
                   uint8_t(MDA_AdresseIpBlacklistee));
     }
