@@ -15,6 +15,7 @@
 #include <iostream>
 
 #include "e2e/LancementServeur.h"
+#include "e2e/ParametresImportEssai.h"
 #include "exchange/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "foundation/runtime/Chemins.h"
@@ -25,22 +26,6 @@
 
 namespace orv {
 namespace {
-
-// The teachers import's settings in AImports: the first column is the name, the second
-// the first name, as the settings dialog saves them.
-void ParametresImportHostile(TBaseXiOV& ABase, const QString& AImports) {
-    TViewImportBaseOV vue(true, &ABase);
-    ASSERT_TRUE(vue.SetTableActivePourImportAutomatique(TypeImportAsciiAutomatique::tiaEnseignant));
-    TViewImportSimulationOV source(tsiTexteAvecSeparateur);
-    source.ViewSourceTxt()->FSeparateurChamps = u';';
-    TSourceSauvegardeeOV sauvegardee(source);
-    TCorrespondanceImport correspondance(true);
-    auto* import = static_cast<TImport*>(vue.Table());
-    correspondance.Associer(u"1"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"NOM"_qs)));
-    correspondance.Associer(u"2"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"PRENOM"_qs)));
-    TImportExportSauvegardeFormat().EcrireLesParametresDImport(
-        TPath::Make(AImports, u"DefautImportAuto.xml"_qs), &vue, &sauvegardee, &correspondance);
-}
 
 class EntreesHostiles : public ::testing::Test {
 protected:
@@ -55,7 +40,7 @@ protected:
         ASSERT_NE(Admin->CopieBase(), nullptr);
         Imports = TPath::Make(TPath::Dossier(Run.Base), u"Imports"_qs);
         ASSERT_TRUE(QDir().mkpath(Imports));
-        ASSERT_NO_FATAL_FAILURE(ParametresImportHostile(*Admin->CopieBase(), Imports));
+        ASSERT_NO_FATAL_FAILURE(test::EcrireParametresImportNomPrenom(*Admin->CopieBase(), Imports));
     }
     void TearDown() override {
         Admin.reset();

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "e2e/LancementServeur.h"
+#include "e2e/ParametresImportEssai.h"
 #include "exchange/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportAutomatique.h"
@@ -54,22 +55,6 @@ QString PrenomDuProfesseur(TBaseXiOV& ABase, const QString& ANom) {
     for (const uint32_t n : l)
         if (const auto* r = ressources.GetPointeurArticleExistant(n); r->Nom == ANom) return r->Prenom;
     return u"?"_qs;
-}
-
-// The teachers import's settings in AImports, as the settings dialog saves them: the first
-// column is the name, the second the first name.
-void EcrireParametresImportNomPrenom(TBaseXiOV& ABase, const QString& AImports) {
-    TViewImportBaseOV vue(true, &ABase);
-    ASSERT_TRUE(vue.SetTableActivePourImportAutomatique(TypeImportAsciiAutomatique::tiaEnseignant));
-    TViewImportSimulationOV source(tsiTexteAvecSeparateur);
-    source.ViewSourceTxt()->FSeparateurChamps = u';';
-    TSourceSauvegardeeOV sauvegardee(source);
-    TCorrespondanceImport correspondance(true);
-    auto* import = static_cast<TImport*>(vue.Table());
-    correspondance.Associer(u"1"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"NOM"_qs)));
-    correspondance.Associer(u"2"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"PRENOM"_qs)));
-    TImportExportSauvegardeFormat().EcrireLesParametresDImport(
-        TPath::Make(AImports, u"DefautImportAuto.xml"_qs), &vue, &sauvegardee, &correspondance);
 }
 
 TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuseFoldersOutsideTheRoots) {
@@ -132,7 +117,7 @@ TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuse
                      ->Actif);
     horloge.Avancer(1);  // the commit's refresh arms the timers
 
-    EcrireParametresImportNomPrenom(servie, imports);
+    test::EcrireParametresImportNomPrenom(servie, imports);
     {
         QFile f(fichier);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -208,7 +193,7 @@ TEST(ImportExportAutomatiqueServi, TheProgramsTimersExportTheTeachersAndImportAF
     ASSERT_TRUE(QDir().mkpath(exports));
     ASSERT_TRUE(QDir().mkpath(imports));
     const QString fichier = TPath::Make(imports, u"nouveaux.csv"_qs);
-    EcrireParametresImportNomPrenom(*admin.CopieBase(), imports);
+    test::EcrireParametresImportNomPrenom(*admin.CopieBase(), imports);
     {
         // Two teachers, names only (no civility), in UTF-8 with its mark.
         QFile f(fichier);
