@@ -13,6 +13,23 @@ using namespace orv;
 
 namespace {
 
+// Twenty labelled blocks, two of them hatched and two holding a picture (in colour, in greys).
+std::vector<TBlocEssai> BlocsApercu() {
+    std::vector<TBlocEssai> blocs = TImprimableEssai::Blocs(20, QSize(330, 220));
+    QImage degrade(64, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < degrade.height(); ++y)
+        for (int x = 0; x < degrade.width(); ++x)
+            degrade.setPixel(x, y,
+                             (x / 8 + y / 8) % 2 ? qRgba(x * 4, 90, 255 - x * 4, 255) : qRgba(0, 0, 0, 0));
+    for (const int i : {1, 6}) blocs[size_t(i)].Motif = TypeMotifEssai::Hachures;
+    for (const int i : {2, 7}) {
+        blocs[size_t(i)].Motif = TypeMotifEssai::Image;
+        blocs[size_t(i)].Image = degrade;
+        blocs[size_t(i)].Gris = i == 7;
+    }
+    return blocs;
+}
+
 // Owns the report, its printable and target, and the preview window drawn from them.
 class PageApercuImp : public QWidget {
 public:
@@ -44,8 +61,7 @@ public:
 
 private:
     TRapport FRapport;
-    TImprimableEssai FImprimable{&FRapport, TImprimableEssai::Blocs(20, QSize(330, 220)),
-                                 QStringLiteral("Essai")};
+    TImprimableEssai FImprimable{&FRapport, BlocsApercu(), QStringLiteral("Essai")};
     std::unique_ptr<TCibleRapportEcran> FCible;
     TFicheApercuImp FFiche;
 };

@@ -50,12 +50,32 @@ bool TImprimableEssai::ImprimerBloc(TBlocImpression& ABloc, bool) {
 void TImprimableEssai::Dessiner(TBlocImpression& ABloc, const TBlocEssai& ABlocEssai) {
     const TBlocEssai& b = ABlocEssai;
     const QRect r = ABloc.Rect();
-    ABloc.PeindreRect(r, TDessinImp::GetCouleurPalette(int(FIndex)));
-    ABloc.EncadrerRect(r, Trait(impTraitCadre));
+    const TColor couleur = TDessinImp::GetCouleurPalette(int(FIndex));
     QPainter& c = *ABloc.Canvas();
-    c.setPen(QColor(QRgb(TDessinImp::CouleurTexteSurFond(TDessinImp::GetCouleurPalette(int(FIndex))))));
-    TDessinImp::EcrireTexteAjuste(c, TDessinImp::ReduireRect(r, 0.8), b.Texte, 1, taCenter, taCenter, true,
-                                  QStringLiteral("."));
+    switch (b.Motif) {
+        case TypeMotifEssai::Aplat:
+            ABloc.PeindreRect(r, couleur);
+            ABloc.EncadrerRect(r, Trait(impTraitCadre));
+            c.setPen(QColor(QRgb(TDessinImp::CouleurTexteSurFond(couleur))));
+            TDessinImp::EcrireTexteAjuste(c, TDessinImp::ReduireRect(r, 0.8), b.Texte, 1, taCenter, taCenter,
+                                          true, QStringLiteral("."));
+            break;
+        case TypeMotifEssai::Hachures:
+            TDessinImp::TracerHachureRect(c, r, 12, couleur, 3, 0);
+            ABloc.EncadrerRect(r, Trait(impTraitCadre));
+            c.setPen(Qt::black);
+            TDessinImp::EcrireTexteVerticalAjuste(c, TDessinImp::ReduireRect(r, 0.8), b.Texte, 1, taCenter,
+                                                  taCenter, true, QStringLiteral("."));
+            break;
+        case TypeMotifEssai::Image: {
+            const QRect dedans = TDessinImp::ReduireRect(r, 0.9);
+            TDessinImp::DessinerImageSurCanvas(
+                c, TDessinImp::GetRectangleLimiteImage(c, dedans, b.Image, taCenter), b.Image, b.Gris,
+                clWhite);
+            ABloc.EncadrerRect(r, Trait(impTraitCadre));
+            break;
+        }
+    }
 }
 
 bool TImprimableEssai::NouveauDocument(int, QString& ANomDocument) {

@@ -1,10 +1,12 @@
 // A small printable of our own, for what shows the engine at work without a planning (the
 // gallery's preview page, the in-server print form, the benchmarks): blocks of chosen
-// sizes and options, filled with a colour, a frame and a label; sources per resource that
+// sizes and options, filled with a colour (or hatched, or holding a picture), a frame and a
+// label (written upwards on a hatched block); sources per resource that
 // carry their own blocks and name their document; an optional page-number place on each
 // page; an orientation of its own.
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -15,6 +17,13 @@
 
 namespace orv {
 
+// How a block is filled.
+enum class TypeMotifEssai : uint8_t {
+    Aplat,     // the palette colour, the label across
+    Hachures,  // hatched in the palette colour, the label upwards
+    Image,     // the picture, kept in proportion and centred, greyed with Gris
+};
+
 struct TBlocEssai {
     TBlocEssai(QSize ATaille, TypeOptionsBloc AOptions = obHauteurFixe, bool AImprime = true,
                QString ATexte = {})
@@ -23,6 +32,9 @@ struct TBlocEssai {
     TypeOptionsBloc Options = obHauteurFixe;  // as TailleBlocSouhaitee gives them
     bool Imprime = true;                      // false: the block is given back untouched
     QString Texte;
+    TypeMotifEssai Motif = TypeMotifEssai::Aplat;
+    QImage Image;  // for TypeMotifEssai::Image
+    bool Gris = false;
 };
 
 // A resource's blocks, filed under its name.

@@ -20,6 +20,11 @@ QString TexteCopyright(bool APourMesure) {
            QString::number(QDate::currentDate().year());
 }
 
+// The colours of a traced layout (blue, lime, green).
+constexpr TColor cCouleurTraceEntete = 0xFF0000;
+constexpr TColor cCouleurTracePied = 0x00FF00;
+constexpr TColor cCouleurTraceNumero = 0x008000;
+
 }  // namespace
 
 // ---------------------------------------------------------------- TImprimable
@@ -663,16 +668,13 @@ void TRapport::EcrireEnteteEtPied(QPainter& ACanvas) {
         const QString gauche = o.FAvecEtablissement ? o.FEnteteGauche : QString();
         const QRect zone(FOriginePage.x(), FOriginePage.y() - FHauteurEntete, FTaillePage.width(),
                          FHauteurEntete);
-        if (o.FDebugTrace) TDessinImp::EncadrerRect(*c, zone, Trait(impTraitCadre));
-        // Fitted to the wanted pixel size at the zone's top, the text's line ends inside it.
+        if (o.FDebugTrace)
+            TTraceDebug::TraceZone(*c, zone, cCouleurTraceEntete, QStringLiteral("debug entete"));
+        // At the wanted pixel size at the zone's top, the text's line ends inside it.
         const QRect r(zone.topLeft(),
                       QSize(zone.width(), px > 0 ? std::min(px, zone.height()) : zone.height()));
-        const int min = o.FPoliceEntete.TailleMinEnPixels(conv);
-        TDessinImp::EcrireTexteAjuste(*c, r, droite.join(QStringLiteral(" - ")), min, taRightJustify,
-                                      taLeftJustify, true, QStringLiteral("."));
-        if (!gauche.isEmpty())
-            TDessinImp::EcrireTexteAjuste(*c, r, gauche, min, taLeftJustify, taLeftJustify, true,
-                                          QStringLiteral("."));
+        TDessinImp::EcrireTextesDroiteEtGaucheAjustes(*c, r, droite.join(QStringLiteral(" - ")), gauche,
+                                                      o.FPoliceEntete.TailleMinEnPixels(conv), taLeftJustify);
     }
 
     QFont f;
@@ -689,6 +691,13 @@ void TRapport::EcrireEnteteEtPied(QPainter& ACanvas) {
                                 texte, taRightJustify, taRightJustify, false, QString());
         y -= h;
     }
+    if (o.FDebugTrace)
+        TTraceDebug::TracerCadrePointille(
+            *c,
+            RectLTRB(FOriginePage.x(),
+                     FOriginePage.y() + FTaillePage.height() + o.FMargePiedPage.EnPixels(1, conv),
+                     FOriginePage.x() + FTaillePage.width(), y),
+            cCouleurTracePied);
     const int n = int(o.FPied.size());
     if (o.FVersionTemporaireOrigineClientServeur || (o.FAvecPied && n > 0)) {
         const int e = o.FPolicePied.TailleSouhaiteeEnPixels(conv);
@@ -739,6 +748,8 @@ void TRapport::ImprimerNumerosPages() {
             f.setBold(FReservations.FGras);
             c->setFont(f);
             QString texte = FReservations.FAvecPageTotale ? Format(u"%d/%d", {k, n}) : Format(u"%d", {k});
+            if (FOptions->FDebugTrace)
+                TTraceDebug::TraceZone(*c, r, cCouleurTraceNumero, QStringLiteral("debug no page"));
             if (FReservations.FLibellePage) texte = TReservationRectsNumeroPage::StrPage() + u' ' + texte;
             const TAlignment a = FReservations.FAlignement == Qt::AlignLeft      ? taLeftJustify
                                  : FReservations.FAlignement == Qt::AlignHCenter ? taCenter

@@ -5,6 +5,7 @@
 
 #include "exchange/print/CiblesRapport.h"
 #include "exchange/print/ImprimableEssai.h"
+#include "support/Goldens.h"
 
 namespace orv {
 namespace {
@@ -365,6 +366,83 @@ TEST(PageFurniture, CopiesForCuttingFillEveryCellOfTheGrid) {
                     << c.Copies << " cell " << x << "," << y;
             }
     }
+}
+
+// Pixels of exactly that colour in a band of rows.
+int Nombre(const QImage& AImage, QRgb ACouleur, int ADe, int AA) {
+    int n = 0;
+    for (int y = std::max(0, ADe); y < std::min(AA, AImage.height()); ++y)
+        for (int x = 0; x < AImage.width(); ++x) n += AImage.pixel(x, y) == ACouleur ? 1 : 0;
+    return n;
+}
+
+TEST(PageFurniture, ATracedLayoutOutlinesItsHeaderFooterAndPageNumbersOnlyWhenAsked) {
+    for (const bool trace : {true, false}) {
+        SCOPED_TRACE(trace);
+        RapportEssai r;
+        r.Rapport.Options().FDebugTrace = trace;
+        r.Rapport.Options().FAvecDate = true;
+        r.Rapport.ReservationRectsNumeroPage().FAvecPageDeDocumentUnique = true;
+        TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(300, 200)));
+        imp.FDessiner = false;
+        imp.FNumeroterPages = true;
+        r.Rapport.LancerApercu();
+        const QImage page = Rendu(r.Rapport, 1);
+        const int haut = r.Rapport.OriginePage().y(), bas = haut + r.Rapport.TaillePage().height();
+        // Blue over the header, lime over the footer's lines, green over the page number's place.
+        EXPECT_EQ(Nombre(page, qRgb(0, 0, 255), 0, haut) > 100, trace);
+        EXPECT_EQ(Nombre(page, qRgb(0, 255, 0), bas, page.height()) > 100, trace);
+        EXPECT_EQ(Nombre(page, qRgb(0, 128, 0), haut, bas) > 50, trace);
+    }
+}
+
+TEST(PageFurniture, TheHeaderWritesTheEstablishmentLeftAndTheDateRightOnOneLine) {
+    RapportEssai r;
+    r.Rapport.Options().FEnteteGauche = QStringLiteral("Université d'essai");
+    r.Rapport.Options().FAvecEtablissement = true;
+    r.Rapport.Options().FAvecDate = true;
+    TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(1, QSize(100, 100)));
+    imp.FDessiner = false;
+    r.Rapport.LancerApercu();
+    const QImage page = Rendu(r.Rapport, 1);
+    const int haut = r.Rapport.OriginePage().y(), gauche = r.Rapport.OriginePage().x();
+    const int droite = gauche + r.Rapport.TaillePage().width();
+    const auto sombres = [&](int ADe, int AA) {
+        int n = 0;
+        for (int y = 0; y < haut; ++y)
+            for (int x = ADe; x < AA; ++x) n += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(sombres(gauche, gauche + 60), 20);
+    EXPECT_GT(sombres(droite - 60, droite), 20);
+    EXPECT_EQ(sombres(gauche + 200, droite - 150), 0);  // the line's middle stays free
+}
+
+TEST(Rapport, HatchedAndPictureBlocksAreDrawnAsTheirMotif) {
+    RapportEssai r;
+    QImage rouge(2, 2, QImage::Format_RGB32);
+    rouge.fill(qRgb(200, 0, 0));
+    std::vector<TBlocEssai> blocs = {
+        {QSize(120, 80), obHauteurFixe, true, QStringLiteral("Salle A")}, {QSize(120, 80)}, {QSize(120, 80)}};
+    blocs[0].Motif = TypeMotifEssai::Hachures;
+    blocs[1].Motif = blocs[2].Motif = TypeMotifEssai::Image;
+    blocs[1].Image = blocs[2].Image = rouge;
+    blocs[2].Gris = true;
+    TImprimableEssai imp(&r.Rapport, blocs);
+    r.Rapport.LancerApercu();
+    ASSERT_EQ(imp.FBlocsRecus.size(), 3u);
+    const QImage page = Rendu(r.Rapport, 1);
+    const QRect h = imp.FBlocsRecus[0].Rect;
+    // Bands of three lines every 12 pixels in the first palette colour, from the left edge.
+    EXPECT_EQ(page.pixel(h.left() + 1, h.top() + 1), qRgb(0xA6, 0xCA, 0xF0));
+    EXPECT_EQ(page.pixel(h.left() + 11, h.top() + 1), qRgb(0xA6, 0xCA, 0xF0));
+    EXPECT_EQ(page.pixel(h.left() + 6, h.top() + 1), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(imp.FBlocsRecus[1].Rect.center()), qRgb(200, 0, 0));
+    EXPECT_EQ(page.pixel(imp.FBlocsRecus[2].Rect.center()), qRgb(60, 60, 60));
+    QRect tous;
+    for (const auto& b : imp.FBlocsRecus) tous |= b.Rect;
+    EXPECT_TRUE(
+        test::ComparerAuGolden(page.copy(tous.adjusted(-2, -2, 2, 2)), ORV_GOLDENS_DIR, u"blocs-motifs"_qs));
 }
 
 }  // namespace
