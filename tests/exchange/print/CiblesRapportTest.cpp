@@ -306,6 +306,25 @@ TEST_F(CiblesRapport, OneJobPerDocumentIsTitledAfterIt) {
     }
 }
 
+TEST_F(CiblesRapport, TheAlertIsAskedAboveItsLimitOnlyAndAYesPrints) {
+    const struct {
+        int Limite;
+        bool Demande;
+    } cas[] = {{5, false}, {4, true}, {0, false}};  // five pages; 0: no alert
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Limite);
+        const QString f = Dossier.filePath(QStringLiteral("limite.pdf"));
+        RapportImprimante r(f);
+        r.Cible->OptionsImprimante().FDeclencherAlerteCible = true;
+        r.Cible->OptionsImprimante().FLimiteAlerteCible = c.Limite;
+        TImprimableEssai imp(&r.Rapport, TImprimableEssai::Blocs(5, QSize(2000, 2000)));
+        r.Messages->Reponse = MS_ReponseOui;
+        ASSERT_TRUE(r.Rapport.Lancer());
+        EXPECT_EQ(r.Messages->Messages.size(), c.Demande ? 1 : 0);
+        EXPECT_EQ(NombrePages(f), 5);
+    }
+}
+
 TEST_F(CiblesRapport, ABigJobAsksFirstAndARefusalStopsIt) {
     const QString f = Dossier.filePath(QStringLiteral("gros.pdf"));
     RapportImprimante r(f);
