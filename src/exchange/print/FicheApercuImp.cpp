@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/controls/GroupBox.h"
 #include "ui/kit/controls/PanneauBiseaute.h"
 #include "ui/kit/forms/Patience.h"
 #include "ui/kit/forms/PlacementFenetresQt.h"
@@ -458,29 +460,39 @@ TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(int ANombrePage, int 
     : TKXSkinFormArrondie(AOwner), FDocument(ANombrePage, APageCourante, ANombreCopie) {
     SetCaption(LoadResString(Apercu_RS_PagesAImprimer));
     auto* v = new QVBoxLayout(Client());
-    auto* toutes = new TKXSkinRadioButton(Client());
-    toutes->SetCaption(QStringLiteral("Toutes"));
+    auto* groupe = new TKXSkinGroupBox(Client());
+    groupe->SetCaption(u' ' + LoadResString(Apercu_RS_SelectionPages) + u' ');
+    auto* g = new QVBoxLayout(groupe);
+    auto* toutes = new TKXSkinRadioButton(groupe);
+    toutes->SetCaption(LoadResString(Apercu_RS_Toutes));
     toutes->SetChecked(true);
-    auto* enCours = new TKXSkinRadioButton(Client());
+    auto* enCours = new TKXSkinRadioButton(groupe);
     enCours->SetCaption(FDocument.TextePageEnCours());
-    auto* choisies = new TKXSkinRadioButton(Client());
-    choisies->SetCaption(QStringLiteral("Pages de"));
-    auto* premiere = new TKXbsSkinEdit(Client());
-    auto* derniere = new TKXbsSkinEdit(Client());
+    auto* choisies = new TKXSkinRadioButton(groupe);
+    choisies->SetCaption(LoadResString(Apercu_RS_Pages) + u' ' + LoadResString(Apercu_RS_De));
+    auto* premiere = new TKXbsSkinEdit(groupe);
+    auto* labelA = new QLabel(LoadResString(Apercu_RS_A), groupe);
+    auto* derniere = new TKXbsSkinEdit(groupe);
+    auto* labelCopies = new QLabel(LoadResString(Apercu_RS_NbCopies), Client());
     auto* copies = new TKXbsSkinEdit(Client());
     premiere->setText(QString::number(FDocument.PremierePage));
     derniere->setText(QString::number(FDocument.DernierePage));
     copies->setText(QString::number(FDocument.NombreCopie));
-    for (QWidget* w : std::initializer_list<QWidget*>{enCours, choisies, premiere, derniere})
+    for (QWidget* w : std::initializer_list<QWidget*>{enCours, choisies, premiere, labelA, derniere})
         w->setEnabled(FDocument.ChoixActifs());
     auto* ligne = new QHBoxLayout;
     ligne->addWidget(choisies);
     ligne->addWidget(premiere);
+    ligne->addWidget(labelA);
     ligne->addWidget(derniere);
-    v->addWidget(toutes);
-    v->addWidget(enCours);
-    v->addLayout(ligne);
-    v->addWidget(copies);
+    g->addWidget(toutes);
+    g->addWidget(enCours);
+    g->addLayout(ligne);
+    v->addWidget(groupe);
+    auto* ligneCopies = new QHBoxLayout;
+    ligneCopies->addWidget(labelCopies);
+    ligneCopies->addWidget(copies);
+    v->addLayout(ligneCopies);
     auto* fermer = new TKXbsSkinButton(Client());
     fermer->SetCaption(LoadResString(Apercu_RS_Fermer));
     fermer->OnClick = [this] { accept(); };
@@ -503,7 +515,7 @@ TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(int ANombrePage, int 
         const QString affiche = FDocument.ChangerCopies(t);
         if (affiche != t) copies->setText(affiche);
     });
-    resize(300, 220);
+    resize(300, 260);
 }
 
 }  // namespace orv

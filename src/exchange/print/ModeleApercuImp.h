@@ -24,6 +24,12 @@ ORV_RESOURCESTRING(Apercu_RS_Sur, u"sur");
 ORV_RESOURCESTRING(Apercu_RS_SaisieInvalide, u"Saisie invalide");
 ORV_RESOURCESTRING(Apercu_RS_EntierAttendu, u"Nombre entier attendu !");
 ORV_RESOURCESTRING(Apercu_RS_PagesAImprimer, u"Pages à imprimer");
+ORV_RESOURCESTRING(Apercu_RS_SelectionPages, u"Sélection de pages");
+ORV_RESOURCESTRING(Apercu_RS_Toutes, u"Toutes");
+ORV_RESOURCESTRING(Apercu_RS_Pages, u"Pages");
+ORV_RESOURCESTRING(Apercu_RS_De, u"de");
+ORV_RESOURCESTRING(Apercu_RS_A, u"à");
+ORV_RESOURCESTRING(Apercu_RS_NbCopies, u"Nb. de copies");
 
 class TModeleApercuImp {
 public:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/controls/GroupBox.h"
 
 namespace orv {
 namespace {
@@ -294,6 +296,29 @@ TEST(FicheApercuImp, TheWindowComesBackWhereItWasClosedForItsOrientation) {
     EXPECT_EQ(encore.size(), TModeleApercuImp::TailleFenetre(principale, poPortrait));
     LibererRegistre();
     platform::Registry::SetFolder({});
+}
+
+TEST(FicheApercuImpConfiguration, NamesItsGroupItsFieldsAndTheCopiesAndLocksTheRangeOfASinglePage) {
+    for (const int pages : {1, 3}) {
+        SCOPED_TRACE(pages);
+        TFicheApercuImpConfiguration dialogue(pages, 1, 2);
+        QStringList groupes;
+        for (QWidget* w : dialogue.findChildren<QWidget*>())
+            if (const auto* g = dynamic_cast<TKXSkinGroupBox*>(w)) groupes << g->Caption();
+        EXPECT_EQ(groupes, QStringList{u" Sélection de pages "_qs});
+        QStringList textes;
+        bool aActif = false;
+        for (const QWidget* w : dialogue.findChildren<QWidget*>()) {
+            const auto* l = dynamic_cast<const QLabel*>(w);
+            if (!l) continue;
+            textes << l->text();
+            if (l->text() == u"à") aActif = l->isEnabled();
+        }
+        EXPECT_TRUE(textes.contains(u"à"_qs));
+        EXPECT_TRUE(textes.contains(u"Nb. de copies"_qs));
+        EXPECT_EQ(aActif, pages > 1);
+        EXPECT_EQ(dialogue.GetCaption(), u"Pages à imprimer");
+    }
 }
 
 }  // namespace
