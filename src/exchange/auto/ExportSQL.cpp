@@ -6,6 +6,7 @@
 #include "exchange/FormatsTexte.h"
 #include "exchange/ModeFichiersExport.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
@@ -492,7 +493,9 @@ bool TExportSQLAutomatiqueOV::Executer(TypeFrequenceImportExport ADeclencheur, Q
     const QString fichier = taches->FichierConfine(repertoire, p.NomFichier);
     if (fichier.isEmpty()) return false;
     TExportSQL exportation(net, fichier, p.Format, p.Encodage);
-    const bool ecrit = exportation.Executer();
+    bool ecrit = false;
+    VueModele().Patienter(LoadResString(ExportSQL_RS_Attente),
+                          [&](IProgression&) { ecrit = exportation.Executer(); });
     const auto ajouter = [&ADetail](const QString& ATexte) {
         ADetail += (ADetail.isEmpty() ? QString() : u"\r\n"_qs) + ATexte;
     };

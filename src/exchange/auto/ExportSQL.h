@@ -28,6 +28,7 @@ class TEncoding;
 struct TypeDesc;
 
 ORV_RESOURCESTRING(ExportSQL_RS_Titre, u"Export automatique SQL");
+ORV_RESOURCESTRING(ExportSQL_RS_Attente, u"Export au format SQL");
 ORV_RESOURCESTRING(ExportSQL_RS_Succes, u"Succès de l'opération");
 ORV_RESOURCESTRING(ExportSQL_RS_Echec, u"Echec de l'opération");
 ORV_RESOURCESTRING(ExportSQL_RS_CodesSansColonne, u"Codes de traduction sans colonne dans la table %s : %s");
@@ -130,7 +131,8 @@ public:
     explicit TExportSQLAutomatiqueOV(TypeNetBase ANetBase);
 
     // Runs when the settings are active, ADeclencheur is their frequency (a fixed hour or
-    // a regular interval) and their folder exists and passes the folder check; journals
+    // a regular interval) and their folder exists and passes the folder check, with the
+    // model's view waiting "Export au format SQL" while the script is written; journals
     // "Export automatique SQL" with success or failure in every case, naming the
     // translation codes left out and the columns whose texts were cut.
     void ExporterSQLAutomatique(TypeFrequenceImportExport ADeclencheur) override;

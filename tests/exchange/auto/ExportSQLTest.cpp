@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <set>
 
 #include "exchange/auto/ExportSQL.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/parameters/ParametresModificationTraduction.h"
 #include "model/parameters/ParametresTaches.h"
@@ -336,7 +338,29 @@ protected:
     QString Dossier;
 };
 
+// The window's view: records the waits it shows and runs what they wait for.
+class TVueAttentesSQL : public TObjetInterfacable, public virtual IVueModele {
+    ORV_INTERFACES(TObjetInterfacable, IVueModele)
+public:
+    TVueAttentesSQL() : TObjetInterfacable(true) {}
+    bool Interactive() override { return true; }
+    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
+        return ASansPersonne;
+    }
+    void Informer(const QString&, const QString&, bool) override {}
+    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
+        Attentes << ATexte;
+        const Ref<IProgression> progression(Creer<TProgressionNulle>());
+        AAction(*progression);
+    }
+    QStringList Attentes;
+};
+
 TEST_F(ExportSQLAutomatique, RunsOnlyWhenActiveTimedAndDueAndJournalsEachRun) {
+    auto* vue = Creer<TVueAttentesSQL>();
+    const Ref<IVueModele> tenue(vue);
+    InstallerVueModele(tenue);
+    const auto desinstaller = qScopeGuard([] { InstallerVueModele({}); });
     const struct {
         const char* Nom;
         bool Actif;
@@ -354,9 +378,12 @@ TEST_F(ExportSQLAutomatique, RunsOnlyWhenActiveTimedAndDueAndJournalsEachRun) {
         SCOPED_TRACE(c.Nom);
         QFile::remove(Fichier());
         Journaux->Evenements.clear();
+        vue->Attentes.clear();
         Programmer(c.Actif, c.Frequence, Dossier + u'/');
         Executer(c.Declencheur);
         EXPECT_EQ(QFile::exists(Fichier()), c.Ecrit);
+        // The script is written under the window's wait, and only then.
+        EXPECT_EQ(vue->Attentes, c.Ecrit ? QStringList{u"Export au format SQL"_qs} : QStringList());
         EXPECT_EQ(Journaux->Evenements, QStringList{c.Ecrit ? cSuccesSQL : cEchecSQL});
         // The settings' format and encoding: MySQL in ANSI.
         if (c.Ecrit) EXPECT_TRUE(Lire(Fichier()).contains("/* Version : 10.0.5 */\r\n/* Script  : MySQL */"));
