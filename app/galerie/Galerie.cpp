@@ -45,6 +45,7 @@
 #include "PageListes.h"
 #include "PageListesSelection.h"
 #include "PageOptions.h"
+#include "PagePanneauxMessage.h"
 #include "PageSaisies.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
@@ -773,8 +774,12 @@ std::vector<Page> Pages() {
              [](const Reglages& r, TGestionSkin& g) {
                  return galerie::PageFenetres(r.Jeu, DonneesSkinGalerie(g, r));
              }},
-            {"listes-selection", "Listes de sélection", [](const Reglages& r, TGestionSkin& g) {
+            {"listes-selection", "Listes de sélection",
+             [](const Reglages& r, TGestionSkin& g) {
                  return Habiller(galerie::PageListesSelection(), DonneesSkinGalerie(g, r));
+             }},
+            {"panneaux-message", "Panneaux de message à options", [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PagePanneauxMessage(), DonneesSkinGalerie(g, r));
              }}};
 }
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "foundation/runtime/MessageSimple.h"
+#include "ui/kit/controls/Calendrier.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/ControlesPack.h"
+#include "ui/kit/controls/EditsSkin.h"
 
 namespace orv {
 
@@ -63,6 +65,10 @@ int BasPanel(const QWidget* AWidget) {
     return AWidget->y() + AWidget->height();
 }
 
+int DroitePanel(const QWidget* AWidget) {
+    return AWidget->x() + AWidget->width();
+}
+
 }  // namespace
 
 void TLabelCliquable::mouseReleaseEvent(QMouseEvent* AEvent) {
@@ -87,12 +93,78 @@ TFichePanelTarquoMessage::TFichePanelTarquoMessage(QWidget* AOwner) : TKXFrame(A
     TexteMessage = LabelPanel<QLabel>(PanelTexte, false);
     TexteMessage->setObjectName(QStringLiteral("TexteMessage"));
     PanelCheckBoxEtRadioBouton = PanelBlanc(ConteneurPanel, "PanelCheckBoxEtRadioBouton");
+    PanelComboBox = PanelBlanc(ConteneurPanel, "PanelComboBox");
+    PanelComboBox->hide();
+    LabelComboBox = LabelPanel<QLabel>(PanelComboBox, false);
+    LabelComboBox->setObjectName(QStringLiteral("LabelComboBox"));
+    LabelComboBox->setWordWrap(false);
 }
 
 QWidget* TFichePanelTarquoMessage::CreerPanelTarquoMessageAvecCheckBox(
     const QString& ATitre, const QString& AMessage, int ALargeur, int AHauteurMin, int AHauteurMax,
     bool AOptionsEnBas, bool ARadio, int ANombre, const TTableauOptionsPanel& AOptions) {
     ANombre = std::clamp(ANombre, 0, cNombreMaxOptionsPanel);
+    return Disposer(
+        ATitre, AMessage, ALargeur, AHauteurMin, AHauteurMax, AOptionsEnBas, 0, [&](int ALargeurOptions) {
+            if (ANombre == 0) return;
+            if (ARadio)
+                InitialiserListeDeRadioBouton(ALargeurOptions, ANombre, PanelCheckBoxEtRadioBouton, AOptions);
+            else
+                InitialiserListeDeBoiteACoche(ALargeurOptions, ANombre, PanelCheckBoxEtRadioBouton, AOptions);
+        });
+}
+
+QWidget* TFichePanelTarquoMessage::CreerPanelTarquoMessageAvecCheckBoxEtComboBox(
+    const QString& ATitre, const QString& AMessage, int ALargeur, int AHauteurMin, int AHauteurMax,
+    bool AOptionsEnBas, bool ARadio, bool AAvecOptions, int ANombre, const TTableauOptionsDatePanel& AOptions,
+    const QString& ALibelleCombo, int APosition, int AValeur1, int AValeur2, const QStringList& AItems) {
+    ANombre = AAvecOptions ? std::clamp(ANombre, 0, cNombreMaxOptionsPanel) : 0;
+    InitialiserComboBox(ALargeur, PanelComboBox, ALibelleCombo, APosition, AValeur1, AValeur2, AItems);
+    PanelComboBox->move(0, 0);
+    PanelComboBox->show();
+    return Disposer(ATitre, AMessage, ALargeur, AHauteurMin, AHauteurMax, AOptionsEnBas,
+                    PanelComboBox->height(), [&](int ALargeurOptions) {
+                        if (ANombre == 0) return;
+                        if (!ARadio) {
+                            InitialiserListeDeBoiteACocheAvecComboBox(ALargeurOptions, ANombre,
+                                                                      PanelCheckBoxEtRadioBouton, AOptions);
+                            return;
+                        }
+                        TTableauOptionsPanel simples;
+                        for (int i = 0; i < ANombre; ++i)
+                            simples[size_t(i)] = {AOptions[size_t(i)].Texte, AOptions[size_t(i)].Event,
+                                                  AOptions[size_t(i)].Checked};
+                        InitialiserListeDeRadioBouton(ALargeurOptions, ANombre, PanelCheckBoxEtRadioBouton,
+                                                      simples);
+                    });
+}
+
+QWidget* TFichePanelTarquoMessage::CreerPanelTarquoMessageAvecCheckBoxEtComboDateAssocie(
+    const QString& ATitre, const QString& AMessage, int ALargeur, int AHauteurMin, int AHauteurMax,
+    bool AOptionsEnBas, bool AAvecOptions, int ANombre, const TTableauOptionsDatePanel& AOptions) {
+    ANombre = AAvecOptions ? std::clamp(ANombre, 0, cNombreMaxOptionsPanel) : 0;
+    return Disposer(ATitre, AMessage, ALargeur, AHauteurMin, AHauteurMax, AOptionsEnBas, 0,
+                    [&](int ALargeurOptions) {
+                        if (ANombre > 0)
+                            InitialiserListeDeRadioBoutonAvecComboDate(ALargeurOptions, ANombre,
+                                                                       PanelCheckBoxEtRadioBouton, AOptions);
+                    });
+}
+
+QWidget* TFichePanelTarquoMessage::CreerPanelTarquoMessageAvecComboBox(
+    const QString& ATitre, const QString& AMessage, int ALargeur, int AHauteurMin, int AHauteurMax,
+    int APosition, int AValeur1, int AValeur2, const QStringList& AItems) {
+    // The combo box takes the options' place under the text: its panel is the options panel.
+    return Disposer(ATitre, AMessage, ALargeur, AHauteurMin, AHauteurMax, false, 0, [&](int ALargeurOptions) {
+        LabelComboBox->setParent(PanelCheckBoxEtRadioBouton);
+        InitialiserComboBox(ALargeurOptions, PanelCheckBoxEtRadioBouton, QString(), APosition, AValeur1,
+                            AValeur2, AItems);
+    });
+}
+
+QWidget* TFichePanelTarquoMessage::Disposer(const QString& ATitre, const QString& AMessage, int ALargeur,
+                                            int AHauteurMin, int AHauteurMax, bool AOptionsEnBas,
+                                            int AHautTexte, const std::function<void(int)>& ARemplir) {
     PanelTexteEtScrollBar->resize(ALargeur, PanelTexteEtScrollBar->height());
     PanelTexte->resize(ALargeur, PanelTexte->height());
     ConteneurPanel->resize(ALargeur, ConteneurPanel->height());
@@ -103,20 +175,13 @@ QWidget* TFichePanelTarquoMessage::CreerPanelTarquoMessageAvecCheckBox(
     PlacerLabelPanel(TexteMessage, AMessage, 15, BasPanel(Titre) + 15, largeurTexte);
     const int hauteurTexte = ATitre.isEmpty() && AMessage.isEmpty() ? 0 : BasPanel(TexteMessage) + 3;
     PanelTexte->setGeometry(0, 0, PanelTexte->width(), hauteurTexte);
-    PanelTexteEtScrollBar->setGeometry(0, 0, PanelTexteEtScrollBar->width(), hauteurTexte);
+    PanelTexteEtScrollBar->setGeometry(0, AHautTexte, PanelTexteEtScrollBar->width(), hauteurTexte);
 
     const int retrait = AOptionsEnBas ? 0 : 30;
-    if (ANombre > 0) {
-        if (ARadio)
-            InitialiserListeDeRadioBouton(PanelTexte->width() - retrait, ANombre, PanelCheckBoxEtRadioBouton,
-                                          AOptions);
-        else
-            InitialiserListeDeBoiteACoche(PanelTexte->width() - retrait, ANombre, PanelCheckBoxEtRadioBouton,
-                                          AOptions);
-    }
+    ARemplir(PanelTexte->width() - retrait);
     PanelCheckBoxEtRadioBouton->move(retrait + (AOptionsEnBas ? 5 : 0), PanelCheckBoxEtRadioBouton->y());
 
-    const int total = PanelCheckBoxEtRadioBouton->height() + PanelTexte->height() + 24;
+    const int total = AHautTexte + PanelCheckBoxEtRadioBouton->height() + PanelTexte->height() + 24;
     int hauteur = total;
     ScrollBarPanel->hide();
     if (total < AHauteurMin) {
@@ -161,7 +226,8 @@ void InitialiserOptionsPanel(int ALargeur, int ANombre, QWidget* AParent,
                              const TDispositionOptionsPanel& ADisposition,
                              std::array<B*, cNombreMaxOptionsPanel>& ABoites,
                              std::array<TLabelCliquable*, cNombreMaxOptionsPanel>& ALabels,
-                             const std::function<void(QObject*)>& AClicLabel) {
+                             const std::function<void(QObject*)>& AClicLabel,
+                             const std::function<int(int, int)>& ASousLabel = {}) {
     AParent->resize(ALargeur, AParent->height());
     int y = ADisposition.HautDebut;
     for (int i = 0; i < std::clamp(ANombre, 0, cNombreMaxOptionsPanel); ++i) {
@@ -186,6 +252,8 @@ void InitialiserOptionsPanel(int ALargeur, int ANombre, QWidget* AParent,
         boite->show();
         label->show();
         y += label->height() + 4;
+        // What goes under option i's label (it starts at y), and its height.
+        if (ASousLabel) y += ASousLabel(i, y);
     }
     AParent->resize(ALargeur, y + ADisposition.MargeFin);
 }
@@ -203,6 +271,79 @@ void TFichePanelTarquoMessage::InitialiserListeDeRadioBouton(int ALargeur, int A
     InitialiserOptionsPanel(ALargeur, ANombre, AParent, AOptions,
                             {6, 27, 2, 6, "RadioBouton", "LabelRadioBouton"}, RadioBoutons, Labels,
                             [this](QObject* o) { ClickRadioBoutonCorrespondant(o); });
+}
+
+void TFichePanelTarquoMessage::InitialiserListeDeBoiteACocheAvecComboBox(
+    int ALargeur, int ANombre, QWidget* AParent, const TTableauOptionsDatePanel& AOptions) {
+    TTableauOptionsPanel simples;
+    for (size_t i = 0; i < simples.size(); ++i)
+        simples[i] = {AOptions[i].Texte, AOptions[i].Event, AOptions[i].Checked};
+    InitialiserListeDeBoiteACoche(ALargeur, ANombre, AParent, simples);
+}
+
+void TFichePanelTarquoMessage::InitialiserListeDeRadioBoutonAvecComboDate(
+    int ALargeur, int ANombre, QWidget* AParent, const TTableauOptionsDatePanel& AOptions) {
+    TTableauOptionsPanel simples;
+    for (size_t i = 0; i < simples.size(); ++i)
+        simples[i] = {AOptions[i].Texte, AOptions[i].Event, AOptions[i].Checked};
+    InitialiserOptionsPanel(
+        ALargeur, ANombre, AParent, simples, {6, 26, 2, 4, "RadioBouton", "LabelRadioBouton"}, RadioBoutons,
+        Labels, [this](QObject* o) { ClickRadioBoutonCorrespondant(o); },
+        [&](int i, int y) {
+            const TypeTexteEventCheckedPourCheckBoxAvecComboDate& option = AOptions[size_t(i)];
+            if (!option.AvecComboDate) return 0;
+            auto* date = new TKXbsSkinDateEdit(AParent);
+            date->setObjectName(QStringLiteral("ComboDate") + QString::number(i + 1));
+            date->setGeometry(26, y, 75, 16);
+            date->SetMinDate(option.MinDate);
+            date->SetMaxDate(option.MaxDate);
+            date->SetDateSansEvenement(option.Date);
+            date->OnDateChange = option.EventComboDate;
+            date->setCursorPosition(0);  // a date wider than the field shows its day
+            date->show();
+            ComboDates[size_t(i)] = date;
+            return date->height();
+        });
+}
+
+void TFichePanelTarquoMessage::InitialiserComboBox(int ALargeur, QWidget* AParent, const QString& ALibelle,
+                                                   int APosition, int AValeur1, int AValeur2,
+                                                   const QStringList& AItems) {
+    AParent->resize(ALargeur, AParent->height());
+    if (LabelComboBox->parentWidget() != AParent) LabelComboBox->setParent(AParent);
+    if (!ComboBox) {
+        ComboBox = new TKXbsSkinComboBox(AParent);
+        ComboBox->setObjectName(QStringLiteral("ComboBox"));
+    } else if (ComboBox->parentWidget() != AParent) {
+        ComboBox->setParent(AParent);
+    }
+    const QFontMetrics mesureLabel(LabelComboBox->font());
+    LabelComboBox->setText(ALibelle);
+    LabelComboBox->setGeometry(18, 4, mesureLabel.horizontalAdvance(ALibelle) + 5, mesureLabel.height());
+    ComboBox->setFont(PoliceArial9Panel(true));
+    QPalette palette = ComboBox->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    ComboBox->setPalette(palette);
+    ComboBox->ViderListe();
+    ComboBox->addItems(AItems);
+    ComboBox->setCurrentIndex(APosition >= 0 && APosition < AItems.size() ? APosition : -1);
+    ComboBox->setProperty("Valeur1", AValeur1);
+    ComboBox->setProperty("Valeur2", AValeur2);
+    const QFontMetrics mesure(ComboBox->font());
+    int plusLarge = 0;
+    for (const QString& item : AItems) plusLarge = std::max(plusLarge, mesure.horizontalAdvance(item));
+    const int droiteLabel = DroitePanel(LabelComboBox);
+    const int aCote = ALargeur - droiteLabel - 19;
+    if (aCote >= plusLarge + 50) {
+        ComboBox->setGeometry(droiteLabel + 4, 4, plusLarge + 50, 16);
+    } else {
+        // Too narrow beside its label: under it, across the whole width.
+        ComboBox->setGeometry(0, BasPanel(LabelComboBox) + 4, std::min(ALargeur - 19, plusLarge + 50), 16);
+    }
+    LabelComboBox->show();
+    ComboBox->show();
+    // Five pixels more than the combo box, counted from the top margin of 4 it sits under.
+    AParent->resize(ALargeur, BasPanel(ComboBox) + 1);
 }
 
 void TFichePanelTarquoMessage::ClickCheckBoxCorrespondante(QObject* ALabel) {

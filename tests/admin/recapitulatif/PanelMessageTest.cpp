@@ -9,8 +9,10 @@
 #include "server/DuplicationPlanning.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "ui/kit/controls/Calendrier.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/ControlesPack.h"
+#include "ui/kit/controls/EditsSkin.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -90,6 +92,118 @@ TEST(PanelTarquoMessage, OptionsAtTheBottomSitOnThePanelsFloor) {
     EXPECT_EQ(BasPanelEssai(f.PanelCheckBoxEtRadioBouton), 200);
     ASSERT_NE(f.RadioBoutons[1], nullptr);
     EXPECT_EQ(f.Labels[0]->geometry().topLeft(), QPoint(27, 8));
+}
+
+TTableauOptionsDatePanel OptionsDatees() {
+    TTableauOptionsDatePanel o;
+    o[0].Texte = u"Garder les groupes créés"_qs;
+    o[1].Texte = u"Supprimer les groupes à partir du"_qs;
+    o[1].AvecComboDate = true;
+    o[1].Date = EncodeDate(2026, 9, 14);
+    o[1].MinDate = EncodeDate(2026, 9, 1);
+    o[1].MaxDate = EncodeDate(2027, 6, 30);
+    o[2].Texte = u"Demander à chaque export"_qs;
+    return o;
+}
+
+const QStringList cSemaines = {u"Semaine 1"_qs, u"Semaine 2"_qs, u"Toutes les semaines de l'année"_qs};
+
+TEST(PanelTarquoMessage, TheComboBoxStandsBesideItsLabelWhenItsWidestItemFitsElseUnderIt) {
+    const struct {
+        const char* Nom;
+        int Largeur;
+        bool ACote;
+    } cas[] = {{"wide", 418, true}, {"narrow", 200, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TFichePanelTarquoMessage f;
+        QWidget* panel = f.CreerPanelTarquoMessageAvecCheckBoxEtComboBox(
+            u"Titre"_qs, u"Texte"_qs, c.Largeur, 118, 418, false, false, true, 1, OptionsDatees(),
+            u"Période :"_qs, 1, 7, 9, cSemaines);
+        ASSERT_NE(f.ComboBox, nullptr);
+        const QFontMetrics mesure(f.ComboBox->font());
+        const int plusLarge = mesure.horizontalAdvance(cSemaines[2]);
+        const QRect label = f.LabelComboBox->geometry();
+        EXPECT_EQ(label.topLeft(), QPoint(18, 4));
+        EXPECT_EQ(label.width(),
+                  QFontMetrics(f.LabelComboBox->font()).horizontalAdvance(u"Période :"_qs) + 5);
+        const QRect combo = f.ComboBox->geometry();
+        if (c.ACote)
+            EXPECT_EQ(combo, QRect(label.right() + 1 + 4, 4, plusLarge + 50, 16));
+        else
+            EXPECT_EQ(combo, QRect(0, label.bottom() + 1 + 4, std::min(c.Largeur - 19, plusLarge + 50), 16));
+        EXPECT_TRUE(f.ComboBox->font().bold());
+        EXPECT_EQ(f.ComboBox->currentText(), cSemaines[1]);
+        EXPECT_EQ(f.ComboBox->property("Valeur1").toInt(), 7);
+        EXPECT_EQ(f.ComboBox->property("Valeur2").toInt(), 9);
+        // The combo's panel at the top, the text under it, then the options.
+        EXPECT_EQ(f.PanelComboBox->geometry().topLeft(), QPoint(0, 0));
+        EXPECT_EQ(f.PanelComboBox->height(), combo.bottom() + 1 + 1);
+        EXPECT_EQ(f.PanelTexteEtScrollBar->y(), f.PanelComboBox->height());
+        EXPECT_EQ(f.PanelCheckBoxEtRadioBouton->y(), BasPanelEssai(f.PanelTexteEtScrollBar));
+        ASSERT_NE(f.CheckBoxes[0], nullptr);
+        EXPECT_EQ(f.CheckBoxes[1], nullptr);
+        EXPECT_EQ(panel->height(), std::max(118, f.PanelComboBox->height() + f.PanelTexte->height() +
+                                                     f.PanelCheckBoxEtRadioBouton->height() + 24));
+    }
+    // Without options asked for: the combo box and the text only; a label click still works
+    // the boxes of a list built with dates ignored.
+    TFichePanelTarquoMessage f;
+    f.CreerPanelTarquoMessageAvecCheckBoxEtComboBox(u"Titre"_qs, {}, 418, 0, 418, false, false, false, 3,
+                                                    OptionsDatees(), u"Période :"_qs, 0, 0, 0, cSemaines);
+    EXPECT_EQ(f.CheckBoxes[0], nullptr);
+    EXPECT_EQ(f.PanelCheckBoxEtRadioBouton->height(), 0);
+    TFichePanelTarquoMessage g;
+    g.CreerPanelTarquoMessageAvecCheckBoxEtComboBox({}, {}, 418, 0, 418, false, false, true, 3,
+                                                    OptionsDatees(), u"Période :"_qs, 0, 0, 0, cSemaines);
+    EXPECT_EQ(g.ComboDates[1], nullptr);
+    ASSERT_NE(g.CheckBoxes[1], nullptr);
+    CliquerLabel(g.Labels[1]);
+    EXPECT_TRUE(g.CheckBoxes[1]->Checked());
+}
+
+TEST(PanelTarquoMessage, RadioButtonsCarryADateFieldUnderTheLabelsThatAskForOne) {
+    TFichePanelTarquoMessage f;
+    int changements = 0;
+    TTableauOptionsDatePanel options = OptionsDatees();
+    options[1].EventComboDate = [&changements] { ++changements; };
+    f.CreerPanelTarquoMessageAvecCheckBoxEtComboDateAssocie(u"Groupes"_qs, u"Que faire des groupes ?"_qs, 418,
+                                                            118, 418, false, true, 3, options);
+    ASSERT_NE(f.RadioBoutons[2], nullptr);
+    EXPECT_EQ(f.ComboDates[0], nullptr);
+    EXPECT_EQ(f.ComboDates[2], nullptr);
+    TKXbsSkinDateEdit* date = f.ComboDates[1];
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->parentWidget(), f.PanelCheckBoxEtRadioBouton);
+    // Labels sit 2 below their row, and a row grows by its label's height and 4.
+    EXPECT_EQ(date->geometry(), QRect(26, BasPanelEssai(f.Labels[1]) + 2, 75, 16));
+    EXPECT_EQ(date->Date(), EncodeDate(2026, 9, 14));
+    EXPECT_EQ(date->MinDate(), EncodeDate(2026, 9, 1));
+    EXPECT_EQ(date->MaxDate(), EncodeDate(2027, 6, 30));
+    EXPECT_EQ(changements, 0);  // set, not changed
+    date->SetDate(EncodeDate(2026, 10, 5));
+    EXPECT_EQ(changements, 1);
+    // Labels at 26; the next option below the date field; the list ends 4 under the last.
+    EXPECT_EQ(f.Labels[0]->geometry().topLeft(), QPoint(26, 8));
+    EXPECT_EQ(f.RadioBoutons[2]->y(), BasPanelEssai(date));
+    EXPECT_EQ(f.PanelCheckBoxEtRadioBouton->height(), BasPanelEssai(f.Labels[2]) + 2 + 4);
+    CliquerLabel(f.Labels[1]);
+    EXPECT_TRUE(f.RadioBoutons[1]->Checked());
+}
+
+TEST(PanelTarquoMessage, AComboBoxWithoutLabelTakesTheOptionsPlaceUnderTheText) {
+    TFichePanelTarquoMessage f;
+    QWidget* panel = f.CreerPanelTarquoMessageAvecComboBox(u"Semaine"_qs, u"Choisissez la semaine"_qs, 418,
+                                                           118, 418, 2, 0, 0, cSemaines);
+    ASSERT_NE(f.ComboBox, nullptr);
+    EXPECT_EQ(f.ComboBox->parentWidget(), f.PanelCheckBoxEtRadioBouton);
+    EXPECT_EQ(f.LabelComboBox->text(), QString());
+    EXPECT_EQ(f.ComboBox->geometry().topLeft(), QPoint(18 + 5 + 4, 4));
+    EXPECT_EQ(f.ComboBox->currentIndex(), 2);
+    EXPECT_EQ(f.PanelCheckBoxEtRadioBouton->geometry().topLeft(),
+              QPoint(30, BasPanelEssai(f.PanelTexteEtScrollBar)));
+    EXPECT_GE(panel->height(), 118);
+    EXPECT_TRUE(f.PanelComboBox->isHidden());
 }
 
 // Answers the box after doing what a person would do in it.
