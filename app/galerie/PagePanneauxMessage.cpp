@@ -65,14 +65,14 @@ QWidget* PagePanneauxMessage() {
 
     auto* combo = new TFichePanelTarquoMessage;
     combo->CreerPanelTarquoMessageAvecCheckBoxEtComboBox(
-        QStringLiteral("Export des groupes"), QStringLiteral("Choisissez la période exportée."), 418, 118, 418,
-        false, false, true, 1, OptionsGroupes(), QStringLiteral("Période :"), 1, 0, 0, Semaines());
+        QStringLiteral("Export des groupes"), QStringLiteral("Choisissez la période exportée."), 418, 118,
+        418, false, false, true, 1, OptionsGroupes(), QStringLiteral("Période :"), 1, 0, 0, Semaines());
     grille->addWidget(Legende(combo, QStringLiteral("Liste déroulante et cases à cocher")), 0, 1);
 
     auto* dates = new TFichePanelTarquoMessage;
     dates->CreerPanelTarquoMessageAvecCheckBoxEtComboDateAssocie(
-        QStringLiteral("Groupes"), QStringLiteral("Que faire des groupes créés par l'export ?"), 418, 118, 418,
-        false, true, 3, OptionsGroupes());
+        QStringLiteral("Groupes"), QStringLiteral("Que faire des groupes créés par l'export ?"), 418, 118,
+        418, false, true, 3, OptionsGroupes());
     grille->addWidget(Legende(dates, QStringLiteral("Boutons radio et dates")), 1, 0);
 
     auto* seule = new TFichePanelTarquoMessage;
