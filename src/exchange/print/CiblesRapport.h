@@ -51,7 +51,7 @@ public:
     void OrienterCible(TPrinterOrientation) override { ConfigurerCible(); }
     void CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
                                std::unique_ptr<QPainter>& ACanvas) override {
-        EnregistrerPage(AMetafile, ACanvas);
+        EnregistrerPage(AMetafile, ACanvas, FResolution);
     }
     bool Lancer() override { return false; }
     TOptionsCibleImage& OptionsImage() { return dynamic_cast<TOptionsCibleImage&>(*FOptions); }
@@ -106,7 +106,7 @@ public:
     void OrienterCible(TPrinterOrientation AOrientation) override;
     void CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
                                std::unique_ptr<QPainter>& ACanvas) override {
-        EnregistrerPage(AMetafile, ACanvas);
+        EnregistrerPage(AMetafile, ACanvas, FPrinter->logicalDpiY());
     }
     // Reads the printer's papers into the options; true when the stored paper changed.
     bool LireConfigurationCible();

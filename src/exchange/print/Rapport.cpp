@@ -96,9 +96,13 @@ void TCibleRapport::CreerMetafileEtCanvas(std::unique_ptr<QPicture>& AMetafile,
     ACanvas.reset();
 }
 
-void EnregistrerPage(std::unique_ptr<QPicture>& AMetafile, std::unique_ptr<QPainter>& ACanvas) {
+void EnregistrerPage(std::unique_ptr<QPicture>& AMetafile, std::unique_ptr<QPainter>& ACanvas,
+                     int AResolution) {
     AMetafile = std::make_unique<QPicture>();
     ACanvas = std::make_unique<QPainter>(AMetafile.get());
+    QFont police = ACanvas->font();
+    int resolution = AMetafile->logicalDpiY();
+    if (TDessinImp::AdapterResolutionFont(AResolution, police, resolution)) ACanvas->setFont(police);
 }
 
 void TCibleRapport::LancerApercu() {

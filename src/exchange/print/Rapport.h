@@ -43,8 +43,11 @@ class TBlocImpression;
 
 // Draws a page recorded in device pixels at that origin of a canvas on any device.
 void DessinerPage(QPainter& ACanvas, const QPicture& APage, const QPoint& AOrigine = {});
-// A new page recorded through a new canvas: what the targets that output pages make.
-void EnregistrerPage(std::unique_ptr<QPicture>& AMetafile, std::unique_ptr<QPainter>& ACanvas);
+// A new page recorded through a new canvas: what the targets that output pages make. The
+// canvas's font keeps its points at AResolution (dots per inch of the target's pixels), as
+// the recording would otherwise measure it at its own.
+void EnregistrerPage(std::unique_ptr<QPicture>& AMetafile, std::unique_ptr<QPainter>& ACanvas,
+                     int AResolution);
 
 // Block options a printable returns with the size it wants; bits as stored.
 enum TypeOptionBloc : uint8_t {

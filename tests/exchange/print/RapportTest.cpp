@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
+#include <cmath>
 
 #include "exchange/print/CiblesRapport.h"
 #include "exchange/print/ImprimableEssai.h"
@@ -443,6 +445,25 @@ TEST(Rapport, HatchedAndPictureBlocksAreDrawnAsTheirMotif) {
     for (const auto& b : imp.FBlocsRecus) tous |= b.Rect;
     EXPECT_TRUE(
         test::ComparerAuGolden(page.copy(tous.adjusted(-2, -2, 2, 2)), ORV_GOLDENS_DIR, u"blocs-motifs"_qs));
+}
+
+TEST(Rapport, APageCanvasKeepsItsFontsPointsAtTheTargetsResolution) {
+    QPicture essai;
+    const QFont defaut = QPainter(&essai).font();  // in points, as a recording measures them
+    for (const int resolution : {essai.logicalDpiY(), 600}) {
+        SCOPED_TRACE(resolution);
+        TRapport rapport;
+        auto cible = CreerCible<TCibleRapportEcran>(&rapport, resolution);
+        std::unique_ptr<QPicture> page;
+        std::unique_ptr<QPainter> canvas;
+        cible->CreerMetafileEtCanvas(page, canvas);
+        ASSERT_TRUE(canvas);
+        if (resolution == essai.logicalDpiY())
+            EXPECT_EQ(canvas->font(), defaut);
+        else
+            EXPECT_EQ(canvas->font().pixelSize(), std::lround(defaut.pointSizeF() * resolution / 72));
+        canvas.reset();
+    }
 }
 
 }  // namespace
