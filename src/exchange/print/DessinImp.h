@@ -144,7 +144,8 @@ public:
     static void EcrireTexte(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
                             TAlignment AAlignHoriz, TAlignment AAlignVert, bool ACouperSiDepasse,
                             const QString& ATexteCoupure);
-    // The pixel height at which the text fits the rectangle; 0 for an empty rectangle.
+    // The pixel height at which the text fits the rectangle, never above the font's own
+    // size; 0 for an empty rectangle.
     static int CalculerTaillePolice(QPainter& ACanvas, const QRect& ARect, const QString& ATexte);
     // With AEstTexteVertical, for a text written upwards: width and height exchanged.
     static int CalculerTaillePolice(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
