@@ -22,6 +22,7 @@
 #include "exchange/auto/ExportAutoSemravel.h"
 #include "exchange/auto/ExportSemravel.h"
 #include "exchange/print/DefinitionImpression.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"
@@ -72,6 +73,42 @@ std::vector<QJsonObject> LignesDbf(const QString& AFichier) {
     }
     return r;
 }
+
+// The window's view as a person answers it: each question gets the next answer (Oui when
+// none is left), and every wait, change of its text, question and message is noted.
+class TVueSemravel : public TObjetInterfacable, public virtual IVueModele {
+    ORV_INTERFACES(TObjetInterfacable, IVueModele)
+    class TAttente : public TProgressionNulle {
+    public:
+        explicit TAttente(QStringList& AVu) : FVu(AVu) {}
+        void ChangerTexte(const QString& ATexte) override { FVu << u"attente: "_qs + ATexte; }
+
+    private:
+        QStringList& FVu;
+    };
+
+public:
+    TVueSemravel() : TObjetInterfacable(true) {}
+    bool Interactive() override { return true; }
+    TypeReponseVue Demander(const QString&, const QString& AQuestion, bool AAvecAnnuler,
+                            TypeReponseVue) override {
+        Vu << u"question: "_qs + AQuestion;
+        EXPECT_TRUE(AAvecAnnuler);
+        if (Reponses.isEmpty()) return TypeReponseVue::Oui;
+        return Reponses.takeFirst();
+    }
+    void Informer(const QString&, const QString& ATexte, bool AErreur) override {
+        Vu << (AErreur ? u"erreur: "_qs : u"message: "_qs) + ATexte;
+    }
+    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
+        Vu << u"attente: "_qs + ATexte;
+        const Ref<IProgression> attente(Creer<TAttente>(Vu));
+        AAction(*attente);
+        Vu << u"fin d'attente"_qs;
+    }
+    QStringList Vu;
+    QList<TypeReponseVue> Reponses;
+};
 
 class ExportSemravelServiTest : public test::TExportsAutomatiquesServis {
 protected:
@@ -281,6 +318,87 @@ TEST_F(ExportSemravelServiTest, ACourseOverTwoClassesGetsAGroupKeptOnceAndReused
     Horloge->Avancer(cHeureSemravelMs);
     EXPECT_EQ(Groupes().size(), groupesAvant + faits);
     EXPECT_EQ(Journaux->Evenements, (QStringList{cSuccesSemravel, cSuccesSemravel, cSuccesSemravel}));
+}
+
+// Asked from the window, a run that makes groupings asks whether to keep them and shows its
+// wait; the answer decides, a closed box keeps them; nobody there keeps them and journals the
+// question; a folder that cannot be written is said. The scheduled tick asks nothing.
+TEST_F(ExportSemravelServiTest, FromTheWindowTheRunWaitsAndAsksWhetherToKeepItsGroupings) {
+    const uint32_t c = PreparerCours(cDomainePlein * TypeDomaine::DepuisImage(int64_t(1) << 5));
+    ASSERT_NE(c, 0u);
+    auto* relations = Base()->ObjetRequis<TXiRelationCours>();
+    std::vector<uint32_t> classes, toutes;
+    relations->ListerRelationsDuCoursParGenre(c, TypeGenreRessource::Classe, classes);
+    Base()->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenre(TypeGenreRessource::Classe, toutes);
+    ASSERT_GE(toutes.size(), 2u);
+    const uint32_t premiere = relations->GetPointeurArticleExistant(classes.at(0))->NumeroRessource;
+    TypeRelationCours rel = *relations->GetPointeurArticleExistant(classes.at(0));
+    rel.NumeroRessource = toutes[0] == premiere ? toutes[1] : toutes[0];
+    relations->AjouterArticle(&rel);
+    ASSERT_TRUE(QDir().mkpath(Dossier()));
+
+    const QString question =
+        u"question: L'export vers Semravel a entraîné la création de regroupements nécessaires aux "
+        u"services de notation\r\n\r\nSouhaitez-vous :\r\nOui : conserver ces regroupements dans "
+        u"Orvelane (recommandé pour faciliter les prochains exports)\r\nNon : supprimer ces "
+        u"regroupements"_qs;
+    const QStringList attente = {u"attente: Préparation de l'export ..."_qs,
+                                 u"attente: Export vers Semravel en cours ..."_qs, u"fin d'attente"_qs};
+    auto* fenetre = Creer<TVueSemravel>();
+    const Ref<IVueModele> vue(fenetre);
+    InstallerVueModele(vue);
+    struct TRetrait {
+        ~TRetrait() { InstallerVueModele({}); }
+    } retrait;
+    const auto exporter = [&](const QString& ADossier, bool& AReussi) {
+        TListeGroupesEtCompositions groupes;
+        TExportTablesSemravel e(*Base());
+        const auto* temps = Base()->ObjetRequis<TParametresTemps>();
+        const bool garder = e.ExporterVersDossier(ADossier, cDomainePlein, 0, groupes, temps->DerniereDate(),
+                                                  temps->PremiereDate(), AReussi);
+        EXPECT_FALSE(groupes.empty());
+        return garder;
+    };
+    const struct {
+        const char* nom;
+        QList<TypeReponseVue> reponses;
+        bool garder;
+    } cas[] = {{"deleted", {TypeReponseVue::Non}, false},
+               {"kept", {TypeReponseVue::Oui}, true},
+               {"the box closed", {TypeReponseVue::Annuler}, true}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.nom);
+        fenetre->Vu.clear();
+        fenetre->Reponses = k.reponses;
+        bool reussi = false;
+        EXPECT_EQ(exporter(Dossier(), reussi), k.garder);
+        EXPECT_TRUE(reussi);
+        EXPECT_EQ(fenetre->Vu, attente + QStringList{question});
+    }
+
+    // A folder that cannot be written: the wait, the question, then the message.
+    fenetre->Vu.clear();
+    bool reussi = true;
+    exporter(Dossier() + u"/absent"_qs, reussi);
+    EXPECT_FALSE(reussi);
+    EXPECT_EQ(fenetre->Vu, attente + QStringList{question,
+                                                 u"erreur: Erreur lors de la génération des fichiers "
+                                                 u"Semravel."_qs});
+
+    // The scheduled tick keeps or drops as set: a wait, no question.
+    fenetre->Vu.clear();
+    Programmer(Dossier(), TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(Journaux->Evenements.filter(u"Export automatique Semravel"_qs), QStringList{cSuccesSemravel});
+    EXPECT_EQ(fenetre->Vu, attente);
+
+    // Nobody there: the first choice stands, and the question is journaled with it.
+    QStringList journal;
+    InstallerVueModele(Creer<TVueModeleSansPersonne>([&](const QString& ALigne) { journal << ALigne; }));
+    EXPECT_TRUE(exporter(Dossier(), reussi));
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_TRUE(journal[0].startsWith(u"Export vers Semravel : L'export vers Semravel a entraîné"_qs));
+    EXPECT_TRUE(journal[0].endsWith(u" -> Oui"_qs));
 }
 
 // The export reads the splits and group relations from an overlay computed without making
