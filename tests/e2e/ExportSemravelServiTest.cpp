@@ -350,7 +350,9 @@ TEST_F(ExportSemravelServiTest, FromTheWindowTheRunWaitsAndAsksWhetherToKeepItsG
     struct TRetrait {
         ~TRetrait() { InstallerVueModele({}); }
     } retrait;
+    // As the window's command runs it: in the server's own name.
     const auto exporter = [&](const QString& ADossier, bool& AReussi) {
+        const TAppelAuNomDe serveur(Base(), AppelantServeur());
         TListeGroupesEtCompositions groupes;
         TExportTablesSemravel e(*Base());
         const auto* temps = Base()->ObjetRequis<TParametresTemps>();
@@ -373,7 +375,8 @@ TEST_F(ExportSemravelServiTest, FromTheWindowTheRunWaitsAndAsksWhetherToKeepItsG
         bool reussi = false;
         EXPECT_EQ(exporter(Dossier(), reussi), k.garder);
         EXPECT_TRUE(reussi);
-        EXPECT_EQ(fenetre->Vu, attente + QStringList{question});
+        EXPECT_EQ(fenetre->Vu.join(u'|').toStdString(),
+                  (attente + QStringList{question}).join(u'|').toStdString());
     }
 
     // A folder that cannot be written: the wait, the question, then the message.
@@ -381,16 +384,17 @@ TEST_F(ExportSemravelServiTest, FromTheWindowTheRunWaitsAndAsksWhetherToKeepItsG
     bool reussi = true;
     exporter(Dossier() + u"/absent"_qs, reussi);
     EXPECT_FALSE(reussi);
-    EXPECT_EQ(fenetre->Vu, attente + QStringList{question,
-                                                 u"erreur: Erreur lors de la génération des fichiers "
-                                                 u"Semravel."_qs});
+    const QStringList echec = attente + QStringList{question,
+                                                    u"erreur: Erreur lors de la génération des fichiers "
+                                                    u"Semravel."_qs};
+    EXPECT_EQ(fenetre->Vu.join(u'|').toStdString(), echec.join(u'|').toStdString());
 
     // The scheduled tick keeps or drops as set: a wait, no question.
     fenetre->Vu.clear();
     Programmer(Dossier(), TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
     Horloge->Avancer(cHeureSemravelMs);
     EXPECT_EQ(Journaux->Evenements.filter(u"Export automatique Semravel"_qs), QStringList{cSuccesSemravel});
-    EXPECT_EQ(fenetre->Vu, attente);
+    EXPECT_EQ(fenetre->Vu.join(u'|').toStdString(), attente.join(u'|').toStdString());
 
     // Nobody there: the first choice stands, and the question is journaled with it.
     QStringList journal;
