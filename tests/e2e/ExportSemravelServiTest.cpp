@@ -92,8 +92,7 @@ public:
     bool Interactive() override { return true; }
     TypeReponseVue Demander(const QString&, const QString& AQuestion, bool AAvecAnnuler,
                             TypeReponseVue) override {
-        Vu << u"question: "_qs + AQuestion;
-        EXPECT_TRUE(AAvecAnnuler);
+        Vu << (AAvecAnnuler ? u"question, annulable: "_qs : u"question: "_qs) + AQuestion;
         if (Reponses.isEmpty()) return TypeReponseVue::Oui;
         return Reponses.takeFirst();
     }
@@ -338,7 +337,8 @@ TEST_F(ExportSemravelServiTest, FromTheWindowTheRunWaitsAndAsksWhetherToKeepItsG
     ASSERT_TRUE(QDir().mkpath(Dossier()));
 
     const QString question =
-        u"question: L'export vers Semravel a entraîné la création de regroupements nécessaires aux "
+        u"question, annulable: L'export vers Semravel a entraîné la création de regroupements nécessaires "
+        u"aux "
         u"services de notation\r\n\r\nSouhaitez-vous :\r\nOui : conserver ces regroupements dans "
         u"Orvelane (recommandé pour faciliter les prochains exports)\r\nNon : supprimer ces "
         u"regroupements"_qs;
@@ -572,6 +572,34 @@ TEST_F(ExportSemravelServiTest, AnotherBaseLastReceivedCancelsTheUploadAndSaysSo
                     u"annulé|1"_qs});
     const QStringList requetes = pair.Requetes();
     EXPECT_FALSE(requetes.contains(u"Upload"_qs));
+
+    // From the window: asked; "Non" cancels and says so, "Oui" uploads and says it went well.
+    auto* fenetre = Creer<TVueSemravel>();
+    const Ref<IVueModele> vue(fenetre);
+    InstallerVueModele(vue);
+    struct TRetrait {
+        ~TRetrait() { InstallerVueModele({}); }
+    } retrait;
+    const QString question =
+        u"question: Le dernier export automatisé vers Semravel concernait la base : "
+        u"/ailleurs/Autre.orv. Confirmez-vous l'export vers Semravel de la base ouverte : "_qs;
+    fenetre->Reponses = {TypeReponseVue::Non};
+    Horloge->Avancer(cHeureSemravelMs);
+    ASSERT_EQ(fenetre->Vu.size(), 2) << fenetre->Vu.join(u'|').toStdString();
+    EXPECT_TRUE(fenetre->Vu[0].startsWith(question)) << fenetre->Vu[0].toStdString();
+    EXPECT_EQ(fenetre->Vu[1], u"message: L'export vers un serveur hébergé a été annulé"_qs);
+    EXPECT_FALSE(pair.Requetes().contains(u"Upload"_qs));
+    fenetre->Vu.clear();
+    fenetre->Reponses = {TypeReponseVue::Oui};
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_TRUE(pair.Requetes().contains(u"Upload"_qs));
+    ASSERT_FALSE(fenetre->Vu.isEmpty());
+    EXPECT_TRUE(fenetre->Vu[0].startsWith(question)) << fenetre->Vu[0].toStdString();
+    EXPECT_EQ(
+        fenetre->Vu.back(),
+        u"message: Export réussi\r\n\r\nL'export des fichiers vers Semravel s'est déroulé avec succès"_qs)
+        << fenetre->Vu.join(u'|').toStdString();
+    EXPECT_EQ(Journaux->Evenements.back(), cSuccesSemravel);
 }
 
 }  // namespace

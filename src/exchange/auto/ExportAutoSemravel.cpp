@@ -421,6 +421,8 @@ bool TExportSemravelAutomatiqueOV::ExporterVersHebergement(TBaseXiOV& ABase, con
             }
         }
         const QString message = client.ConstruitMessageIntelligible(nullptr);
+        // Said to the person too, success included, as the timer's run shows its messages.
+        VueModele().Informer(LoadResString(ExportAutoSemravel_RS_Titre), message, client.CodeStatut != 1);
         if (envoye && client.CodeStatut == 1) {
             Journaliser(true, LoadResString(ExportAutoSemravel_RS_Succes));
             return true;
@@ -430,8 +432,11 @@ bool TExportSemravelAutomatiqueOV::ExporterVersHebergement(TBaseXiOV& ABase, con
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        // The service's refusal or the transport's failure is the run's outcome: journaled.
-        Journaliser(false, client.ConstruitMessageIntelligible(&e));
+        // The service's refusal or the transport's failure is the run's outcome: journaled,
+        // and said to the person.
+        const QString message = client.ConstruitMessageIntelligible(&e);
+        Journaliser(false, message);
+        VueModele().Informer(LoadResString(ExportAutoSemravel_RS_Titre), message, true);
     }
     return false;
 }
