@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "admin/ArchivageEtSauvegarde.h"
 #include "exchange/tables/ModeleFichesAuto.h"
@@ -27,6 +28,8 @@ namespace orv {
 namespace {
 
 using F = TypeFrequenceImportExport;
+
+constexpr int cDecalageConserver = 16;  // pixels: the keeping choice's second line
 
 TParametresTaches* BlocTachesExport(TNetBase* ABase) {
     auto* xi = ABase ? dynamic_cast<TBaseXiOV*>(ABase->BaseXi()) : nullptr;
@@ -170,8 +173,9 @@ void TFicheExportAutoCommune::AfficherFrequence(TypeFrequenceImportExport AFrequ
     FHeure = AHeure;
     PanelHeureExport->findChild<QLabel*>()->setText(FormatDateTime(u"hh:nn", AHeure));
     FIntervalle = AIntervalle;
-    const int position = AIntervalle - 2;
-    CBFrequence->setCurrentIndex(position >= 0 && position < cNombreIntervallesExport ? position : -1);
+    // An interval the list lacks (0 for settings never made) shows its nearest item, which a
+    // validation then keeps: the list never shows nothing chosen.
+    CBFrequence->setCurrentIndex(std::clamp(AIntervalle - 2, 0, cNombreIntervallesExport - 1));
     // Nothing to see while off: the fixed time is offered.
     if (!CheckBoxActiver->Checked() && !RadioHeureFixe->Checked() && !RadioIntervalleHeures->Checked()) {
         for (TKXSkinRadioButton* r : {RadioFermeture, RadioSave, RadioHeureFixe, RadioIntervalleHeures})
@@ -209,18 +213,24 @@ TFicheExportationAutoSemravel::TFicheExportationAutoSemravel(TNetBase* ABase, QW
         client);
     LabelModification->setWordWrap(true);
     LabelModification->setGeometry(20, 116, 470, 34);
+    // Two lines: the caption is longer than the dialog is wide. Its accents restored.
     RadioConserver = new TKXSkinRadioButton(client);
     RadioConserver->GroupeIndex = 1;
-    RadioConserver->setGeometry(20, 152, 470, 20);
+    RadioConserver->SetWordWrap(true);
+    RadioConserver->setGeometry(20, 152, 470, 20 + cDecalageConserver);
     RadioConserver->SetCaption(
-        u"Conserver ces regroupements dans orvelane, il apparaitront dans la liste des regroupements (recommande)"_qs);
+        u"Conserver ces regroupements dans Orvelane, ils apparaîtront dans la liste des regroupements "
+        u"(recommandé)"_qs);
     RadioConserver->SetCheckedSansClic(true);
     RadioSupprimer = new TKXSkinRadioButton(client);
     RadioSupprimer->GroupeIndex = 1;
-    RadioSupprimer->setGeometry(20, 174, 470, 20);
+    RadioSupprimer->setGeometry(20, 174 + cDecalageConserver, 470, 20);
     RadioSupprimer->SetCaption(u"Supprimer ces regroupements à l'issue de l'export"_qs);
     pnlRepertoire = new TKXbsSkinPanel(client);
-    pnlRepertoire->setGeometry(10, 204, 480, 90);
+    pnlRepertoire->setGeometry(10, 204 + cDecalageConserver, 480, 90);
+    SetClientHeight(ClientHeight() + cDecalageConserver);
+    for (QWidget* b : {static_cast<QWidget*>(BtnValider), static_cast<QWidget*>(BtnFermer)})
+        b->move(b->x(), b->y() + cDecalageConserver);
     LabelCheminPrincipal->setParent(pnlRepertoire);
     LabelCheminPrincipal->setGeometry(8, 6, 460, 18);
     LabelCheminPrincipal->setText(u"Générer les fichiers pour Semravel dans le répertoire :"_qs);

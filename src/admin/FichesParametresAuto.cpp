@@ -84,9 +84,11 @@ bool QuestionAuto(const QString& ATexte, const QString& ATitre = {}) {
 QString ChoisirFichierFormat(const QString& AFichierCourant, const QString& AAffiche, const QString& AType,
                              QWidget* AParent, const std::function<bool(const QString&)>& ADemander) {
     QString fichier = TPath::Make(TPath::Dossier(AFichierCourant), AAffiche + u".xml"_qs);
+    // The replacement is asked below, once: not by the dialog as well.
     if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
             fichier, Format(u"%s (*.%s)|*.%s"_qs, {AType, u"xml"_qs, u"xml"_qs}), u"xml"_qs,
-            TPath::Dossier(AFichierCourant), QString(), QString(), QFileDialog::Options(), AParent) ||
+            TPath::Dossier(AFichierCourant), QString(), QString(), QFileDialog::DontConfirmOverwrite,
+            AParent) ||
         fichier.isEmpty())
         return {};
     if (ADemander(fichier) && !QuestionAuto(LoadResString(FichesParametresAuto_RS_QuestionRemplacer)))

@@ -6,6 +6,7 @@
 // the run is journaled.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 
@@ -17,12 +18,14 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"
 #include "model/interfaces/services/ServicesTables.h"
+#include "model/parameters/ParametresTaches.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "persistance/ListeBases.h"
 #include "persistance/NetBase.h"
+#include "platform/CodePage.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
@@ -106,6 +109,80 @@ TEST(ExportCoursAutomatiqueServi, TheTimerExportsTheDemoCoursesWithTheirSavedCol
                  !(place ? c.DomaineCours : c.DomainePotentiel).EstVide();
     }
     EXPECT_EQ(premieres, cours);
+
+    taches->SuivreBase(nullptr);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionImportExportAutoASCII::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+}
+
+// Saved with the outside tool's layout ticked, as the dialog saves it, the courses are written
+// by the tick in that layout: its eight tab-separated columns (the two it adds included) and
+// its teachers' name form, the lines the dialog's own export gives.
+TEST(ExportCoursAutomatiqueServi, TheTimerAppliesTheOutsideToolsLayoutAgainAtEachRun) {
+    test::TBancServeurDonnees banc;
+    ASSERT_TRUE(banc.Pret());
+    ASSERT_TRUE(banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
+    auto* base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
+    ASSERT_NE(base, nullptr);
+    TBaseXiOV& servie = *banc.BaseServie();
+    const Ref<test::TJournauxTemoin> journaux = Creer<test::TJournauxTemoin>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IExecutionImportExportAutoASCII::IID,
+        static_cast<IExecutionImportExportAutoASCII*>(Creer<TImportExportAutomatique>()));
+    const QString exports = TPath::Make(TPath::Dossier(base->GetCheminFichier()), u"Exports"_qs);
+    ASSERT_TRUE(QDir().mkpath(exports));
+    TMinuteriesVirtuelles horloge(46000.0 + 10.0 / 24.0);
+    const Ref<TTachesAutomatiquesServeur> taches(Creer<TTachesAutomatiquesServeur>(&horloge));
+    taches->PlanningEnService = [] { return true; };
+    taches->SuivreBase(base);
+    TParametresExportAutoASCII p;
+    p.Repertoire = exports + u'/';
+    p.NomFichier = u"tiers"_qs;
+    p.Extension = u".txt"_qs;
+    p.Actif = true;
+    p.Frequence = TF::FE_IntervalleRegulier;
+    p.Intervalle = 1;
+    servie.ObjetRequis<TParametresTaches>()->SetExportAutoASCII(TypeExportAsciiAutomatique::teaCours, p);
+    taches->ProgrammerTachesAutomatiques();
+
+    // The dialog's views with the box ticked: what it saves, and what its export writes.
+    QByteArray attendu;
+    {
+        TViewExportBaseOV vue(true, &servie);
+        ASSERT_TRUE(vue.SetTableActivePourExportAutomatique(TypeExportAsciiAutomatique::teaCours));
+        TViewExportCibleOV cible;
+        cible.InitialiserExportTiers(true);
+        vue.InitialiserExportTiers(true);
+        TImportExportSauvegardeFormat().EcrireLesParametresDExport(
+            TPath::Make(exports, u"DefautExportAuto.xml"_qs), &vue, &cible);
+        QBuffer tampon(&attendu);
+        tampon.open(QIODevice::WriteOnly);
+        std::unique_ptr<TCibleExport> c = cible.InitCibleExport(&tampon, vue.ViewTable(), false);
+        const std::unique_ptr<TCorrespondanceExport> correspondance = vue.CreerCorrespondanceExport();
+        ASSERT_TRUE(c && correspondance);
+        static_cast<TExport*>(vue.Table())->LancerExport(*c, *correspondance, {}, {});
+    }
+
+    horloge.Avancer(cHeureCoursMs + 5);
+    EXPECT_TRUE(journaux->Evenements.contains(
+        u"Export|Informations|Export automatique : Cours|Succès de l'opération|1"_qs))
+        << journaux->Evenements.join(u'\n').toStdString();
+    QFile fichier(TPath::Make(exports, u"tiers.txt"_qs));
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QByteArray ecrit = fichier.readAll();
+    const QStringList lignes =
+        DecoderTexte(ecrit, TEncoding::Unicode()).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    ASSERT_FALSE(lignes.isEmpty());
+    bool codesPromotion = false;
+    for (const QString& l : lignes) {
+        const QStringList champs = l.split(u'\t');
+        ASSERT_EQ(champs.size(), 8) << l.toStdString();
+        codesPromotion |= !champs[6].isEmpty();
+    }
+    EXPECT_TRUE(codesPromotion);
+    EXPECT_EQ(ecrit, attendu);
 
     taches->SuivreBase(nullptr);
     TSingletonDictionnaireExtensions::SupprimerExtension(IExecutionImportExportAutoASCII::IID);

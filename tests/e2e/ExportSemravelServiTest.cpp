@@ -22,6 +22,7 @@
 #include "exchange/auto/ExportAutoSemravel.h"
 #include "exchange/auto/ExportSemravel.h"
 #include "exchange/print/DefinitionImpression.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"
@@ -72,6 +73,41 @@ std::vector<QJsonObject> LignesDbf(const QString& AFichier) {
     }
     return r;
 }
+
+// The window's view as a person answers it: each question gets the next answer (Oui when
+// none is left), and every wait, change of its text, question and message is noted.
+class TVueSemravel : public TObjetInterfacable, public virtual IVueModele {
+    ORV_INTERFACES(TObjetInterfacable, IVueModele)
+    class TAttente : public TProgressionNulle {
+    public:
+        explicit TAttente(QStringList& AVu) : FVu(AVu) {}
+        void ChangerTexte(const QString& ATexte) override { FVu << u"attente: "_qs + ATexte; }
+
+    private:
+        QStringList& FVu;
+    };
+
+public:
+    TVueSemravel() : TObjetInterfacable(true) {}
+    bool Interactive() override { return true; }
+    TypeReponseVue Demander(const QString&, const QString& AQuestion, bool AAvecAnnuler,
+                            TypeReponseVue) override {
+        Vu << (AAvecAnnuler ? u"question, annulable: "_qs : u"question: "_qs) + AQuestion;
+        if (Reponses.isEmpty()) return TypeReponseVue::Oui;
+        return Reponses.takeFirst();
+    }
+    void Informer(const QString&, const QString& ATexte, bool AErreur) override {
+        Vu << (AErreur ? u"erreur: "_qs : u"message: "_qs) + ATexte;
+    }
+    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
+        Vu << u"attente: "_qs + ATexte;
+        const Ref<IProgression> attente(Creer<TAttente>(Vu));
+        AAction(*attente);
+        Vu << u"fin d'attente"_qs;
+    }
+    QStringList Vu;
+    QList<TypeReponseVue> Reponses;
+};
 
 class ExportSemravelServiTest : public test::TExportsAutomatiquesServis {
 protected:
@@ -283,6 +319,92 @@ TEST_F(ExportSemravelServiTest, ACourseOverTwoClassesGetsAGroupKeptOnceAndReused
     EXPECT_EQ(Journaux->Evenements, (QStringList{cSuccesSemravel, cSuccesSemravel, cSuccesSemravel}));
 }
 
+// Asked from the window, a run that makes groupings asks whether to keep them and shows its
+// wait; the answer decides, a closed box keeps them; nobody there keeps them and journals the
+// question; a folder that cannot be written is said. The scheduled tick asks nothing.
+TEST_F(ExportSemravelServiTest, FromTheWindowTheRunWaitsAndAsksWhetherToKeepItsGroupings) {
+    const uint32_t c = PreparerCours(cDomainePlein * TypeDomaine::DepuisImage(int64_t(1) << 5));
+    ASSERT_NE(c, 0u);
+    auto* relations = Base()->ObjetRequis<TXiRelationCours>();
+    std::vector<uint32_t> classes, toutes;
+    relations->ListerRelationsDuCoursParGenre(c, TypeGenreRessource::Classe, classes);
+    Base()->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenre(TypeGenreRessource::Classe, toutes);
+    ASSERT_GE(toutes.size(), 2u);
+    const uint32_t premiere = relations->GetPointeurArticleExistant(classes.at(0))->NumeroRessource;
+    TypeRelationCours rel = *relations->GetPointeurArticleExistant(classes.at(0));
+    rel.NumeroRessource = toutes[0] == premiere ? toutes[1] : toutes[0];
+    relations->AjouterArticle(&rel);
+    ASSERT_TRUE(QDir().mkpath(Dossier()));
+
+    const QString question =
+        u"question, annulable: L'export vers Semravel a entraîné la création de regroupements nécessaires "
+        u"aux "
+        u"services de notation\r\n\r\nSouhaitez-vous :\r\nOui : conserver ces regroupements dans "
+        u"Orvelane (recommandé pour faciliter les prochains exports)\r\nNon : supprimer ces "
+        u"regroupements"_qs;
+    const QStringList attente = {u"attente: Préparation de l'export ..."_qs,
+                                 u"attente: Export vers Semravel en cours ..."_qs, u"fin d'attente"_qs};
+    auto* fenetre = Creer<TVueSemravel>();
+    const Ref<IVueModele> vue(fenetre);
+    InstallerVueModele(vue);
+    struct TRetrait {
+        ~TRetrait() { InstallerVueModele({}); }
+    } retrait;
+    // As the window's command runs it: in the server's own name.
+    const auto exporter = [&](const QString& ADossier, bool& AReussi) {
+        const TAppelAuNomDe serveur(Base(), AppelantServeur());
+        TListeGroupesEtCompositions groupes;
+        TExportTablesSemravel e(*Base());
+        const auto* temps = Base()->ObjetRequis<TParametresTemps>();
+        const bool garder = e.ExporterVersDossier(ADossier, cDomainePlein, 0, groupes, temps->DerniereDate(),
+                                                  temps->PremiereDate(), AReussi);
+        EXPECT_FALSE(groupes.empty());
+        return garder;
+    };
+    const struct {
+        const char* nom;
+        QList<TypeReponseVue> reponses;
+        bool garder;
+    } cas[] = {{"deleted", {TypeReponseVue::Non}, false},
+               {"kept", {TypeReponseVue::Oui}, true},
+               {"the box closed", {TypeReponseVue::Annuler}, true}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.nom);
+        fenetre->Vu.clear();
+        fenetre->Reponses = k.reponses;
+        bool reussi = false;
+        EXPECT_EQ(exporter(Dossier(), reussi), k.garder);
+        EXPECT_TRUE(reussi);
+        EXPECT_EQ(fenetre->Vu.join(u'|').toStdString(),
+                  (attente + QStringList{question}).join(u'|').toStdString());
+    }
+
+    // A folder that cannot be written: the wait, the question, then the message.
+    fenetre->Vu.clear();
+    bool reussi = true;
+    exporter(Dossier() + u"/absent"_qs, reussi);
+    EXPECT_FALSE(reussi);
+    const QStringList echec = attente + QStringList{question,
+                                                    u"erreur: Erreur lors de la génération des fichiers "
+                                                    u"Semravel."_qs};
+    EXPECT_EQ(fenetre->Vu.join(u'|').toStdString(), echec.join(u'|').toStdString());
+
+    // The scheduled tick keeps or drops as set: a wait, no question.
+    fenetre->Vu.clear();
+    Programmer(Dossier(), TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_EQ(Journaux->Evenements.filter(u"Export automatique Semravel"_qs), QStringList{cSuccesSemravel});
+    EXPECT_EQ(fenetre->Vu.join(u'|').toStdString(), attente.join(u'|').toStdString());
+
+    // Nobody there: the first choice stands, and the question is journaled with it.
+    QStringList journal;
+    InstallerVueModele(Creer<TVueModeleSansPersonne>([&](const QString& ALigne) { journal << ALigne; }));
+    EXPECT_TRUE(exporter(Dossier(), reussi));
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_TRUE(journal[0].startsWith(u"Export vers Semravel : L'export vers Semravel a entraîné"_qs));
+    EXPECT_TRUE(journal[0].endsWith(u" -> Oui"_qs));
+}
+
 // The export reads the splits and group relations from an overlay computed without making
 // them: on each tricky course, its 25 files hold the same bytes as those of a run whose splits
 // the course service makes in the simulation, for the whole year and for a folder run over
@@ -450,6 +572,34 @@ TEST_F(ExportSemravelServiTest, AnotherBaseLastReceivedCancelsTheUploadAndSaysSo
                     u"annulé|1"_qs});
     const QStringList requetes = pair.Requetes();
     EXPECT_FALSE(requetes.contains(u"Upload"_qs));
+
+    // From the window: asked; "Non" cancels and says so, "Oui" uploads and says it went well.
+    auto* fenetre = Creer<TVueSemravel>();
+    const Ref<IVueModele> vue(fenetre);
+    InstallerVueModele(vue);
+    struct TRetrait {
+        ~TRetrait() { InstallerVueModele({}); }
+    } retrait;
+    const QString question =
+        u"question: Le dernier export automatisé vers Semravel concernait la base : "
+        u"/ailleurs/Autre.orv. Confirmez-vous l'export vers Semravel de la base ouverte : "_qs;
+    fenetre->Reponses = {TypeReponseVue::Non};
+    Horloge->Avancer(cHeureSemravelMs);
+    ASSERT_EQ(fenetre->Vu.size(), 2) << fenetre->Vu.join(u'|').toStdString();
+    EXPECT_TRUE(fenetre->Vu[0].startsWith(question)) << fenetre->Vu[0].toStdString();
+    EXPECT_EQ(fenetre->Vu[1], u"message: L'export vers un serveur hébergé a été annulé"_qs);
+    EXPECT_FALSE(pair.Requetes().contains(u"Upload"_qs));
+    fenetre->Vu.clear();
+    fenetre->Reponses = {TypeReponseVue::Oui};
+    Horloge->Avancer(cHeureSemravelMs);
+    EXPECT_TRUE(pair.Requetes().contains(u"Upload"_qs));
+    ASSERT_FALSE(fenetre->Vu.isEmpty());
+    EXPECT_TRUE(fenetre->Vu[0].startsWith(question)) << fenetre->Vu[0].toStdString();
+    EXPECT_EQ(
+        fenetre->Vu.back(),
+        u"message: Export réussi\r\n\r\nL'export des fichiers vers Semravel s'est déroulé avec succès"_qs)
+        << fenetre->Vu.join(u'|').toStdString();
+    EXPECT_EQ(Journaux->Evenements.back(), cSuccesSemravel);
 }
 
 }  // namespace

@@ -37,6 +37,8 @@
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/lists/SkinListe.h"
+#include "ui/kit/lists/TarquoStringList.h"
 
 namespace orv {
 namespace {
@@ -213,6 +215,75 @@ TEST_F(ParametresAutoServis, WhatTheExportDialogValidatesIsWhatTheNextTickWrites
     EXPECT_TRUE(Journaux->Evenements.contains(
         u"Export|Informations|Export automatique : Enseignants|Succès de l'opération|1"_qs))
         << Journaux->Evenements.join(u'\n').toStdString();
+}
+
+// "Exporter maintenant" as a person presses it: the format is offered for saving only when
+// something changed since it was saved, its replacement asked once, the filter shown once;
+// the field preview shows whole rows.
+TEST_F(ParametresAutoServis, ExportingNowAsksToSaveOnlyAChangedFormatAndToReplaceItOnce) {
+    const QString format = Exports + u"cours_auto.xml"_qs;
+    bool vu = false;
+    int dialogues = 0;
+    QStringList filtres;
+    bool confirmationDuDialogue = true;
+    const auto enregistrer = [&] {
+        return std::make_unique<test::ReponsesAuxDialoguesFichiers>(
+            std::deque<test::ReponsesAuxDialoguesFichiers::TReponseFichier>{[&](QFileDialog& d) {
+                ++dialogues;
+                filtres = d.nameFilters();
+                confirmationDuDialogue = !d.testOption(QFileDialog::DontConfirmOverwrite);
+                test::TaperNomEtValider(d, format);
+            }});
+    };
+    test::ReponsesAux<TFicheNewExport> reponseExport({[&](TFicheNewExport& modale) {
+        TFicheNewExport* fiche = &modale;
+        const TFermeture fermeture{fiche};
+        vu = true;
+        TModeleFicheNewExport& m = fiche->Modele();
+        ASSERT_EQ(m.Vue().GetNomRefTableCourante(), u"Cours"_qs);
+        // Whole rows in the preview, at the height the options leave.
+        TTarquoStringList* liste = fiche->FrameChamps->AffListe->Liste();
+        const int pas = liste->DefaultRowHeight() + liste->InfosVerticales().EpaisseurLigne;
+        EXPECT_EQ((liste->viewport()->height() + liste->InfosVerticales().EpaisseurLigne) % pas, 0)
+            << liste->viewport()->height();
+        EXPECT_GT(liste->viewport()->height(), 2 * pas);
+
+        fiche->EditChemin1Etab->setText(Exports);
+        m.SetRepertoire(Exports);
+        const QString fichier = Exports + m.NomFichier() + u".txt"_qs;
+        {
+            const auto reponse = enregistrer();
+            fiche->ButtonTester->OnClick();
+        }
+        EXPECT_EQ(dialogues, 1);
+        EXPECT_EQ(filtres, QStringList{u"Fichiers de format d'export (*.xml)"_qs});
+        EXPECT_FALSE(confirmationDuDialogue);
+        EXPECT_TRUE(Messages()->Messages.isEmpty()) << Messages()->Messages.join(u'|').toStdString();
+        EXPECT_FALSE(m.Modifie);
+        ASSERT_TRUE(QFile::exists(fichier));
+        ASSERT_TRUE(QFile::remove(fichier));
+
+        // Nothing changed: run at once, nothing asked.
+        fiche->ButtonTester->OnClick();
+        EXPECT_EQ(dialogues, 1);
+        EXPECT_TRUE(Messages()->Messages.isEmpty()) << Messages()->Messages.join(u'|').toStdString();
+        EXPECT_TRUE(QFile::exists(fichier));
+
+        // A change: saved again, its replacement asked once.
+        fiche->RBSeparateurTabulation->SetChecked(true);
+        EXPECT_TRUE(m.Modifie);
+        Messages()->Reponse = MS_ReponseOui;
+        {
+            const auto reponse = enregistrer();
+            fiche->ButtonTester->OnClick();
+        }
+        EXPECT_EQ(dialogues, 2);
+        EXPECT_EQ(Messages()->Messages,
+                  QStringList{u"Voulez-vous vraiment remplacer ce fichier par le nouveau format ?"_qs});
+        EXPECT_FALSE(m.Modifie);
+    }});
+    ASSERT_NO_FATAL_FAILURE(Executer(TypeCommandeServeur::ExportAutoTexte));
+    ASSERT_TRUE(vu);
 }
 
 TEST_F(ParametresAutoServis, TheImportDialogOpensOnTheTeachersAndStoresTheDataFileChosen) {

@@ -10,6 +10,7 @@
 
 #include "foundation/application/ClientHttp.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/runtime/Format.h"
@@ -336,9 +337,11 @@ Ref<ICollectionFluxImportExport> TExportSemravelAutomatiqueOV::PreparerExportSem
     const QString cle = u"Section"_qs + (ASuffixe.isEmpty() ? u"Semravel"_qs : ASuffixe) + u'/' + cCleNomBase;
     const QString enregistre = ini.value(cle, cAucuneInfo).toString();
     if (!ASansQuestion && !ServeurEnEcoute() && AParametres.Actif && enregistre != cAucuneInfo &&
-        enregistre != ACheminBase) {
-        // Nobody answers on the server: the question is answered "no", which switches the
-        // automatic export off as a refusal would.
+        enregistre != ACheminBase &&
+        // Nobody there to answer: "no", which switches the automatic export off.
+        VueModele().Demander(LoadResString(ExportAutoSemravel_RS_TitreQuestion),
+                             Format(LoadResString(ExportAutoSemravel_RS_Question), {enregistre, ACheminBase}),
+                             false, TypeReponseVue::Non) != TypeReponseVue::Oui) {
         if (const TContexteAppel* appel = AppelCourant(&ABase))
             AppelerServiceLocal<IServiceParametresTaches, TypeRepliAppelLocal::SurRefus>(
                 ABase.ProxiesServices(), *appel, false, [&](IServiceParametresTaches& s) {
@@ -394,9 +397,15 @@ bool TExportSemravelAutomatiqueOV::ExporterVersHebergement(TBaseXiOV& ABase, con
     try {
         if (client.ServeurActif()) {
             client.CheminCompletBaseDeTravail = ACheminBase;
-            if (!client.LExportConcerneLaBaseCourante()) {
-                // Nobody answers on the server: the question is answered "no".
+            // Nobody there to answer: "no", which cancels the upload.
+            if (!client.LExportConcerneLaBaseCourante() &&
+                VueModele().Demander(LoadResString(ExportAutoSemravel_RS_TitreQuestion),
+                                     Format(LoadResString(ExportAutoSemravel_RS_Question),
+                                            {client.CheminCompletBaseLastExport, ACheminBase}),
+                                     false, TypeReponseVue::Non) != TypeReponseVue::Oui) {
                 Journaliser(false, LoadResString(ExportAutoSemravel_RS_Annule));
+                VueModele().Informer(LoadResString(ExportAutoSemravel_RS_Titre),
+                                     LoadResString(ExportAutoSemravel_RS_Annule), false);
                 return false;
             }
             const Ref<ICollectionFluxImportExport> collection =
@@ -412,6 +421,8 @@ bool TExportSemravelAutomatiqueOV::ExporterVersHebergement(TBaseXiOV& ABase, con
             }
         }
         const QString message = client.ConstruitMessageIntelligible(nullptr);
+        // Said to the person too, success included, as the timer's run shows its messages.
+        VueModele().Informer(LoadResString(ExportAutoSemravel_RS_Titre), message, client.CodeStatut != 1);
         if (envoye && client.CodeStatut == 1) {
             Journaliser(true, LoadResString(ExportAutoSemravel_RS_Succes));
             return true;
@@ -421,8 +432,11 @@ bool TExportSemravelAutomatiqueOV::ExporterVersHebergement(TBaseXiOV& ABase, con
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        // The service's refusal or the transport's failure is the run's outcome: journaled.
-        Journaliser(false, client.ConstruitMessageIntelligible(&e));
+        // The service's refusal or the transport's failure is the run's outcome: journaled,
+        // and said to the person.
+        const QString message = client.ConstruitMessageIntelligible(&e);
+        Journaliser(false, message);
+        VueModele().Informer(LoadResString(ExportAutoSemravel_RS_Titre), message, true);
     }
     return false;
 }

@@ -12,6 +12,7 @@
 #include "exchange/ModeFichiersExport.h"
 #include "exchange/auto/FractionsSemaines.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
@@ -38,6 +39,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "placement/model/AppelsLocauxServices.h"
 #include "placement/ops/EffectifCalcule.h"
+#include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
@@ -1073,7 +1075,8 @@ void TExportTablesSemravel::DefinirPeriode(TDateTime ADebut, TDateTime AFin) {
 Ref<ICollectionFluxImportExport> TExportTablesSemravel::Executer(TypeDomaine ASemaines,
                                                                  TListeGroupesEtCompositions& AGroupes,
                                                                  TDateTime AFin, TDateTime ADebut,
-                                                                 bool ASuspendreCompactage) {
+                                                                 bool ASuspendreCompactage,
+                                                                 IProgression& AAttente) {
     FPertes.clear();
     DefinirPeriode(ADebut, AFin);
     TEtat etat(FBase);
@@ -1099,6 +1102,7 @@ Ref<ICollectionFluxImportExport> TExportTablesSemravel::Executer(TypeDomaine ASe
     etat.IndexerRelations();
     etat.MinuteDebut =
         MinuteDeLibelleHeure(FBase.ObjetRequis<TParametresLibelleHeure>()->GetHoraire(H_Debut, 0));
+    AAttente.ChangerTexte(LoadResString(ExportSemravel_RS_ExportEnCours));
     Ref<ICollectionFluxImportExport> collection(Creer<TCollectionFluxImportExport>());
     try {
         etat.Ecrire(*collection);
@@ -1136,40 +1140,84 @@ void TExportTablesSemravel::Relever(ICollectionFluxImportExport& ACollection) {
     }
 }
 
+void TExportTablesSemravel::SignalerEchec(const QString& ARaison) {
+    if (!ARaison.isEmpty())
+        if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+            journaux->AjouterEvenement(u"Export"_qs, LoadResString(PrioriteErreur),
+                                       LoadResString(ExportSemravel_RS_Titre), ARaison, 1);
+    VueModele().Informer(LoadResString(ExportSemravel_RS_Titre),
+                         LoadResString(ExportSemravel_RS_ErreurGeneration), true);
+}
+
 bool TExportTablesSemravel::ExporterVersDossier(const QString& ADossier, TypeDomaine ASemaines,
                                                 int AModeGroupes, TListeGroupesEtCompositions& AGroupes,
                                                 TDateTime AFin, TDateTime ADebut, bool& AReussi) {
     AReussi = false;
-    const Ref<ICollectionFluxImportExport> collection = Executer(ASemaines, AGroupes, AFin, ADebut, true);
-    if (collection) {
-        AReussi = true;
-        platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
-        auto e = collection->GetEnumerator();
-        while (AReussi && e->MoveNext()) {
-            const Ref<IFluxImportExport> flux = e->Current();
-            const QString fichier = TPath::Make(ADossier, flux->GetNom());
-            int erreur = 0;
-            if (TFile::Exists(fichier)) {
-                const QString bak =
-                    TPath::Make(ADossier, TPath::NomSansDerniereExtension(fichier) + u".bak"_qs);
-                if (TFile::Exists(bak)) fs.Supprimer(bak, erreur);
-                if (!fs.Renommer(fichier, bak, erreur)) {
-                    AReussi = false;
-                    break;
+    QString raison;
+    VueModele().Patienter(LoadResString(ExportSemravel_RS_Preparation), [&](IProgression& AAttente) {
+        try {
+            const Ref<ICollectionFluxImportExport> collection =
+                Executer(ASemaines, AGroupes, AFin, ADebut, true, AAttente);
+            if (!collection) return;
+            AReussi = true;
+            platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+            auto e = collection->GetEnumerator();
+            while (AReussi && e->MoveNext()) {
+                const Ref<IFluxImportExport> flux = e->Current();
+                const QString fichier = TPath::Make(ADossier, flux->GetNom());
+                int erreur = 0;
+                if (TFile::Exists(fichier)) {
+                    const QString bak =
+                        TPath::Make(ADossier, TPath::NomSansDerniereExtension(fichier) + u".bak"_qs);
+                    if (TFile::Exists(bak)) fs.Supprimer(bak, erreur);
+                    if (!fs.Renommer(fichier, bak, erreur)) {
+                        AReussi = false;
+                        raison = fichier + u" : "_qs + platform::TexteErreurSysteme(erreur);
+                        break;
+                    }
                 }
+                const QByteArray& octets = flux->GetFlux()->data();
+                AReussi = fs.EcrireEnRemplacant(fichier, octets.constData(), octets.size(),
+                                                cModeFichiersExport, erreur);
+                if (!AReussi) raison = fichier + u" : "_qs + platform::TexteErreurSysteme(erreur);
             }
-            const QByteArray& octets = flux->GetFlux()->data();
-            AReussi = fs.EcrireEnRemplacant(fichier, octets.constData(), octets.size(), cModeFichiersExport,
-                                            erreur);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const Exception& e) {
+            // A run that could not build or write its set ends as a failed writing: the
+            // simulation is undone already, and the person is told below.
+            AReussi = false;
+            raison = e.Message();
+        } catch (const std::exception& e) {
+            // The same for a failure from outside our hierarchy.
+            AReussi = false;
+            raison = QString::fromLocal8Bit(e.what());
         }
+    });
+    bool conserver = AModeGroupes != 1;
+    if (AModeGroupes == 0 && !AGroupes.empty()) {
+        // The two choices as one question: "Oui" keeps, "Non" deletes; a box closed without
+        // an answer, and a run nobody watches, keep them as the first choice stands.
+        const QString question = LoadResString(ExportSemravel_RS_RegroupementsCrees) + u"\r\n\r\n"_qs +
+                                 LoadResString(ExportSemravel_RS_Souhaitez) + u"\r\nOui :"_qs +
+                                 LoadResString(ExportSemravel_RS_Conserver) + u"\r\nNon :"_qs +
+                                 LoadResString(ExportSemravel_RS_Supprimer);
+        conserver = VueModele().Demander(LoadResString(ExportSemravel_RS_Titre), question, true,
+                                         TypeReponseVue::Oui) != TypeReponseVue::Non;
     }
-    return AModeGroupes != 1;
+    if (!AReussi) SignalerEchec(raison);
+    return conserver;
 }
 
 Ref<ICollectionFluxImportExport> TExportTablesSemravel::ExporterVersFlux(
     TListeGroupesEtCompositions& AGroupes, TDateTime ADebut) {
     const auto* temps = FBase.ObjetRequis<TParametresTemps>();
-    return Executer(cDomainePlein, AGroupes, temps->DerniereDate(), ADebut, false);
+    Ref<ICollectionFluxImportExport> collection;
+    VueModele().Patienter(LoadResString(ExportSemravel_RS_Preparation), [&](IProgression& AAttente) {
+        collection = Executer(cDomainePlein, AGroupes, temps->DerniereDate(), ADebut, false, AAttente);
+    });
+    if (!collection) SignalerEchec({});
+    return collection;
 }
 
 void TExportTablesSemravel::ConserverRegroupements(TBaseXiOV& ABase,

@@ -18,6 +18,7 @@
 
 #include "exchange/FluxImportExport.h"
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Progression.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/TypeDomaine.h"
 
@@ -28,6 +29,17 @@ class TBaseXiOV;
 ORV_RESOURCESTRING(ExportSemravel_RS_ErreurGeneration,
                    u"Erreur lors de la génération des fichiers Semravel.");
 ORV_RESOURCESTRING(ExportSemravel_RS_Titre, u"Export vers Semravel");
+ORV_RESOURCESTRING(ExportSemravel_RS_Preparation, u"Préparation de l'export ...");
+ORV_RESOURCESTRING(ExportSemravel_RS_ExportEnCours, u"Export vers Semravel en cours ...");
+ORV_RESOURCESTRING(
+    ExportSemravel_RS_RegroupementsCrees,
+    u"L'export vers Semravel a entraîné la création de regroupements nécessaires aux services de "
+    u"notation");
+ORV_RESOURCESTRING(ExportSemravel_RS_Souhaitez, u"Souhaitez-vous :");
+ORV_RESOURCESTRING(ExportSemravel_RS_Conserver,
+                   u" conserver ces regroupements dans Orvelane (recommandé pour faciliter les prochains "
+                   u"exports)");
+ORV_RESOURCESTRING(ExportSemravel_RS_Supprimer, u" supprimer ces regroupements");
 ORV_RESOURCESTRING(ExportSemravel_RS_TextesCoupes, u"%s, champ %s : %d texte(s) coupé(s) à %d caractères");
 ORV_RESOURCESTRING(ExportSemravel_RS_HorsCodePage,
                    u"%s, champ %s : %d texte(s) avec des caractères absents de la page de codes 850, "
@@ -60,14 +72,17 @@ public:
     explicit TExportTablesSemravel(TBaseXiOV& ABase);
     ~TExportTablesSemravel();
 
-    // Writes the 25 tables into AFolder (existing files kept as ".bak"). AModeGroupes: 0
-    // keeps the groupings (the choice box's first answer: no one is asked on the server),
-    // 1 drops them, 2 keeps them. Answers whether the caller is to keep AGroupes; AReussi
-    // tells whether every file was written.
+    // Writes the 25 tables into AFolder (existing files kept as ".bak"), under the model
+    // view's wait window. AModeGroupes: 0 asks the person whether to keep the groupings made
+    // (kept when nobody answers), 1 drops them, 2 keeps them. Answers whether the caller is
+    // to keep AGroupes; AReussi tells whether every file was written. A set that could not be
+    // built or written is said to the person ("Erreur lors de la génération des fichiers
+    // Semravel.") and its reason journaled; it does not raise.
     bool ExporterVersDossier(const QString& ADossier, TypeDomaine ASemaines, int AModeGroupes,
                              TListeGroupesEtCompositions& AGroupes, TDateTime AFin, TDateTime ADebut,
                              bool& AReussi);
-    // The 25 tables as named in-memory files; nil when they could not be produced.
+    // The 25 tables as named in-memory files, under the wait window; nil, said to the
+    // person, when they could not be produced.
     Ref<ICollectionFluxImportExport> ExporterVersFlux(TListeGroupesEtCompositions& AGroupes,
                                                       TDateTime ADebut);
 
@@ -93,8 +108,12 @@ public:
 private:
     struct TEtat;
     // The period, the simulation and the preparation, then the tables; nil on a dBASE error.
+    // AAttente is told when the preparation is over and the writing starts.
     Ref<ICollectionFluxImportExport> Executer(TypeDomaine ASemaines, TListeGroupesEtCompositions& AGroupes,
-                                              TDateTime AFin, TDateTime ADebut, bool ASuspendreCompactage);
+                                              TDateTime AFin, TDateTime ADebut, bool ASuspendreCompactage,
+                                              IProgression& AAttente);
+    // The failure's message to the person; ARaison, when known, journaled.
+    static void SignalerEchec(const QString& ARaison);
     void DefinirPeriode(TDateTime ADebut, TDateTime AFin);
     void Relever(ICollectionFluxImportExport& ACollection);
 

@@ -322,6 +322,16 @@ void TFrameExportSelectionChamps::resizeEvent(QResizeEvent* AEvent) {
     AffListe->setGeometry(rect());
 }
 
+void TFrameExportSelectionChamps::AjusterLignesEntieres() {
+    // Whole rows only: the list gives back the part of a row its height would show.
+    TTarquoStringList* liste = AffListe->Liste();
+    const int trait = liste->InfosVerticales().EpaisseurLigne;
+    const int pas = liste->DefaultRowHeight() + trait;
+    const int reste = pas > 0 ? (liste->height() + trait) % pas : 0;
+    if (reste > 0 && liste->height() - reste >= 2 * pas)
+        AffListe->resize(AffListe->width(), AffListe->height() - reste);
+}
+
 bool TFrameExportSelectionChamps::eventFilter(QObject* AObjet, QEvent* AEvent) {
     if (!AffListe) return false;
     TTarquoStringList* liste = AffListe->Liste();
@@ -334,6 +344,12 @@ bool TFrameExportSelectionChamps::eventFilter(QObject* AObjet, QEvent* AEvent) {
             FModele.ColonneSelectionnee = cellule.X;
             liste->viewport()->update();
         }
+        return false;
+    }
+    // The inner list is sized by its container once that one has its own size, which a
+    // hidden frame learns late: the rows are fitted then.
+    if (AObjet == liste && AEvent->type() == QEvent::Resize) {
+        AjusterLignesEntieres();
         return false;
     }
     if (AObjet == liste && AEvent->type() == QEvent::KeyPress) {

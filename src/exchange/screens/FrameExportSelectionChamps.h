@@ -90,6 +90,8 @@ protected:
     bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
 
 private:
+    // Shrinks the list to whole rows.
+    void AjusterLignesEntieres();
     void Changement();
     void DessinerEntete(TTarquoStringList* AListe, int ACol, QRect& ARect);
     void DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect);

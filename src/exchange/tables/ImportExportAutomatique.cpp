@@ -184,6 +184,13 @@ bool TImportExportAutomatique::RealiserExportAutomatique(TypeExportAsciiAutomati
         FichierParametres(taches, AParametres.NomFormat, AParametres.Repertoire, cDefautExportAuto);
     if (!parametres.isEmpty() && EstFichier(parametres))
         lecteur.LireLesParametresDExport(parametres, &vue, &cible, true);
+    // The outside tool's layout is applied again at each run, as the dialog does: its two
+    // columns and its teachers' name form are not in the saved settings.
+    if (vue.GetOptionsActivesTableCourante().Contient(toeChampsExportTiers) &&
+        cible.OptionsFormat().FExportExportTiers) {
+        cible.InitialiserExportTiers(true);
+        vue.InitialiserExportTiers(true);
+    }
     platform::FluxFichier flux(AFichier);
     if (!flux.Ouvrir(QIODevice::WriteOnly | QIODevice::Truncate, cModeFichiersExport))
         throw EFCreateError(flux.TexteErreur() + u" : "_qs + AFichier);

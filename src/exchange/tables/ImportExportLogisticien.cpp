@@ -26,8 +26,6 @@ ORV_RESOURCESTRING(ExportLogisticien_RS_Salles, u"Salles attitrées");
 
 namespace {
 
-using TGP = TypeGenrePersonnel;
-
 const std::vector<TypeViewImportExportPRS>& LignesLogisticien() {
     static const std::vector<TypeViewImportExportPRS> l = {
         {u"NUMERO"_qs, &ExportLogisticien_RS_Numero, 10},
@@ -195,18 +193,18 @@ uint32_t TImportLogisticien::TrouverOuCreer(const TCorrespondanceImport& ACorres
     const QString cas = ValeurRenseignee(FCAS, ACorresp), nom = ValeurRenseignee(FNom, ACorresp),
                   prenom = ValeurRenseignee(FPrenom, ACorresp);
     if (!cas.isEmpty()) {
-        // Only an attendant of that name: the users' staff rows are not this table's.
+        // Any staff member of that identifier, attendant or not: the identifier is unique
+        // among all staff, so another could never be given it here.
         const uint32_t n = personnels.ChercherParIdentifiantCAS(cas);
         const TypePersonnel* p = n ? personnels.GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
-        if (p && p->Genre == TGP::GP_Appariteur && (nom.isEmpty() || AnsiSameText(nom, p->Nom)) &&
+        if (p && (nom.isEmpty() || AnsiSameText(nom, p->Nom)) &&
             (prenom.isEmpty() || AnsiSameText(prenom, p->Prenoms)))
             return n;
     }
     if (nom.isEmpty() || prenom.isEmpty()) return 0;
-    // The staff's key on name and first names is unique (case ignored): one at most bears them.
-    if (const uint32_t n = personnels.ChercherParNomPrenoms(nom, prenom);
-        n && personnels.EstDuGenre(n, TGP::GP_Appariteur))
-        return n;
+    // The staff's key on name and first names is unique (case ignored): one at most bears
+    // them, whatever his kind, and a new one of that name could not be made.
+    if (const uint32_t n = personnels.ChercherParNomPrenoms(nom, prenom)) return n;
     // None of that name: a new one.
     TNumero<TXiPersonnel> cree;
     if (!AppelPersonnel(FXiBase, [&](IServicePersonnel& s) { s.Creer(nom, prenom, cree); })) return 0;

@@ -7,6 +7,7 @@
 #include "exchange/RechercheCreationOV.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "exchange/tables/ValeursLigneImport.h"
+#include "foundation/application/VueModele.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -43,6 +44,7 @@ ORV_RESOURCESTRING(ExportMatierePerso_RS_MatCode, u"Matière - Code");
 ORV_RESOURCESTRING(ExportMatierePerso_RS_MatLibelle, u"Matière - Libellé");
 ORV_RESOURCESTRING(ExportMatierePerso_RS_MatPerso, u"Mat. personnalisée");
 ORV_RESOURCESTRING(ExportMatierePerso_RS_Libelle, u"Libellé personnalisé");
+ORV_RESOURCESTRING(ExportMatierePerso_RS_Recherche, u"Recherche des matières personnalisées à exporter...");
 
 namespace {
 
@@ -264,48 +266,56 @@ void TExportMatierePerso::InitialiserExport(TCibleExport&) {
     TChampImportExport::SetLocaleMode(LCID_FRANCAIS);
     FCptData = 0;
     if (FListeRessources.empty()) {
-        std::vector<uint32_t> ressources, classes;
-        FXiBase->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenre(TGenre::Classe, classes);
-        auto& requetes = *FXiBase->ObjetRequis<TRequetesRessources>();
-        for (const uint32_t c : classes) {
-            ressources.push_back(c);
-            if (!SurExportAutomatique()) continue;
-            TCardinalDynArray composantes;
-            requetes.ListerComposantes(c, false, composantes);
-            ressources.insert(ressources.end(), composantes.begin(), composantes.end());
-        }
-        const std::vector<uint32_t> matieres = MatieresTriees(*FXiBase);
-        auto& cours = *FXiBase->ObjetRequis<TXiCours>();
-        auto& requetesCours = *FXiBase->ObjetRequis<TRequetesCours>();
-        auto& relations = *FXiBase->ObjetRequis<TXiRelationRessourceMatiere>();
-        auto& table = *FXiBase->ObjetRequis<TXiRessource>();
-        TParcoursPlanning parcours(*FXiBase);
-        for (const uint32_t r : ressources) {
-            // The subjects of the courses the resource takes part in; a family's parent
-            // counts only when its children share its subject.
-            std::set<uint32_t> suivies;
-            for (const uint32_t k : parcours.ListerCoursDeRessource(r, cDomainePlein, true, true)) {
-                const TypeCours& c = *cours.GetPointeurArticleExistant(k);
-                if (c.ParenteCours == TypeParenteCours::CoursPere && !requetesCours.FamilleDeMemeMatiere(k))
-                    continue;
-                suivies.insert(c.NumeroMatiere);
-            }
-            if (suivies.empty()) continue;
-            const TGenre genre = table.GetGenre(r);
-            for (const uint32_t m : matieres) {
-                if (!suivies.count(m)) continue;
-                uint32_t relation = 0;
-                for (const uint32_t l : relations.ListerRelationsDeRessource(r)) {
-                    const TypeRelationRessourceMatiere& x = *relations.GetPointeurArticleExistant(l);
-                    if (x.GenreRessource == genre && x.NumeroMatiere == m) relation = l;
-                }
-                FListeRessources.push_back({r, relation, m});
-            }
-        }
+        // The list is the long part: a wait of its own, the run's progress hidden meanwhile.
+        if (FProgression) FProgression->Masquer();
+        VueModele().Patienter(LoadResString(ExportMatierePerso_RS_Recherche),
+                              [this](IProgression&) { ListerMatieresPersonnalisees(); });
+        if (FProgression) FProgression->Afficher();
     }
     if (FProgression) {
         FProgression->SetValeurMax(uint32_t(FListeRessources.size()));
         FProgression->SetValeur(0);
+    }
+}
+
+void TExportMatierePerso::ListerMatieresPersonnalisees() {
+    std::vector<uint32_t> ressources, classes;
+    FXiBase->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenre(TGenre::Classe, classes);
+    auto& requetes = *FXiBase->ObjetRequis<TRequetesRessources>();
+    for (const uint32_t c : classes) {
+        ressources.push_back(c);
+        if (!SurExportAutomatique()) continue;
+        TCardinalDynArray composantes;
+        requetes.ListerComposantes(c, false, composantes);
+        ressources.insert(ressources.end(), composantes.begin(), composantes.end());
+    }
+    const std::vector<uint32_t> matieres = MatieresTriees(*FXiBase);
+    auto& cours = *FXiBase->ObjetRequis<TXiCours>();
+    auto& requetesCours = *FXiBase->ObjetRequis<TRequetesCours>();
+    auto& relations = *FXiBase->ObjetRequis<TXiRelationRessourceMatiere>();
+    auto& table = *FXiBase->ObjetRequis<TXiRessource>();
+    TParcoursPlanning parcours(*FXiBase);
+    for (const uint32_t r : ressources) {
+        // The subjects of the courses the resource takes part in; a family's parent
+        // counts only when its children share its subject.
+        std::set<uint32_t> suivies;
+        for (const uint32_t k : parcours.ListerCoursDeRessource(r, cDomainePlein, true, true)) {
+            const TypeCours& c = *cours.GetPointeurArticleExistant(k);
+            if (c.ParenteCours == TypeParenteCours::CoursPere && !requetesCours.FamilleDeMemeMatiere(k))
+                continue;
+            suivies.insert(c.NumeroMatiere);
+        }
+        if (suivies.empty()) continue;
+        const TGenre genre = table.GetGenre(r);
+        for (const uint32_t m : matieres) {
+            if (!suivies.count(m)) continue;
+            uint32_t relation = 0;
+            for (const uint32_t l : relations.ListerRelationsDeRessource(r)) {
+                const TypeRelationRessourceMatiere& x = *relations.GetPointeurArticleExistant(l);
+                if (x.GenreRessource == genre && x.NumeroMatiere == m) relation = l;
+            }
+            FListeRessources.push_back({r, relation, m});
+        }
     }
 }
 

@@ -93,6 +93,9 @@ public:
     const std::vector<TExpMatPerso>& ListeRessources() const { return FListeRessources; }
 
 private:
+    // The degree groups (and, for an automatic export, their parts) with each subject their
+    // courses follow.
+    void ListerMatieresPersonnalisees();
     std::vector<TExpMatPerso> FListeRessources;
     TChampExportString* FNumero = nullptr;
     TChampExportPromotions* FPromos = nullptr;

@@ -390,8 +390,9 @@ QStringList TModeleFicheNewExport::LignesApercu() {
 }
 
 bool TModeleFicheAuto::RemplacementADemander(const QString& AFichier) const {
-    return NomSansDossierNiExtension(AFichier).compare(NomFormatAffiche(), Qt::CaseInsensitive) == 0 &&
-           TFile::Exists(AFichier);
+    // Any existing file, not only the one shown: the save dialog does not ask itself, so that
+    // the person is asked once, and another format is never replaced unasked.
+    return TFile::Exists(AFichier);
 }
 
 bool TModeleFicheNewExport::Enregistrer(const QString& AFichier) {
@@ -419,8 +420,12 @@ QString TModeleFicheNewExport::Extension() const {
 
 bool TModeleFicheNewExport::StockerParametres() {
     if (FRepertoire.trimmed().isEmpty() || !TDirectory::Exists(FRepertoire)) {
+        // An empty name is said as what is missing, not as a folder "" that does not exist.
         if (FAutomatique.Actif || EnTest)
-            ConfigurationIncomplete(Format(LoadResString(FichesAuto_RS_RepertoireAbsent), {FRepertoire}));
+            ConfigurationIncomplete(
+                FRepertoire.trimmed().isEmpty()
+                    ? LoadResString(FichesAuto_RS_AucunRepertoire)
+                    : Format(LoadResString(FichesAuto_RS_RepertoireAbsent), {FRepertoire}));
         return false;
     }
     TParametresExportAutoASCII p = FParametres;

@@ -24,6 +24,7 @@ class TBaseXiOV;
 
 ORV_RESOURCESTRING(FichesAuto_RS_NomFichierDefaut, u"EXPAUTO_CRS");
 ORV_RESOURCESTRING(FichesAuto_RS_RepertoireAbsent, u"Le répertoire %s n'existe pas !");
+ORV_RESOURCESTRING(FichesAuto_RS_AucunRepertoire, u"Aucun répertoire d'export n'a été spécifié");
 ORV_RESOURCESTRING(FichesAuto_RS_ConfigurationIncomplete, u"Configuration incomplète");
 ORV_RESOURCESTRING(FichesAuto_RS_FichierAbsent, u"Le fichier spécifié n'a pas été trouvé");
 ORV_RESOURCESTRING(FichesAuto_RS_AucunFichier, u"Aucun fichier n'a été spécifié");
@@ -105,7 +106,7 @@ public:
     const QString& FichierFormat() const { return FFichierFormat; }
     // The named settings file's name without folder and extension.
     QString NomFormatAffiche() const;
-    // The question before overwriting: only for the shown name (case aside) of an existing file.
+    // The question before overwriting: for any existing file.
     bool RemplacementADemander(const QString& AFichier) const;
     TypeSeparateurAffiche SeparateurCoche() const { return FSeparateurCoche; }
 

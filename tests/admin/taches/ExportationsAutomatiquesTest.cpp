@@ -15,6 +15,7 @@
 #include "support/JournauxTemoin.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
+#include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
 
@@ -80,6 +81,29 @@ TEST_F(ExportationsAutomatiques, AStoredSavingFrequencyShowsNoRadioTickedAndIsKe
     EXPECT_TRUE(fiche.RadioHeureFixe->Checked());
     EXPECT_TRUE(fiche.RadioSupprimer->Checked());
     EXPECT_FALSE(fiche.RadioHeureFixe->isEnabled());
+}
+
+// The keeping choice reads whole, with its accents, on two lines above the deleting one; an
+// interval never set shows its nearest item, which a validation keeps.
+TEST_F(ExportationsAutomatiques, TheSiblingDialogShowsItsWholeChoiceAndAChosenInterval) {
+    TFicheExportationAutoSemravel fiche(Base.Net());
+    fiche.InitialiserParametres({Exports, true, F::FE_IntervalleRegulier, 0, 0,
+                                 TypeGestionGroupeExportVersSemravel::GGEP_ConservationDansListeGroupe});
+    const TKXCustomCBRB& conserver = *fiche.RadioConserver;
+    EXPECT_EQ(conserver.Caption(),
+              u"Conserver ces regroupements dans Orvelane, ils apparaîtront dans la liste des regroupements "
+              u"(recommandé)"_qs);
+    EXPECT_LE(conserver.geometry().right(), fiche.Client()->width() - 10);
+    EXPECT_GE(conserver.height(), conserver.TailleNaturelle().height());
+    EXPECT_GT(conserver.height(), fiche.RadioSupprimer->height());  // wrapped
+    EXPECT_GE(fiche.RadioSupprimer->y(), conserver.geometry().bottom());
+    EXPECT_GE(fiche.pnlRepertoire->y(), fiche.RadioSupprimer->geometry().bottom());
+    EXPECT_GE(fiche.BtnValider->y(), fiche.pnlRepertoire->geometry().bottom());
+    EXPECT_LE(fiche.BtnValider->geometry().bottom(), fiche.Client()->height());
+
+    EXPECT_EQ(fiche.CBFrequence->currentText(), u"2 heures"_qs);
+    ASSERT_TRUE(fiche.BtnValiderClick());
+    EXPECT_EQ(fiche.Parametres.Intervalle, 2);
 }
 
 TEST_F(ExportationsAutomatiques, TheIntervalListStandsForTwoToTwelveHours) {

@@ -89,6 +89,33 @@ TEST_F(LogisticiensTest, ALineTakesItsAttendantByCASOrByNameAndMakesOneOtherwise
     }
 }
 
+// A staff member of another kind (a user's copy) is found by his CAS identifier or his
+// names like an attendant, and updated, rather than the line being refused.
+TEST_F(LogisticiensTest, AStaffMemberOfAnotherKindIsTakenByCASOrByName) {
+    for (const char16_t* ligne : {u"u-7;;", u"u-7;roux;", u";Roux;Marc"}) {
+        test::TBaseServieVide base;
+        ASSERT_NO_FATAL_FAILURE(base.Creer());
+        auto& personnels = base.Table<TXiPersonnel>();
+        TypePersonnel copie;
+        personnels.InitialiserArticle(&copie);
+        copie.Genre = TypeGenrePersonnel::GP_CopieUtilisateur;
+        copie.Nom = u"Roux"_qs;
+        copie.Prenoms = u"Marc"_qs;
+        copie.IdentifiantCAS = u"u-7"_qs;
+        const uint32_t roux = personnels.AjouterArticle(copie);
+        ASSERT_NE(roux, 0u);
+        auto import = TImportExport::Creer<TImportLogisticien>(&base.Base());
+        EXPECT_EQ(test::ImporterLignes(*import, {u"CAS;NOM;PRENOM;EMAIL"_qs,
+                                                 QString::fromUtf16(ligne) + u";roux@exemple.fr"_qs}),
+                  1)
+            << QString::fromUtf16(ligne).toStdString();
+        EXPECT_EQ(personnels.ListeNumeros().size(), 1u) << QString::fromUtf16(ligne).toStdString();
+        const TypePersonnel& p = *personnels.GetPointeurArticleExistant(roux);
+        EXPECT_EQ(p.Email, u"roux@exemple.fr"_qs) << QString::fromUtf16(ligne).toStdString();
+        EXPECT_EQ(p.Genre, TypeGenrePersonnel::GP_CopieUtilisateur);
+    }
+}
+
 TEST_F(LogisticiensTest, ANewCASHeldByAnotherIsCountedAndTheOldOneKept) {
     const uint32_t durand = Creer(u"Durand"_qs, u"Ana"_qs, u"c-1"_qs);
     Creer(u"Martin"_qs, u"Paul"_qs, u"c-2"_qs);

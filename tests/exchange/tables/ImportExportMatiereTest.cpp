@@ -11,6 +11,7 @@
 #include "exchange/tables/ImportExportMatiere.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "exchange/tables/TablesEssai.h"
+#include "foundation/application/VueModele.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -127,6 +128,24 @@ TEST_F(MatieresTest, EachQualifyingPairGivesOnePersonalisedLineAndALineWithoutLa
     EXPECT_EQ(Codes.front(), cCodePromotionIntrouvable);
 }
 
+// The window's view, noting the waits it shows.
+class TVueAttentesMatieres : public TObjetInterfacable, public virtual IVueModele {
+    ORV_INTERFACES(TObjetInterfacable, IVueModele)
+public:
+    TVueAttentesMatieres() : TObjetInterfacable(true) {}
+    bool Interactive() override { return true; }
+    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
+        return ASansPersonne;
+    }
+    void Informer(const QString&, const QString&, bool) override {}
+    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
+        Attentes << ATexte;
+        const Ref<IProgression> p(Creer<TProgressionNulle>());
+        AAction(*p);
+    }
+    QStringList Attentes;
+};
+
 // A generated planning's personalised subjects: one line per (resource, subject) pair that
 // one of its courses makes; its subjects come back from an empty copy as they went.
 TEST(MatieresAllerRetour, AGeneratedPlanningsSubjectsComeBackAndItsCoursesGiveThePersonalisedLines) {
@@ -153,7 +172,13 @@ TEST(MatieresAllerRetour, AGeneratedPlanningsSubjectsComeBackAndItsCoursesGiveTh
     tampon.open(QIODevice::WriteOnly);
     TCibleExportTxt cible(&tampon, TEncoding::UTF8(), u';', &options);
     perso.SetSurExportAutomatique(false);
+    // The list is searched under a wait of the window, once.
+    auto* fenetre = Creer<TVueAttentesMatieres>();
+    InstallerVueModele(Ref<IVueModele>(fenetre));
     perso.InitialiserExport(cible);
+    perso.InitialiserExport(cible);
+    EXPECT_EQ(fenetre->Attentes, QStringList{u"Recherche des matières personnalisées à exporter..."_qs});
+    InstallerVueModele({});
     // The pairs the courses make, counted apart.
     std::set<std::pair<uint32_t, uint32_t>> paires;
     auto& cours = *source.ObjetRequis<TXiCours>();

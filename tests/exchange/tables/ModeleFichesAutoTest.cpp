@@ -218,7 +218,7 @@ TEST_F(FichesAutoTest, ThePreviewShowsTenLinesOrAllWithAGuillemetBetweenColumns)
     EXPECT_TRUE(m.LignesApercu().isEmpty());
 }
 
-TEST_F(FichesAutoTest, SavingAsksBeforeReplacingOnlyTheShownFileAndStoresWhatTheRunUses) {
+TEST_F(FichesAutoTest, SavingAsksBeforeReplacingAnExistingFileAndStoresWhatTheRunUses) {
     test::MessagesSimplesTemoin messages;
     TModeleFicheNewExport m(Xi, *Servis);
     m.Initialiser();
@@ -235,7 +235,7 @@ TEST_F(FichesAutoTest, SavingAsksBeforeReplacingOnlyTheShownFileAndStoresWhatThe
     m.ChoisirTable(m.TableActive());
     EXPECT_EQ(m.NomFormatAffiche(), u"ExportAuto"_qs);
     EXPECT_TRUE(m.RemplacementADemander(affiche));
-    EXPECT_FALSE(m.RemplacementADemander(autre));
+    EXPECT_TRUE(m.RemplacementADemander(autre));  // another format is not replaced unasked
 
     m.SetRepertoire(Dossier);
     m.SetNomFichier(u"cours"_qs);
@@ -269,6 +269,13 @@ TEST_F(FichesAutoTest, SavingAsksBeforeReplacingOnlyTheShownFileAndStoresWhatThe
     m.EnTest = true;
     EXPECT_FALSE(m.StockerParametres());
     EXPECT_EQ(messages->Messages.size(), 2);
+    // No folder at all: said as what is missing.
+    m.SetRepertoire(QString());
+    EXPECT_FALSE(m.StockerParametres());
+    ASSERT_EQ(messages->Messages.size(), 3);
+    EXPECT_EQ(messages->Messages[2], u"Aucun répertoire d'export n'a été spécifié"_qs);
+    messages->Messages.removeLast();
+    messages->Titres.removeLast();
     EXPECT_EQ(Servis->Stockages, stockages);
     // A refusal of the service answers false, and is said and journaled with its text.
     m.EnTest = false;

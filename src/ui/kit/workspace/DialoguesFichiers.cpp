@@ -36,8 +36,22 @@ ORV_RESOURCESTRING(DialoguesFichiers_RS_Valider, u"Valider");
 QStringList FiltresDialogue(const QString& AFiltre) {
     const QStringList morceaux = AFiltre.split(u'|');
     QStringList res;
-    for (qsizetype i = 0; i + 1 < morceaux.size(); i += 2)
-        res << QStringLiteral("%1 (%2)").arg(morceaux[i], QString(morceaux[i + 1]).replace(u';', u' '));
+    for (qsizetype i = 0; i + 1 < morceaux.size(); i += 2) {
+        const QString& motifs = morceaux[i + 1];
+        const QString separes = QString(motifs).replace(u';', u' ');
+        QString libelle = morceaux[i];
+        // A label that already shows its patterns ("Fichiers XML (*.xml)") is not given them
+        // twice; the dialog reads the patterns between its last brackets, space-separated.
+        for (const QString& deja : {motifs, separes}) {
+            const QString fin = u'(' + deja + u')';
+            if (libelle.endsWith(fin)) {
+                libelle.chop(fin.size());
+                libelle = libelle.trimmed();
+                break;
+            }
+        }
+        res << QStringLiteral("%1 (%2)").arg(libelle, separes);
+    }
     return res;
 }
 

@@ -50,6 +50,20 @@ protected:
     std::unique_ptr<test::ReponsesAuxDialoguesFichiers> Reponse;
 };
 
+TEST(FiltresDialogue, ALabelThatShowsItsPatternsIsNotGivenThemTwice) {
+    const struct {
+        const char* filtre;
+        QStringList attendu;
+    } cas[] = {
+        {"Fichiers PDF|*.pdf", {"Fichiers PDF (*.pdf)"}},
+        {"Fichiers de format d'export (*.xml)|*.xml", {"Fichiers de format d'export (*.xml)"}},
+        {"Fichiers texte et CSV (*.txt;*.csv)|*.txt;*.csv|", {"Fichiers texte et CSV (*.txt *.csv)"}},
+        {"Texte (*.txt *.csv)|*.txt;*.csv|Tous|*.*", {"Texte (*.txt *.csv)", "Tous (*.*)"}},
+        {"Anciens (*.bak)|*.xml", {"Anciens (*.bak) (*.xml)"}},
+    };
+    for (const auto& c : cas) EXPECT_EQ(FiltresDialogue(QString::fromUtf8(c.filtre)), c.attendu) << c.filtre;
+}
+
 TEST_F(DialoguesFichiersFixture, CasesDeParametres) {
     TCustomCheckBoxOpenDialog d;
     d.SetNombreDeParametre(12);
