@@ -19,8 +19,8 @@ TXiCumulFamille::TXiCumulFamille() {
     FCleFamille = CreerIndex<TCleFamille>(false);
 }
 
-uint32_t TXiCumulFamille::Chercher(bool ASurRessource, uint32_t ANumeroElement, uint32_t ANumeroFamilleMatiere,
-                                   uint32_t ANumeroRubrique) const {
+uint32_t TXiCumulFamille::Chercher(bool ASurRessource, uint32_t ANumeroElement,
+                                   uint32_t ANumeroFamilleMatiere, uint32_t ANumeroRubrique) const {
     TypeCumulFamille cle;
     cle.SurRessource = ASurRessource;
     cle.NumeroElement = ANumeroElement;

@@ -27,17 +27,18 @@ struct TypeCumulFamille {
     TFixedArrayOfValeurMensuelle CumulMensuel;
     TFixedArrayOfValeurMensuelle CumulMensuelPondere;
 };
-ORV_RECORD(TypeCumulFamille, ORV_CHAMP(SurRessource), ORV_CHAMP(NumeroElement), ORV_CHAMP(NumeroFamilleMatiere),
-           ORV_CHAMP(NumeroRubrique), ORV_CHAMP(CumulPeriode), ORV_CHAMP(CumulPeriodePondere),
-           ORV_CHAMP(CumulAnnuel), ORV_CHAMP(CumulAnnuelPondere), ORV_CHAMP(CumulHebdomadaire),
-           ORV_CHAMP(CumulHebdomadairePondere), ORV_CHAMP(CumulMensuel), ORV_CHAMP(CumulMensuelPondere));
+ORV_RECORD(TypeCumulFamille, ORV_CHAMP(SurRessource), ORV_CHAMP(NumeroElement),
+           ORV_CHAMP(NumeroFamilleMatiere), ORV_CHAMP(NumeroRubrique), ORV_CHAMP(CumulPeriode),
+           ORV_CHAMP(CumulPeriodePondere), ORV_CHAMP(CumulAnnuel), ORV_CHAMP(CumulAnnuelPondere),
+           ORV_CHAMP(CumulHebdomadaire), ORV_CHAMP(CumulHebdomadairePondere), ORV_CHAMP(CumulMensuel),
+           ORV_CHAMP(CumulMensuelPondere));
 
 class TXiCumulFamille : public TXiC<TypeCumulFamille> {
     ORV_CLASSE(TXiCumulFamille, TXiC<TypeCumulFamille>)
 public:
     using C = TypeCumulFamille;
-    using TCleElement = TCle<Champ<&C::SurRessource>, Champ<&C::NumeroElement>, Champ<&C::NumeroFamilleMatiere>,
-                             Champ<&C::NumeroRubrique>>;
+    using TCleElement = TCle<Champ<&C::SurRessource>, Champ<&C::NumeroElement>,
+                             Champ<&C::NumeroFamilleMatiere>, Champ<&C::NumeroRubrique>>;
     using TCleFamille = TCle<Champ<&C::NumeroFamilleMatiere>, Champ<&C::NumeroRubrique>>;
 
     TXiCumulFamille();

@@ -30,7 +30,8 @@ void TFixedArrayOfValeurMensuelle::Ajouter(const TFixedArrayOfValeurMensuelle& A
                                            TypeDomaineMensuel AFiltre) {
     for (int32_t m = 1; m <= 13; ++m)
         if (AFiltre.Contient(unsigned(m)))
-            FValeurs[size_t(m - 1)] = SommeMensuelle(FValeurs[size_t(m - 1)], ATableau.FValeurs[size_t(m - 1)]);
+            FValeurs[size_t(m - 1)] =
+                SommeMensuelle(FValeurs[size_t(m - 1)], ATableau.FValeurs[size_t(m - 1)]);
 }
 
 void TFixedArrayOfValeurMensuelle::Soustraire(const TFixedArrayOfValeurMensuelle& ATableau,
