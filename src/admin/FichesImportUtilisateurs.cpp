@@ -5,6 +5,7 @@
 
 #include "exchange/FormatsTexte.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/RegistreParametres.h"
@@ -483,9 +484,11 @@ void TFicheImportUtilisateurOV::Deconnecter() {
 bool TFicheImportUtilisateurOV::Connecter() {
     PrendreChamps();
     try {
-        SourceLDAP = ViewSimulation->CreerSourceLDAP();
-        ClassesObjet.clear();
-        SourceLDAP->ListerObjectClasses(ClassesObjet);
+        VueModele().Patienter(LoadResString(FichesImport_RS_ConnexionLDAP), [&](IProgression&) {
+            SourceLDAP = ViewSimulation->CreerSourceLDAP();
+            ClassesObjet.clear();
+            SourceLDAP->ListerObjectClasses(ClassesObjet);
+        });
         CBObjectClass->ViderListe();
         CBObjectClass->addItem(LoadResString(FichesImport_RS_SelectionMultiple));
         CBObjectClass->addItems(ClassesObjet);
@@ -508,6 +511,10 @@ void TFicheImportUtilisateurOV::ChoisirClasses(const QStringList& AClasses) {
     const int i = AClasses.size() == 1 ? CBObjectClass->findText(AClasses.front()) : 0;
     CBObjectClass->setCurrentIndex(std::max(i, 0));
     if (!SourceLDAP) return;
+    VueModele().Patienter(LoadResString(FichesImport_RS_LectureLDAP), [&](IProgression&) { LireClasses(); });
+}
+
+void TFicheImportUtilisateurOV::LireClasses() {
     SourceLDAP->InitialiserListeChamps(ClassesChoisies);
     std::vector<std::pair<QString, QString>> offerts;
     for (const TypeChampSelection& c : SourceLDAP->TousChampsSource())
@@ -529,7 +536,9 @@ void TFicheImportUtilisateurOV::AppliquerFiltre(const QString& AFiltre) {
     EditFiltre->setText(AFiltre);
     ViewSimulation->Vue().FFiltre = AFiltre;
     FormatModifie = true;
-    ActualiserApercu();
+    if (!SourceLDAP) return;
+    VueModele().Patienter(LoadResString(FichesImport_RS_LectureLDAP),
+                          [&](IProgression&) { ActualiserApercu(); });
 }
 
 void TFicheImportUtilisateurOV::ActualiserApercu() {

@@ -30,6 +30,8 @@ ORV_RESOURCESTRING(FichesImport_RS_EnregistrerAvantDeQuitter,
 ORV_RESOURCESTRING(FichesImport_RS_RemplacerFormat,
                    u"Voulez-vous vraiment remplacer ce fichier par le nouveau format ?");
 ORV_RESOURCESTRING(FichesImport_RS_Traitement, u"Traitement en cours ...");
+ORV_RESOURCESTRING(FichesImport_RS_ConnexionLDAP, u"Connexion au LDAP...");
+ORV_RESOURCESTRING(FichesImport_RS_LectureLDAP, u"Lecture des données du LDAP...");
 
 namespace orv {
 
@@ -140,9 +142,11 @@ public:
 
     void Preparer();
     // "Se connecter": a new source from the fields, its classes listed, the attributes of the
-    // chosen ones offered; false with the error shown (the dialog stays disconnected).
+    // chosen ones offered; false with the error shown (the dialog stays disconnected). The
+    // connection and the reading each run under their wait window.
     bool Connecter();
-    // The chosen classes (one item of the list, or several) and the filter applied.
+    // The chosen classes (one item of the list, or several) and the filter applied, each
+    // read under the reading's wait window.
     void ChoisirClasses(const QStringList& AClasses);
     void AppliquerFiltre(const QString& AFiltre);
     void ActualiserApercu();
@@ -171,6 +175,7 @@ protected:
 private:
     void AfficherOptions();
     void PrendreChamps();  // the fields typed into the source settings
+    void LireClasses();    // the attributes of the chosen classes offered and previewed
     void Deconnecter();
 };
 

@@ -359,10 +359,12 @@ QString TesterServeurSMS() {
     entete.Produit = u"Tarquo"_s;
     try {
         const std::unique_ptr<TGestionnaireSMS> gestionnaire = CreerGestionnaireSMS();
-        CodeRetourServeurSMS code;
+        CodeRetourServeurSMS code = CodeRetourServeurSMS::CRSS_Erreur;
         QString texte, titre;
-        gestionnaire->GetDateEcheance(entete, code, texte, titre);
-        return {};
+        // A gateway that answers but refuses (an unknown establishment, an answer without
+        // its message) has not been reached as it must: the test fails with its reason.
+        if (gestionnaire->GetDateEcheance(entete, code, texte, titre)) return {};
+        return texte.isEmpty() ? LoadResString(GestionnaireSMS_RS_Incident) : texte;
     } catch (const Exception& e) {
         // The outcome is the answer: the caller shows or journals it.
         return e.Message();

@@ -173,8 +173,8 @@ private:
 QString TesterParametresSmtp(const TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur);
 
 // The SMS test: the due-date request to the gateway of the configured version, with the
-// test establishment's header. Empty when the exchange ended without an exception, else
-// its message. Shows nothing.
+// test establishment's header. Empty when the gateway accepted it; else the exception's
+// message, or the reason the gateway's answer gives for refusing. Shows nothing.
 QString TesterServeurSMS();
 // The advice shown when the SMS test failed, naming this program.
 QString ConseilsEchecSMS();

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/FluxTexte.h"
 #include "foundation/runtime/FonctionsChaines.h"
@@ -252,7 +253,9 @@ bool TCourrierAssistance::EnvoyerEtInformer(const TypeParametresSmtp& AParametre
     Ref<IResultat> resultat;
     bool envoye = false;
     try {
-        envoye = EnvoyerMailAssistance(AParametres, resultat);
+        // The sending turns the loop until the server has answered: a wait window says so.
+        VueModele().Patienter(LoadResString(CourrierAssistance_RS_EnvoiEnCours),
+                              [&](IProgression&) { envoye = EnvoyerMailAssistance(AParametres, resultat); });
     } catch (const Exception& e) {
         // The attachment could not be read: said like a failed sending.
         MessageSimple(true, e.Message(), QString(), MS_Erreur, MS_BoutonsOK);

@@ -63,6 +63,7 @@ ORV_RESOURCESTRING(CourrierAssistance_RS_ZipIllisible, u"Impossible de lire le f
 ORV_RESOURCESTRING(CourrierAssistance_RS_VerifierBase, u"Vérifier le nom et le chemin d'accès de la base.");
 ORV_RESOURCESTRING(CourrierAssistance_RS_BaseInexistanteTitre, u"Base de données inexistante !");
 ORV_RESOURCESTRING(CourrierAssistance_RS_BasesOrvelane, u"Bases Orvelane");
+ORV_RESOURCESTRING(CourrierAssistance_RS_EnvoiEnCours, u"Envoi de l'e-mail en cours ...");
 ORV_RESOURCESTRING(CourrierAssistance_RS_VerificationConnexion,
                    u"Vérification de la connexion au serveur de messagerie");
 ORV_RESOURCESTRING(CourrierAssistance_RS_Client, u"Client");

@@ -105,6 +105,22 @@ TEST(MessagerieServie, TheServiceTestsTheSmsGatewayAndJournalsIt) {
                       "\r\nUser-Agent: Kestrany\r\nPragma: no-cache\r\nContent-Length: " +
                       QByteArray::number(4 + requetes[0].second.toLatin1().size()) + "\r\n\r\n");
     }
+    {
+        // A gateway that does not know the establishment refuses: the test fails with why.
+        PairSms passerelle(Config::cGraine, Config::cC1, Config::cC2,
+                           R"([{"reponse": "2", "message": "inconnu"}])");
+        ASSERT_TRUE(passerelle.Pret()) << passerelle.Sortie().toStdString();
+        EcrireAdressePasserelle(run, u"http://127.0.0.1:%1"_qs.arg(passerelle.Port()));
+        ASSERT_NO_FATAL_FAILURE(run.DemarrerServeur("L'envoi de SMS est impossible"));
+        EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
+        EXPECT_EQ(passerelle.Requetes().size(), 1);
+        EXPECT_TRUE(
+            run.Erreurs.contains(u"L'envoi de SMS est impossible : Vérifier que votre numéro "
+                                 u"d'établissement est correctement renseigné"_qs.toUtf8()))
+            << run.Erreurs.toStdString();
+        EXPECT_FALSE(run.Erreurs.contains("La communication avec le serveur de SMS a pu"))
+            << run.Erreurs.toStdString();
+    }
     // The gateway gone: the failure is journaled with the transfer's reason.
     const PortSansEcoute sansEcoute;
     EcrireAdressePasserelle(run, u"http://127.0.0.1:%1"_qs.arg(sansEcoute.Port()));

@@ -5,6 +5,7 @@
 
 #include "foundation/settings/OptionsCommunProduits.h"
 #include "messaging/GestionnaireSMS.h"
+#include "messaging/ParametresInternet.h"
 #include "support/PairsTls.h"
 
 using namespace Qt::StringLiterals;
@@ -282,6 +283,22 @@ TEST_F(GestionnaireSMSTest, TheDueDateTestAndTheAddresses) {
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), u"Version 25 du serveur de SMS inexistante"_s);
     }
+}
+
+// The settings' test succeeds only when the gateway accepts the due-date request: one
+// that answers with a refusal, or without its verdict, has not been reached as it must.
+TEST_F(GestionnaireSMSTest, TheSettingsTestFailsWhenTheGatewayRefuses) {
+    const auto pair = Pair(R"([{"reponse": "0", "message": "2027-06-30"},
+                               {"reponse": "2", "message": "inconnu"},
+                               {"message": null}])");
+    OptionsCommunProduits.SMS.ModeTest = true;
+    EXPECT_EQ(TesterServeurSMS(), QString());
+    EXPECT_EQ(TesterServeurSMS(),
+              u"Vérifier que votre numéro d'établissement est correctement renseigné dans Paramètres > "
+              u"ÉTABLISSEMENT > Identité."_s);
+    EXPECT_EQ(TesterServeurSMS(),
+              u"Incident sur le Serveur de SMS.\r\nContactez le service d'assistance d'Kestrany."_s);
+    EXPECT_EQ(pair->Requetes().size(), 3);
 }
 
 }  // namespace

@@ -479,3 +479,26 @@ TEST(KxClientServeur, EachEndListensToTheFourKindsOfUsersBaseChangeWhileItLives)
     }
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(listes[i]->Entrees().size(), avant[i]);
 }
+
+namespace orv {
+namespace {
+
+// Each kind of socket error has its name; a closing link has one too, though no message
+// ever shows it.
+TEST(KxClientServeur, EachKindOfSocketErrorHasItsName) {
+    using E = platform::EvenementErreurSocket;
+    const std::pair<E, const char16_t*> cas[] = {
+        {E::General, u"Erreur générale"},
+        {E::Envoi, u"Erreur d'envoi"},
+        {E::Reception, u"Erreur de lecture"},
+        {E::Connexion, u"Connexion impossible"},
+        {E::Deconnexion, u"Erreur fermeture de connexion"},
+        {E::Acceptation, u"Problème acceptation connexion cliente"},
+        {E::Recherche, u"Erreur inconnue"},
+    };
+    for (const auto& [genre, texte] : cas)
+        EXPECT_EQ(TexteErreurSocketTcp(genre), QString::fromUtf16(texte)) << int(genre);
+}
+
+}  // namespace
+}  // namespace orv

@@ -8,7 +8,9 @@
 #include "basefiles/VerificateursTables.h"
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/ApplicationDB.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Extensions.h"
+#include "model/planning/CumulFamille.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
@@ -186,8 +188,9 @@ TEST_F(InstanciateurBaseServeurTest, TheDataServerServesBaseZeroForAsLongAsItLiv
 
 namespace {
 
-// Reading the served base's file drops the placement diagnostics made for the base it
-// replaces; while another base is the current one, they stay.
+// Reading the served base's file drops the placement diagnostics and the family totals
+// made for the base it replaces; while another base is the current one, they stay. The
+// served base unloaded, both are freed.
 TEST_F(InstanciateurBaseServeurTest, ReadingTheParametersResetsTheDiagnosticsOfTheServedBaseOnly) {
     TSupNetBaseServeur* base = Instancier(0);
     CreerVide(base, u"Diagnostics.orv"_qs);
@@ -196,15 +199,28 @@ TEST_F(InstanciateurBaseServeurTest, ReadingTheParametersResetsTheDiagnosticsOfT
     base->ViderBase();
 
     TDiagnostics* anciens = CreerDiagnosticsPartages(10);
+    CreerCumulFamille();
+    TypeCumulFamille total;
+    total.NumeroElement = 4;
+    ASSERT_NE(CumulFamille()->Inserer(total), 0u);
     SetNumeroBaseCourante(1);
     ReinitialiserDiagnostics();
+    LibererDiagnostics();
     EXPECT_EQ(DiagnosticsPartages(), anciens);
+    ASSERT_NE(CumulFamille(), nullptr);
+    EXPECT_EQ(CumulFamille()->NombreArticles(), 1);
     SetNumeroBaseCourante(0);
 
     Ref<IErreur> resultat;
     base->LireFichierBase(chemin, {}, resultat);
     EXPECT_NE(DiagnosticsPartages(), anciens);
-    LibererDiagnosticsPartages();
+    // The totals of the former base are gone: the table is there, empty.
+    ASSERT_NE(CumulFamille(), nullptr);
+    EXPECT_EQ(CumulFamille()->NombreArticles(), 0);
+
+    base->Decharger();
+    EXPECT_EQ(DiagnosticsPartages(), nullptr);
+    EXPECT_EQ(CumulFamille(), nullptr);
 }
 
 // The copies the load made for the users base are written whole before the first command
@@ -237,8 +253,26 @@ TEST_F(InstanciateurBaseServeurTest, CopiesMadeAtLoadAreWrittenBeforeCommandsAre
     EXPECT_NE(copies(relue)->GetCopieDeUtilisateur(demo), 0u);
 }
 
+// The view of a window, recording what it is told.
+class TVueInformationsChargement : public TObjetInterfacable, public virtual IVueModele {
+    ORV_INTERFACES(TObjetInterfacable, IVueModele)
+public:
+    TVueInformationsChargement() : TObjetInterfacable(true) {}
+    bool Interactive() override { return true; }
+    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
+        return ASansPersonne;
+    }
+    void Informer(const QString&, const QString& ATexte, bool) override { Informations << ATexte; }
+    void Patienter(const QString&, const std::function<void(IProgression&)>& AAction) override {
+        const Ref<IProgression> progression(Creer<TProgressionNulle>());
+        AAction(*progression);
+    }
+    QStringList Informations;
+};
+
 // The settings of the verification at load: the report joins the read's result; with
-// correction the planted defect is gone once the base is loaded.
+// correction the planted defect is gone once the base is loaded, and the person is told
+// that a repair was needed.
 TEST_F(InstanciateurBaseServeurTest, VerifyingAtLoadReportsADefectAndCorrectingAtLoadRemovesIt) {
     TSupNetBaseServeur* base = Instancier(0);
     CreerVide(base, u"Verifiee.orv"_qs);
@@ -268,8 +302,15 @@ TEST_F(InstanciateurBaseServeurTest, VerifyingAtLoadReportsADefectAndCorrectingA
     const TypeOptionsVerificationChargement avant = OptionsVerificationChargement;
     for (const auto& [verifier, corriger] : {std::pair{false, false}, {true, false}, {false, true}}) {
         OptionsVerificationChargement = {verifier, corriger};
+        auto* vue = Creer<TVueInformationsChargement>();
+        const Ref<IVueModele> tenue(vue);
+        InstallerVueModele(tenue);
         Ref<IErreur> resultat;
         base->LireFichierBase(chemin, {}, resultat);
+        InstallerVueModele({});
+        EXPECT_EQ(vue->Informations,
+                  corriger ? QStringList{u"Une réparation de la base a été nécessaire."_qs} : QStringList())
+            << verifier;
         ASSERT_TRUE(base->EstChargee());
         const QString rapport = resultat ? MessageResultatComplet(resultat.get(), u"\n"_qs) : QString();
         EXPECT_EQ(rapport.contains(u"ERREURS VERIFICATIONS FIN LECTURE"_qs), verifier || corriger)

@@ -31,6 +31,7 @@
 #include "model/visu/RequetesVisu.h"
 #include "model/visu/RequetesVisuPersonnes.h"
 #include "platform/Fichiers.h"
+#include "services/tables/SupMatiere.h"
 
 namespace orv {
 
@@ -670,10 +671,8 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
     TypeDomaine une;
     une.AjouterSemaine(ASemaine);
     semaines = semaines * une;
-    const TypeMatiere* matiere = nullptr;
     if (!EtatCoursPlace(c->Etat) || c->Place == FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie() ||
-        !FBase.ObjetRequis<TXiMatiere>()->TrouverPointeurArticle(c->NumeroMatiere, matiere) ||
-        !matiere->EstPublie || semaines.EstVide())
+        !MatiereEstPubliee(FBase, c->NumeroMatiere) || semaines.EstVide())
         return;
     if (FEstEleve) {
         // A student sees the course only on a day one of the student's relations with the
@@ -779,11 +778,9 @@ QString TExportIcalOV::TexteLieu(const TListesEvenement& AListes) const {
 void TExportIcalOV::AjouterEvenementAnnulation(TLignesIcal& ALignes, uint32_t AAnnulation,
                                                TypeDomaine ASemaines) {
     const TypeAnnulationCours* a = nullptr;
-    const TypeMatiere* matiere = nullptr;
     if (!FBase.ObjetRequis<TXiAnnulationCours>()->TrouverPointeurArticle(AAnnulation, a) ||
         !FBase.ObjetRequis<TRequetesAnnulationCours>()->EstPlaceDefinie(a->Place) ||
-        !FBase.ObjetRequis<TXiMatiere>()->TrouverPointeurArticle(a->NumeroMatiere, matiere) ||
-        !matiere->EstPublie || ASemaines.EstVide())
+        !MatiereEstPubliee(FBase, a->NumeroMatiere) || ASemaines.EstVide())
         return;
     const uint32_t w = ASemaines.PremiereSemaine();
     // Kept apart from the courses: a cancellation may bear a course's number.

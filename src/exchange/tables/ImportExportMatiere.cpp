@@ -21,6 +21,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "placement/ops/Parcours.h"
 #include "platform/Locale.h"
+#include "services/tables/SupMatiere.h"
 
 namespace orv {
 
@@ -211,30 +212,30 @@ bool TImportMatiere::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& ACorr
     auto& matieres = *FXiBase->ObjetRequis<TXiMatiere>();
     const TypeMatiere m = *matieres.GetPointeurArticleExistant(n);
     bool modifie = false, echec = false;
-    const auto changer = [&](auto&& AAppel) {
-        if (!AppelerServiceDeLaBase<IServiceMatiere>(FXiBase, AAppel)) echec = true;
+    TBaseXiOV& base = *FXiBase;
+    const auto changer = [&](bool AFait) {
+        if (!AFait) echec = true;
         modifie = true;
     };
     const QString newId = Valeur(FNewIdent, ACorresp), id = Valeur(FIdent, ACorresp);
     if ((!newId.isEmpty() && newId != m.Identifiant) || (!id.isEmpty() && m.Identifiant.isEmpty())) {
         const QString valeur = newId.isEmpty() ? id : newId;
-        changer([&](IServiceMatiere& s) { s.ModifierIdentifiant(n, valeur); });
+        changer(ModifierIdentifiantMatiereParService(base, n, valeur));
     }
     if (!libelle.isEmpty() && libelle != m.Libelle)
-        changer([&](IServiceMatiere& s) { s.ModifierLibelle(n, libelle); });
+        changer(ModifierLibelleMatiereParService(base, n, libelle));
     if (Renseigne(FLibLong, ACorresp) && FLibLong->Val() != m.NomComplet)
-        changer([&](IServiceMatiere& s) { s.ModifierNomComplet(n, FLibLong->Val()); });
-    if (!code.isEmpty() && code != m.CodeMatiere)
-        changer([&](IServiceMatiere& s) { s.ModifierCode(n, code); });
+        changer(ModifierNomCompletMatiereParService(base, n, FLibLong->Val()));
+    if (!code.isEmpty() && code != m.CodeMatiere) changer(ModifierCodeMatiereParService(base, n, code));
     if (Renseigne(FMHJ, ACorresp) && FMHJ->GetEnNombreDePlaces() != m.MaxHeuresJour)
-        changer([&](IServiceMatiere& s) { s.ModifierMaxHeuresJour(n, FMHJ->GetEnNombreDePlaces()); });
+        changer(ModifierMaxHeuresJourMatiereParService(base, n, FMHJ->GetEnNombreDePlaces()));
     if (Renseigne(FMHH, ACorresp) && FMHH->GetEnNombreDePlaces() != m.MaxHeuresHebdo)
-        changer([&](IServiceMatiere& s) { s.ModifierMaxHeuresHebdo(n, FMHH->GetEnNombreDePlaces()); });
+        changer(ModifierMaxHeuresHebdoMatiereParService(base, n, FMHH->GetEnNombreDePlaces()));
     TypeCodeValidationImportExport erreur = echec ? cCodeMatiereRefusee : 0;
     if (!echec && Renseigne(FCoeff, ACorresp)) {
         const uint32_t coeff = CoefficientEnCentiemes(FCoeff->Val());
         if (coeff != m.CoeffCCCA) {
-            changer([&](IServiceMatiere& s) { s.ModifierCoeff(n, coeff); });
+            changer(ModifierCoeffMatiereParService(base, n, coeff));
             if (echec) erreur = cCodeCoefficientRefuse;
         }
     }

@@ -685,39 +685,38 @@ void TKxClientServeur::TraiterSuppressionConnexion(int32_t AIdentConnexion) {
     Partenaire->CommunicationTcp()->EnvoyerDeconnexion({AIdentConnexion, GE_Unique}, MDA_Silencieux, 0);
 }
 
+QString TexteErreurSocketTcp(platform::EvenementErreurSocket AEvenement) {
+    switch (AEvenement) {
+        case platform::EvenementErreurSocket::General:
+            return LoadResString(KxClientServeur_RS_ErreurGenerale);
+        case platform::EvenementErreurSocket::Envoi:
+            return LoadResString(KxClientServeur_RS_ErreurEnvoi);
+        case platform::EvenementErreurSocket::Reception:
+            return LoadResString(KxClientServeur_RS_ErreurLecture);
+        case platform::EvenementErreurSocket::Connexion:
+            return LoadResString(KxClientServeur_RS_ConnexionImpossible);
+        case platform::EvenementErreurSocket::Deconnexion:
+            return LoadResString(KxClientServeur_RS_ErreurDeconnexion);
+        case platform::EvenementErreurSocket::Acceptation:
+            return LoadResString(KxClientServeur_RS_ErreurAcceptation);
+        default:
+            return LoadResString(KxClientServeur_RS_ErreurInconnue);
+    }
+}
+
 void TKxClientServeur::TraiterErreurSocketTcp(platform::SocketTcp* ASocket,
                                               platform::EvenementErreurSocket AEvenement, int& ACode) {
     TypeMsgErreurSocketTCP message;
     message.ErrorEvent = AEvenement;
     if (ASocket) message.Adresse = ASocket->TexteAdresseDistante();
     const bool traitee = FEcouteur && FEcouteur->SurErreurSocketTcp(*this, ASocket, AEvenement, ACode);
-    if (!traitee && AEvenement != platform::EvenementErreurSocket::Deconnexion) {
+    // A closing link is no news to anyone: every other error is shown.
+    if (!traitee && AEvenement != platform::EvenementErreurSocket::Deconnexion)
         // The code is left to the transport, which closes the link its own way.
-        const TResourceString* texte = &KxClientServeur_RS_ErreurInconnue;
-        switch (AEvenement) {
-            case platform::EvenementErreurSocket::General:
-                texte = &KxClientServeur_RS_ErreurGenerale;
-                break;
-            case platform::EvenementErreurSocket::Envoi:
-                texte = &KxClientServeur_RS_ErreurEnvoi;
-                break;
-            case platform::EvenementErreurSocket::Reception:
-                texte = &KxClientServeur_RS_ErreurLecture;
-                break;
-            case platform::EvenementErreurSocket::Connexion:
-                texte = &KxClientServeur_RS_ConnexionImpossible;
-                break;
-            case platform::EvenementErreurSocket::Acceptation:
-                texte = &KxClientServeur_RS_ErreurAcceptation;
-                break;
-            default:
-                break;
-        }
-        MessageSimpleTemporise(
-            Format(LoadResString(KxClientServeur_RS_ErreurReseau), {LoadResString(*texte), message.Adresse}) +
-                u'\n' + LoadResString(KxClientServeur_RS_VerifierParametres),
-            QString(), cDelaiMessageErreurSocket, MS_Erreur, MS_BoutonsOK);
-    }
+        MessageSimpleTemporise(Format(LoadResString(KxClientServeur_RS_ErreurReseau),
+                                      {TexteErreurSocketTcp(AEvenement), message.Adresse}) +
+                                   u'\n' + LoadResString(KxClientServeur_RS_VerifierParametres),
+                               QString(), cDelaiMessageErreurSocket, MS_Erreur, MS_BoutonsOK);
     Publier(ECS_OnErreurSocketTCP, &message);
 }
 

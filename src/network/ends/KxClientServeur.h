@@ -45,12 +45,16 @@ ORV_RESOURCESTRING(KxClientServeur_RS_ErreurGenerale, u"Erreur générale");
 ORV_RESOURCESTRING(KxClientServeur_RS_ErreurEnvoi, u"Erreur d'envoi");
 ORV_RESOURCESTRING(KxClientServeur_RS_ErreurLecture, u"Erreur de lecture");
 ORV_RESOURCESTRING(KxClientServeur_RS_ConnexionImpossible, u"Connexion impossible");
+ORV_RESOURCESTRING(KxClientServeur_RS_ErreurDeconnexion, u"Erreur fermeture de connexion");
 ORV_RESOURCESTRING(KxClientServeur_RS_ErreurAcceptation, u"Problème acceptation connexion cliente");
 ORV_RESOURCESTRING(KxClientServeur_RS_ErreurInconnue, u"Erreur inconnue");
 ORV_RESOURCESTRING(KxClientServeur_RS_ErreurReseau,
                    u"Une erreur réseau est survenue (\"%s\" sur le socket \"%s\").");
 ORV_RESOURCESTRING(KxClientServeur_RS_VerifierParametres,
                    u"Vérifier les paramètres de communication et l'état des applications.");
+
+// The name of a kind of socket error, as the network error message gives it.
+QString TexteErreurSocketTcp(platform::EvenementErreurSocket AEvenement);
 
 // MEO_Abandonne: a synchronous send that stopped waiting; its late answer is dropped, so
 // that it is not taken for the answer of a later order.

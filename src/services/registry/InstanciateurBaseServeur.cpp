@@ -6,6 +6,7 @@
 #include "basefiles/GestionSqueletteNetBase.h"
 #include "basefiles/SqueletteNetFichier.h"
 #include "basefiles/VerificateursTables.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/OptionsCommunProduits.h"
@@ -171,6 +172,11 @@ void TSupNetBaseServeur::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
         }
 }
 
+void TSupNetBaseServeur::Decharger() {
+    TNetBaseClientServeurOV::Decharger();
+    if (ServeurConcerne()) LibererDiagnostics();
+}
+
 void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) {
     TNetBaseClientServeurOV::ApresLectureVersion(AProgression, AResultat);
     // Each user of the users base has its copy before any client works on the planning.
@@ -192,7 +198,13 @@ void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IEr
     if (auto* verificateur = dynamic_cast<TVerificateurBaseOV*>(Verificateur())) {
         Ref<IErreur> rapport;
         verificateur->VerifierChargement(rapport);
-        if (rapport) AjouterRapport(AResultat, rapport);
+        if (rapport) {
+            AjouterRapport(AResultat, rapport);
+            // Under the correcting verification a defect found is a defect repaired.
+            if (OptionsVerificationChargement.CorrigerAuChargement)
+                VueModele().Informer(QString(), LoadResString(SupNetBaseServeur_RS_ReparationNecessaire),
+                                     false);
+        }
     }
     if (!(TypeVersion(GetVersionOrigine(), 3) < TypeVersion{8, 0, 0})) return;
     // Older versions could leave a tab published without any published sub-tab, or the

@@ -78,6 +78,8 @@ struct IConversionApresLectureBase : virtual IInterface {
 // The notifier's special permissions of the served base.
 inline constexpr uint32_t cAutorisationsSpecialesNotifiantServeur = 129;
 
+ORV_RESOURCESTRING(SupNetBaseServeur_RS_ReparationNecessaire, u"Une réparation de la base a été nécessaire.");
+
 class TSupNetBaseServeur : public TNetBaseClientServeurOV, public INetBaseFichiersExternes {
 public:
     // Its provider of external files over the registered server component (a copy object
@@ -107,6 +109,9 @@ public:
     // The served base, published first so that the conversion reaches its services, is
     // converted through the registered conversion.
     void ApresLectureFichierBase(const TypeVersion& AVersion) override;
+    // The served base unloaded, the working caches made for it (diagnostics, family
+    // totals) are freed.
+    void Decharger() override;
     IFournisseurFichiersExternes* FournisseurFichiersExternes() override { return FFournisseur.get(); }
     // Turned on, with user copies made at load and not written yet, the base is first
     // written whole: the commands appended next name those copies, and a file that did

@@ -3,6 +3,7 @@
 #include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/application/ApplicationDB.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/CumulFamille.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/engine/Diagnostics.h"
 
@@ -20,6 +21,8 @@ void TNetFichierParametresOV::LireParametres(IFormatter* AFormatter) {
 void LibererDiagnostics() {
     if (NumeroBaseCourante() != 0) return;
     LibererDiagnosticsPartages();
+    // The family totals describe the base the diagnostics did: they go with them.
+    LibererCumulFamille();
 }
 
 void ReinitialiserDiagnostics() {
@@ -28,6 +31,7 @@ void ReinitialiserDiagnostics() {
     TBaseXiOV* base = GetBaseXiOV();
     const TParametresTemps* temps = base ? base->Objet<TParametresTemps>() : nullptr;
     if (temps) CreerDiagnosticsPartages(uint32_t(temps->NombrePlacesSemaine()));
+    CreerCumulFamille();
 }
 
 }  // namespace orv

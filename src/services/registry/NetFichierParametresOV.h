@@ -1,5 +1,6 @@
 // The planning base's file object, and the working caches that a read of its parameter
-// content resets: the placement engine's shared diagnostics of the served base.
+// content resets: the placement engine's shared diagnostics of the served base and the
+// family cumulation table.
 #pragma once
 
 #include "basefiles/FichierNetBase.h"
@@ -18,9 +19,11 @@ protected:
 };
 
 // Only while the current base is the served one (number 0): a new shared diagnostics
-// object sized by the current planning base's places of the week (freed first).
+// object sized by the current planning base's places of the week, and a new empty family
+// cumulation table (both freed first).
 void ReinitialiserDiagnostics();
-// Only while the current base is number 0: frees the shared diagnostics.
+// Only while the current base is number 0: frees the shared diagnostics and the family
+// cumulation table.
 void LibererDiagnostics();
 
 }  // namespace orv

@@ -41,6 +41,52 @@ uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QS
         });
 }
 
+namespace {
+
+// AAppel on the base's subject service; false when it refused.
+template <class F>
+bool ModifierParService(TBaseXiOV& ABase, F&& AAppel) {
+    return AppelerServiceLocal<IServiceMatiere, TypeRepliAppelLocal::SurRefus>(
+        ABase.ProxiesServices(), ContexteEnCours(&ABase), false, [&](IServiceMatiere& AService) {
+            AAppel(AService);
+            return true;
+        });
+}
+
+}  // namespace
+
+bool ModifierCodeMatiereParService(TBaseXiOV& ABase, uint32_t AMatiere, const QString& ACode) {
+    return ModifierParService(ABase, [&](IServiceMatiere& s) { s.ModifierCode(AMatiere, ACode); });
+}
+
+bool ModifierLibelleMatiereParService(TBaseXiOV& ABase, uint32_t AMatiere, const QString& ALibelle) {
+    return ModifierParService(ABase, [&](IServiceMatiere& s) { s.ModifierLibelle(AMatiere, ALibelle); });
+}
+
+bool ModifierNomCompletMatiereParService(TBaseXiOV& ABase, uint32_t AMatiere, const QString& ANomComplet) {
+    return ModifierParService(ABase,
+                              [&](IServiceMatiere& s) { s.ModifierNomComplet(AMatiere, ANomComplet); });
+}
+
+bool ModifierIdentifiantMatiereParService(TBaseXiOV& ABase, uint32_t AMatiere, const QString& AIdentifiant) {
+    return ModifierParService(ABase,
+                              [&](IServiceMatiere& s) { s.ModifierIdentifiant(AMatiere, AIdentifiant); });
+}
+
+bool ModifierCoeffMatiereParService(TBaseXiOV& ABase, uint32_t AMatiere, uint32_t ACoeff) {
+    return ModifierParService(ABase, [&](IServiceMatiere& s) { s.ModifierCoeff(AMatiere, ACoeff); });
+}
+
+bool ModifierMaxHeuresJourMatiereParService(TBaseXiOV& ABase, uint32_t AMatiere, int32_t AMaxHeuresJour) {
+    return ModifierParService(ABase,
+                              [&](IServiceMatiere& s) { s.ModifierMaxHeuresJour(AMatiere, AMaxHeuresJour); });
+}
+
+bool ModifierMaxHeuresHebdoMatiereParService(TBaseXiOV& ABase, uint32_t AMatiere, int32_t AMaxHeuresHebdo) {
+    return ModifierParService(
+        ABase, [&](IServiceMatiere& s) { s.ModifierMaxHeuresHebdo(AMatiere, AMaxHeuresHebdo); });
+}
+
 uint32_t ChercherMatiere(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle) {
     TXiMatiere* matieres = ABase.Objet<TXiMatiere>();
     return matieres ? matieres->ChercherCodeLibelle(ACode, ALibelle) : 0;
@@ -64,6 +110,12 @@ bool MatiereEstUtilisee(TBaseXiOV& ABase, uint32_t AMatiere) {
     }
     auto* historique = ABase.Objet<TXiDemandeReservationHistoriqueCours>();
     return historique && historique->EstMatiereUtilisee(AMatiere);
+}
+
+bool MatiereEstPubliee(TBaseXiOV& ABase, uint32_t AMatiere) {
+    const TXiMatiere* matieres = ABase.Objet<TXiMatiere>();
+    const TypeMatiere* m = nullptr;
+    return matieres && matieres->TrouverPointeurArticle(AMatiere, m) && m->EstPublie;
 }
 
 }  // namespace orv

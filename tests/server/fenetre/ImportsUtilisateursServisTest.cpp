@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "admin/FicheListeUtilisateurs.h"
 #include "admin/FichesImportUtilisateurs.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/settings/KxRegistre.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
@@ -56,6 +58,24 @@ void Capturer(QWidget& AFiche, const QString& ANom) {
     QDir().mkpath(dossier);
     EXPECT_TRUE(AFiche.grab().toImage().save(dossier + ANom));
 }
+
+// The window's view, recording the texts of the waits it shows; the actions run as they come.
+class TVueAttentesAnnuaire : public TObjetInterfacable, public virtual IVueModele {
+    ORV_INTERFACES(TObjetInterfacable, IVueModele)
+public:
+    TVueAttentesAnnuaire() : TObjetInterfacable(true) {}
+    bool Interactive() override { return true; }
+    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
+        return ASansPersonne;
+    }
+    void Informer(const QString&, const QString&, bool) override {}
+    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
+        Attentes << ATexte;
+        const Ref<IProgression> progression(Creer<TProgressionNulle>());
+        AAction(*progression);
+    }
+    QStringList Attentes;
+};
 
 class ImportsUtilisateursServis : public ::testing::Test {
 protected:
@@ -190,6 +210,10 @@ TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsU
     fiche.CBAnonyme->SetChecked(false);
     fiche.EditLogin->setText(AnnuaireEssai::DnLecteur());
     fiche.EditPwd->setText(u"faux"_qs);
+    auto* vue = Creer<TVueAttentesAnnuaire>();
+    const Ref<IVueModele> tenue(vue);
+    InstallerVueModele(tenue);
+    const auto remettreVue = qScopeGuard([] { InstallerVueModele({}); });
     EXPECT_FALSE(fiche.Connecter());
     EXPECT_TRUE(messages->Titres.join(u'\n').contains(
         u"Connexion impossible, vérifier les informations saisies."_qs));
@@ -201,6 +225,10 @@ TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsU
     EXPECT_TRUE(fiche.ClassesObjet.contains(u"inetOrgPerson"_qs));
     fiche.ChoisirClasses({u"inetOrgPerson"_qs});
     fiche.AppliquerFiltre(u"uid=p0*"_qs);
+    // The failed connection waited for the directory alone; the good one, then each new
+    // choice of classes and of filter, waited for its reading too.
+    const QString connexion = u"Connexion au LDAP..."_qs, lecture = u"Lecture des données du LDAP..."_qs;
+    EXPECT_EQ(vue->Attentes, (QStringList{connexion, connexion, lecture, lecture, lecture}));
     TFrameImportSelectionChamps& grille = *fiche.FrameChamps;
     grille.Choisir(u"uid"_qs, u"CASouNOM~IDetNOM~Login"_qs);
     grille.Choisir(u"sn"_qs, u"CASouNOM~IDetNOM~Nom"_qs);
