@@ -79,12 +79,12 @@ TEST(CommandesServeurPrincipal, EachCommandRefusesWithItsTextAndRunsNothing) {
          },
          C::MettreEnService, "", "Ce planning est inconnu, il est impossible de publier la base."},
         {"a service without an open base", [](TBancCommandes& t) { t.b.Chargee = false; },
-         C::CreerServiceWindows, "Création du service Windows terminée",
-         "Exécution comme service Windows impossible ! Vous devez ouvrir la base que vous souhaitez servir."},
+         C::CreerServiceWindows, "Création du service système terminée",
+         "Exécution comme service système impossible ! Vous devez ouvrir la base que vous souhaitez servir."},
         {"a service for a base on a network file system",
          [](TBancCommandes& t) { t.Reseau << t.b.Ouvertures.last(); }, C::CreerServiceWindows,
-         "Création du service Windows impossible",
-         "Exécution comme service Windows impossible ! Vous ne pouvez pas utiliser le service Windows si la "
+         "Création du service système impossible",
+         "Exécution comme service système impossible ! Vous ne pouvez pas utiliser le service système si la "
          "base à servir est sur un lecteur réseau."},
         {"an administrative command once the window is locked and nobody logs in",
          [](TBancCommandes& t) { t.b.Modele->Verrouiller(true); }, C::VerifierBase, "Accès impossible !",
