@@ -221,7 +221,13 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     BoutonVerrou = Bouton(PanelPrincipal, "BoutonVerrou");
     BoutonVerrou->setMinimumSize(28, 28);
     BoutonVerrou->setFixedSize(28, 28);
+    PanelDelaiAvantVerrouillage = new TKXCustomPanelArrondi(PanelPrincipal);
+    PanelDelaiAvantVerrouillage->setObjectName(QStringLiteral("PanelDelaiAvantVerrouillage"));
+    PanelDelaiAvantVerrouillage->Caption = QStringLiteral("0:00");
+    PanelDelaiAvantVerrouillage->setToolTip(QStringLiteral("Délai avant verrouillage"));
+    PanelDelaiAvantVerrouillage->setFixedSize(40, 28);
     bande->addWidget(ControleOnglets, 1);
+    bande->addWidget(PanelDelaiAvantVerrouillage);
     bande->addWidget(BoutonVerrou);
     principal->addLayout(bande);
 
