@@ -226,9 +226,10 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     PanelDelaiAvantVerrouillage->Caption = QStringLiteral("0:00");
     PanelDelaiAvantVerrouillage->setToolTip(QStringLiteral("Délai avant verrouillage"));
     PanelDelaiAvantVerrouillage->setFixedSize(40, 28);
+    // The strip of tabs ends at the lock button, the delay after it.
     bande->addWidget(ControleOnglets, 1);
-    bande->addWidget(PanelDelaiAvantVerrouillage);
     bande->addWidget(BoutonVerrou);
+    bande->addWidget(PanelDelaiAvantVerrouillage);
     principal->addLayout(bande);
 
     PanelContainer = new TKXCustomPanelArrondi(PanelPrincipal);

@@ -34,8 +34,8 @@ void TVueModeleFenetre::Patienter(const QString& ATexte, const std::function<voi
     const Ref<IGestionSkin> gestion = GestionSkin();
     TKXbsSkinData* donnees = gestion ? gestion->GetSkinData(1) : nullptr;
     // Held here: the last release destroys the form, also when AAction throws.
-    const Ref<IProgression> forme(
-        static_cast<IProgression*>(TKXSkinPatience::CreateAvecOptions(nullptr, ATexte, optJaugeInfinie, donnees)));
+    const Ref<IProgression> forme(static_cast<IProgression*>(
+        TKXSkinPatience::CreateAvecOptions(nullptr, ATexte, optJaugeInfinie, donnees)));
     forme->Afficher();
     try {
         AAction(*forme);

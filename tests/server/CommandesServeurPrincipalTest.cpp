@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "foundation/runtime/MessageSimple.h"
+#include "foundation/settings/RegistreParametres.h"
+#include "messaging/MajLogiciel.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/ClientBaseUtilisateur.h"
 #include "peers/BancModeleServeur.h"
@@ -277,4 +279,17 @@ TEST(CommandesServeurPrincipal, TheRightsCheckAsksForTheRightTheCommandNeeds) {
             EXPECT_EQ(t.Messages->Messages.last(), QStringLiteral("Vos droits sont insuffisants."));
         }
     }
+}
+
+// The automatic update's item says what choosing it does: switch off what is on, or on.
+TEST(CommandesServeurPrincipal, TheAutomaticUpdateItemReadsAsTheSwitchStands) {
+    InitialiserRegistre(TypeVersion({9, 3}, QStringLiteral("EssaiMenuMiseAJour")), 10);
+    TBancCommandes t(false);
+    for (const bool active : {true, false}) {
+        EcrireMiseAJourAutomatique(active);
+        EXPECT_EQ(t.Commandes->Etat(C::MiseAJourAutomatique).Libelle,
+                  active ? QStringLiteral("Désactiver la mise à jour automatique")
+                         : QStringLiteral("Activer la mise à jour automatique"));
+    }
+    LibererRegistre();
 }

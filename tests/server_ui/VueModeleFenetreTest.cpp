@@ -21,12 +21,16 @@ TEST(VueModeleFenetre, TheBoxAnswersAndNobodyMeansTheCallersAnswer) {
             int bouton;
             bool annuler;
             TypeReponseVue attendue;
-        } cas[] = {{MS_ReponseOui, false, TypeReponseVue::Oui}, {7, false, TypeReponseVue::Non},
-                   {2, false, TypeReponseVue::Non},             {2, true, TypeReponseVue::Annuler},
-                   {7, true, TypeReponseVue::Non},              {MS_ReponseOui, true, TypeReponseVue::Oui}};
+        } cas[] = {{MS_ReponseOui, false, TypeReponseVue::Oui},
+                   {7, false, TypeReponseVue::Non},
+                   {2, false, TypeReponseVue::Non},
+                   {2, true, TypeReponseVue::Annuler},
+                   {7, true, TypeReponseVue::Non},
+                   {MS_ReponseOui, true, TypeReponseVue::Oui}};
         for (const auto& c : cas) {
             personne->Reponse = c.bouton;
-            EXPECT_EQ(vue->Demander(u"Titre"_qs, u"Question ?"_qs, c.annuler, TypeReponseVue::Oui), c.attendue)
+            EXPECT_EQ(vue->Demander(u"Titre"_qs, u"Question ?"_qs, c.annuler, TypeReponseVue::Oui),
+                      c.attendue)
                 << c.bouton << ' ' << c.annuler;
             EXPECT_EQ(personne->Genres.last(), MS_Question);
             EXPECT_EQ(personne->Boutons.last(), c.annuler ? 7 : MS_BoutonsOuiNon);

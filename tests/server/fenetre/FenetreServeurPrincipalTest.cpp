@@ -111,6 +111,10 @@ TEST(FenetreServeurPrincipal, LockedTheLogoHidesEverythingUntilALogin) {
     t.Fenetre->ActualiserAffichage(true);
     // Unlocked, the panel behind the screens says nothing of a lock.
     EXPECT_EQ(t.Fenetre->SkinPanelArrondi->Caption, QString());
+    // Beside the lock button, the delay before the lock.
+    EXPECT_EQ(t.Fenetre->PanelDelaiAvantVerrouillage->toolTip(), QStringLiteral("Délai avant verrouillage"));
+    EXPECT_EQ(t.Fenetre->PanelDelaiAvantVerrouillage->Caption, QStringLiteral("0:00"));
+    EXPECT_TRUE(t.Fenetre->PanelDelaiAvantVerrouillage->isVisible());
     t.Fenetre->BoutonVerrou->OnClick();
     t.Fenetre->ActualiserAffichage(true);
     EXPECT_TRUE(t.b.Modele->Verrouille());
