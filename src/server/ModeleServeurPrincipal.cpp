@@ -761,12 +761,10 @@ bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBas
                 // even try it: the planning is not opened and keeps its base. Why the
                 // base did not load is in the events journal, written by its reading.
                 bool ouvrirSansBase = false;
-                if (PersonnePourRepondre())
-                    ouvrirSansBase =
-                        Message(
-                            titre,
-                            Format(LoadResString(ModeleServeurPrincipal_RS_AssociationPerdue), {profil.Nom}),
-                            MS_Question, MS_BoutonsOuiNon) == MS_ReponseOui;
+                if (VueModele().Interactive())
+                    ouvrirSansBase = Demander(
+                        titre,
+                        Format(LoadResString(ModeleServeurPrincipal_RS_AssociationPerdue), {profil.Nom}));
                 else
                     MessageTemporise(
                         titre,

@@ -4,8 +4,9 @@
 // in as supervisor, open the planning, load its base, check its files and put the data
 // server in service. It reacts to every event of both ends, authorises the orders the
 // data server receives and runs the planning and base commands. Nothing here waits for
-// a person: questions take their default answer, timed messages go to the journal, the
-// identification screen is a hook, the automatic update a hook that does nothing.
+// a person of its own: questions and waits go through the model's view (a window's, or the
+// headless one that takes the safe answer and journals it), timed messages go to the journal,
+// the identification screen is a hook, the automatic update a hook.
 //
 // Main thread only.
 #pragma once

@@ -22,9 +22,10 @@ TEST(PlanningAutrePosteServi, AServiceLeavesAPlanningOfAnotherComputerUnloadedAn
 
     ASSERT_NO_FATAL_FAILURE(run.DemarrerServeur("Impossible de charger le planning"));
     const QString sortie = QString::fromUtf8(run.Erreurs);
-    EXPECT_TRUE(sortie.contains(u"Problème au chargement du planning : Le nom du poste ou l'adresse IP associés à "
-                                u"ce planning ne correspondent pas au poste local. Voulez-vous remplacer le "
-                                u"poste associé et continuer le chargement du planning ? -> Non"_qs))
+    EXPECT_TRUE(
+        sortie.contains(u"Problème au chargement du planning : Le nom du poste ou l'adresse IP associés à "
+                        u"ce planning ne correspondent pas au poste local. Voulez-vous remplacer le "
+                        u"poste associé et continuer le chargement du planning ? -> Non"_qs))
         << sortie.toStdString();
     EXPECT_TRUE(sortie.contains(u"Impossible de charger le planning \"%1\" !"_qs.arg(run.Demo.NomPlanning)))
         << sortie.toStdString();

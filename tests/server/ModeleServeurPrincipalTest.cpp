@@ -35,6 +35,40 @@ using TEtat = TModeleServeurPrincipal::TypeEtat;
 
 const QString PlanningEssai = QStringLiteral("Planning d'essai");
 
+// The model's view as a person would answer it: each question and message recorded, each
+// question answered Reponse, each wait's text kept.
+class TVueDemarrageEssai : public TObjetInterfacable, public virtual IVueModele {
+    ORV_INTERFACES(TObjetInterfacable, IVueModele)
+public:
+    TVueDemarrageEssai() : TObjetInterfacable(true) {}
+    bool Interactive() override { return true; }
+    TypeReponseVue Demander(const QString& ATitre, const QString& AQuestion, bool, TypeReponseVue) override {
+        Questions << ATitre + u" | "_qs + AQuestion;
+        return Reponse;
+    }
+    void Informer(const QString& ATitre, const QString& ATexte, bool) override {
+        Messages << ATitre + u" | "_qs + ATexte;
+    }
+    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
+        Attentes << ATexte;
+        const Ref<IProgression> p(Creer<TProgressionNulle>());
+        AAction(*p);
+    }
+    TypeReponseVue Reponse = TypeReponseVue::Non;
+    QStringList Questions, Messages, Attentes;
+};
+
+// Installed on the main thread while it lives.
+class TVueDemarrageInstallee {
+public:
+    TVueDemarrageInstallee() : Vue(Creer<TVueDemarrageEssai>()), FRef(Vue) { InstallerVueModele(FRef); }
+    ~TVueDemarrageInstallee() { InstallerVueModele(nullptr); }
+    TVueDemarrageEssai* Vue;
+
+private:
+    Ref<IVueModele> FRef;
+};
+
 }  // namespace
 
 TEST(ModeleServeurPrincipal, StepsFromTheControllerSearchToThePlanningInService) {
@@ -224,13 +258,16 @@ TEST(ModeleServeurPrincipal, DllConvBaseOpensNoPlanningAndTheUserChoosesOne) {
             << b.Traces.join(u'\n').toStdString();
     }
     // A person who says yes opens the planning without its base, whose association goes.
-    test::MessagesSimplesTemoin personne;
+    TVueDemarrageInstallee personne;
+    personne.Vue->Reponse = TypeReponseVue::Oui;
     EXPECT_TRUE(b.Modele->ChargerPlanning(b.Controleur->IdentProfilEssai, false));
     EXPECT_TRUE(AttendreQue([&] { return b.ProfilControleur().BaseAssociee.isEmpty(); }));
     EXPECT_TRUE(b.ProfilControleur().Charge);
     EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), b.Controleur->IdentProfilEssai);
-    ASSERT_EQ(personne->Genres, QList<int>{MS_Question});
-    EXPECT_TRUE(personne->Messages[0].contains(u"sera définitivement perdue"_qs));
+    ASSERT_EQ(personne.Vue->Questions.size(), 1);
+    EXPECT_TRUE(personne.Vue->Questions[0].startsWith(u"Chargement impossible de la base Essai.orv | "_qs))
+        << personne.Vue->Questions[0].toStdString();
+    EXPECT_TRUE(personne.Vue->Questions[0].contains(u"sera définitivement perdue"_qs));
 }
 
 TEST(ModeleServeurPrincipal, AnInactiveServerWithoutTheControllerMeansTheSearchIsSuspended) {
@@ -577,40 +614,6 @@ TEST(ModeleServeurPrincipal, TheExclusiveModeIsJournaledUnderTheLoginOfTheClient
 }
 
 namespace {
-
-// The model's view as a person would answer it: each question and message recorded, each
-// question answered Reponse, each wait's text kept.
-class TVueDemarrageEssai : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueDemarrageEssai() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString& ATitre, const QString& AQuestion, bool, TypeReponseVue) override {
-        Questions << ATitre + u" | "_qs + AQuestion;
-        return Reponse;
-    }
-    void Informer(const QString& ATitre, const QString& ATexte, bool) override {
-        Messages << ATitre + u" | "_qs + ATexte;
-    }
-    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
-        Attentes << ATexte;
-        const Ref<IProgression> p(Creer<TProgressionNulle>());
-        AAction(*p);
-    }
-    TypeReponseVue Reponse = TypeReponseVue::Non;
-    QStringList Questions, Messages, Attentes;
-};
-
-// Installed on the main thread while it lives.
-class TVueDemarrageInstallee {
-public:
-    TVueDemarrageInstallee() : Vue(Creer<TVueDemarrageEssai>()), FRef(Vue) { InstallerVueModele(FRef); }
-    ~TVueDemarrageInstallee() { InstallerVueModele(nullptr); }
-    TVueDemarrageEssai* Vue;
-
-private:
-    Ref<IVueModele> FRef;
-};
 
 const QString QuestionPosteDistant =
     u"Problème au chargement du planning | Le nom du poste ou l'adresse IP associés à ce planning ne "
