@@ -18,9 +18,11 @@
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/HorlogeParametres.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "persistance/NetBase.h"
 #include "platform/EspaceDisque.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -144,11 +146,19 @@ bool TModeleArchivageEtSauvegarde::SaisirNombreArchives(const QString& ATexte, Q
     return true;
 }
 
+bool ServicePourPlanningEnService(const TContexteAdministration& AContexte) {
+    const uint32_t ident =
+        AContexte.IdentProfilServeurEnService ? AContexte.IdentProfilServeurEnService() : 0;
+    TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
+    return ident != 0 && utilisateurs && utilisateurs->ProfilsServeur()->NumeroParIdent(ident) != 0 &&
+           AContexte.ServiceInstalle && AContexte.ServiceInstalle();
+}
+
 bool TModeleArchivageEtSauvegarde::ChoisirRepertoire(
-    int ATag, const QString& AChoisi, bool AModeService,
+    int ATag, const QString& AChoisi, bool AServicePlanning,
     const std::function<bool(const QString&)>& ASurLecteurReseau, QString& AMessage) {
     const QString choisi = AChoisi.trimmed();
-    if (AModeService && ASurLecteurReseau && ASurLecteurReseau(choisi)) {
+    if (AServicePlanning && ASurLecteurReseau && ASurLecteurReseau(choisi)) {
         AMessage = LoadResString(ArchivageEtSauvegarde_RS_ServiceReseau);
         return false;
     }
@@ -419,7 +429,7 @@ void TFicheArchivageEtSauvegarde::BtnParcourirClick(int ATag) {
     // timers confine what they write the same way.
     const TContexteAdministration& c = ContexteAdministration();
     QString message;
-    if (!FModele.ChoisirRepertoire(ATag, p, c.ModeService && c.ModeService(), c.SurLecteurReseau, message)) {
+    if (!FModele.ChoisirRepertoire(ATag, p, ServicePourPlanningEnService(c), c.SurLecteurReseau, message)) {
         SignalerChoixRefuse(LoadResString(ATag == 1 ? IdSauvegarde : IdArchivage),
                             LoadResString(ArchivageEtSauvegarde_RS_TitreRefus), message);
         return;

@@ -45,7 +45,7 @@ ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_TropPeuDePlace,
 ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_AssezDePlace,
                    u"L'emplacement choisi devrait permettre de faire toutes les archives.");
 ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_ServiceReseau,
-                   u"Un service Windows a été créé pour ce planning. Les répertoires de sauvegarde et "
+                   u"Un service système a été créé pour ce planning. Les répertoires de sauvegarde et "
                    u"d'archivage ne peuvent donc pas être sur un lecteur réseau.");
 
 ORV_RESOURCESTRING(
@@ -91,10 +91,11 @@ public:
     // The number of archives typed (blanks ignored; an unreadable text keeps the old
     // value). A value outside 1..200 is refused: false, with the message to show.
     bool SaisirNombreArchives(const QString& ATexte, QString& AMessage);
-    // A folder chosen for the backup (ATag 1) or the archive (2), trimmed. While the planning
-    // runs as a system service a folder on a network file system is refused, and so is one
-    // Autorise refuses: false, with the message to show, and the previous folder stays.
-    bool ChoisirRepertoire(int ATag, const QString& AChoisi, bool AModeService,
+    // A folder chosen for the backup (ATag 1) or the archive (2), trimmed. When a system
+    // service was made for the planning (AServicePlanning) a folder on a network file system
+    // is refused, and so is one Autorise refuses: false, with the message to show, and the
+    // previous folder stays.
+    bool ChoisirRepertoire(int ATag, const QString& AChoisi, bool AServicePlanning,
                            const std::function<bool(const QString&)>& ASurLecteurReseau, QString& AMessage);
     // The four lines shown after the number of archives is edited.
     QString MessageEspaceArchives(int64_t ATailleBase, const QString& ARepertoire, int64_t ALibre) const;
@@ -169,5 +170,9 @@ void PurgerAnciennesArchives(TNetBase* ABase);
 // The dialog shown now, told that the window redisplays (the timers may have moved a due
 // date); nothing without one.
 void ActualiserFicheArchivageOuverte();
+
+// A system service was made for the planning in service: it has its row in the users base's
+// plannings and the program's service is installed (the context's answers; none: no).
+bool ServicePourPlanningEnService(const TContexteAdministration& AContexte);
 
 }  // namespace orv

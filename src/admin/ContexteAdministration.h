@@ -37,6 +37,8 @@ struct TContexteAdministration {
     std::function<uint32_t()> IdentProfilServeurEnService;
     // The program runs as a system service.
     std::function<bool()> ModeService;
+    // The program's system service is installed.
+    std::function<bool()> ServiceInstalle;
     // The profile is bound to this computer, or to none.
     std::function<bool(const TypeProfilServeur&)> ProfilSurCePoste;
     // Opens the planning of that ident; asks for a base file when it has none and ADemanderBase.

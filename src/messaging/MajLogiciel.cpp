@@ -403,6 +403,11 @@ bool LancerMiseAJour(const TypeVersion& AVersion, bool ABaseNonEnregistree, QStr
     return TMajLogicielSW::MAJAuto(true, false, AVersion, OptionMaj(MajOR_VersionExacte), AAvis);
 }
 
+bool MiseAJourVersControleur(const TypeVersion& AVersionPair, QString* AAvis) {
+    return TMajLogicielSW::MAJAuto(MiseAJourAutomatiqueActive(), false, AVersionPair,
+                                   OptionMaj(MajOR_VersionExacte), AAvis);
+}
+
 void BasculerMiseAJourAutomatique() {
     EcrireMiseAJourAutomatique(!MiseAJourAutomatiqueActive());
 }

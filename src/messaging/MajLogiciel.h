@@ -195,5 +195,8 @@ public:
 // false); otherwise the check on demand, an equal version meaning no update.
 bool LancerMiseAJour(const TypeVersion& AVersion, bool ABaseNonEnregistree, QString* AAvis = nullptr);
 void BasculerMiseAJourAutomatique();
+// The check towards a newer controller found at start-up: allowed by the automatic update's
+// switch, run as on demand, an equal version meaning no update.
+bool MiseAJourVersControleur(const TypeVersion& AVersionPair, QString* AAvis = nullptr);
 
 }  // namespace orv

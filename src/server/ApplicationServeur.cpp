@@ -46,6 +46,7 @@
 #include "server/NomsImagesServeur.h"
 #include "server/PressePapiersServeur.h"
 #include "server/RecuperateurConfiguration.h"
+#include "server/VueModeleFenetre.h"
 #include "services/registry/InstanciateurBaseServeur.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/forms/AideFiches.h"
@@ -253,7 +254,11 @@ void TApplicationServeur::Initialiser() {
         // Every screen, and the letters drawn on pictures, in the kit's faces.
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) InstallerPolicesKit();
         // Long operations show the skinned wait form to a person, the plain one otherwise.
-        if (PersonneDevantLEcran()) InstallerPatienter(PatienterSkinne);
+        if (PersonneDevantLEcran()) {
+            InstallerPatienter(PatienterSkinne);
+            // The runs' questions and waits meet the person in the same skinned forms.
+            InstallerVueModele(Ref<IVueModele>(Creer<TVueModeleFenetre>()));
+        }
         IGestionMessageSimple* gestion =
             PersonneDevantLEcran()
                 ? static_cast<IGestionMessageSimple*>(Creer<TGestionMessageSimpleSkin>(true))
@@ -500,6 +505,7 @@ void TApplicationServeur::Finaliser() {
         RetirerExtensionServeur<IExecutionExportsAutomatiques>();
         RetirerExtensionServeur<IDefinitionImpression>();
         InstallerPatienter({});
+        InstallerVueModele(nullptr);
         RetirerExtensionServeur<IGestionSkin>();
         RetirerExtensionServeur<IControleurActiviteUtilisateur>();
         RetirerExtensionServeur<IPlanningEnService>();

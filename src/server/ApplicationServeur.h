@@ -81,9 +81,9 @@ ORV_RESOURCESTRING(ApplicationServeur_RS_MenuEnregistrerSous, u"Enregistrer sous
 ORV_RESOURCESTRING(ApplicationServeur_RS_MenuCopieBase, u"Créer une copie de la base...");
 ORV_RESOURCESTRING(ApplicationServeur_RS_MenuArchiver, u"Archiver et compacter une base...");
 ORV_RESOURCESTRING(ApplicationServeur_RS_MenuExportAuto, u"Export automatique");
-ORV_RESOURCESTRING(ApplicationServeur_RS_MenuCreerService, u"Créer le service Windows associé");
-ORV_RESOURCESTRING(ApplicationServeur_RS_MenuSupprimerService, u"Supprimer le service Windows associé");
-ORV_RESOURCESTRING(ApplicationServeur_RS_MenuSupprimerServices, u"Supprimer tous les services Windows %s");
+ORV_RESOURCESTRING(ApplicationServeur_RS_MenuCreerService, u"Créer le service système associé");
+ORV_RESOURCESTRING(ApplicationServeur_RS_MenuSupprimerService, u"Supprimer le service système associé");
+ORV_RESOURCESTRING(ApplicationServeur_RS_MenuSupprimerServices, u"Supprimer tous les services système %s");
 ORV_RESOURCESTRING(ApplicationServeur_RS_MenuExportTexte, u"Exporter automatiquement un fichier texte");
 
 // The version of the product, as base files and host records carry it.

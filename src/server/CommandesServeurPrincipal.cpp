@@ -7,6 +7,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "messaging/MajLogiciel.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "server/ModeleServeurPrincipal.h"
@@ -43,9 +44,9 @@ constexpr TLibelleCommande cLibelles[] = {
     {C::RechercherBase, u"Rechercher une base", u""},
     {C::ConvertirBase, u"Convertir une base", u""},
     {C::VerifierBase, u"Vérifier la base", u""},
-    {C::CreerServiceWindows, u"Créer le service Windows associé", u""},
-    {C::SupprimerServiceWindows, u"Supprimer le service Windows associé", u""},
-    {C::SupprimerTousServicesWindows, u"Supprimer tous les services Windows %s", u""},
+    {C::CreerServiceWindows, u"Créer le service système associé", u""},
+    {C::SupprimerServiceWindows, u"Supprimer le service système associé", u""},
+    {C::SupprimerTousServicesWindows, u"Supprimer tous les services système %s", u""},
     {C::Quitter, u"Quitter", u""},
     {C::ImportExport, u"Import/Export", u""},
     {C::ExportSemravel, u"Export automatique", u""},
@@ -285,6 +286,8 @@ TEtatCommande TCommandesServeurPrincipal::Etat(TypeCommandeServeur ACommande) co
             // Offered only once the automatic update is.
             e.Visible = ecran;
             e.Actif = ecran && DepuisConnexionPrete();
+            if (ACommande == C::MiseAJourAutomatique && MiseAJourAutomatiqueActive())
+                e.Libelle = QStringLiteral("Désactiver la mise à jour automatique");
             break;
         case C::AProposBase:
             e.Visible = base;
@@ -442,7 +445,7 @@ void TCommandesServeurPrincipal::OuvrirOuFermerPlanning() {
     if (!Operations.ChoisirPlanning) return;
     if (const uint32_t numero = Operations.ChoisirPlanning()) {
         TypeProfilServeur p;
-        if (base->ProfilsServeur()->EssayerLireArticle(numero, &p)) FModele.ChargerPlanning(p.Ident, false);
+        if (base->ProfilsServeur()->EssayerLireArticle(numero, &p)) FModele.OuvrirPlanning(p.Ident, false);
     }
 }
 

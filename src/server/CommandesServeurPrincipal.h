@@ -34,22 +34,22 @@ ORV_RESOURCESTRING(CommandesServeur_RS_SansControleur,
 ORV_RESOURCESTRING(CommandesServeur_RS_DefautsDetectes, u"Des défauts ont été détectés !");
 ORV_RESOURCESTRING(CommandesServeur_RS_Reparer, u"Voulez-vous réparer la base ?");
 ORV_RESOURCESTRING(CommandesServeur_RS_AucunDefaut, u"Aucun défaut n'a été détecté !");
-ORV_RESOURCESTRING(CommandesServeur_RS_CreationServiceTerminee, u"Création du service Windows terminée");
-ORV_RESOURCESTRING(CommandesServeur_RS_CreationServiceImpossible, u"Création du service Windows impossible");
+ORV_RESOURCESTRING(CommandesServeur_RS_CreationServiceTerminee, u"Création du service système terminée");
+ORV_RESOURCESTRING(CommandesServeur_RS_CreationServiceImpossible, u"Création du service système impossible");
 ORV_RESOURCESTRING(CommandesServeur_RS_ServiceSansBase,
-                   u"Exécution comme service Windows impossible ! Vous devez ouvrir la base que vous "
+                   u"Exécution comme service système impossible ! Vous devez ouvrir la base que vous "
                    u"souhaitez servir.");
 ORV_RESOURCESTRING(CommandesServeur_RS_ServiceBaseReseau,
-                   u"Exécution comme service Windows impossible ! Vous ne pouvez pas utiliser le service "
-                   u"Windows si la base à servir est sur un lecteur réseau.");
+                   u"Exécution comme service système impossible ! Vous ne pouvez pas utiliser le service "
+                   u"système si la base à servir est sur un lecteur réseau.");
 ORV_RESOURCESTRING(CommandesServeur_RS_ServiceRepertoiresReseau,
-                   u"Exécution comme service Windows impossible ! Vous ne pouvez pas utiliser le service "
-                   u"Windows si les répertoires de sauvegarde et/ou d'archivage sont sur un lecteur réseau.");
+                   u"Exécution comme service système impossible ! Vous ne pouvez pas utiliser le service "
+                   u"système si les répertoires de sauvegarde et/ou d'archivage sont sur un lecteur réseau.");
 ORV_RESOURCESTRING(CommandesServeur_RS_SuppressionServiceImpossible,
-                   u"Suppression de services Windows impossible");
+                   u"Suppression de services système impossible");
 ORV_RESOURCESTRING(CommandesServeur_RS_SuppressionEnService,
-                   u"Cette commande nécessite que %0:s ne soit pas démarré en tant que service Windows. "
-                   u"Lancez %0:s à partir du menu Démarrer > Programmes > ... et réactivez la commande.");
+                   u"Cette commande nécessite que %0:s ne soit pas démarré en tant que service système. "
+                   u"Lancez %0:s depuis le menu des applications et réactivez la commande.");
 ORV_RESOURCESTRING(CommandesServeur_RS_Serveur, u"Serveur");
 ORV_RESOURCESTRING(CommandesServeur_RS_Orvelane, u"Orvelane");
 ORV_RESOURCESTRING(CommandesServeur_RS_EnRecherche, u"En recherche du contrôleur");

@@ -252,10 +252,8 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     // A newer controller of the same major version: the update check, its notice journaled.
     // Nothing is installed from here, so the program never ends for it.
     modele.MiseAJourAutomatique = [&AApplication](const TypeVersion& AVersionPair) {
-        if (!MiseAJourAutomatiqueActive()) return false;
         QString avis;
-        const bool fin =
-            TMajLogicielSW::MAJAuto(true, false, AVersionPair, OptionMaj(MajOR_VersionSuperieure), &avis);
+        const bool fin = MiseAJourVersControleur(AVersionPair, &avis);
         if (!avis.isEmpty())
             AApplication.Journaliser(LoadResString(PrioriteInfo), LoadResString(MajAuto_RS_Titre), avis);
         return fin;

@@ -221,8 +221,15 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     BoutonVerrou = Bouton(PanelPrincipal, "BoutonVerrou");
     BoutonVerrou->setMinimumSize(28, 28);
     BoutonVerrou->setFixedSize(28, 28);
+    PanelDelaiAvantVerrouillage = new TKXCustomPanelArrondi(PanelPrincipal);
+    PanelDelaiAvantVerrouillage->setObjectName(QStringLiteral("PanelDelaiAvantVerrouillage"));
+    PanelDelaiAvantVerrouillage->Caption = QStringLiteral("0:00");
+    PanelDelaiAvantVerrouillage->setToolTip(QStringLiteral("Délai avant verrouillage"));
+    PanelDelaiAvantVerrouillage->setFixedSize(40, 28);
+    // The strip of tabs ends at the lock button, the delay after it.
     bande->addWidget(ControleOnglets, 1);
     bande->addWidget(BoutonVerrou);
+    bande->addWidget(PanelDelaiAvantVerrouillage);
     principal->addLayout(bande);
 
     PanelContainer = new TKXCustomPanelArrondi(PanelPrincipal);

@@ -59,6 +59,7 @@ public:
     TKXbsSkinButton* BtnMettreEnServiceBase;
     TKXControleOngletsEtAffichages* ControleOnglets;
     TKXbsSkinButton* BoutonVerrou;
+    TKXCustomPanelArrondi* PanelDelaiAvantVerrouillage;
     TKXCustomPanelArrondi* PanelTitre;
     QLabel* LabelTitrePlanning;
     QLabel* LabelNomPlanning;

@@ -300,7 +300,7 @@ TFicheExportICALAuto::TFicheExportICALAuto(TModeleExportICALAuto& AModele, QWidg
     CBIgnorerCalendrierVide->setGeometry(380, 266, 370, 20);
     RBFuseau = new TKXSkinRadioButton(contenu);
     RBFuseau->setGeometry(380, 296, 370, 20);
-    RBFuseau->SetCaption(u"Utiliser le fuseau horaire des paramètres Windows"_qs);
+    RBFuseau->SetCaption(u"Utiliser le fuseau horaire des paramètres du système"_qs);
     RBSansFuseau = new TKXSkinRadioButton(contenu);
     RBSansFuseau->setGeometry(380, 318, 370, 20);
     RBSansFuseau->SetCaption(u"Ne pas se référer au fuseau horaire"_qs);

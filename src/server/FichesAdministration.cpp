@@ -223,9 +223,12 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
     c.UtilisateurConnecte = [&AModele] { return AModele.UtilisateurCourant(); };
     c.IdentProfilServeurEnService = [&AModele] { return AModele.IdentProfilServeurEnService(); };
     c.ModeService = [&AModele] { return AModele.ModeService(); };
+    c.ServiceInstalle = [&ACommandes] {
+        return ACommandes.Operations.ServiceInstalle && ACommandes.Operations.ServiceInstalle();
+    };
     c.ProfilSurCePoste = [](const TypeProfilServeur& AProfil) { return ProfilHebergeSurCePoste(AProfil); };
     c.OuvrirPlanning = [&AModele](uint32_t AIdent, bool ADemanderBase) {
-        return AModele.ChargerPlanning(AIdent, ADemanderBase);
+        return AModele.OuvrirPlanning(AIdent, ADemanderBase);
     };
     // The served base (the one the window's base commands work on), once loaded.
     c.Base = []() -> TNetBase* {

@@ -9,6 +9,7 @@
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/ControleurActiviteUtilisateur.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/FonctionsChaines.h"
@@ -154,6 +155,10 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
         nullptr, FAutorisationOrdres,
         Ref<IPipelineAppels>(static_cast<IPipelineAppels*>(Creer<TPipelineAppels>(&BaseOrdresServeur))));
     FLien->ConfigurerLienControleur();
+    if (TCommunicationTcp* tcp = FLien->CommunicationTcp()) {
+        FEcouteurIpLien.Suivant = tcp->EcouteurIp();
+        tcp->DefinirEcouteurIp(&FEcouteurIpLien);
+    }
     FLien->Role = 1;
     // The controller found over UDP is joined here, so that the state follows each step.
     FLien->ConnexionTcpAutomatique = false;
@@ -300,6 +305,28 @@ int TModeleServeurPrincipal::Message(const QString& ATitre, const QString& AText
     return reponse;
 }
 
+bool TModeleServeurPrincipal::Demander(const QString& ATitre, const QString& AQuestion) {
+    TypeReponseVue reponse;
+    {
+        TGardeMessage garde(FMessagesOuverts);
+        // Nobody to answer: the safe answer, which changes nothing.
+        reponse = VueModele().Demander(ATitre, AQuestion, false, TypeReponseVue::Non);
+    }
+    Tracer(ATitre + QStringLiteral(" : ") + AQuestion +
+           (reponse == TypeReponseVue::Oui ? QStringLiteral(" -> Oui") : QStringLiteral(" -> Non")));
+    if (!FDestruction) DemanderIdle();
+    return reponse == TypeReponseVue::Oui;
+}
+
+void TModeleServeurPrincipal::Informer(const QString& ATitre, const QString& ATexte) {
+    Tracer(ATitre.isEmpty() ? ATexte : ATitre + QStringLiteral(" : ") + ATexte);
+    {
+        TGardeMessage garde(FMessagesOuverts);
+        VueModele().Informer(ATitre, ATexte, true);
+    }
+    if (!FDestruction) DemanderIdle();
+}
+
 void TModeleServeurPrincipal::MessageTemporise(const QString& ATitre, const QString& ATexte, int) {
     Tracer(ATitre.isEmpty() ? ATexte : ATitre + QStringLiteral(" : ") + ATexte);
     if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
@@ -407,8 +434,13 @@ void TModeleServeurPrincipal::Etape() {
             ChangerEtat(FLoginDejaSaisi ? LoginSaisi : EnCoursDeSaisieDuLogin);
             // The plannings first, without the users: enough to choose, nothing to log in with.
             try {
-                RecupererBaseUtilisateursInitiale(
-                    FLien->InterlocuteurTenu(cInterlocuteurBaseUtilisateurs).get());
+                // The synchronous command waits on the controller: a person sees why.
+                TGardeMessage garde(FMessagesOuverts);
+                VueModele().Patienter(LoadResString(ModeleServeurPrincipal_RS_ConnexionControleurEnCours),
+                                      [this](IProgression&) {
+                                          RecupererBaseUtilisateursInitiale(
+                                              FLien->InterlocuteurTenu(cInterlocuteurBaseUtilisateurs).get());
+                                      });
             } catch (const std::bad_alloc&) {
                 throw;
             } catch (const std::exception& e) {
@@ -467,7 +499,12 @@ void TModeleServeurPrincipal::Etape() {
                 const uint32_t n = base ? base->ProfilsServeur()->ChercherParNom(nom) : 0;
                 if (n != 0) {
                     ChangerEtat(PlanningSelectionne);
-                    ChargerPlanning(base->ProfilsServeur()->IdentParNumero(n), false);
+                    const uint32_t ident = base->ProfilsServeur()->IdentParNumero(n);
+                    // A planning bound to another computer is taken over only when someone
+                    // says so; refused, the loading fails and says so.
+                    TypeProfilServeur p;
+                    if (LireProfil(ident, p) && !ProfilSurCePoste(p)) RemplacerPosteHote(ident);
+                    ChargerPlanning(ident, false);
                 } else {
                     Message(QString(),
                             Format(LoadResString(ModeleServeurPrincipal_RS_PlanningIntrouvable), {nom}),
@@ -631,6 +668,13 @@ bool TModeleServeurPrincipal::EnregistrerBase() {
 }
 
 bool TModeleServeurPrincipal::ChargerBase(const QString& AChemin) {
+    TypeProfilServeur profil;
+    if (FModeService && LireProfil(FIdentProfilServeurEnService, profil) &&
+        (OperationsBase.SurLecteurReseau ? OperationsBase.SurLecteurReseau(AChemin)
+                                         : EstSurLecteurReseau(AChemin))) {
+        Informer(QString(), LoadResString(ModeleServeurPrincipal_RS_ServiceBaseReseau));
+        return false;
+    }
     if (!OperationsBase.Ouvrir || !OperationsBase.Ouvrir(AChemin)) return false;
     // What the end of a base's reading tells the window: the planning can be put in service.
     if (FEtat != ServeurActif && BaseEstChargee()) ChangerEtat(BaseChargee);
@@ -641,8 +685,44 @@ void TModeleServeurPrincipal::ArreterServeurDonnees(uint8_t AMode, bool AForcer)
     if (FServeurDonnees->Actif()) FServeurDonnees->FermerCommunications(AMode, 0, AForcer);
 }
 
+bool TModeleServeurPrincipal::RemplacerPosteHote(uint32_t AIdent) {
+    if (!Demander(LoadResString(ModeleServeurPrincipal_RS_ProblemeChargement),
+                  LoadResString(ModeleServeurPrincipal_RS_PosteDifferent)))
+        return false;
+    // Dropped whether or not the controller says it did: the loading that follows declares
+    // this computer as the planning's host.
+    if (RelierServicesBaseUtilisateurs()) TraitementSupprimerAssociationPosteHote(NumeroProfil(AIdent));
+    FPosteHoteRemplace = AIdent;
+    return true;
+}
+
+bool TModeleServeurPrincipal::OuvrirPlanning(uint32_t AIdent, bool ADemanderBase) {
+    TypeProfilServeur profil;
+    if (!LireProfil(AIdent, profil)) return false;
+    if (AIdent == FIdentProfilServeurEnService) {
+        Informer(LoadResString(ModeleServeurPrincipal_RS_ChargementImpossible),
+                 LoadResString(ModeleServeurPrincipal_RS_DejaOuvertParCeServeur));
+        return false;
+    }
+    if (profil.Charge) {
+        Informer(LoadResString(ModeleServeurPrincipal_RS_ChargementImpossible),
+                 LoadResString(ModeleServeurPrincipal_RS_DejaOuvertAutreServeur));
+        return false;
+    }
+    if (!ProfilSurCePoste(profil) && !RemplacerPosteHote(AIdent)) return false;
+    if (!FModeService) DemandeInteractive = true;
+    if (!VerifierLoginAdministrateur(false, AIdent, false, true)) return false;
+    if (FIdentProfilServeurEnService == 0) return ChargerPlanning(AIdent, ADemanderBase);
+    if (!Demander(LoadResString(ModeleServeurPrincipal_RS_ChargementPlanning),
+                  LoadResString(ModeleServeurPrincipal_RS_QuitterPlanningEnCours)))
+        return false;
+    // A planning still declared at the controller is not replaced by another.
+    return FermerPlanning() && FIdentProfilServeurEnService == 0 && ChargerPlanning(AIdent, ADemanderBase);
+}
+
 bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBase) {
     (void)ADemanderBase;  // no base-choice dialog without a window
+    const uint32_t posteRemplace = std::exchange(FPosteHoteRemplace, 0);
     if (AIdent == 0) return false;
     TypeProfilServeur profil;
     if (!LireProfil(AIdent, profil)) {
@@ -664,7 +744,7 @@ bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBas
             return false;
         }
         resultat = ModifierPlanningCharge(AIdent, true, NomMachineLocale());
-    } else if (ProfilSurCePoste(profil)) {
+    } else if (ProfilSurCePoste(profil) || posteRemplace == AIdent) {
         FServeurDonnees->SetPortTcpServeur(profil.PortTcpEcoute);
         resultat = ModifierPlanningCharge(AIdent, true, NomMachineLocale());
         if (resultat) {
@@ -681,12 +761,10 @@ bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBas
                 // even try it: the planning is not opened and keeps its base. Why the
                 // base did not load is in the events journal, written by its reading.
                 bool ouvrirSansBase = false;
-                if (PersonnePourRepondre())
-                    ouvrirSansBase =
-                        Message(
-                            titre,
-                            Format(LoadResString(ModeleServeurPrincipal_RS_AssociationPerdue), {profil.Nom}),
-                            MS_Question, MS_BoutonsOuiNon) == MS_ReponseOui;
+                if (VueModele().Interactive())
+                    ouvrirSansBase = Demander(
+                        titre,
+                        Format(LoadResString(ModeleServeurPrincipal_RS_AssociationPerdue), {profil.Nom}));
                 else
                     MessageTemporise(
                         titre,
@@ -940,6 +1018,22 @@ bool TModeleServeurPrincipal::VerifierVersionControleur(const TypeVersion& AVers
         FConnexionSuspendue = true;
     }
     return accepte;
+}
+
+void TModeleServeurPrincipal::TEcouteurIpLien::OnMauvaisFormatEchangeDonnees(TCommunicationIp& C,
+                                                                             const sockaddr_in& A,
+                                                                             const QString& I,
+                                                                             const QString& R) {
+    if (Suivant) Suivant->OnMauvaisFormatEchangeDonnees(C, A, I, R);
+    Modele.MauvaisFormatControleur();
+}
+
+void TModeleServeurPrincipal::MauvaisFormatControleur() {
+    if (FDestruction) return;
+    MessageTemporise(
+        LoadResString(ModeleServeurPrincipal_RS_ConnexionImpossible),
+        Format(LoadResString(ModeleServeurPrincipal_RS_ControleurIncompatible), {NomApplication()}));
+    ChangerEtat(SuspendreRecherche);
 }
 
 bool TModeleServeurPrincipal::ReceptionHost(int32_t AIdentConnexion, const TypeEnvoiHostServeur& AHost) {

@@ -4,8 +4,9 @@
 // in as supervisor, open the planning, load its base, check its files and put the data
 // server in service. It reacts to every event of both ends, authorises the orders the
 // data server receives and runs the planning and base commands. Nothing here waits for
-// a person: questions take their default answer, timed messages go to the journal, the
-// identification screen is a hook, the automatic update a hook that does nothing.
+// a person of its own: questions and waits go through the model's view (a window's, or the
+// headless one that takes the safe answer and journals it), timed messages go to the journal,
+// the identification screen is a hook, the automatic update a hook.
 //
 // Main thread only.
 #pragma once
@@ -112,6 +113,29 @@ ORV_RESOURCESTRING(
     ModeleServeurPrincipal_RS_AdresseInconnue,
     u"Adresse de connexion inconnue (erreur n° %d).\r\nVérifiez :\r\n- les paramètres saisis.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ErreurReseau, u"Erreur réseau");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ControleurIncompatible,
+                   u"Le contrôleur choisi n'est pas compatible avec un %s.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChargementImpossible, u"Chargement impossible !");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_DejaOuvertParCeServeur,
+                   u"Ce planning est déjà ouvert par ce serveur.\r\nSi vous souhaitez lui associer une "
+                   u"nouvelle base, vous devez utiliser les boutons \"Nouvelle base\" ou \"Ouvrir\" en haut "
+                   u"de l'écran.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_DejaOuvertAutreServeur,
+                   u"Ce planning est déjà ouvert par un autre serveur.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ProblemeChargement, u"Problème au chargement du planning");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_PosteDifferent,
+                   u"Le nom du poste ou l'adresse IP associés à ce planning ne correspondent pas au poste "
+                   u"local. Voulez-vous remplacer le poste associé et continuer le chargement du planning ?");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ChargementPlanning, u"Chargement d'un planning");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_QuitterPlanningEnCours,
+                   u"Pour charger un autre planning, Orvelane va quitter le planning en cours. Voulez-vous "
+                   u"continuer ?");
+// This system's service in place of the other platform's: the same refusal, in its words.
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ServiceBaseReseau,
+                   u"Un service système a été créé pour ce planning. Il est donc impossible de servir une "
+                   u"base qui est sur un lecteur réseau.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConnexionControleurEnCours,
+                   u"Connexion au Contrôleur Orvelane en cours ...");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ControleurAutreQue,
                    u"Identifiants réservés au contrôleur %s : rien n'est envoyé à %s");
 
@@ -133,7 +157,8 @@ struct TOperationsBaseServeur {
     std::function<void()> Fermer;
     std::function<bool()> FichiersAccessibles;  // the base files can be locked
     std::function<QString()> Chemin;            // the base file's full path; empty without one
-    std::function<TypeVersion()> VersionLue;    // the version the base file was written by
+    std::function<bool(const QString& AChemin)> SurLecteurReseau;  // unset: EstSurLecteurReseau
+    std::function<TypeVersion()> VersionLue;                       // the version the base file was written by
 };
 
 // The question asked before the data server stops: one line for the logged-in users, one
@@ -225,10 +250,16 @@ public:
     bool VerrouillageAutomatiqueSuspendu() const { return FSuspensionsVerrouillage > 0; }
 
     // --- plannings and bases
+    // The planning a person chose: refused when it is open already, here or by another
+    // server; a planning bound to another computer is taken over only when the person says
+    // so; the administrator's right on it is checked, and a planning in service is closed
+    // first on confirmation. The questions go through the model's view.
+    bool OuvrirPlanning(uint32_t AIdent, bool ADemanderBase);
     bool ChargerPlanning(uint32_t AIdent, bool ADemanderBase);
     // Stops the data server and closes the planning; true when the data server is stopped.
     // AForcer (the program is stopping): the stop asks nobody and checks no rights.
     bool FermerPlanning(bool AForcer = false);
+    // A base on a network file system is refused while a service runs the planning in service.
     bool ChargerBase(const QString& AChemin);
     // Asks the controller to number again every client of the data server (after the
     // link came back, their former numbers mean nothing there).
@@ -313,6 +344,15 @@ public:
 
 private:
     void Tracer(const QString& ALigne);
+    // A question through the model's view, traced with its answer; no step runs meanwhile.
+    bool Demander(const QString& ATitre, const QString& AQuestion);
+    // Says ATexte through the model's view, traced; no step runs meanwhile.
+    void Informer(const QString& ATitre, const QString& ATexte);
+    // The host question for a planning bound to another computer: true when the person
+    // chose to take it over (the association is then dropped at the controller).
+    bool RemplacerPosteHote(uint32_t AIdent);
+    // The controller's data could not be read: not a controller this program can join.
+    void MauvaisFormatControleur();
     // A message that would close itself after ADelai ms: written to the journal.
     void MessageTemporise(const QString& ATitre, const QString& ATexte, int ADelai = 5000);
     void DemanderIdle();
@@ -413,7 +453,41 @@ private:
         void ChangementUtilisateurs();
         TModeleServeurPrincipal& Modele;
     };
-    // Both outlive the ends they listen to.
+    // Put before the link's own listener of its TCP channel, which it hands every event on.
+    struct TEcouteurIpLien : IEcouteurIp {
+        explicit TEcouteurIpLien(TModeleServeurPrincipal& AModele) : Modele(AModele) {}
+        void OnMauvaisFormatEchangeDonnees(TCommunicationIp& C, const sockaddr_in& A, const QString& I,
+                                           const QString& R) override;
+        bool OnAvantActivation(TCommunicationIp& C) override {
+            return !Suivant || Suivant->OnAvantActivation(C);
+        }
+        void OnApresActivation(TCommunicationIp& C) override {
+            if (Suivant) Suivant->OnApresActivation(C);
+        }
+        bool OnAvantDesactivation(TCommunicationIp& C) override {
+            return !Suivant || Suivant->OnAvantDesactivation(C);
+        }
+        void OnApresDesactivation(TCommunicationIp& C) override {
+            if (Suivant) Suivant->OnApresDesactivation(C);
+        }
+        void OnRemplirHostClient(TCommunicationIp& C, int32_t N, TypeEnvoiHostClient& H) override {
+            if (Suivant) Suivant->OnRemplirHostClient(C, N, H);
+        }
+        void OnRemplirHostServeur(TCommunicationIp& C, int32_t N, TypeEnvoiHostServeur& H) override {
+            if (Suivant) Suivant->OnRemplirHostServeur(C, N, H);
+        }
+        void OnReceptionHostClient(TCommunicationIp& C, int32_t N, const TypeEnvoiHostClient& H) override {
+            if (Suivant) Suivant->OnReceptionHostClient(C, N, H);
+        }
+        bool OnReceptionHostServeur(TCommunicationIp& C, int32_t N, QByteArrayView O,
+                                    const TypeEnvoiHostServeur& H) override {
+            return !Suivant || Suivant->OnReceptionHostServeur(C, N, O, H);
+        }
+        TModeleServeurPrincipal& Modele;
+        IEcouteurIp* Suivant = nullptr;
+    };
+    // All outlive the ends they listen to.
+    TEcouteurIpLien FEcouteurIpLien{*this};
     TEcouteurLien FEcouteurLien{*this};
     TEcouteurServeur FEcouteurServeur{*this};
     std::unique_ptr<TKxServeurDonnees> FServeurDonnees;
@@ -446,6 +520,9 @@ private:
     QString FLoginSuperviseur, FMotDePasseSuperviseur;
     QString FControleurDesIdentifiants;  // empty: any controller
     uint32_t FIdentProfilServeurEnService = 0;
+    // The planning whose host association was just dropped at the controller: the users
+    // base here hears of it later.
+    uint32_t FPosteHoteRemplace = 0;
     uint32_t FUtilisateurCourant = 0;  // number in the users table; 0 when none
     bool FVerrouille = false;
 

@@ -28,7 +28,9 @@ namespace {
 
 class InformationServeur : public TInformationApplication {
 public:
-    InformationServeur() : TInformationApplication(TypeVersion({9, 1, 2, 3}), u"Orvelane"_s) {
+    explicit InformationServeur(const QString& AProduit = u"Orvelane"_s)
+        : TInformationApplication(TypeVersion({9, 1, 2, 3}), u"Orvelane"_s) {
+        FNomProduit = AProduit;
         FGenreApplication = 2;
         FCodePays = u"FR"_s;
     }
@@ -175,6 +177,67 @@ TEST_F(MajLogicielTest, UpdateCommandsRefuseAnUnsavedBaseAndTheSwitchFlips) {
     BasculerMiseAJourAutomatique();
     EXPECT_EQ(MiseAJourAutomatiqueActive(), avant);
     EXPECT_EQ(LireValeurSession(u"MAJ Automatique"_s), avant ? u"1" : u"0");
+}
+
+// An offered version equal to the program's own is never an update, whatever the options
+// and whether or not the component is one that must match exactly: at most a version that
+// was never produced, which says nothing.
+TEST_F(MajLogicielTest, AnEqualVersionIsNeverAnUpdate) {
+    const struct {
+        const char* nom;
+        TypeMajOptionsRecherche options;
+    } options[] = {{"none", 0},
+                   {"higher", OptionMaj(MajOR_VersionSuperieure)},
+                   {"exact", OptionMaj(MajOR_VersionExacte)},
+                   {"both", TypeMajOptionsRecherche(OptionMaj(MajOR_VersionSuperieure) |
+                                                    OptionMaj(MajOR_VersionExacte))}};
+    m_pair.Repondre(u"DemanderURLMiseAJour"_s, Offre("MiseAJour", 3));
+    for (const char16_t* produit : {u"Orvelane", u"Autre"}) {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IInformationApplication::IID,
+            static_cast<IInformationApplication*>(Creer<InformationServeur>(QString::fromUtf16(produit))));
+        for (const auto& o : options) {
+            SCOPED_TRACE(QString::fromUtf16(produit).toStdString() + ", " + o.nom);
+            MajTemoin maj(false, TypeVersion({9, 1, 2, 3}), o.options);
+            maj.DemanderUrlMaj();
+            ASSERT_EQ(maj.VersionOfferte().EnChaine().toStdString(), "9.1.2.3");
+            bool aInstaller = false;
+            try {
+                aInstaller = maj.VersionAInstaller();
+            } catch (const EExceptionControleVersionNonProduite&) {
+                aInstaller = false;  // a version never produced: no update either
+            }
+            EXPECT_FALSE(aInstaller);
+        }
+    }
+}
+
+// The check towards a newer controller runs on demand under the automatic update's switch,
+// with an equal version meaning no update (the exact option alone): for a component that
+// need not match exactly, the program's own version is then a version never produced, and
+// nothing is said; under the "higher" option it would be told it is up to date.
+TEST_F(MajLogicielTest, TheCheckTowardsTheControllerFollowsTheSwitchAndTheExactOption) {
+    QString avis;
+    EcrireMiseAJourAutomatique(false);
+    m_pair.Repondre(u"DemanderURLMiseAJour"_s, Offre("MiseAJour", 4));
+    EXPECT_FALSE(MiseAJourVersControleur(TypeVersion({9, 1, 2, 4}), &avis));
+    EXPECT_TRUE(m_pair.Demandes().isEmpty()) << "switched off";
+
+    EcrireMiseAJourAutomatique(true);
+    EXPECT_FALSE(MiseAJourVersControleur(TypeVersion({9, 1, 2, 4}), &avis));
+    ASSERT_EQ(m_pair.Demandes().size(), 1);
+    EXPECT_TRUE(avis.startsWith(u"Nouvelle mise à jour disponible : ")) << avis.toStdString();
+
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IInformationApplication::IID,
+        static_cast<IInformationApplication*>(Creer<InformationServeur>(u"Autre"_s)));
+    m_pair.Repondre(u"DemanderURLMiseAJour"_s, Offre("MiseAJour", 3));
+    avis.clear();
+    EXPECT_FALSE(MiseAJourVersControleur(TypeVersion({9, 1, 2, 3}), &avis));
+    EXPECT_EQ(m_pair.Demandes().size(), 2);
+    EXPECT_EQ(avis, QString());
 }
 
 // The package comes from the https peer, verified against the test authority: the gauge

@@ -49,14 +49,16 @@ public:
         BaseServeur.reset();
     }
 
-    // Starts the stand-in and the model, the supervisor's login given unless ASansLogin.
-    void Demarrer(bool AAvecRecherche, const QString& AParametre1, bool ASansLogin = false) {
+    // Starts the stand-in and the model, the supervisor's login given unless ASansLogin; as
+    // the service's when AModeService.
+    void Demarrer(bool AAvecRecherche, const QString& AParametre1, bool ASansLogin = false,
+                  bool AModeService = false) {
         ASSERT_TRUE(Controleur->Demarrer());
         TParametresLienControleur parametres;
         parametres.RechercheUdp = AAvecRecherche;
         parametres.PortTcp = QString::number(Controleur->PortTcp());
         parametres.PortUdp = QString::number(Controleur->PortUdp());
-        Modele = std::make_unique<TModeleServeurPrincipal>(Evenements, parametres, AParametre1, false,
+        Modele = std::make_unique<TModeleServeurPrincipal>(Evenements, parametres, AParametre1, AModeService,
                                                            [this](const QString& l) { Traces << l; });
         Modele->ServeurDonnees().CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
         Modele->LienControleur().CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");

@@ -459,7 +459,8 @@ TEST(ApplicationServeur, PlanningContextMenuHasTwentyEntriesBuiltOnce) {
         "Dupliquer le planning courant|Cr\u00e9er un raccourci vers le planning courant|Ouvrir un planning|-|"
         "Ouvrir une base|Rouvrir une base|R\u00e9cup\u00e9rer une base compact\u00e9e...|Nouvelle base...|-|"
         "Enregistrer|Enregistrer sous ...|Cr\u00e9er une copie de la base...|Archiver et compacter une "
-        "base...|-|Export automatique|-|Cr\u00e9er le service Windows associ\u00e9|Supprimer le service "
-        "Windows associ\u00e9|Supprimer tous les services Windows Serveur Orvelane|Exporter automatiquement "
+        "base...|-|Export automatique|-|Cr\u00e9er le service syst\u00e8me associ\u00e9|Supprimer le service "
+        "syst\u00e8me associ\u00e9|Supprimer tous les services syst\u00e8me Serveur Orvelane|Exporter "
+        "automatiquement "
         "un fichier texte");
 }

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "foundation/runtime/MessageSimple.h"
+#include "foundation/settings/RegistreParametres.h"
+#include "messaging/MajLogiciel.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/ClientBaseUtilisateur.h"
 #include "peers/BancModeleServeur.h"
@@ -79,12 +81,12 @@ TEST(CommandesServeurPrincipal, EachCommandRefusesWithItsTextAndRunsNothing) {
          },
          C::MettreEnService, "", "Ce planning est inconnu, il est impossible de publier la base."},
         {"a service without an open base", [](TBancCommandes& t) { t.b.Chargee = false; },
-         C::CreerServiceWindows, "Création du service Windows terminée",
-         "Exécution comme service Windows impossible ! Vous devez ouvrir la base que vous souhaitez servir."},
+         C::CreerServiceWindows, "Création du service système terminée",
+         "Exécution comme service système impossible ! Vous devez ouvrir la base que vous souhaitez servir."},
         {"a service for a base on a network file system",
          [](TBancCommandes& t) { t.Reseau << t.b.Ouvertures.last(); }, C::CreerServiceWindows,
-         "Création du service Windows impossible",
-         "Exécution comme service Windows impossible ! Vous ne pouvez pas utiliser le service Windows si la "
+         "Création du service système impossible",
+         "Exécution comme service système impossible ! Vous ne pouvez pas utiliser le service système si la "
          "base à servir est sur un lecteur réseau."},
         {"an administrative command once the window is locked and nobody logs in",
          [](TBancCommandes& t) { t.b.Modele->Verrouiller(true); }, C::VerifierBase, "Accès impossible !",
@@ -277,4 +279,17 @@ TEST(CommandesServeurPrincipal, TheRightsCheckAsksForTheRightTheCommandNeeds) {
             EXPECT_EQ(t.Messages->Messages.last(), QStringLiteral("Vos droits sont insuffisants."));
         }
     }
+}
+
+// The automatic update's item says what choosing it does: switch off what is on, or on.
+TEST(CommandesServeurPrincipal, TheAutomaticUpdateItemReadsAsTheSwitchStands) {
+    InitialiserRegistre(TypeVersion({9, 3}, QStringLiteral("EssaiMenuMiseAJour")), 10);
+    TBancCommandes t(false);
+    for (const bool active : {true, false}) {
+        EcrireMiseAJourAutomatique(active);
+        EXPECT_EQ(t.Commandes->Etat(C::MiseAJourAutomatique).Libelle,
+                  active ? QStringLiteral("Désactiver la mise à jour automatique")
+                         : QStringLiteral("Activer la mise à jour automatique"));
+    }
+    LibererRegistre();
 }

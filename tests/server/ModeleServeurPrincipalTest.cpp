@@ -8,10 +8,12 @@
 
 #include "basefiles/FichierNetBase.h"
 #include "foundation/application/ApplicationCommune.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "network/invocation/OrdresAutoTest.h"
 #include "network/services/GestionModeExclusif.h"
+#include "network/tcp/AdresseIP.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/BancModeleServeur.h"
 #include "peers/client/ClientEssai.h"
@@ -32,6 +34,40 @@ namespace {
 using TEtat = TModeleServeurPrincipal::TypeEtat;
 
 const QString PlanningEssai = QStringLiteral("Planning d'essai");
+
+// The model's view as a person would answer it: each question and message recorded, each
+// question answered Reponse, each wait's text kept.
+class TVueDemarrageEssai : public TObjetInterfacable, public virtual IVueModele {
+    ORV_INTERFACES(TObjetInterfacable, IVueModele)
+public:
+    TVueDemarrageEssai() : TObjetInterfacable(true) {}
+    bool Interactive() override { return true; }
+    TypeReponseVue Demander(const QString& ATitre, const QString& AQuestion, bool, TypeReponseVue) override {
+        Questions << ATitre + u" | "_qs + AQuestion;
+        return Reponse;
+    }
+    void Informer(const QString& ATitre, const QString& ATexte, bool) override {
+        Messages << ATitre + u" | "_qs + ATexte;
+    }
+    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
+        Attentes << ATexte;
+        const Ref<IProgression> p(Creer<TProgressionNulle>());
+        AAction(*p);
+    }
+    TypeReponseVue Reponse = TypeReponseVue::Non;
+    QStringList Questions, Messages, Attentes;
+};
+
+// Installed on the main thread while it lives.
+class TVueDemarrageInstallee {
+public:
+    TVueDemarrageInstallee() : Vue(Creer<TVueDemarrageEssai>()), FRef(Vue) { InstallerVueModele(FRef); }
+    ~TVueDemarrageInstallee() { InstallerVueModele(nullptr); }
+    TVueDemarrageEssai* Vue;
+
+private:
+    Ref<IVueModele> FRef;
+};
 
 }  // namespace
 
@@ -222,13 +258,16 @@ TEST(ModeleServeurPrincipal, DllConvBaseOpensNoPlanningAndTheUserChoosesOne) {
             << b.Traces.join(u'\n').toStdString();
     }
     // A person who says yes opens the planning without its base, whose association goes.
-    test::MessagesSimplesTemoin personne;
+    TVueDemarrageInstallee personne;
+    personne.Vue->Reponse = TypeReponseVue::Oui;
     EXPECT_TRUE(b.Modele->ChargerPlanning(b.Controleur->IdentProfilEssai, false));
     EXPECT_TRUE(AttendreQue([&] { return b.ProfilControleur().BaseAssociee.isEmpty(); }));
     EXPECT_TRUE(b.ProfilControleur().Charge);
     EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), b.Controleur->IdentProfilEssai);
-    ASSERT_EQ(personne->Genres, QList<int>{MS_Question});
-    EXPECT_TRUE(personne->Messages[0].contains(u"sera définitivement perdue"_qs));
+    ASSERT_EQ(personne.Vue->Questions.size(), 1);
+    EXPECT_TRUE(personne.Vue->Questions[0].startsWith(u"Chargement impossible de la base Essai.orv | "_qs))
+        << personne.Vue->Questions[0].toStdString();
+    EXPECT_TRUE(personne.Vue->Questions[0].contains(u"sera définitivement perdue"_qs));
 }
 
 TEST(ModeleServeurPrincipal, AnInactiveServerWithoutTheControllerMeansTheSearchIsSuspended) {
@@ -572,4 +611,186 @@ TEST(ModeleServeurPrincipal, TheExclusiveModeIsJournaledUnderTheLoginOfTheClient
     TSingletonDictionnaireExtensions::SupprimerExtension(IJournalisationOperationCours::IID);
     const QString modif = QString::fromUtf16(LoginModificationEssai);
     EXPECT_EQ(journal->Entrees, (QStringList{u"1 0 "_qs + modif, u"0 1 "_qs + modif}));
+}
+
+namespace {
+
+const QString QuestionPosteDistant =
+    u"Problème au chargement du planning | Le nom du poste ou l'adresse IP associés à ce planning ne "
+    u"correspondent pas au poste local. Voulez-vous remplacer le poste associé et continuer le chargement "
+    u"du planning ?"_qs;
+
+// The test planning's profile at the controller, changed before the server reads it.
+void ModifierProfilEssai(TBancModeleServeur& b, const std::function<void(TypeProfilServeur&)>& AChangement) {
+    TXiProfilServeur& profils = *b.Controleur->Base().ProfilsServeur();
+    TypeProfilServeur p;
+    ASSERT_TRUE(profils.EssayerLireArticle(b.Controleur->ProfilEssai, &p));
+    AChangement(p);
+    profils.ModifierArticle(b.Controleur->ProfilEssai, &p);
+}
+
+}  // namespace
+
+// The planning named at start-up but bound to another computer: the question goes through
+// the view; nobody there (a service) or a person saying no leaves it unloaded and its host as
+// it was, a yes takes it over and serves it.
+TEST(ModeleServeurPrincipal, AStartUpPlanningOfAnotherComputerIsTakenOverOnlyWhenSomeoneSaysSo) {
+    for (const std::optional<TypeReponseVue> reponse :
+         {std::optional<TypeReponseVue>(), std::optional(TypeReponseVue::Non),
+          std::optional(TypeReponseVue::Oui)}) {
+        SCOPED_TRACE(!reponse ? "nobody" : *reponse == TypeReponseVue::Oui ? "yes" : "no");
+        TBancModeleServeur b;
+        ModifierProfilEssai(b, [](TypeProfilServeur& p) { p.PosteHote = u"poste-distant"_qs; });
+        std::optional<TVueDemarrageInstallee> personne;
+        if (reponse) {
+            personne.emplace();
+            personne->Vue->Reponse = *reponse;
+        }
+        b.Demarrer(false, PlanningEssai, false, !reponse);
+        if (reponse == TypeReponseVue::Oui) {
+            ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+            EXPECT_EQ(personne->Vue->Questions, QStringList{QuestionPosteDistant});
+            EXPECT_EQ(b.ProfilControleur().PosteHote, NomMachineLocale());
+            EXPECT_TRUE(b.ProfilControleur().Charge);
+            // While it joined the controller the person saw why the window waited.
+            EXPECT_TRUE(personne->Vue->Attentes.contains(u"Connexion au Contrôleur Orvelane en cours ..."_qs))
+                << personne->Vue->Attentes.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_TRUE(b.AttendreTrace(u"Impossible de charger le planning \"Planning d'essai\" !"_qs))
+            << b.Traces.join(u'\n').toStdString();
+        // The question and its answer are in the trace, whoever answered.
+        EXPECT_TRUE(
+            b.Traces.contains(QString(QuestionPosteDistant).replace(u" | "_qs, u" : "_qs) + u" -> Non"_qs))
+            << b.Traces.join(u'\n').toStdString();
+        if (personne) EXPECT_EQ(personne->Vue->Questions, QStringList{QuestionPosteDistant});
+        EXPECT_TRUE(b.Ouvertures.isEmpty());
+        EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), 0u);
+        EXPECT_EQ(b.ProfilControleur().PosteHote, u"poste-distant"_qs);
+        EXPECT_FALSE(b.ProfilControleur().Charge);
+    }
+}
+
+// A service may not serve a base on a network file system.
+TEST(ModeleServeurPrincipal, AServiceRefusesABaseOnANetworkFileSystem) {
+    TBancModeleServeur b;
+    b.Demarrer(false, PlanningEssai, false, true);
+    b.Modele->OperationsBase.SurLecteurReseau = [](const QString&) { return true; };
+    ASSERT_TRUE(
+        b.AttendreTrace(u"Un service système a été créé pour ce planning. Il est donc impossible de "
+                        u"servir une base qui est sur un lecteur réseau."_qs))
+        << b.Traces.join(u'\n').toStdString();
+    EXPECT_TRUE(b.Ouvertures.isEmpty());
+}
+
+// A planning chosen by a person: what is held elsewhere or here is refused with its message,
+// another computer's planning is asked about, and one in service is left only on a yes.
+TEST(ModeleServeurPrincipal, OpeningAChosenPlanningRefusesWhatIsHeldAndAsksTheRest) {
+    struct Cas {
+        const char* nom;
+        std::function<void(TypeProfilServeur&)> profil;
+        TypeReponseVue reponse;
+        QStringList questions, messages;
+        bool ouvert;
+    };
+    const Cas cas[] = {
+        {"held by another server",
+         [](TypeProfilServeur& p) { p.Charge = true; },
+         TypeReponseVue::Oui,
+         {},
+         {u"Chargement impossible ! | Ce planning est déjà ouvert par un autre serveur."_qs},
+         false},
+        {"another computer's, kept",
+         [](TypeProfilServeur& p) { p.PosteHote = u"poste-distant"_qs; },
+         TypeReponseVue::Non,
+         {QuestionPosteDistant},
+         {},
+         false},
+        {"another computer's, taken over",
+         [](TypeProfilServeur& p) { p.PosteHote = u"poste-distant"_qs; },
+         TypeReponseVue::Oui,
+         {QuestionPosteDistant},
+         {},
+         true},
+        {"free", [](TypeProfilServeur&) {}, TypeReponseVue::Non, {}, {}, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TBancModeleServeur b;
+        ModifierProfilEssai(b, c.profil);
+        TVueDemarrageInstallee personne;
+        personne.Vue->Reponse = c.reponse;
+        b.Demarrer(false, QStringLiteral("DllConvBase"));
+        ASSERT_TRUE(b.AttendreEtat(TEtat::EnCoursDeSelectionDePlanning))
+            << b.Traces.join(u'\n').toStdString();
+        EXPECT_EQ(b.Modele->OuvrirPlanning(b.Controleur->IdentProfilEssai, false), c.ouvert);
+        EXPECT_EQ(personne.Vue->Questions, c.questions);
+        EXPECT_EQ(personne.Vue->Messages, c.messages);
+        EXPECT_EQ(b.Modele->IdentProfilServeurEnService(), c.ouvert ? b.Controleur->IdentProfilEssai : 0u);
+        if (c.ouvert) {
+            EXPECT_TRUE(AttendreQue([&] { return b.ProfilControleur().PosteHote == NomMachineLocale(); }));
+            // Open here already: refused with the way to give it another base.
+            personne.Vue->Messages.clear();
+            EXPECT_FALSE(b.Modele->OuvrirPlanning(b.Controleur->IdentProfilEssai, false));
+            ASSERT_EQ(personne.Vue->Messages.size(), 1);
+            EXPECT_TRUE(personne.Vue->Messages[0].startsWith(
+                u"Chargement impossible ! | Ce planning est déjà ouvert par ce serveur.\r\nSi vous souhaitez"_qs));
+        }
+    }
+}
+
+TEST(ModeleServeurPrincipal, AnotherPlanningReplacesTheOneInServiceOnlyOnAYes) {
+    for (const TypeReponseVue reponse : {TypeReponseVue::Non, TypeReponseVue::Oui}) {
+        SCOPED_TRACE(reponse == TypeReponseVue::Oui ? "yes" : "no");
+        TBancModeleServeur b;
+        // A second planning, the supervisor administering it as he does the first.
+        TBaseXiUtilisateurs& base = b.Controleur->Base();
+        TypeProfilServeur second;
+        base.ProfilsServeur()->InitialiserArticle(&second);
+        second.Nom = u"Second planning"_qs;
+        second.PortTcpEcoute = u"49999"_qs;  // never listened on: the second planning has no base
+        const uint32_t n = base.ProfilsServeur()->AjouterArticle(second);
+        TypeLoginCrypte spr;
+        spr.DepuisChaine(u"SPR"_qs);
+        const uint32_t superviseur = base.Utilisateurs()->ChercherParLogin(spr);
+        TypeGroupeUtilisateurs groupe;
+        const uint32_t g =
+            base.Affectations()->LireGroupeUtilisateur(superviseur, b.Controleur->ProfilEssai, groupe);
+        ASSERT_NE(g, 0u);
+        TypeAffectationUtilisateur a;
+        base.Affectations()->InitialiserArticle(&a);
+        a.NumeroUtilisateur = superviseur;
+        a.NumeroProfilServeur = n;
+        a.NumeroGroupeUtilisateurs = g;
+        base.Affectations()->AjouterArticle(a);
+        const uint32_t identSecond = base.ProfilsServeur()->IdentParNumero(n);
+
+        TVueDemarrageInstallee personne;
+        personne.Vue->Reponse = reponse;
+        b.Demarrer(false, PlanningEssai);
+        ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
+        const bool ouvert = b.Modele->OuvrirPlanning(identSecond, false);
+        EXPECT_EQ(ouvert, reponse == TypeReponseVue::Oui);
+        EXPECT_EQ(
+            personne.Vue->Questions,
+            QStringList{u"Chargement d'un planning | Pour charger un autre planning, Orvelane va quitter le "
+                        u"planning en cours. Voulez-vous continuer ?"_qs});
+        EXPECT_EQ(b.Modele->IdentProfilServeurEnService(),
+                  ouvert ? identSecond : b.Controleur->IdentProfilEssai);
+        EXPECT_EQ(b.ProfilControleur().Charge, !ouvert);
+    }
+}
+
+// Data the controller's end cannot read: not a controller this program joins.
+TEST(ModeleServeurPrincipal, UnreadableDataFromTheControllerSuspendsTheSearch) {
+    TBancModeleServeur b;
+    b.Demarrer(false, QStringLiteral("DllConvBase"));
+    ASSERT_TRUE(b.AttendreEtat(TEtat::EnCoursDeSelectionDePlanning));
+    TCommunicationTcp* tcp = b.Modele->LienControleur().CommunicationTcp();
+    ASSERT_TRUE(tcp && tcp->EcouteurIp());
+    tcp->EcouteurIp()->OnMauvaisFormatEchangeDonnees(*tcp, sockaddr_in{}, QString(), u"essai"_qs);
+    EXPECT_TRUE(b.AttendreEtat(TEtat::RechercheSuspendue)) << b.Traces.join(u'\n').toStdString();
+    EXPECT_TRUE(b.Traces.join(u'\n').contains(
+        u"Connexion impossible : Le contrôleur choisi n'est pas compatible avec un "_qs))
+        << b.Traces.join(u'\n').toStdString();
 }

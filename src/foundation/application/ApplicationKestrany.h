@@ -30,10 +30,10 @@ class SignalPipe;
 namespace orv {
 
 ORV_RESOURCESTRING(KxAppli_RS_ServiceInstalle,
-                   u"Au prochain démarrage de l'ordinateur %s sera exécuté comme un service Windows.");
+                   u"Au prochain démarrage de l'ordinateur %s sera exécuté comme un service système.");
 ORV_RESOURCESTRING(
     KxAppli_RS_ServiceDesinstalle,
-    u"Au prochain démarrage de l'ordinateur %s ne sera plus exécuté comme un service Windows.");
+    u"Au prochain démarrage de l'ordinateur %s ne sera plus exécuté comme un service système.");
 ORV_RESOURCESTRING(KxAppli_RS_Renouveler, u"Veuillez renouveler l'opération plus tard.");
 
 // --- The application ---

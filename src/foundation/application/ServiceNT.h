@@ -27,11 +27,10 @@ class SignalPipe;
 inline constexpr char16_t kPrefixeServiceKestrany[] = u"Kestrany - ";
 
 ORV_RESOURCESTRING(KxServiceNT_RS_Etat0,
-                   u"Le service %s a été supprimé, il n'est plus enregistré comme service Windows ...");
-ORV_RESOURCESTRING(
-    KxServiceNT_RS_Etat1,
-    u"Le service %s est arrêté, vous devez fermer le gestionnaire des services Windows et recommencer "
-    u"l'opération ou redémarrer Windows.");
+                   u"Le service %s a été supprimé, il n'est plus enregistré comme service système ...");
+ORV_RESOURCESTRING(KxServiceNT_RS_Etat1,
+                   u"Le service %s est arrêté, vous devez fermer le gestionnaire des services du système et "
+                   u"recommencer l'opération ou redémarrer l'ordinateur.");
 ORV_RESOURCESTRING(KxServiceNT_RS_Etat2, u"Le service %s est en cours de démarrage ...");
 ORV_RESOURCESTRING(KxServiceNT_RS_Etat3, u"Le service %s est en cours d'arrêt ...");
 ORV_RESOURCESTRING(KxServiceNT_RS_Etat4, u"Le service %s est lancé ...");

@@ -95,7 +95,7 @@ ORV_RESOURCESTRING(OptionsCommunProduits_RS_SMSVersionGestionnaire,
                    u"Numero de version du gestionnaire de SMS (par défaut 30 = 3.0)");
 ORV_RESOURCESTRING(
     OptionsCommunProduits_RS_VerifRegistreMenu,
-    u"Spécifie s'il faut vérifier dans le registre Windows qu'on peut afficher le menu kestrany");
+    u"Spécifie s'il faut vérifier dans le registre des paramètres qu'on peut afficher le menu kestrany");
 ORV_RESOURCESTRING(OptionsCommunProduits_RS_NotifiantSeuil,
                    u"Seuil de déclenchement d'envoi des notifications");
 ORV_RESOURCESTRING(OptionsCommunProduits_RS_NotifiantNb, u"Nombre de notifications simultanné");

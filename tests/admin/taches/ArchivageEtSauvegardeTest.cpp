@@ -16,6 +16,7 @@
 #include "model/parameters/HorlogeParametres.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/BaseServieVide.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/JournauxTemoin.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/SaisiesEnPlaceEssai.h"
@@ -124,14 +125,14 @@ TEST(ArchivageEtSauvegarde, TheNumberOfArchivesIsOneToTwoHundredAndLettersKeepTh
     }
 }
 
-TEST(ArchivageEtSauvegarde, ANetworkFolderIsRefusedOnlyWhileThePlanningRunsAsAService) {
+TEST(ArchivageEtSauvegarde, ANetworkFolderIsRefusedOnlyWhenAServiceWasMadeForThePlanning) {
     const auto reseau = [](const QString& AChemin) { return AChemin.startsWith(u"/mnt/nfs"_qs); };
     TModeleArchivageEtSauvegarde m;
     m.Sauvegarde.RepertoireSauvegarde = u"/srv/s"_qs;
     QString message;
     EXPECT_FALSE(m.ChoisirRepertoire(1, u"/mnt/nfs/s"_qs, true, reseau, message));
     EXPECT_EQ(message,
-              u"Un service Windows a été créé pour ce planning. Les répertoires de sauvegarde et "
+              u"Un service système a été créé pour ce planning. Les répertoires de sauvegarde et "
               u"d'archivage ne peuvent donc pas être sur un lecteur réseau."_qs);
     EXPECT_EQ(m.Sauvegarde.RepertoireSauvegarde, u"/srv/s"_qs);
     EXPECT_TRUE(m.ChoisirRepertoire(1, u"/mnt/nfs/s"_qs, false, reseau, message));
@@ -139,6 +140,34 @@ TEST(ArchivageEtSauvegarde, ANetworkFolderIsRefusedOnlyWhileThePlanningRunsAsASe
     EXPECT_TRUE(m.ChoisirRepertoire(2, u" /srv/a \t"_qs, true, reseau, message));
     EXPECT_EQ(m.Archivage.RepertoireArchivage, u"/srv/a"_qs);
     EXPECT_EQ(message, QString());
+}
+
+// A service was made for the planning when the planning in service has its row in the users
+// base and the program's service is installed; whether this run is the service is no part of it.
+TEST(ArchivageEtSauvegarde, AServiceIsMadeForThePlanningWhenItsProfileIsThereAndTheServiceIsInstalled) {
+    TBaseUtilisateursEssai utilisateurs;
+    const uint32_t profil = utilisateurs.Profil(u"Essai"_qs, u"5000"_qs);
+    utilisateurs.Enregistrer(profil);
+    const uint32_t ident = utilisateurs.Profils().IdentParNumero(profil);
+    const struct {
+        const char* nom;
+        uint32_t enService;
+        bool installe, modeService, attendu;
+    } cas[] = {
+        {"profile and service", ident, true, false, true},
+        {"profile and service, run as the service", ident, true, true, true},
+        {"no service installed, though run as a service", ident, false, true, false},
+        {"no planning in service", 0, true, true, false},
+        {"a planning the users base does not have", ident + 1000, true, true, false},
+    };
+    for (const auto& c : cas) {
+        TContexteAdministration contexte;
+        contexte.IdentProfilServeurEnService = [&] { return c.enService; };
+        contexte.ServiceInstalle = [&] { return c.installe; };
+        contexte.ModeService = [&] { return c.modeService; };
+        EXPECT_EQ(ServicePourPlanningEnService(contexte), c.attendu) << c.nom;
+    }
+    EXPECT_FALSE(ServicePourPlanningEnService(TContexteAdministration{})) << "nothing known";
 }
 
 TEST(ArchivageEtSauvegarde, TheSpaceMessageCountsTheArchivesAgainstTheFreeSpace) {

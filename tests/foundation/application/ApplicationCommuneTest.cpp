@@ -131,7 +131,7 @@ TEST_F(ApplicationCommune, InstallKeepsEveryOtherParameterAsOneArgumentOfTheServ
     EXPECT_EQ(TApplicationKestrany::GroupeServiceNT(), "G");
     EXPECT_EQ(messages,
               QStringList{"0/8:Au prochain démarrage de l'ordinateur Serveur N sera exécuté comme un "
-                          "service Windows."});
+                          "service système."});
     const QString unite = Unite("orv-test");
     EXPECT_TRUE(unite.contains("Description=Kestrany - Serveur test\n")) << unite.toStdString();
     EXPECT_TRUE(unite.contains(
@@ -144,7 +144,7 @@ TEST_F(ApplicationCommune, InstallKeepsEveryOtherParameterAsOneArgumentOfTheServ
     EXPECT_EQ(Unite("orv-test"), "");
     EXPECT_EQ(messages,
               QStringList{"0/8:Au prochain démarrage de l'ordinateur Serveur N ne sera plus exécuté "
-                          "comme un service Windows."});
+                          "comme un service système."});
 }
 
 TEST_F(ApplicationCommune, UninstallAllReportsEachServiceMatchingTheCriterion) {

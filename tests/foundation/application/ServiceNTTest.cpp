@@ -139,9 +139,9 @@ TEST_F(ServiceNTTest, UninstallingTheFamilysServicesReportsEachOne) {
     TServiceControlManager::DesinstallerServicesKestrany("", message);
     EXPECT_EQ(message,
               QString::fromUtf16(u"Le service Kestrany - Serveur Paris a été supprimé, il n'est plus "
-                                 u"enregistré comme service Windows ...\n"
+                                 u"enregistré comme service système ...\n"
                                  u"Le service Kestrany - Serveur Lyon a été supprimé, il n'est plus "
-                                 u"enregistré comme service Windows ..."));
+                                 u"enregistré comme service système ..."));
     EXPECT_FALSE(TServiceControlManager::IlExisteUnServiceKestrany());
 }
 

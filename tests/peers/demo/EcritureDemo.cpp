@@ -397,4 +397,20 @@ void PointerProfilDemo(const QString& AChemin, const QString& ANomPlanning, uint
     gestion.Liberer();
 }
 
+void HebergerProfilDemo(const QString& AChemin, const QString& ANomPlanning, const QString& APoste) {
+    ExigerFabriqueFichiersDemo();
+    TGestionBaseUtilisateurs gestion(
+        InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr), AChemin);
+    if (!gestion.Charger(false)) throw Exception(u"Impossible de lire %s", {AChemin});
+    TXiProfilServeur& profils = *gestion.GetBaseXi()->ProfilsServeur();
+    const uint32_t n = profils.ChercherParNom(ANomPlanning);
+    TypeProfilServeur p;
+    if (!profils.EssayerLireArticle(n, &p))
+        throw Exception(u"%s : pas de profil %s", {AChemin, ANomPlanning});
+    p.PosteHote = APoste;
+    profils.ModifierArticle(n, p);
+    if (!gestion.EnregistrerSiNecessaire()) throw Exception(u"Impossible d'écrire %s", {AChemin});
+    gestion.Liberer();
+}
+
 }  // namespace orv::test

@@ -107,4 +107,8 @@ QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& A
 void PointerProfilDemo(const QString& AChemin, const QString& ANomPlanning, uint16_t APort,
                        const QString& ACheminBase);
 
+// Binds the server profile ANomPlanning of the users file AChemin to the computer APoste, every
+// other row left as it was. Raises Exception as PointerProfilDemo does.
+void HebergerProfilDemo(const QString& AChemin, const QString& ANomPlanning, const QString& APoste);
+
 }  // namespace orv::test

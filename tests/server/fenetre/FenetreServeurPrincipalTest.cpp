@@ -10,10 +10,15 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 
+#include "foundation/application/VueModele.h"
+#include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/tcp/AdresseIP.h"
 #include "peers/BancFenetreServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"
 #include "server/FicheParametresServeur.h"
+#include "server/VueModeleFenetre.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
@@ -111,6 +116,10 @@ TEST(FenetreServeurPrincipal, LockedTheLogoHidesEverythingUntilALogin) {
     t.Fenetre->ActualiserAffichage(true);
     // Unlocked, the panel behind the screens says nothing of a lock.
     EXPECT_EQ(t.Fenetre->SkinPanelArrondi->Caption, QString());
+    // Beside the lock button, the delay before the lock.
+    EXPECT_EQ(t.Fenetre->PanelDelaiAvantVerrouillage->toolTip(), QStringLiteral("Délai avant verrouillage"));
+    EXPECT_EQ(t.Fenetre->PanelDelaiAvantVerrouillage->Caption, QStringLiteral("0:00"));
+    EXPECT_TRUE(t.Fenetre->PanelDelaiAvantVerrouillage->isVisible());
     t.Fenetre->BoutonVerrou->OnClick();
     t.Fenetre->ActualiserAffichage(true);
     EXPECT_TRUE(t.b.Modele->Verrouille());
@@ -187,5 +196,46 @@ TEST(FenetreServeurPrincipal, TheConnectionTabIsFrozenWhileConnectedAndTheSecuri
           std::pair{u"RECAPITULATIF"_qs, "FichePanneauControleSecuriteClientServeur"}}) {
         t.Fenetre->AfficherOnglet(u"PRM_SECR"_qs, affichage, true);
         EXPECT_TRUE(t.Traces.last().endsWith(QString::fromLatin1(ecran))) << t.Traces.last().toStdString();
+    }
+}
+
+// "Ouvrir un planning" on a planning bound to another computer: the window's view asks in the
+// message stack's box, and the answer decides whether this computer takes the planning over.
+TEST(FenetreServeurPrincipal, OpeningAPlanningOfAnotherComputerAsksInTheWindowsBox) {
+    for (const int reponse : {7, MS_ReponseOui}) {
+        SCOPED_TRACE(reponse);
+        TBancFenetre t;
+        ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif)) << t.b.Traces.join(u'\n').toStdString();
+        InstallerVueModele(Ref<IVueModele>(Creer<TVueModeleFenetre>()));
+        // With a planning in service the command closes it.
+        t.Commandes->Executer(TypeCommandeServeur::OuvrirFermerPlanning);
+        ASSERT_EQ(t.b.Modele->IdentProfilServeurEnService(), 0u);
+        TXiProfilServeur& profils = *GetBaseXiUtilisateurs()->ProfilsServeur();
+        const uint32_t n = profils.NumeroParIdent(t.b.Controleur->IdentProfilEssai);
+        TypeProfilServeur p;
+        ASSERT_TRUE(AttendreQue([&] { return profils.EssayerLireArticle(n, &p) && !p.Charge; }));
+        // Bound elsewhere meanwhile, as this server's copy of the users base says.
+        p.PosteHote = u"poste-distant"_qs;
+        profils.ModifierArticle(n, &p);
+        t.Commandes->Operations.ChoisirPlanning = [n] { return n; };
+        t.Messages->Messages.clear();
+        t.Messages->Titres.clear();
+        t.Messages->Genres.clear();
+        t.Messages->Boutons.clear();
+        t.Messages->Reponse = reponse;
+        t.Commandes->Executer(TypeCommandeServeur::OuvrirFermerPlanning);
+        ASSERT_EQ(t.Messages->Titres, QStringList{u"Problème au chargement du planning"_qs});
+        EXPECT_TRUE(t.Messages->Messages[0].startsWith(u"Le nom du poste ou l'adresse IP associés"_qs));
+        EXPECT_EQ(t.Messages->Genres, QList<int>{MS_Question});
+        EXPECT_EQ(t.Messages->Boutons, QList<int>{MS_BoutonsOuiNon});
+        if (reponse == MS_ReponseOui) {
+            EXPECT_EQ(t.b.Modele->IdentProfilServeurEnService(), t.b.Controleur->IdentProfilEssai);
+            EXPECT_TRUE(AttendreQue([&] { return t.b.ProfilControleur().PosteHote == NomMachineLocale(); }));
+            EXPECT_TRUE(t.b.ProfilControleur().Charge);
+        } else {
+            EXPECT_EQ(t.b.Modele->IdentProfilServeurEnService(), 0u);
+            EXPECT_FALSE(t.b.ProfilControleur().Charge);
+        }
+        InstallerVueModele(nullptr);
     }
 }

@@ -1,0 +1,49 @@
+#include "server/VueModeleFenetre.h"
+
+#include "foundation/runtime/MessageSimple.h"
+#include "ui/kit/forms/BoutonsDialogue.h"
+#include "ui/kit/forms/Patience.h"
+#include "ui/kit/skin/GestionSkin.h"
+
+namespace orv {
+
+namespace {
+constexpr int cBoutonsOuiNonAnnuler = 7;  // yes, no and cancel
+}  // namespace
+
+bool TVueModeleFenetre::Interactive() {
+    return PersonnePourRepondre();
+}
+
+TypeReponseVue TVueModeleFenetre::Demander(const QString& ATitre, const QString& AQuestion, bool AAvecAnnuler,
+                                           TypeReponseVue ASansPersonne) {
+    // A box nobody can see would answer for them: the caller's answer for that case instead.
+    if (!PersonnePourRepondre()) return ASansPersonne;
+    const int reponse = MessageSimple(true, AQuestion, ATitre, MS_Question,
+                                      AAvecAnnuler ? cBoutonsOuiNonAnnuler : MS_BoutonsOuiNon);
+    if (reponse == mrYes) return TypeReponseVue::Oui;
+    if (AAvecAnnuler && reponse != mrNo) return TypeReponseVue::Annuler;
+    return TypeReponseVue::Non;
+}
+
+void TVueModeleFenetre::Informer(const QString& ATitre, const QString& ATexte, bool AErreur) {
+    MessageSimple(true, ATexte, ATitre, AErreur ? MS_Erreur : MS_Information, MS_BoutonsOK);
+}
+
+void TVueModeleFenetre::Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) {
+    const Ref<IGestionSkin> gestion = GestionSkin();
+    TKXbsSkinData* donnees = gestion ? gestion->GetSkinData(1) : nullptr;
+    // Held here: the last release destroys the form, also when AAction throws.
+    const Ref<IProgression> forme(static_cast<IProgression*>(
+        TKXSkinPatience::CreateAvecOptions(nullptr, ATexte, optJaugeInfinie, donnees)));
+    forme->Afficher();
+    try {
+        AAction(*forme);
+    } catch (...) {
+        forme->Masquer();
+        throw;
+    }
+    forme->Masquer();
+}
+
+}  // namespace orv
