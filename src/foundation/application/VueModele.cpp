@@ -66,6 +66,8 @@ IVueModele& VueModele() {
     return VueSansPersonne();
 }
 
-void InstallerVueModele(const Ref<IVueModele>& AVue) { VueInstallee() = AVue; }
+void InstallerVueModele(const Ref<IVueModele>& AVue) {
+    VueInstallee() = AVue;
+}
 
 }  // namespace orv

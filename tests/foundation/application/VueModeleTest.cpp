@@ -1,10 +1,10 @@
-#include "foundation/application/VueModele.h"
-
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <stdexcept>
 #include <thread>
+
+#include "foundation/application/VueModele.h"
 
 namespace orv {
 namespace {
@@ -32,13 +32,16 @@ TEST(VueModele, TheHeadlessViewAnswersItsCallersChoiceAndJournalsTheQuestionWith
     QStringList journal;
     const Ref<IVueModele> vue(Creer<TVueModeleSansPersonne>([&](const QString& l) { journal << l; }));
     EXPECT_FALSE(vue->Interactive());
-    EXPECT_EQ(vue->Demander(QStringLiteral("Titre"), QStringLiteral("Continuer ?"), true, TypeReponseVue::Annuler),
-              TypeReponseVue::Annuler);
+    EXPECT_EQ(
+        vue->Demander(QStringLiteral("Titre"), QStringLiteral("Continuer ?"), true, TypeReponseVue::Annuler),
+        TypeReponseVue::Annuler);
     vue->Informer({}, QStringLiteral("Fait."), false);
     bool lance = false;
-    vue->Patienter(QStringLiteral("Export en cours ..."), [&](IProgression& p) { lance = !p.EstInterrompu(); });
+    vue->Patienter(QStringLiteral("Export en cours ..."),
+                   [&](IProgression& p) { lance = !p.EstInterrompu(); });
     EXPECT_TRUE(lance);
-    EXPECT_EQ(journal, QStringList({QStringLiteral("Titre : Continuer ? -> Annuler"), QStringLiteral("Fait.")}));
+    EXPECT_EQ(journal,
+              QStringList({QStringLiteral("Titre : Continuer ? -> Annuler"), QStringLiteral("Fait.")}));
 }
 
 TEST(VueModele, TheInstalledViewServesTheMainThreadOnlyAndAThrowingActionLeavesItInstalled) {
@@ -46,8 +49,10 @@ TEST(VueModele, TheInstalledViewServesTheMainThreadOnlyAndAThrowingActionLeavesI
     const Ref<IVueModele> tenue(fenetre);
     InstallerVueModele(tenue);
     EXPECT_TRUE(VueModele().Interactive());
-    EXPECT_EQ(VueModele().Demander({}, QStringLiteral("Remplacer ?"), false, TypeReponseVue::Oui), TypeReponseVue::Non);
-    EXPECT_THROW(VueModele().Patienter(QStringLiteral("Attente"), [](IProgression&) { throw std::runtime_error("x"); }),
+    EXPECT_EQ(VueModele().Demander({}, QStringLiteral("Remplacer ?"), false, TypeReponseVue::Oui),
+              TypeReponseVue::Non);
+    EXPECT_THROW(VueModele().Patienter(QStringLiteral("Attente"),
+                                       [](IProgression&) { throw std::runtime_error("x"); }),
                  std::runtime_error);
     bool interactiveAilleurs = true;
     std::thread([&] { interactiveAilleurs = VueModele().Interactive(); }).join();
