@@ -1,5 +1,6 @@
 #include "exchange/auto/ExportIcal.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
 #include <charconv>
@@ -19,6 +20,7 @@
 #include "model/planning/Eleve.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
@@ -646,6 +648,27 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
                     FBase.ObjetRequis<TRequetesVisuTypologieCours>()->GetLibelle(c->NumeroTypologie, true, t);
                 t = Rogner(t);
                 if (!t.isEmpty()) contribuer(t, u"Type"_qs, u"Type"_qs, 1);
+                break;
+            }
+            case impContenuMemo:
+            case impContenuMemoLigne: {
+                const TypeMemoCours* memo = nullptr;
+                if (a || !FBase.ObjetRequis<TXiMemoCours>()->TrouverPointeurArticle(c->NumeroMemo, memo))
+                    break;
+                static const QRegularExpression cFinsLigne(u"\r\n|\r|\n"_qs);
+                const QStringList lignes = memo->Texte.split(cFinsLigne);
+                const bool premiere =
+                    contenu == impContenuMemoLigne && Contient(ARendu.FRenduMemo, impAffMemoPremiereLigne);
+                if (contenu == impContenuMemoLigne && !premiere && !ATitre) {
+                    // Line by line: the label on the first line, the others indented under it.
+                    for (qsizetype i = 0; i < lignes.size(); ++i) {
+                        if (EstBlanc(lignes[i])) continue;
+                        texte += (i == 0 ? u"Mémo : "_qs : u"        "_qs) + lignes[i] + cSautLigneDetail;
+                    }
+                    break;
+                }
+                const QString t = Rogner(premiere ? lignes.value(0) : lignes.join(u' '));
+                if (!t.isEmpty()) contribuer(t, u"Mémo"_qs, u"Mémo"_qs, 1);
                 break;
             }
             case impContenuEffectif: {

@@ -27,6 +27,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
@@ -1153,6 +1154,45 @@ TEST_F(ExportIcal, RelationPositionsGiveOneCalendarPerMemberOrOnePerWhole) {
     EXPECT_THROW(e->GenererICAL(TAutreListe(), 0, false, true), EInvalidCast);
 }
 
+// A course's memo in titles and details: its first line, or each line under the label, or
+// the whole memo on one line.
+TEST_F(ExportIcal, TheMemoShowsByItsFirstLineLineByLineOrWhole) {
+    auto* cours = Base().ObjetRequis<TXiCours>();
+    auto* memos = Base().ObjetRequis<TXiMemoCours>();
+    TypeMemoCours memo;
+    memos->InitialiserArticle(&memo);
+    memo.Texte = u"Apporter le TP\r\n\r\nSalle informatique"_qs;
+    const uint32_t numero = memos->AjouterArticle(memo);
+    ASSERT_NE(numero, 0u);
+    const uint32_t c = Planning.CoursPose;
+    TypeCours fiche = *cours->GetPointeurArticleExistant(c);
+    fiche.NumeroMemo = numero;
+    ASSERT_TRUE(cours->Modifier(c, fiche));
+    const struct {
+        const char* Nom;
+        bool ParLigne;
+        TypeEnsembleRendu Rendu;
+        QString Titre, Detail;
+    } cas[] = {
+        {"first line", true, Membre(impAffMemoPremiereLigne), u"Apporter le TP"_qs,
+         u"Mémo : Apporter le TP\n"_qs},
+        {"every line", true, Membre(impAffMemoToutesLesLignes), u"Apporter le TP  Salle informatique"_qs,
+         u"Mémo : Apporter le TP\n        Salle informatique\n"_qs},
+        {"whole memo", false, 0, u"Apporter le TP  Salle informatique"_qs,
+         u"Mémo : Apporter le TP  Salle informatique\n"_qs},
+    };
+    auto e = Exportateur();
+    for (const auto& k : cas) {
+        TRenduCoursOV rendu;
+        for (TypeRenduInfoCours* p : {&rendu.FMatiere, &rendu.FEnseignant, &rendu.FDiplome, &rendu.FSalle})
+            p->Actif = false;
+        (k.ParLigne ? rendu.FMemoLigne : rendu.FMemo).Actif = true;
+        rendu.FRenduMemo = k.Rendu;
+        EXPECT_EQ(e->TexteCours(rendu, c, true, cMasqueDomaine), k.Titre) << k.Nom;
+        EXPECT_EQ(e->TexteCours(rendu, c, false, cMasqueDomaine), k.Detail) << k.Nom;
+    }
+}
+
 TEST_F(ExportIcal, TheWaitWindowNamesTheKindOfTimetables) {
     auto e = Exportateur();
     ASSERT_FALSE(Planning.Salles.empty());
@@ -1168,6 +1208,20 @@ TEST_F(ExportIcal, TheWaitWindowNamesTheKindOfTimetables) {
         {Planning.TD.front(), QString()},
     };
     for (const auto& k : cas) EXPECT_EQ(e->TitreAttenteExport(k.Numero), k.Titre) << k.Numero;
+    // A run of the rooms waits with their text and one step per calendar; a folder that
+    // cannot be made opens no wait.
+    auto* vue = Creer<TVueAttentes>();
+    const Ref<IVueModele> tenue(vue);
+    InstallerVueModele(tenue);
+    const auto finVue = qScopeGuard([] { InstallerVueModele({}); });
+    const std::vector<uint32_t> salles(Planning.Salles.begin(), Planning.Salles.end());
+    ASSERT_TRUE(e->GenererICALTableauRessource(salles, 0, false, true));
+    TExportIcalOV impossible(Base(), cMasqueDomaine, RenduEvenement, RenduCours, u"/proc/interdit"_qs, false,
+                             false, false);
+    EXPECT_FALSE(impossible.GenererICALTableauRessource(salles, 0, false, true));
+    EXPECT_EQ(vue->Textes, QStringList{cas[2].Titre});
+    EXPECT_EQ(vue->Maxima, std::vector<uint32_t>{uint32_t(salles.size())});
+    EXPECT_EQ(vue->Pas, vue->Maxima);
     e->FEstEleve = true;
     EXPECT_EQ(e->TitreAttenteExport(0),
               u"Export des emplois du temps des étudiants au format iCal en cours"_qs);
