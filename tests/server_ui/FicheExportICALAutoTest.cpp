@@ -312,6 +312,33 @@ TEST_F(FicheExportICALAuto, TheContentTreeSetsTheTeachersAndSitesChoicesByClicks
     EXPECT_EQ(titres.FAffSalleSite, -1);
 }
 
+// Over a tree control: the titles' variant shows the teachers' sub-entries alone; a marked
+// node under an unmarked parent counts only for the variant that reads marks alone.
+TEST(ImpChoixRenduClientArbre, TheFlatVariantAndTheTwoWaysBackIntoTheRendering) {
+    TKXSkinTreeControl arbre;
+    TImpChoixRenduClient choix(&arbre);
+    choix.AjouterContenuDiplome();
+    choix.AjouterContenuEnseignant();
+    choix.DeployerTreeTitre();
+    QStringList racines;
+    for (const TKXSkinDataNoeud* n : arbre.Modele().Racines()) racines << n->Texte;
+    EXPECT_EQ(racines, (QStringList{u"Code"_qs, u"Civilité"_qs, u"Nom"_qs, u"Prénom"_qs}));
+
+    TRenduCoursOV rendu;
+    choix.DeployerTree(rendu);
+    choix.InitialiserTreeSelonRendu(rendu);
+    EXPECT_TRUE(arbre.EstCoche(choix.FAffProfNom));
+    EXPECT_FALSE(arbre.EstCoche(choix.FAffProfPrenom));
+    EXPECT_FALSE(arbre.EstValide(choix.FAffProfInitialePrenom)) << "under an unmarked first name";
+    arbre.NoeudParIdent(choix.FAffProfInitialePrenom)->Coche = true;
+    TRenduCoursOV valides = rendu, marques = rendu;
+    choix.InitialiserRenduSelonTree(valides);
+    choix.InitialiserRenduSelonTreeCheck(marques);
+    EXPECT_FALSE(Contient(valides.FRenduProf, impAffProfInitialePrenom));
+    EXPECT_TRUE(Contient(marques.FRenduProf, impAffProfInitialePrenom));
+    EXPECT_EQ(valides.FRenduProf, rendu.FRenduProf);
+}
+
 // Fails the test on Qt's warning of a point size below one, which a pixel-sized font gave
 // when copied as points.
 class TemoinPolice {
