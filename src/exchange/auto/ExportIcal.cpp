@@ -34,6 +34,7 @@
 #include "model/values/RessourceEx.h"
 #include "model/visu/RequetesVisu.h"
 #include "model/visu/RequetesVisuPersonnes.h"
+#include "placement/model/AffichagePonderation.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
@@ -648,6 +649,16 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
                     FBase.ObjetRequis<TRequetesVisuTypologieCours>()->GetLibelle(c->NumeroTypologie, true, t);
                 t = Rogner(t);
                 if (!t.isEmpty()) contribuer(t, u"Type"_qs, u"Type"_qs, 1);
+                break;
+            }
+            case impContenuPonderation: {
+                // A course's default weighting says nothing; a cancellation's is always named.
+                QString t;
+                if (auto* ponderations = FBase.Objet<TXiPonderation>())
+                    TextePonderationNumero(*ponderations, a ? a->NumeroPonderation : c->NumeroPonderation, 0,
+                                           !a, t);
+                t = Rogner(t);
+                if (!t.isEmpty()) contribuer(t, u"Pondération"_qs, u"Pondération"_qs, 1);
                 break;
             }
             case impContenuMemo:

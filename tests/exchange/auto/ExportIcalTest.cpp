@@ -29,6 +29,7 @@
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/Partition.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
@@ -1190,6 +1191,38 @@ TEST_F(ExportIcal, TheMemoShowsByItsFirstLineLineByLineOrWhole) {
         rendu.FRenduMemo = k.Rendu;
         EXPECT_EQ(e->TexteCours(rendu, c, true, cMasqueDomaine), k.Titre) << k.Nom;
         EXPECT_EQ(e->TexteCours(rendu, c, false, cMasqueDomaine), k.Detail) << k.Nom;
+    }
+}
+
+// A course's weighting is named in its texts unless it is the default one.
+TEST_F(ExportIcal, TheWeightingIsNamedUnlessItIsTheDefault) {
+    auto* cours = Base().ObjetRequis<TXiCours>();
+    auto* ponderations = Base().ObjetRequis<TXiPonderation>();
+    TypePonderation p;
+    ponderations->InitialiserArticle(&p);
+    p.Numerateur = 7;
+    p.Denominateur = 5;
+    const uint32_t septCinquiemes = ponderations->AjouterArticle(p);
+    ASSERT_NE(septCinquiemes, 0u);
+    const uint32_t c = Planning.CoursPose;
+    TRenduCoursOV rendu;
+    for (TypeRenduInfoCours* piece : {&rendu.FMatiere, &rendu.FEnseignant, &rendu.FDiplome, &rendu.FSalle})
+        piece->Actif = false;
+    rendu.FPonderation.Actif = true;
+    auto e = Exportateur();
+    const struct {
+        uint32_t Ponderation;
+        QString Titre, Detail;
+    } cas[] = {
+        {septCinquiemes, u"7/5"_qs, u"Pondération : 7/5\n"_qs},
+        {ponderations->PonderationParDefaut(), QString(), QString()},
+    };
+    for (const auto& k : cas) {
+        TypeCours fiche = *cours->GetPointeurArticleExistant(c);
+        fiche.NumeroPonderation = k.Ponderation;
+        ASSERT_TRUE(cours->Modifier(c, fiche));
+        EXPECT_EQ(e->TexteCours(rendu, c, true, cMasqueDomaine), k.Titre) << k.Ponderation;
+        EXPECT_EQ(e->TexteCours(rendu, c, false, cMasqueDomaine), k.Detail) << k.Ponderation;
     }
 }
 
