@@ -1,9 +1,10 @@
-// The iCal export of timetables: one .ics file per teacher, degree group or room, holding
-// the placed courses of the resource's useful resources over a set of weeks and the
-// planning's holidays. Text values are escaped and long lines folded, so that a strict
-// calendar reader keeps every comma and semicolon of a name (the product's clients read
-// both forms); DTSTAMP, LAST-MODIFIED, X-CALSTART and X-CALEND carry local times with a "Z",
-// as those clients expect.
+// The iCal export of timetables: one .ics file per teacher, degree group or room (from
+// resource numbers, or from positions of the resource-relation table), holding the placed
+// courses of the resource's useful resources over a set of weeks and the planning's
+// holidays, written behind the model's wait window; or the same calendars as texts. Text values are escaped
+// and long lines folded, so that a strict calendar reader keeps every comma and semicolon of a name (the
+// product's clients read both forms); DTSTAMP, LAST-MODIFIED, X-CALSTART and X-CALEND carry local times with
+// a "Z", as those clients expect.
 #pragma once
 
 #include <QByteArray>

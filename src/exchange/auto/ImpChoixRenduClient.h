@@ -14,7 +14,7 @@ namespace orv {
 
 class TImpChoixRenduClient {
 public:
-    // ATree is not owned and may be nil.
+    // The tree control is not owned and may be nil (labels and meanings only).
     explicit TImpChoixRenduClient(TKXSkinTreeControl* AVclTreeControl = nullptr);
 
     // Every entry forgotten.
