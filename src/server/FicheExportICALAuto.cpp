@@ -11,6 +11,7 @@
 #include "foundation/runtime/MessageSimple.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresSite.h"
 #include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
 #include "services/registry/ExecutionTachesAutomatiques.h"
@@ -28,56 +29,6 @@ namespace {
 
 using F = TypeFrequenceImportExport;
 using I = TypeGenreRessourceGrilleImp;
-
-// The content tree's entries: title, then its naming sub-entries by member.
-struct TEntreeArbre {
-    TypeContenu Contenu;
-    const char16_t* Titre;
-    std::vector<std::pair<int, const char16_t*>> Sous;  // (member, label)
-};
-const std::vector<TEntreeArbre>& EntreesArbre() {
-    static const std::vector<TEntreeArbre> entrees = {
-        {impContenuMatiere,
-         u"Matière",
-         {{impAffCode, u"Code"}, {impAffLibelle, u"Libellé"}, {impAffLibLong, u"Libellé long"}}},
-        {impContenuTD,
-         u"TD",
-         {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}, {impAffLibLong, u"Libellé long"}}},
-        {impContenuOption,
-         u"Options",
-         {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}, {impAffLibLong, u"Libellé long"}}},
-        {impContenuTypologie, u"Type", {}},
-        {impContenuPonderation, u"Pondération", {}},
-        {impContenuMemoLigne,
-         u"Mémo",
-         {{impAffMemoPremiereLigne, u"Première ligne seule"},
-          {impAffMemoToutesLesLignes, u"Toutes les lignes"}}},
-        {impContenuEffectif, u"Effectif", {}},
-        {impContenuEnseignant,
-         u"Enseignants",
-         {{impAffProfCode, u"Code"},
-          {impAffProfCivilite, u"Civilité"},
-          {impAffProfNom, u"Nom"},
-          {impAffProfPrenom, u"Prénom"}}},
-        {impContenuRegroupement, u"Regroupements", {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}}},
-        {impContenuDiplome,
-         u"Promotions",
-         {{impAffCode, u"Code"}, {impAffLibelle, u"Nom"}, {impAffLibLong, u"Libellé long"}}},
-        {impContenuSalle,
-         u"Salles",
-         {{impAffSalleCode, u"Code"}, {impAffSalleNom, u"Nom"}, {impAffSalleLibLong, u"Libellé long"}}},
-    };
-    return entrees;
-}
-
-// The "other ..." title of the kind's own genre.
-QString TitreDe(const TEntreeArbre& AEntree, I AGenre) {
-    if (AEntree.Contenu == impContenuEnseignant && AGenre == I::ProfesseurImp)
-        return u"Autres enseignants"_qs;
-    if (AEntree.Contenu == impContenuDiplome && AGenre == I::ClasseImp) return u"Autres promotions"_qs;
-    if (AEntree.Contenu == impContenuSalle && AGenre == I::SalleImp) return u"Autres salles"_qs;
-    return QString::fromUtf16(AEntree.Titre);
-}
 
 }  // namespace
 
@@ -163,40 +114,17 @@ void TModeleExportICALAuto::CocherFiltre(TypeOptionFiltreCours AMembre, bool AVa
         FOptions.FFiltreCours &= TypeOptionsFiltreCours(~FiltreDe(AMembre));
 }
 
-std::vector<TNoeudChoixIcal> TModeleExportICALAuto::ArbreContenu() {
-    std::vector<TNoeudChoixIcal> noeuds;
-    FSens.clear();
-    TRenduCoursOV& rendu = RenduEdite();
-    for (const TEntreeArbre& e : EntreesArbre()) {
-        // A kind's own genre of groups is not offered for groups.
-        if (e.Contenu == impContenuRegroupement && FGenre == I::GroupeImp) continue;
-        const int titre = int(noeuds.size());
-        noeuds.push_back({-1, false, TitreDe(e, FGenre), rendu.Piece(e.Contenu).Actif});
-        FSens.push_back({e.Contenu, -1});
-        const TypeEnsembleRendu* ensemble = rendu.Ensemble(e.Contenu);
-        for (const auto& [membre, libelle] : e.Sous) {
-            noeuds.push_back({titre, e.Contenu == impContenuMemoLigne, QString::fromUtf16(libelle),
-                              ensemble && Contient(*ensemble, uint8_t(membre))});
-            FSens.push_back({e.Contenu, membre});
-        }
-    }
-    return noeuds;
-}
-
-void TModeleExportICALAuto::CocherNoeud(int AIndice, bool AValeur) {
-    if (AIndice < 0 || AIndice >= int(FSens.size())) return;
-    const TSensNoeud& s = FSens[size_t(AIndice)];
-    TRenduCoursOV& rendu = RenduEdite();
-    if (s.Membre < 0) {
-        rendu.Piece(s.Contenu).Actif = AValeur;
-        return;
-    }
-    if (TypeEnsembleRendu* ensemble = rendu.Ensemble(s.Contenu)) {
-        if (AValeur)
-            *ensemble |= Membre(uint8_t(s.Membre));
-        else
-            *ensemble &= TypeEnsembleRendu(~Membre(uint8_t(s.Membre)));
-    }
+void TModeleExportICALAuto::ConstruireArbre(TImpChoixRenduClient& AChoix) const {
+    AChoix.Reinitialiser();
+    AChoix.AjouterListe(ContenuDe(impContenuMatiere) | ContenuDe(impContenuTD) | ContenuDe(impContenuOption) |
+                        ContenuDe(impContenuTypologie) | ContenuDe(impContenuPonderation) |
+                        ContenuDe(impContenuMemoLigne) | ContenuDe(impContenuEffectif));
+    const QString autres = u"Autres"_qs + u' ';
+    AChoix.AjouterContenuEnseignant(FGenre == I::ProfesseurImp ? autres + u"enseignants"_qs : QString());
+    if (FGenre != I::GroupeImp) AChoix.AjouterContenuRegroupement();
+    AChoix.AjouterContenuDiplome(FGenre == I::ClasseImp ? autres + u"promotions"_qs : QString());
+    AChoix.AjouterContenuSalle(SitesGeres, FGenre == I::SalleImp ? autres + u"salles"_qs : QString());
+    if (SitesGeres && !FTitreEvenement) AChoix.AjouterContenuSite();
 }
 
 bool TModeleExportICALAuto::Enregistrer() {
@@ -275,34 +203,45 @@ TFicheExportICALAuto::TFicheExportICALAuto(TModeleExportICALAuto& AModele, QWidg
     RBDetails->SetCaption(u"les détails"_qs);
     Arbre = new TKXSkinTreeControl(contenu);
     Arbre->setGeometry(8, 64, 360, 290);
+    Choix = std::make_unique<TImpChoixRenduClient>(Arbre);
     auto* filtre = new TKXSkinGroupBox(contenu);
     filtre->SetCaption(u" Cours à imprimer "_qs);
-    filtre->setGeometry(380, 8, 365, 250);
+    filtre->setGeometry(380, 8, 365, 270);
     const auto boite = [&](QWidget* AParent, const QString& ATexte, int AX, int AY) {
         auto* b = new TKXSkinCheckBox(AParent);
-        b->setGeometry(AX, AY, 340, 20);
+        b->setGeometry(AX, AY, 340, 19);
         b->SetCaption(ATexte);
         return b;
     };
-    auto* pourPromotion = new QLabel(u"Pour une promotion"_qs, filtre);
-    pourPromotion->setGeometry(10, 22, 300, 18);
-    BoxesFiltre = {{impAvecClassePourClasse, boite(filtre, u"Cours de la promotion"_qs, 20, 42)},
-                   {impAvecPartiePourClasse, boite(filtre, u"Cours des TD"_qs, 20, 64)},
-                   {impAvecOptionPourClasse, boite(filtre, u"Cours des options"_qs, 20, 86)}};
-    auto* pourTD = new QLabel(u"Pour un TD"_qs, filtre);
-    pourTD->setGeometry(10, 112, 300, 18);
+    const auto titre = [&](const QString& ATexte, int AY) {
+        auto* l = new QLabel(ATexte, filtre);
+        l->setGeometry(10, AY, 300, 16);
+    };
+    // Every kind's boxes show: the dialog's kinds are not groups, TD parts or options, whose
+    // filters a run from relation positions reads from these same options.
+    titre(u"Pour un regroupement"_qs, 18);
+    BoxesFiltre = {{impAvecComposantePourGroupe, boite(filtre, u"Cours des composantes"_qs, 20, 35)}};
+    titre(u"Pour une promotion"_qs, 56);
+    BoxesFiltre.push_back({impAvecClassePourClasse, boite(filtre, u"Cours de la promotion"_qs, 20, 72)});
+    BoxesFiltre.push_back({impAvecPartiePourClasse, boite(filtre, u"Cours des TD"_qs, 20, 91)});
+    BoxesFiltre.push_back({impAvecOptionPourClasse, boite(filtre, u"Cours des options"_qs, 20, 110)});
+    titre(u"Pour un TD"_qs, 131);
     BoxesFiltre.push_back(
-        {impAvecPartiePourPartie, boite(filtre, u"Cours des TD et options lié(e)s"_qs, 20, 132)});
-    BoxesFiltre.push_back({impAvecClassePourPartie, boite(filtre, u"Cours de la promotion"_qs, 20, 154)});
-    CBCoursAnnules = boite(filtre, u"Cours annules"_qs, 10, 184);
+        {impAvecPartiePourPartie, boite(filtre, u"Cours des TD et options lié(e)s"_qs, 20, 147)});
+    BoxesFiltre.push_back({impAvecClassePourPartie, boite(filtre, u"Cours de la promotion"_qs, 20, 166)});
+    titre(u"Pour une option"_qs, 187);
+    BoxesFiltre.push_back(
+        {impAvecPartiePourOption, boite(filtre, u"Cours des TD et options lié(e)s"_qs, 20, 203)});
+    BoxesFiltre.push_back({impAvecClassePourOption, boite(filtre, u"Cours de la promotion"_qs, 20, 222)});
+    CBCoursAnnules = boite(filtre, u"Cours annules"_qs, 10, 245);
     CBIgnorerCalendrierVide = boite(
-        contenu, u"Ne pas générer de fichier au format iCal si l'emploi du temps est vide"_qs, 380, 266);
-    CBIgnorerCalendrierVide->setGeometry(380, 266, 370, 20);
+        contenu, u"Ne pas générer de fichier au format iCal si l'emploi du temps est vide"_qs, 380, 284);
+    CBIgnorerCalendrierVide->setGeometry(380, 284, 370, 20);
     RBFuseau = new TKXSkinRadioButton(contenu);
-    RBFuseau->setGeometry(380, 296, 370, 20);
+    RBFuseau->setGeometry(380, 308, 370, 20);
     RBFuseau->SetCaption(u"Utiliser le fuseau horaire des paramètres du système"_qs);
     RBSansFuseau = new TKXSkinRadioButton(contenu);
-    RBSansFuseau->setGeometry(380, 318, 370, 20);
+    RBSansFuseau->setGeometry(380, 330, 370, 20);
     RBSansFuseau->SetCaption(u"Ne pas se référer au fuseau horaire"_qs);
 
     BtnTester = new TKXbsSkinButton(client);
@@ -349,11 +288,7 @@ TFicheExportICALAuto::TFicheExportICALAuto(TModeleExportICALAuto& AModele, QWidg
             FModele.SetTitreEvenement(RBLibelles->Checked());
             RemplirArbre();
         };
-    Arbre->OnMouseUp = [this](QMouseEvent*) {
-        const std::vector<TNoeudChoixIcal> noeuds = FModele.ArbreContenu();
-        for (int i = 0; i < int(noeuds.size()); ++i)
-            FModele.CocherNoeud(i, Arbre->EstCoche(i) && Arbre->EstValide(i));
-    };
+    Arbre->OnMouseUp = [this](QMouseEvent*) { Choix->InitialiserRenduSelonTree(FModele.RenduEdite()); };
     BtnValider->OnClick = [this] {
         FModele.SetRepertoire(EditChemin1Etab->text());
         if (FModele.Enregistrer()) accept();
@@ -393,17 +328,9 @@ void TFicheExportICALAuto::Remplir() {
 }
 
 void TFicheExportICALAuto::RemplirArbre() {
-    Arbre->ViderArbre();
-    std::vector<TKXSkinDataNoeud*> crees;
-    const std::vector<TNoeudChoixIcal> noeuds = FModele.ArbreContenu();
-    for (int i = 0; i < int(noeuds.size()); ++i) {
-        const TNoeudChoixIcal& n = noeuds[size_t(i)];
-        TKXSkinDataNoeud* pere = n.Parent >= 0 ? crees[size_t(n.Parent)] : nullptr;
-        const TypeControlNoeud genre = n.Parent < 0 ? TypeControlNoeud::cCaseCocher
-                                       : n.Radio    ? TypeControlNoeud::cRadioBouton
-                                                    : TypeControlNoeud::cCaseCocherLier;
-        crees.push_back(Arbre->AjouterNoeud(pere, genre, n.Coche, n.Libelle, i));
-    }
+    FModele.ConstruireArbre(*Choix);
+    Choix->DeployerTree(FModele.RenduEdite());
+    Choix->InitialiserTreeSelonRendu(FModele.RenduEdite());
     Arbre->ToutDeployer();
 }
 
@@ -433,6 +360,8 @@ void AfficherExportICALAuto() {
     TModeleExportICALAuto modele([bloc](I AGenre) { return bloc->GetExportAutoICAL(AGenre); },
                                  NomFichierExportAutoIcal(base->GetCheminFichier(), false),
                                  configuration && configuration->GestionParEleves());
+    const auto* sites = xi->Objet<TParametresSite>();
+    modele.SitesGeres = sites && sites->EstActive();
     const TypeAppelant appelant = c.Appelant ? c.Appelant() : TypeAppelant(0, AutoriseConsult);
     modele.EnvoyerParametres = [base, appelant](I AGenre, const TParametresExportAutoICAL& p) {
         // A refusal of the service leaves the base as it was; the settings file is written anyway.

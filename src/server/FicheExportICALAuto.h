@@ -14,6 +14,7 @@
 
 #include "admin/ExportationsAutomatiques.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
+#include "exchange/auto/ImpChoixRenduClient.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresTaches.h"
 
@@ -24,14 +25,6 @@ class TKXbsSkinPageControl;
 class TKXSkinTreeControl;
 
 ORV_RESOURCESTRING(FicheExportICALAuto_RS_Titre, u"Export automatique au format iCal");
-
-// A node of the content tree: its parent (-1 for a title), what it is, its mark.
-struct TNoeudChoixIcal {
-    int Parent = -1;
-    bool Radio = false;
-    QString Libelle;
-    bool Coche = false;
-};
 
 class TModeleExportICALAuto {
 public:
@@ -75,9 +68,12 @@ public:
     bool Filtre(TypeOptionFiltreCours AMembre) const {
         return (FOptions.FFiltreCours & FiltreDe(AMembre)) != 0;
     }
-    // The content tree of the rendering being edited, and a mark written back into it.
-    std::vector<TNoeudChoixIcal> ArbreContenu();
-    void CocherNoeud(int AIndice, bool AValeur);
+    // The entries of the content tree for the kind and the rendering being edited: the
+    // kind's own genre titled "Autres ...", the rooms' sites and the sites' entry (details
+    // only) when the planning manages sites.
+    void ConstruireArbre(TImpChoixRenduClient& AChoix) const;
+    // The planning manages sites.
+    bool SitesGeres = false;
 
     // Saves the kind: its task parameters through the service, then the whole file.
     // False with the message when the file cannot be written.
@@ -103,12 +99,6 @@ private:
     std::unique_ptr<TProprietes> FArbre;  // the whole settings file
     TOptionsCibleICALOV FOptions;
     bool FTitreEvenement = false;
-    // The tree's nodes as last built: what each one stands for.
-    struct TSensNoeud {
-        TypeContenu Contenu;
-        int Membre;  // -1: the piece's Actif
-    };
-    std::vector<TSensNoeud> FSens;
 };
 
 class TFicheExportICALAuto : public TFicheExportAutoCommune {
@@ -132,6 +122,8 @@ public:
     TKXSkinRadioButton* RBSansFuseau = nullptr;
     TKXbsSkinButton* BtnTester = nullptr;
     std::vector<std::pair<TypeOptionFiltreCours, TKXSkinCheckBox*>> BoxesFiltre;
+    // The content tree's entries over Arbre.
+    std::unique_ptr<TImpChoixRenduClient> Choix;
 
 private:
     void RemplirArbre();

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 
 #include "e2e/DeplacementCoursServi.h"
@@ -32,9 +34,13 @@
 #include "model/queries/RequetesCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "server/FicheExportICALAuto.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
+#include "support/MessagesSimplesTemoin.h"
+#include "ui/kit/controls/ArbreCoches.h"
+#include "ui/kit/controls/BoutonSkin.h"
 
 namespace orv {
 namespace {
@@ -276,6 +282,70 @@ TEST_F(ExportIcalServiTest, AfterAClientsMoveTheNextTickMovesTheEventInEveryStud
     EXPECT_EQ(debutApres.mid(0, 17), debutAvant.mid(0, 17)) << "same date";
     EXPECT_EQ(debutApres.mid(17), ValeurHeureIcal(0, libelle).mid(9)) << debutApres.toStdString();
     EXPECT_EQ(Debut(second, c, semaine), debutApres);
+}
+
+// A choice made in the dialog's content tree, the teachers' names in capitals, reaches the
+// files the served planning's next tick writes.
+TEST_F(ExportIcalServiTest, TheTeachersNamesInCapitalsChosenInTheDialogShowInTheTicksFiles) {
+    TBaseXiOV* base = Banc.BaseServie();
+    auto* cours = base->ObjetRequis<TXiCours>();
+    auto* ressources = base->ObjetRequis<TXiRessource>();
+    uint32_t c = 0, prof = 0;
+    for (uint32_t n : cours->Numeros()) {
+        const TypeCours* k = cours->GetPointeurArticleExistant(n);
+        if (k->ParenteCours != TypeParenteCours::CoursSimple || !EtatCoursPlace(k->Etat)) continue;
+        TCardinalDynArray profs;
+        base->ObjetRequis<TRequetesCours>()->GetRessourcesTrieesSurDomaine(
+            n, k->DomaineCours, TypeListeGenreRessource{TypeGenreRessource::Professeur}, profs);
+        if (profs.size() == 1) {
+            c = n;
+            prof = profs.at(0);
+            break;
+        }
+    }
+    ASSERT_NE(c, 0u);
+    TypeRessource r = *ressources->GetPointeurArticleExistant(prof);
+    r.Nom = u"Lefèvre"_qs;
+    ASSERT_TRUE(ressources->Modifier(prof, r));
+
+    // The dialog on the served base, as the window's command opens it; a click on "En majuscule".
+    TParametresTaches* bloc = Bloc();
+    TModeleExportICALAuto modele(
+        [bloc](TypeGenreRessourceGrilleImp AGenre) { return bloc->GetExportAutoICAL(AGenre); },
+        NomFichierExportAutoIcal(bloc->CheminFichierBase(), false), false);
+    {
+        test::MessagesSimplesTemoin messages;
+        TFicheExportICALAuto fiche(modele);
+        fiche.resize(fiche.sizeHint().expandedTo(QSize(790, 660)));
+        fiche.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+        TKXSkinDataNoeud* majuscule = fiche.Arbre->NoeudParIdent(fiche.Choix->FAffProfNomMajuscule);
+        ASSERT_NE(majuscule, nullptr);
+        fiche.Arbre->Arbre()->scrollToItem(static_cast<QTreeWidgetItem*>(majuscule->Vue));
+        QCoreApplication::processEvents();
+        const QRect rect = fiche.Arbre->RectangleNoeud(majuscule);
+        QTest::mouseClick(fiche.Arbre->Arbre()->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + 5, rect.center().y()));
+        ASSERT_TRUE(Contient(modele.Options().FRenduCours.FRenduProf, impAffProfNomMajuscule));
+        fiche.BtnValider->OnClick();
+        EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u'\n').toStdString();
+    }
+
+    Programmer(true);
+    Horloge->Avancer(cHeureMs);
+    TRenduCoursOV rendu;
+    TExportIcalOV nommage(*base, cMasqueDomaine, rendu, rendu, DossierIcal(), false, false, false);
+    QFile f(QDir(DossierIcal()).filePath(nommage.NomFichierGenere(prof)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QStringList details = QString::fromUtf8(f.readAll())
+                                    .replace(u"\r\n "_qs, QString())
+                                    .split(u"\r\n"_qs)
+                                    .filter(u"DESCRIPTION;"_qs);
+    ASSERT_FALSE(details.isEmpty());
+    for (const QString& d : details) {
+        EXPECT_TRUE(d.contains(u"LEFÈVRE\\n"_qs)) << d.toStdString();
+        EXPECT_FALSE(d.contains(u"Lefèvre"_qs)) << d.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "exchange/auto/ExportIcal.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
 #include <charconv>
 
 #include "exchange/ModeFichiersExport.h"
 #include "exchange/auto/FuseauHoraire.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/FonctionsChaines.h"
@@ -18,8 +20,10 @@
 #include "model/planning/Eleve.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesAnnulationCours.h"
 #include "model/queries/RequetesCours.h"
@@ -30,6 +34,7 @@
 #include "model/values/RessourceEx.h"
 #include "model/visu/RequetesVisu.h"
 #include "model/visu/RequetesVisuPersonnes.h"
+#include "placement/model/AffichagePonderation.h"
 #include "platform/Fichiers.h"
 #include "services/tables/SupMatiere.h"
 
@@ -647,6 +652,37 @@ QString TExportIcalOV::TexteCours(const TRenduCoursOV& ARendu, uint32_t ACours, 
                 if (!t.isEmpty()) contribuer(t, u"Type"_qs, u"Type"_qs, 1);
                 break;
             }
+            case impContenuPonderation: {
+                // A course's default weighting says nothing; a cancellation's is always named.
+                QString t;
+                if (auto* ponderations = FBase.Objet<TXiPonderation>())
+                    TextePonderationNumero(*ponderations, a ? a->NumeroPonderation : c->NumeroPonderation, 0,
+                                           !a, t);
+                t = Rogner(t);
+                if (!t.isEmpty()) contribuer(t, u"Pondération"_qs, u"Pondération"_qs, 1);
+                break;
+            }
+            case impContenuMemo:
+            case impContenuMemoLigne: {
+                const TypeMemoCours* memo = nullptr;
+                if (a || !FBase.ObjetRequis<TXiMemoCours>()->TrouverPointeurArticle(c->NumeroMemo, memo))
+                    break;
+                static const QRegularExpression cFinsLigne(u"\r\n|\r|\n"_qs);
+                const QStringList lignes = memo->Texte.split(cFinsLigne);
+                const bool premiere =
+                    contenu == impContenuMemoLigne && Contient(ARendu.FRenduMemo, impAffMemoPremiereLigne);
+                if (contenu == impContenuMemoLigne && !premiere && !ATitre) {
+                    // Line by line: the label on the first line, the others indented under it.
+                    for (qsizetype i = 0; i < lignes.size(); ++i) {
+                        if (EstBlanc(lignes[i])) continue;
+                        texte += (i == 0 ? u"Mémo : "_qs : u"        "_qs) + lignes[i] + cSautLigneDetail;
+                    }
+                    break;
+                }
+                const QString t = Rogner(premiere ? lignes.value(0) : lignes.join(u' '));
+                if (!t.isEmpty()) contribuer(t, u"Mémo"_qs, u"Mémo"_qs, 1);
+                break;
+            }
             case impContenuEffectif: {
                 if (a || c->EffectifCours == 0) break;
                 const QString t = QString::number(c->EffectifCours);
@@ -733,7 +769,11 @@ void TExportIcalOV::AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours,
 }
 
 bool TExportIcalOV::MarquerEcrit(uint32_t ACours, uint32_t ASemaine, bool AAnnulation) {
-    if (AAnnulation) {
+    if (FTablePartagee) {
+        if (!FEvenementsPartages.insert({ACours, ASemaine, FNumeroRessourcePrincipale, uint32_t(AAnnulation)})
+                 .second)
+            return false;
+    } else if (AAnnulation) {
         if (!FAnnulationsEcrites.insert({ACours, ASemaine}).second) return false;
     } else {
         // Courses are walked on weeks 1 to 55 only.
@@ -972,53 +1012,173 @@ void TExportIcalOV::OublierSerie() {
     FClesRessources.clear();
 }
 
+TypeOptionsFiltreCours TExportIcalOV::FiltrePourRessource(uint32_t ARessource,
+                                                          TypeOptionsFiltreCours AFiltreCours) const {
+    const TypeRessource* r = nullptr;
+    if (!FBase.ObjetRequis<TXiRessource>()->TrouverPointeurArticle(ARessource, r) || r->Genre != G::Classe)
+        return AFiltreCours;
+    // A degree group none of whose parts is an extract shows its parts' courses too.
+    const TypeEnsembleCardinal parties =
+        FBase.ObjetRequis<TRequetesRessources>()->RessourcesLiees(ARessource);
+    for (int32_t i = 0; i < parties.Count(); ++i)
+        if (FBase.ObjetRequis<TRequetesVisuRessources>()->EstExtrait(parties[i], false, {}))
+            return AFiltreCours;
+    return AFiltreCours | FiltreDe(impAvecPartiePourClasse) | FiltreDe(impAvecOptionPourClasse);
+}
+
+TypeRessourcesParGrille TExportIcalOV::GrillesDesPositions(const std::vector<uint32_t>& APositions,
+                                                           TypeOptionsFiltreCours AFiltreCours,
+                                                           bool AMembresDiplome) const {
+    auto* relations = FBase.ObjetRequis<TXiRelationRessources>();
+    auto* ressources = FBase.ObjetRequis<TXiRessource>();
+    const bool regrouper = (AFiltreCours & FiltreDe(impRegrouperRessourcesMemeClasse)) != 0;
+    TypeRessourcesParGrille grilles;
+    for (uint32_t position : APositions) {
+        // A position past the index designates no row.
+        const uint32_t n =
+            position > uint32_t(INT32_MAX) ? 0 : relations->CleTri()->NumeroDeRang(int32_t(position));
+        const TypeRelationRessources* r = nullptr;
+        if (n == 0 || !relations->TrouverPointeurArticle(n, r) ||
+            !ressources->ArticleExiste(r->NumeroRessource2))
+            continue;
+        const uint32_t second = r->NumeroRessource2;
+        std::vector<uint32_t> utiles = ListerRessourcesUtiles(
+            second, AMembresDiplome ? FiltrePourRessource(second, AFiltreCours) : AFiltreCours);
+        if (!regrouper) {
+            grilles.push_back({position, second, std::move(utiles)});
+            continue;
+        }
+        // Rows of one first resource make one calendar of theirs.
+        const uint32_t premier = r->NumeroRessource1;
+        auto g = std::find_if(grilles.begin(), grilles.end(), [&](const TypeRessourceGrille& AG) {
+            return AG.NumeroRessourcePrincipale == premier;
+        });
+        if (g == grilles.end()) g = grilles.insert(grilles.end(), {position, premier, {}});
+        for (uint32_t u : utiles)
+            if (std::find(g->RessourcesUtiles.begin(), g->RessourcesUtiles.end(), u) ==
+                g->RessourcesUtiles.end())
+                g->RessourcesUtiles.push_back(u);
+    }
+    return grilles;
+}
+
+QString TExportIcalOV::TitreAttenteExport(uint32_t APremier) const {
+    if (FEstEleve) return LoadResString(ExportIcal_RS_AttenteEleves);
+    const TypeRessource* r = nullptr;
+    if (!FBase.ObjetRequis<TXiRessource>()->TrouverPointeurArticle(APremier, r)) return {};
+    switch (r->Genre) {
+        case G::Professeur:
+            return LoadResString(ExportIcal_RS_AttenteProfesseurs);
+        case G::Classe:
+            return LoadResString(ExportIcal_RS_AttenteClasses);
+        case G::Salle:
+            return LoadResString(ExportIcal_RS_AttenteSalles);
+        default:
+            return {};
+    }
+}
+
 bool TExportIcalOV::GenererICALTableauRessource(const std::vector<uint32_t>& ARessources,
                                                 TypeOptionsFiltreCours AFiltreCours, bool ANomFichierAvecUID,
                                                 bool ANomFichierAvecCleUnique) {
     FNomFichierAvecUID = ANomFichierAvecUID;
     FNomFichierAvecCleUnique = ANomFichierAvecCleUnique;
+    auto* ressources = FBase.ObjetRequis<TXiRessource>();
+    auto* eleves = FBase.ObjetRequis<TXiEleve>();
+    TypeRessourcesParGrille grilles;
+    for (uint32_t n : ARessources) {
+        if (FEstEleve) {
+            if (eleves->ArticleExiste(n)) grilles.push_back({0, n, {}});
+        } else if (ressources->ArticleExiste(n)) {
+            grilles.push_back({0, n, ListerRessourcesUtiles(n, FiltrePourRessource(n, AFiltreCours))});
+        }
+    }
+    return EcrireCalendriers(grilles);
+}
+
+bool TExportIcalOV::GenererICAL(const TListeExportIcal& AListeAExporter, TypeOptionsFiltreCours AFiltreCours,
+                                bool ANomFichierAvecUID, bool ANomFichierAvecCleUnique) {
+    const auto* liste = dynamic_cast<const TListeExportIcalOV*>(&AListeAExporter);
+    if (!liste) throw EInvalidCast(LoadResString(SysConst_SInvalidCast));
+    FNomFichierAvecUID = ANomFichierAvecUID;
+    FNomFichierAvecCleUnique = ANomFichierAvecCleUnique;
+    FAvecCoursAnnules = (AFiltreCours & FiltreDe(impAvecCoursAnnules)) != 0;
+    TypeRessourcesParGrille grilles;
+    if (FEstEleve) {
+        auto* eleves = FBase.ObjetRequis<TXiEleve>();
+        for (uint32_t n : liste->FListeAExporter)
+            if (eleves->ArticleExiste(n)) grilles.push_back({0, n, {}});
+    } else {
+        grilles = GrillesDesPositions(liste->FListeAExporter, AFiltreCours, true);
+    }
+    return EcrireCalendriers(grilles);
+}
+
+bool TExportIcalOV::GenererFluxICAL(const std::vector<uint32_t>& AEntrees,
+                                    TypeOptionsFiltreCours AFiltreCours, QStringList& ASortie) {
+    ASortie.clear();
+    TypeRessourcesParGrille grilles;
+    if (FEstEleve) {
+        auto* eleves = FBase.ObjetRequis<TXiEleve>();
+        for (uint32_t n : AEntrees)
+            if (eleves->ArticleExiste(n)) grilles.push_back({0, n, {}});
+    } else {
+        grilles = GrillesDesPositions(AEntrees, AFiltreCours, false);
+    }
+    OublierSerie();
+    FDansUneSerie = true;
+    FTablePartagee = true;
+    FEvenementsPartages.clear();
+    const auto finSerie = qScopeGuard([this] {
+        FDansUneSerie = false;
+        FTablePartagee = false;
+        FEvenementsPartages.clear();
+    });
+    size_t evenements = 0;
+    std::set<QString> textes;
+    for (TypeRessourceGrille& g : grilles) {
+        if (FEstEleve) g.RessourcesUtiles = RessourcesDeLEleve(g.NumeroRessourcePrincipale);
+        ConstruireDansSortie(g.NumeroRessourcePrincipale, g.RessourcesUtiles);
+        evenements += FEvenementsEcrits;
+        textes.insert(QString::fromUtf8(FSortie.data(), qsizetype(FSortie.size())));
+    }
+    for (const QString& t : textes) ASortie << t;
+    return !FIgnorerCalendrierVide || evenements > 0;
+}
+
+bool TExportIcalOV::EcrireCalendriers(TypeRessourcesParGrille& AGrilles) {
     FichiersEcrits.clear();
     if (FRepertoire.isEmpty() || !TDirectory::CreateDirectory(FRepertoire)) return false;
     OublierSerie();
     FDansUneSerie = true;
     const auto finSerie = qScopeGuard([this] { FDansUneSerie = false; });
-    auto* ressources = FBase.ObjetRequis<TXiRessource>();
-    auto* requetes = FBase.ObjetRequis<TRequetesRessources>();
     // Each calendar is written whole, replacing the former file; they go on the disk
     // together, one flush for the run rather than one per calendar.
     platform::RemplacementsGroupes lot;
+    const QString titre =
+        AGrilles.empty() ? QString() : TitreAttenteExport(AGrilles.front().NumeroRessourcePrincipale);
     try {
-        for (uint32_t n : ARessources) {
-            std::vector<uint32_t> utiles;
-            if (FEstEleve) {
-                const TypeEleve* e = nullptr;
-                if (!FBase.ObjetRequis<TXiEleve>()->TrouverPointeurArticle(n, e)) continue;
-                utiles = RessourcesDeLEleve(n);
+        VueModele().Patienter(titre, [&](IProgression& AProgression) {
+            AProgression.SetValeurMax(uint32_t(AGrilles.size()));
+            for (TypeRessourceGrille& g : AGrilles) {
+                const uint32_t n = g.NumeroRessourcePrincipale;
+                if (FEstEleve) g.RessourcesUtiles = RessourcesDeLEleve(n);
+                ConstruireDansSortie(n, g.RessourcesUtiles);
+                if (!FIgnorerCalendrierVide || FEvenementsEcrits > 0) {
+                    const std::string& octets = FSortie;
+                    const QString nom = NomFichierGenere(n);
+                    const QString chemin =
+                        Confiner ? Confiner(FRepertoire, nom) : TPath::Make(FRepertoire, nom);
+                    int erreur = 0;
+                    if (chemin.isEmpty() || !lot.Ajouter(chemin, octets.data(), int64_t(octets.size()),
+                                                         cModeFichiersExport, erreur))
+                        throw Exception(LoadResString(ExportIcal_RS_FichierNonCree),
+                                        {chemin.isEmpty() ? nom : chemin});
+                    FichiersEcrits << chemin;
+                }
+                AProgression.Avancer();
             }
-            const TypeRessource* r = nullptr;
-            if (!FEstEleve && !ressources->TrouverPointeurArticle(n, r)) continue;
-            TypeOptionsFiltreCours filtre = AFiltreCours;
-            if (r && r->Genre == G::Classe) {
-                // A degree group none of whose parts is an extract shows its parts' courses too.
-                bool extrait = false;
-                const TypeEnsembleCardinal parties = requetes->RessourcesLiees(n);
-                for (int32_t i = 0; i < parties.Count() && !extrait; ++i)
-                    extrait = FBase.ObjetRequis<TRequetesVisuRessources>()->EstExtrait(parties[i], false, {});
-                if (!extrait) filtre |= FiltreDe(impAvecPartiePourClasse) | FiltreDe(impAvecOptionPourClasse);
-            }
-            if (!FEstEleve) utiles = ListerRessourcesUtiles(n, filtre);
-            ConstruireDansSortie(n, utiles);
-            const std::string& octets = FSortie;
-            if (FIgnorerCalendrierVide && FEvenementsEcrits == 0) continue;
-            const QString nom = NomFichierGenere(n);
-            const QString chemin = Confiner ? Confiner(FRepertoire, nom) : TPath::Make(FRepertoire, nom);
-            int erreur = 0;
-            if (chemin.isEmpty() ||
-                !lot.Ajouter(chemin, octets.data(), int64_t(octets.size()), cModeFichiersExport, erreur))
-                throw Exception(LoadResString(ExportIcal_RS_FichierNonCree),
-                                {chemin.isEmpty() ? nom : chemin});
-            FichiersEcrits << chemin;
-        }
+        });
     } catch (...) {
         // The calendars written before the failure stay, as they would one by one.
         int erreur = 0;

@@ -1,9 +1,10 @@
-// The iCal export of timetables: one .ics file per teacher, degree group or room, holding
-// the placed courses of the resource's useful resources over a set of weeks and the
-// planning's holidays. Text values are escaped and long lines folded, so that a strict
-// calendar reader keeps every comma and semicolon of a name (the product's clients read
-// both forms); DTSTAMP, LAST-MODIFIED, X-CALSTART and X-CALEND carry local times with a "Z",
-// as those clients expect.
+// The iCal export of timetables: one .ics file per teacher, degree group or room (from
+// resource numbers, or from positions of the resource-relation table), holding the placed
+// courses of the resource's useful resources over a set of weeks and the planning's
+// holidays, written behind the model's wait window; or the same calendars as texts. Text values are escaped
+// and long lines folded, so that a strict calendar reader keeps every comma and semicolon of a name (the
+// product's clients read both forms); DTSTAMP, LAST-MODIFIED, X-CALSTART and X-CALEND carry local times with
+// a "Z", as those clients expect.
 #pragma once
 
 #include <QByteArray>
@@ -126,7 +127,46 @@ private:
     void Ajouter(uint32_t ANombre);
 };
 
-class TExportIcalOV {
+// The entries an export from a list takes; the planning's exporter takes the list of numbers.
+class TListeExportIcal {
+public:
+    virtual ~TListeExportIcal() = default;
+};
+
+class TListeExportIcalOV : public TListeExportIcal {
+public:
+    explicit TListeExportIcalOV(std::vector<uint32_t> ANumeros) : FListeAExporter(std::move(ANumeros)) {}
+    // Positions of the resource-relation table's sort index (from 1), or students' numbers.
+    std::vector<uint32_t> FListeAExporter;
+};
+
+class TExportIcal {
+public:
+    virtual ~TExportIcal() = default;
+    // One calendar per entry of the list; false when nothing could be written.
+    virtual bool GenererICAL(const TListeExportIcal& AListeAExporter, TypeOptionsFiltreCours AFiltreCours,
+                             bool ANomFichierAvecUID, bool ANomFichierAvecCleUnique) = 0;
+};
+
+// One calendar: its main resource (or student) and the resources whose courses it shows.
+struct TypeRessourceGrille {
+    uint32_t RangRelationRessource = 0;
+    uint32_t NumeroRessourcePrincipale = 0;
+    std::vector<uint32_t> RessourcesUtiles;
+};
+using TypeRessourcesParGrille = std::vector<TypeRessourceGrille>;
+
+// The wait window's texts.
+ORV_RESOURCESTRING(ExportIcal_RS_AttenteEleves,
+                   u"Export des emplois du temps des étudiants au format iCal en cours");
+ORV_RESOURCESTRING(ExportIcal_RS_AttenteProfesseurs,
+                   u"Export des emplois du temps des enseignants au format iCal en cours");
+ORV_RESOURCESTRING(ExportIcal_RS_AttenteClasses,
+                   u"Export des emplois du temps des promotions au format iCal en cours");
+ORV_RESOURCESTRING(ExportIcal_RS_AttenteSalles,
+                   u"Export des emplois du temps des salles au format iCal en cours");
+
+class TExportIcalOV : public TExportIcal {
 public:
     // The renderings stay the caller's and must outlive the exporter.
     TExportIcalOV(TBaseXiOV& ABase, TypeDomaine ADomaine, const TRenduCoursOV& ARenduEvenement,
@@ -139,6 +179,22 @@ public:
     bool GenererICALTableauRessource(const std::vector<uint32_t>& ARessources,
                                      TypeOptionsFiltreCours AFiltreCours, bool ANomFichierAvecUID,
                                      bool ANomFichierAvecCleUnique);
+    // One file per position of the list in the resource-relation table's sort index: the
+    // calendar of the relation's second resource, or with impRegrouperRessourcesMemeClasse one
+    // calendar per first resource holding the courses of its rows' resources; students: one
+    // per number. Cancelled courses follow impAvecCoursAnnules. Raises EInvalidCast for a list
+    // of another class; otherwise as GenererICALTableauRessource.
+    bool GenererICAL(const TListeExportIcal& AListeAExporter, TypeOptionsFiltreCours AFiltreCours,
+                     bool ANomFichierAvecUID, bool ANomFichierAvecCleUnique) override;
+    // The calendars of the entries (positions as GenererICAL, students' numbers for students)
+    // as texts, without files or wait window: ASortie receives the distinct texts in ordinal
+    // order. One event table serves every calendar of the call. False when empty calendars
+    // are ignored and no event was written at all.
+    bool GenererFluxICAL(const std::vector<uint32_t>& AEntrees, TypeOptionsFiltreCours AFiltreCours,
+                         QStringList& ASortie);
+    // The wait window's text for a run whose first entry is APremier (a student's number for
+    // students); empty for groups, TD parts and options.
+    QString TitreAttenteExport(uint32_t APremier) const;
 
     // The calendar's text for the main resource and its useful resources.
     QString ConstruireCalendrier(uint32_t ARessourcePrincipale, const std::vector<uint32_t>& AUtiles);
@@ -177,6 +233,15 @@ public:
     QStringList FichiersEcrits;
 
 private:
+    // The calendars of relation positions; AMembresDiplome: a degree group none of whose parts
+    // is an extract shows its parts' courses too.
+    TypeRessourcesParGrille GrillesDesPositions(const std::vector<uint32_t>& APositions,
+                                                TypeOptionsFiltreCours AFiltreCours,
+                                                bool AMembresDiplome) const;
+    TypeOptionsFiltreCours FiltrePourRessource(uint32_t ARessource,
+                                               TypeOptionsFiltreCours AFiltreCours) const;
+    // Writes the calendars behind the wait window (students: their resources found here).
+    bool EcrireCalendriers(TypeRessourcesParGrille& AGrilles);
     void AjouterEvenements(TLignesIcal& ALignes, const std::vector<uint32_t>& AUtiles);
     // AUtile: the rank of the resource among the calendar's useful resources.
     void AjouterEvenementCours(TLignesIcal& ALignes, uint32_t ACours, uint32_t ASemaine, size_t AUtile);
@@ -319,6 +384,10 @@ private:
     mutable int32_t FPlacesSemaine = 0;
     mutable QByteArray FHoraireHorsTable;
     bool FDansUneSerie = false;
+    // One event table for every calendar of a call, keyed by (number, week, main resource,
+    // cancellation).
+    bool FTablePartagee = false;
+    std::set<std::array<uint32_t, 4>> FEvenementsPartages;
 };
 
 }  // namespace orv

@@ -87,6 +87,16 @@ TypeEnsembleRendu* TRenduCoursOV::Ensemble(TypeContenu AContenu) {
             return &FRenduDiplome;
         case impContenuSalle:
             return &FRenduSalle;
+        case impContenuSite:
+            return &FRenduSite;
+        case impContenuDateSeance:
+            return &FRenduDateSeance;
+        case impContenuAutreDiplome:
+            return &FRenduAutreDiplome;
+        case impContenuAutreTD:
+            return &FRenduAutreTD;
+        case impContenuAutreOption:
+            return &FRenduAutreOption;
         default:
             return nullptr;
     }

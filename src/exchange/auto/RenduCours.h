@@ -39,6 +39,11 @@ enum TypeContenu : uint8_t {
     impContenuNumeroSeance,
 };
 inline constexpr int cNombreContenus = 20;
+// A set of pieces, bit i for ordinal i.
+using TypeListeContenus = uint32_t;
+constexpr TypeListeContenus ContenuDe(TypeContenu AContenu) {
+    return TypeListeContenus(1u << AContenu);
+}
 
 // Naming sets, bit i for member i (one byte each, as they are stored).
 enum TypeEltRendu : uint8_t { impAffCode, impAffLibelle, impAffLibLong };
@@ -60,6 +65,7 @@ enum TypeEltRenduProf : uint8_t {
 };
 enum TypeEltRenduSite : uint8_t { impAffSiteTous, impAffSiteTousSaufCeluiParDefaut };
 enum TypeEltRenduMemo : uint8_t { impAffMemoPremiereLigne, impAffMemoToutesLesLignes };
+enum TypeEltRenduDateSeance : uint8_t { ImpAffDateSeancePeriodeAssociee };
 using TypeEnsembleRendu = uint8_t;
 constexpr TypeEnsembleRendu Membre(uint8_t AElt) {
     return TypeEnsembleRendu(1u << AElt);
@@ -86,9 +92,27 @@ public:
     const TypeRenduInfoCours& Piece(TypeContenu AContenu) const {
         return const_cast<TRenduCoursOV*>(this)->Piece(AContenu);
     }
-    // The display choices of a content that has them (subject, TD, option, memo, teacher,
-    // grouping, degree group, room); nullptr for the others.
+    // The display choices of a content that has them (subject, teachers, groupings, degree
+    // groups, TD parts, options, rooms, sites, date, memo by line and the three "other"
+    // kinds); nullptr for the others.
     TypeEnsembleRendu* Ensemble(TypeContenu AContenu);
+
+    // Adds AElt to the naming set when AVal, else removes it.
+    void MettreRenduMatiere(TypeEltRendu AElt, bool AVal) { Mettre(FRenduMatiere, AElt, AVal); }
+    void MettreRenduDiplome(TypeEltRendu AElt, bool AVal) { Mettre(FRenduDiplome, AElt, AVal); }
+    void MettreRenduSalle(TypeEltRenduSalle AElt, bool AVal) { Mettre(FRenduSalle, AElt, AVal); }
+    void MettreRenduTD(TypeEltRendu AElt, bool AVal) { Mettre(FRenduTD, AElt, AVal); }
+    void MettreRenduOption(TypeEltRendu AElt, bool AVal) { Mettre(FRenduOption, AElt, AVal); }
+    void MettreRenduGroupe(TypeEltRendu AElt, bool AVal) { Mettre(FRenduGroupe, AElt, AVal); }
+    void MettreRenduSite(TypeEltRenduSite AElt, bool AVal) { Mettre(FRenduSite, AElt, AVal); }
+    void MettreRenduMemo(TypeEltRenduMemo AElt, bool AVal) { Mettre(FRenduMemo, AElt, AVal); }
+    void MettreRenduProf(TypeEltRenduProf AElt, bool AVal) { Mettre(FRenduProf, AElt, AVal); }
+    void MettreRenduDateSeance(TypeEltRenduDateSeance AElt, bool AVal) {
+        Mettre(FRenduDateSeance, AElt, AVal);
+    }
+    void MettreRenduAutreDiplome(TypeEltRendu AElt, bool AVal) { Mettre(FRenduAutreDiplome, AElt, AVal); }
+    void MettreRenduAutreTD(TypeEltRendu AElt, bool AVal) { Mettre(FRenduAutreTD, AElt, AVal); }
+    void MettreRenduAutreOption(TypeEltRendu AElt, bool AVal) { Mettre(FRenduAutreOption, AElt, AVal); }
 
     bool FInsertSessions = false;
     std::array<int32_t, cNombreContenus> FOrdreContenu{};  // TypeContenu ordinals
@@ -100,6 +124,12 @@ public:
     TypeEnsembleRendu FRenduMatiere = 0, FRenduProf = 0, FRenduDiplome = 0, FRenduGroupe = 0, FRenduTD = 0,
                       FRenduOption = 0, FRenduSalle = 0, FRenduSite = 0, FRenduDateSeance = 0, FRenduMemo = 0,
                       FRenduAutreDiplome = 0, FRenduAutreTD = 0, FRenduAutreOption = 0;
+
+private:
+    static void Mettre(TypeEnsembleRendu& AEnsemble, uint8_t AElt, bool AVal) {
+        AEnsemble =
+            AVal ? TypeEnsembleRendu(AEnsemble | Membre(AElt)) : TypeEnsembleRendu(AEnsemble & ~Membre(AElt));
+    }
 };
 
 // The display texts of one row according to a rendering; empty for a number that is not

@@ -7,26 +7,36 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <map>
 
 #include "exchange/auto/ExportIcal.h"
 #include "exchange/auto/FuseauHoraire.h"
+#include "exchange/auto/ImpChoixRenduClient.h"
+#include "foundation/application/VueModele.h"
 #include "model/parameters/ParametresLibelleHeure.h"
+#include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
+#include "model/planning/Partition.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
 #include "model/reference/Calendrier.h"
+#include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "support/GenerateurPlanning.h"
 
@@ -258,6 +268,28 @@ protected:
     // The content lines, unfolded.
     static QStringList Lignes(const QString& ATexte) {
         return QString(ATexte).replace(u"\r\n "_qs, QString()).split(u"\r\n"_qs);
+    }
+    // The lines of the course's event of week ASemaine after its UID, up to END:VEVENT.
+    QStringList Evenement(const QString& ACalendrier, uint32_t ACours, uint32_t ASemaine) {
+        const QStringList lignes = Lignes(ACalendrier);
+        const QString uid =
+            u" - Cours - "_qs +
+            QString::number(Base().ObjetRequis<TXiCours>()->GetPointeurArticleExistant(ACours)->Ident) +
+            u" - "_qs + QString::number(ASemaine);
+        QStringList evenement;
+        qsizetype i = 0;
+        while (i < lignes.size() && !(lignes[i].startsWith(u"UID:"_qs) && lignes[i].endsWith(uid))) ++i;
+        for (++i; i < lignes.size() && lignes[i] != u"END:VEVENT"_qs; ++i) evenement << lignes[i];
+        return evenement;
+    }
+    // The relation rows from a whole to a member, with their positions in the sort index.
+    std::vector<std::pair<uint32_t, const TypeRelationRessources*>> RangsRelations() {
+        auto* relations = Base().ObjetRequis<TXiRelationRessources>();
+        std::vector<std::pair<uint32_t, const TypeRelationRessources*>> rangs;
+        for (int32_t rang = 1; rang <= relations->CleTri()->Nombre(); ++rang)
+            rangs.emplace_back(uint32_t(rang), relations->GetPointeurArticleExistant(
+                                                   relations->CleTri()->NumeroDeRang(rang)));
+        return rangs;
     }
 
     test::TPlanningGenere Planning;
@@ -843,6 +875,447 @@ TEST(ExportIcalUniversite, EveryCalendarReadsBackStrictlyWithThePlanningsTexts) 
     EXPECT_GT(matiereVue, 0);
     EXPECT_GT(modifies, 0);
     EXPECT_GT(annulations, 0);
+}
+
+// Every naming choice of teachers, rooms and sites shows in the bytes of a course's event:
+// its DESCRIPTION and, for rooms, its LOCATION.
+TEST_F(ExportIcal, EachNamingChoiceOfTeachersRoomsAndSitesReachesTheEventsBytes) {
+    auto* cours = Base().ObjetRequis<TXiCours>();
+    auto* ressources = Base().ObjetRequis<TXiRessource>();
+    auto* requetes = Base().ObjetRequis<TRequetesCours>();
+    uint32_t c = 0, prof = 0, salle = 0;
+    for (uint32_t n : cours->Numeros()) {
+        const TypeCours* k = cours->GetPointeurArticleExistant(n);
+        if (!EtatCoursPlace(k->Etat) || k->ParenteCours != TypeParenteCours::CoursSimple) continue;
+        TCardinalDynArray profs, salles;
+        requetes->GetRessourcesTrieesSurDomaine(
+            n, k->DomaineCours, TypeListeGenreRessource{TypeGenreRessource::Professeur}, profs);
+        requetes->GetRessourcesTrieesSurDomaine(n, k->DomaineCours,
+                                                TypeListeGenreRessource{TypeGenreRessource::Salle}, salles);
+        if (profs.size() == 1 && salles.size() == 1) {
+            c = n, prof = profs.at(0), salle = salles.at(0);
+            break;
+        }
+    }
+    ASSERT_NE(c, 0u);
+    TypeRessource p = *ressources->GetPointeurArticleExistant(prof);
+    p.Nom = u"Lefèvre"_qs;
+    p.Prenom = u"Anne-Marie"_qs;
+    p.Code.clear();
+    ASSERT_TRUE(ressources->Modifier(prof, p));
+    // Two sites, the room on the one that is not the default.
+    auto* sites = Base().ObjetRequis<TXiSite>();
+    uint32_t nord = 0;
+    for (uint32_t n : sites->Numeros())
+        if (sites->GetPointeurArticleExistant(n)->EstParDefaut) nord = n;
+    ASSERT_NE(nord, 0u);
+    TypeSite site = *sites->GetPointeurArticleExistant(nord);
+    site.Nom = TypeChaineCourte30(u"Campus Nord");
+    ASSERT_TRUE(sites->Modifier(nord, site));
+    sites->InitialiserArticle(&site);
+    site.Nom = TypeChaineCourte30(u"Campus Sud");
+    site.EstParDefaut = false;
+    const uint32_t sud = sites->AjouterArticle(site);
+    ASSERT_NE(sud, 0u);
+    Base().ObjetRequis<TParametresSite>()->SetActivation(TypeGenreActivation::ToutMoment);
+    TypeRessource s = *ressources->GetPointeurArticleExistant(salle);
+    s.Nom = u"Amphi Curie"_qs;
+    s.Code.clear();
+    s.NumeroSite = sud;
+    ASSERT_TRUE(ressources->Modifier(salle, s));
+    const uint32_t semaine =
+        (cours->GetPointeurArticleExistant(c)->DomaineCours * cMasqueDomaine).PremiereSemaine();
+
+    using R = TRenduCoursOV;
+    const struct {
+        const char* Nom;
+        std::function<void(R&)> Choix;
+        uint32_t SiteDuCours;
+        QString Attendu;  // in DESCRIPTION; empty: no "Site" piece
+        QString Lieu;     // LOCATION
+    } cas[] = {
+        {"name in capitals",
+         [](R& r) { r.FRenduProf = Membre(impAffProfNom) | Membre(impAffProfNomMajuscule); }, nord,
+         u"Enseignant : LEFÈVRE\\n"_qs, u"Amphi Curie"_qs},
+        {"whole first name",
+         [](R& r) {
+             r.FRenduProf =
+                 Membre(impAffProfNom) | Membre(impAffProfPrenom) | Membre(impAffProfPrenomComplet);
+         },
+         nord, u"Enseignant : Lefèvre Anne-Marie\\n"_qs, u"Amphi Curie"_qs},
+        {"initials only",
+         [](R& r) {
+             r.FRenduProf =
+                 Membre(impAffProfNom) | Membre(impAffProfPrenom) | Membre(impAffProfInitialePrenom);
+         },
+         nord, u"Enseignant : Lefèvre A.-M.\\n"_qs, u"Amphi Curie"_qs},
+        {"room with its site", [](R& r) { r.FRenduSalle = Membre(impAffSalleNom) | Membre(impAffSalleSite); },
+         nord, u"Salle : Amphi Curie - Campus Sud\\n"_qs, u"Amphi Curie - Campus Sud"_qs},
+        {"every site",
+         [](R& r) {
+             r.FSite.Actif = true;
+             r.FRenduSite = Membre(impAffSiteTous);
+         },
+         nord, u"Site : Campus Nord\\n"_qs, u"Amphi Curie"_qs},
+        {"every site but the default, on the default",
+         [](R& r) {
+             r.FSite.Actif = true;
+             r.FRenduSite = Membre(impAffSiteTousSaufCeluiParDefaut);
+         },
+         nord, QString(), u"Amphi Curie"_qs},
+        {"every site but the default, on another",
+         [](R& r) {
+             r.FSite.Actif = true;
+             r.FRenduSite = Membre(impAffSiteTousSaufCeluiParDefaut);
+         },
+         sud, u"Site : Campus Sud\\n"_qs, u"Amphi Curie"_qs},
+    };
+    for (const auto& k : cas) {
+        TypeCours fiche = *cours->GetPointeurArticleExistant(c);
+        fiche.NumeroSite = k.SiteDuCours;
+        ASSERT_TRUE(cours->Modifier(c, fiche));
+        RenduEvenement = R();
+        RenduCours = R();
+        k.Choix(RenduEvenement);
+        k.Choix(RenduCours);
+        auto e = Exportateur();
+        const QStringList evenement = Evenement(e->ConstruireCalendrier(prof, {prof}), c, semaine);
+        const QString detail = evenement.filter(u"DESCRIPTION;LANGUAGE=fr:"_qs).value(0);
+        ASSERT_FALSE(detail.isEmpty()) << k.Nom;
+        if (k.Attendu.isEmpty())
+            EXPECT_FALSE(detail.contains(u"Site : "_qs)) << k.Nom << ": " << detail.toStdString();
+        else
+            EXPECT_TRUE(detail.contains(k.Attendu)) << k.Nom << ": " << detail.toStdString();
+        EXPECT_EQ(evenement.filter(u"LOCATION;LANGUAGE=fr:"_qs).value(0),
+                  u"LOCATION;LANGUAGE=fr:"_qs + k.Lieu)
+            << k.Nom;
+    }
+}
+
+// The filters of groups and options bring the courses of a group's members, of an option's
+// degree group and of the parts linked to the option.
+TEST_F(ExportIcal, TheFiltersOfGroupsAndOptionsBringTheirComponentsCourses) {
+    auto* ressources = Base().ObjetRequis<TXiRessource>();
+    auto* relations = Base().ObjetRequis<TXiRelationRessources>();
+    auto* partitions = Base().ObjetRequis<TXiRelationRessourcePartition>();
+    ASSERT_FALSE(Planning.TD.empty());
+    const uint32_t td = Planning.TD.front();
+    const uint32_t classe = partitions->GetClasseDePartie(td);
+    ASSERT_NE(classe, 0u);
+    const auto nouvelle = [&](TypeGenreRessource AGenre, const QString& ANom) {
+        TypeRessource r;
+        ressources->InitialiserArticleDeGenre(r, AGenre);
+        r.Nom = ANom;
+        return ressources->AjouterArticle(r);
+    };
+    const auto lier = [&](uint32_t ATout, uint32_t AMembre) {
+        TypeRelationRessources r;
+        relations->InitialiserArticle(&r);
+        r.GenreRessource1 = ressources->GetGenre(ATout);
+        r.NumeroRessource1 = ATout;
+        r.GenreRessource2 = ressources->GetGenre(AMembre);
+        r.NumeroRessource2 = AMembre;
+        return relations->AjouterArticle(r);
+    };
+    const uint32_t groupe = nouvelle(TypeGenreRessource::Groupe, u"Groupe Langues"_qs);
+    const uint32_t option = nouvelle(TypeGenreRessource::Option, u"Option Latin"_qs);
+    ASSERT_NE(lier(groupe, td), 0u);
+    ASSERT_NE(lier(option, td), 0u);
+    ASSERT_NE(lier(classe, option), 0u);
+    TypeRelationRessourcePartition dansPartition;
+    partitions->InitialiserArticle(&dansPartition);
+    dansPartition.NumeroRessource = option;
+    dansPartition.NumeroPartition = partitions->GetPartitionDeRessource(td);
+    ASSERT_NE(partitions->AjouterArticle(dansPartition), 0u);
+
+    auto e = Exportateur();
+    const struct {
+        const char* Nom;
+        uint32_t Ressource;
+        TypeOptionFiltreCours Membre;
+        std::vector<uint32_t> Sans, Avec;
+    } cas[] = {
+        {"group's components", groupe, impAvecComposantePourGroupe, {groupe}, {groupe, td}},
+        {"option's degree group", option, impAvecClassePourOption, {option}, {option, classe}},
+        {"option's linked parts", option, impAvecPartiePourOption, {option}, {option, td}},
+    };
+    for (const auto& k : cas) {
+        EXPECT_EQ(e->ListerRessourcesUtiles(k.Ressource, 0), k.Sans) << k.Nom;
+        EXPECT_EQ(e->ListerRessourcesUtiles(k.Ressource, FiltreDe(k.Membre)), k.Avec) << k.Nom;
+    }
+    // Through the bytes: the option's calendar from the row of its degree group shows the
+    // TD's courses only with the member.
+    uint32_t rang = 0;
+    for (const auto& [r, relation] : RangsRelations())
+        if (relation->NumeroRessource2 == option) rang = r;
+    ASSERT_NE(rang, 0u);
+    const auto cours = [&](TypeOptionsFiltreCours AFiltre) {
+        QStringList textes;
+        EXPECT_TRUE(Exportateur()->GenererFluxICAL({rang}, AFiltre, textes));
+        EXPECT_EQ(textes.size(), 1);
+        return Lignes(textes.value(0)).filter(u" - Cours - "_qs).size();
+    };
+    EXPECT_EQ(cours(0), 0);
+    EXPECT_GT(cours(FiltreDe(impAvecPartiePourOption)), 0);
+}
+
+// Records the wait windows of the runs: their texts, maxima and steps.
+class TVueAttentes : public TObjetInterfacable, public virtual IVueModele {
+    ORV_INTERFACES(TObjetInterfacable, IVueModele)
+public:
+    TVueAttentes() : TObjetInterfacable(true) {}
+    bool Interactive() override { return true; }
+    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue AReponse) override {
+        return AReponse;
+    }
+    void Informer(const QString&, const QString&, bool) override {}
+    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
+        Textes << ATexte;
+        TProgressionComptee progression;
+        AAction(progression);
+        Maxima.push_back(progression.Max);
+        Pas.push_back(progression.Pas);
+    }
+    struct TProgressionComptee : TProgressionNulle {
+        void SetValeurMax(uint32_t AValeur) override { Max = AValeur; }
+        void Avancer(uint32_t APas) override { Pas += APas; }
+        uint32_t Max = 0, Pas = 0;
+    };
+    QStringList Textes;
+    std::vector<uint32_t> Maxima, Pas;
+};
+
+// Positions of the resource-relation table give one calendar per member, or with the
+// grouping member one per whole with its members' courses, files or texts; the wait window
+// says what is exported and steps once per calendar.
+TEST_F(ExportIcal, RelationPositionsGiveOneCalendarPerMemberOrOnePerWhole) {
+    // Two parts of one degree group.
+    uint32_t classe = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> parties;  // (position, part)
+    const auto rangs = RangsRelations();
+    for (const auto& [rang, r] : rangs) {
+        if (r->GenreRessource1 != TypeGenreRessource::Classe || r->GenreRessource2 != TypeGenreRessource::TD)
+            continue;
+        if (classe == 0) classe = r->NumeroRessource1;
+        if (r->NumeroRessource1 == classe && parties.size() < 2)
+            parties.emplace_back(rang, r->NumeroRessource2);
+    }
+    ASSERT_EQ(parties.size(), 2u);
+    const TListeExportIcalOV liste({parties[0].first, parties[1].first, 999999});
+    auto* vue = Creer<TVueAttentes>();
+    const Ref<IVueModele> tenue(vue);
+    InstallerVueModele(tenue);
+    const auto finVue = qScopeGuard([] { InstallerVueModele({}); });
+    const auto octets = [](const QString& AChemin) {
+        QFile f(AChemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    // One calendar per row, the position past the index skipped.
+    auto e = Exportateur();
+    ASSERT_TRUE(e->GenererICAL(liste, 0, false, true));
+    ASSERT_EQ(e->FichiersEcrits.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const uint32_t partie = parties[size_t(i)].second;
+        EXPECT_EQ(QFileInfo(e->FichiersEcrits[i]).fileName(), e->NomFichierGenere(partie));
+        EXPECT_EQ(octets(e->FichiersEcrits[i]), QByteArray::fromStdString(e->ConstruireOctetsCalendrier(
+                                                    partie, e->ListerRessourcesUtiles(partie, 0))));
+    }
+    // With the grouping member: one calendar of the degree group with both parts' courses.
+    const TypeOptionsFiltreCours regrouper = FiltreDe(impRegrouperRessourcesMemeClasse);
+    ASSERT_TRUE(e->GenererICAL(liste, regrouper, false, true));
+    ASSERT_EQ(e->FichiersEcrits.size(), 1);
+    EXPECT_EQ(QFileInfo(e->FichiersEcrits[0]).fileName(), e->NomFichierGenere(classe));
+    const std::vector<uint32_t> deux = {parties[0].second, parties[1].second};
+    EXPECT_EQ(octets(e->FichiersEcrits[0]),
+              QByteArray::fromStdString(e->ConstruireOctetsCalendrier(classe, deux)));
+    EXPECT_EQ(
+        vue->Textes,
+        (QStringList{QString(), u"Export des emplois du temps des promotions au format iCal en cours"_qs}));
+    EXPECT_EQ(vue->Maxima, (std::vector<uint32_t>{2, 1}));
+    EXPECT_EQ(vue->Pas, (std::vector<uint32_t>{2, 1}));
+
+    // The same calendars as texts, distinct and in ordinal order, with no file and no wait.
+    QStringList textes;
+    ASSERT_TRUE(Exportateur()->GenererFluxICAL(liste.FListeAExporter, 0, textes));
+    QStringList attendus;
+    for (const auto& [rang, partie] : parties)
+        attendus << e->ConstruireCalendrier(partie, e->ListerRessourcesUtiles(partie, 0));
+    std::sort(attendus.begin(), attendus.end());
+    EXPECT_EQ(textes, attendus);
+    ASSERT_TRUE(Exportateur()->GenererFluxICAL(liste.FListeAExporter, regrouper, textes));
+    EXPECT_EQ(textes, QStringList{e->ConstruireCalendrier(classe, deux)});
+    EXPECT_EQ(vue->Textes.size(), 2);
+    // Nothing at all to show, with empty calendars ignored: false.
+    EXPECT_FALSE(Exportateur(true)->GenererFluxICAL({999999}, 0, textes));
+    EXPECT_TRUE(textes.isEmpty());
+
+    // Another kind of list is refused.
+    struct TAutreListe : TListeExportIcal {};
+    EXPECT_THROW(e->GenererICAL(TAutreListe(), 0, false, true), EInvalidCast);
+}
+
+// A course's memo in titles and details: its first line, or each line under the label, or
+// the whole memo on one line.
+TEST_F(ExportIcal, TheMemoShowsByItsFirstLineLineByLineOrWhole) {
+    auto* cours = Base().ObjetRequis<TXiCours>();
+    auto* memos = Base().ObjetRequis<TXiMemoCours>();
+    TypeMemoCours memo;
+    memos->InitialiserArticle(&memo);
+    memo.Texte = u"Apporter le TP\r\n\r\nSalle informatique"_qs;
+    const uint32_t numero = memos->AjouterArticle(memo);
+    ASSERT_NE(numero, 0u);
+    const uint32_t c = Planning.CoursPose;
+    TypeCours fiche = *cours->GetPointeurArticleExistant(c);
+    fiche.NumeroMemo = numero;
+    ASSERT_TRUE(cours->Modifier(c, fiche));
+    const struct {
+        const char* Nom;
+        bool ParLigne;
+        TypeEnsembleRendu Rendu;
+        QString Titre, Detail;
+    } cas[] = {
+        {"first line", true, Membre(impAffMemoPremiereLigne), u"Apporter le TP"_qs,
+         u"Mémo : Apporter le TP\n"_qs},
+        {"every line", true, Membre(impAffMemoToutesLesLignes), u"Apporter le TP  Salle informatique"_qs,
+         u"Mémo : Apporter le TP\n        Salle informatique\n"_qs},
+        {"whole memo", false, 0, u"Apporter le TP  Salle informatique"_qs,
+         u"Mémo : Apporter le TP  Salle informatique\n"_qs},
+    };
+    auto e = Exportateur();
+    for (const auto& k : cas) {
+        TRenduCoursOV rendu;
+        for (TypeRenduInfoCours* p : {&rendu.FMatiere, &rendu.FEnseignant, &rendu.FDiplome, &rendu.FSalle})
+            p->Actif = false;
+        (k.ParLigne ? rendu.FMemoLigne : rendu.FMemo).Actif = true;
+        rendu.FRenduMemo = k.Rendu;
+        EXPECT_EQ(e->TexteCours(rendu, c, true, cMasqueDomaine), k.Titre) << k.Nom;
+        EXPECT_EQ(e->TexteCours(rendu, c, false, cMasqueDomaine), k.Detail) << k.Nom;
+    }
+}
+
+// A course's weighting is named in its texts unless it is the default one.
+TEST_F(ExportIcal, TheWeightingIsNamedUnlessItIsTheDefault) {
+    auto* cours = Base().ObjetRequis<TXiCours>();
+    auto* ponderations = Base().ObjetRequis<TXiPonderation>();
+    TypePonderation p;
+    ponderations->InitialiserArticle(&p);
+    p.Numerateur = 7;
+    p.Denominateur = 5;
+    const uint32_t septCinquiemes = ponderations->AjouterArticle(p);
+    ASSERT_NE(septCinquiemes, 0u);
+    const uint32_t c = Planning.CoursPose;
+    TRenduCoursOV rendu;
+    for (TypeRenduInfoCours* piece : {&rendu.FMatiere, &rendu.FEnseignant, &rendu.FDiplome, &rendu.FSalle})
+        piece->Actif = false;
+    rendu.FPonderation.Actif = true;
+    auto e = Exportateur();
+    const struct {
+        uint32_t Ponderation;
+        QString Titre, Detail;
+    } cas[] = {
+        {septCinquiemes, u"7/5"_qs, u"Pondération : 7/5\n"_qs},
+        {ponderations->PonderationParDefaut(), QString(), QString()},
+    };
+    for (const auto& k : cas) {
+        TypeCours fiche = *cours->GetPointeurArticleExistant(c);
+        fiche.NumeroPonderation = k.Ponderation;
+        ASSERT_TRUE(cours->Modifier(c, fiche));
+        EXPECT_EQ(e->TexteCours(rendu, c, true, cMasqueDomaine), k.Titre) << k.Ponderation;
+        EXPECT_EQ(e->TexteCours(rendu, c, false, cMasqueDomaine), k.Detail) << k.Ponderation;
+    }
+}
+
+TEST_F(ExportIcal, TheWaitWindowNamesTheKindOfTimetables) {
+    auto e = Exportateur();
+    ASSERT_FALSE(Planning.Salles.empty());
+    ASSERT_FALSE(Planning.TD.empty());
+    const struct {
+        uint32_t Numero;
+        QString Titre;
+    } cas[] = {
+        {Planning.ProfesseurCharge,
+         u"Export des emplois du temps des enseignants au format iCal en cours"_qs},
+        {Planning.GrandeClasse, u"Export des emplois du temps des promotions au format iCal en cours"_qs},
+        {Planning.Salles.front(), u"Export des emplois du temps des salles au format iCal en cours"_qs},
+        {Planning.TD.front(), QString()},
+    };
+    for (const auto& k : cas) EXPECT_EQ(e->TitreAttenteExport(k.Numero), k.Titre) << k.Numero;
+    // A run of the rooms waits with their text and one step per calendar; a folder that
+    // cannot be made opens no wait.
+    auto* vue = Creer<TVueAttentes>();
+    const Ref<IVueModele> tenue(vue);
+    InstallerVueModele(tenue);
+    const auto finVue = qScopeGuard([] { InstallerVueModele({}); });
+    const std::vector<uint32_t> salles(Planning.Salles.begin(), Planning.Salles.end());
+    ASSERT_TRUE(e->GenererICALTableauRessource(salles, 0, false, true));
+    TExportIcalOV impossible(Base(), cMasqueDomaine, RenduEvenement, RenduCours, u"/proc/interdit"_qs, false,
+                             false, false);
+    EXPECT_FALSE(impossible.GenererICALTableauRessource(salles, 0, false, true));
+    EXPECT_EQ(vue->Textes, QStringList{cas[2].Titre});
+    EXPECT_EQ(vue->Maxima, std::vector<uint32_t>{uint32_t(salles.size())});
+    EXPECT_EQ(vue->Pas, vue->Maxima);
+    e->FEstEleve = true;
+    EXPECT_EQ(e->TitreAttenteExport(0),
+              u"Export des emplois du temps des étudiants au format iCal en cours"_qs);
+}
+
+// The choice tree: each entry once, the teachers', rooms' and sites' sub-entries with what
+// each stands for in a rendering.
+TEST(ImpChoixRenduClient, EachEntryIsAddedOnceAndEachLabelWritesItsMember) {
+    TImpChoixRenduClient choix;
+    choix.AjouterContenuEnseignant(u"Autres enseignants"_qs);
+    choix.AjouterContenuEnseignant();
+    choix.AjouterContenuSalle(true);
+    choix.AjouterContenuSite();
+    choix.AjouterContenuMemoLigne();
+    choix.AjouterContenuMemo();  // excluded by the memo by line
+    EXPECT_EQ(choix.Labels(),
+              (QStringList{u"Autres enseignants"_qs, u"Code"_qs, u"Civilité"_qs, u"Nom"_qs,
+                           u"En majuscule"_qs, u"Prénom"_qs, u"Prénom complet"_qs, u"Seulement l'initiale"_qs,
+                           u"Salles"_qs, u"Code"_qs, u"Nom"_qs, u"Libellé long"_qs, u"Sites"_qs, u"Sites"_qs,
+                           u"Tous les sites"_qs, u"Tous les sites sauf celui par défaut"_qs, u"Mémo"_qs,
+                           u"Première ligne seule"_qs, u"Toutes les lignes"_qs}));
+    EXPECT_EQ(choix.FAffMemo, -1);
+    const struct {
+        const char* Nom;
+        int Position;
+        std::function<bool(const TRenduCoursOV&)> Membre;
+    } cas[] = {
+        {"capitals", choix.FAffProfNomMajuscule,
+         [](const TRenduCoursOV& r) { return Contient(r.FRenduProf, impAffProfNomMajuscule); }},
+        {"whole first name", choix.FAffProfPrenomComplet,
+         [](const TRenduCoursOV& r) { return Contient(r.FRenduProf, impAffProfPrenomComplet); }},
+        {"initial", choix.FAffProfInitialePrenom,
+         [](const TRenduCoursOV& r) { return Contient(r.FRenduProf, impAffProfInitialePrenom); }},
+        {"room's site", choix.FAffSalleSite,
+         [](const TRenduCoursOV& r) { return Contient(r.FRenduSalle, impAffSalleSite); }},
+        {"sites' title", choix.FAffSite, [](const TRenduCoursOV& r) { return r.FSite.Actif; }},
+        {"every site", choix.FAffSiteTous,
+         [](const TRenduCoursOV& r) { return Contient(r.FRenduSite, impAffSiteTous); }},
+        {"all but the default", choix.FAffSiteTousSaufCeluiParDefaut,
+         [](const TRenduCoursOV& r) { return Contient(r.FRenduSite, impAffSiteTousSaufCeluiParDefaut); }},
+        {"every memo line", choix.FAffMemoToutesLesLignes,
+         [](const TRenduCoursOV& r) { return Contient(r.FRenduMemo, impAffMemoToutesLesLignes); }},
+    };
+    for (const auto& k : cas) {
+        ASSERT_GE(k.Position, 0) << k.Nom;
+        TRenduCoursOV rendu;
+        choix.InitialiseUneInfoDansRendu(k.Position, true, rendu);
+        EXPECT_TRUE(k.Membre(rendu)) << k.Nom;
+        EXPECT_TRUE(choix.ValeurDansRendu(k.Position, rendu)) << k.Nom;
+        choix.InitialiseUneInfoDansRendu(k.Position, false, rendu);
+        EXPECT_FALSE(k.Membre(rendu)) << k.Nom;
+    }
+    // Without the site option the rooms have no "Sites"; a reset forgets every entry.
+    choix.Reinitialiser();
+    EXPECT_EQ(choix.Count(), 0);
+    choix.AjouterListe(ContenuDe(impContenuSalle) | ContenuDe(impContenuMatiere) |
+                       ContenuDe(impContenuDateSeance));
+    EXPECT_EQ(choix.Labels(),
+              (QStringList{u"Date des séances"_qs, u"Matière"_qs, u"Code"_qs, u"Libellé"_qs,
+                           u"Libellé long"_qs, u"Salles"_qs, u"Code"_qs, u"Nom"_qs, u"Libellé long"_qs}));
+    EXPECT_EQ(choix.FAffSalleSite, -1);
 }
 
 }  // namespace

@@ -361,10 +361,7 @@ public:
                 }
                 break;
         }
-        QFont f(n->FontName);
-        f.setPointSize(FControle->font().pointSize());
-        f.setBold(n->Gras);
-        f.setItalic(n->Italique);
+        const QFont f = FControle->PoliceNoeud(n);
         p.setFont(f);
         const bool choisi = AOption.state & QStyle::State_Selected;
         QRect texte(cse.right() + 4, r.top(), r.right() - cse.right() - 4, r.height());
@@ -436,6 +433,16 @@ TKXSkinTreeControl::TKXSkinTreeControl(QWidget* AParent)
 TKXSkinTreeControl::~TKXSkinTreeControl() {
     FArbre->viewport()->removeEventFilter(this);
     FArbre->removeEventFilter(this);
+}
+
+QFont TKXSkinTreeControl::PoliceNoeud(const TKXSkinDataNoeud* ANoeud) const {
+    // The control's own font, in its unit: a skin gives fonts in pixels, whose point size
+    // reads -1 and, copied as points, left the node in the application's larger default.
+    QFont f = font();
+    f.setFamily(ANoeud->FontName);
+    f.setBold(ANoeud->Gras);
+    f.setItalic(ANoeud->Italique);
+    return f;
 }
 
 int TKXSkinTreeControl::Indent() const {

@@ -153,6 +153,8 @@ public:
     void Deplacer(TKXSkinDataNoeud* ANoeud, TKXSkinDataNoeud* ACible, bool AAvantCible);
 
     int Indent() const;
+    // The font a node's text is drawn in: the control's, with the node's face and style.
+    QFont PoliceNoeud(const TKXSkinDataNoeud* ANoeud) const;
     int EcartGauche = 1, EcartHaut = 0;
     bool AvecChoixReduction() const { return FAvecChoixReduction; }
     void SetAvecChoixReduction(bool A);

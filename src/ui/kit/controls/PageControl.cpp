@@ -304,7 +304,9 @@ void TKXbsSkinPageControl::ChangerSkinData(TKXbsSkinData* ASkinData) {
         QFont police(onglet->Police);
         police.setBold(onglet->Gras);
         police.setPixelSize(pixels + 2);
-        setFont(police);
+        // On the tab band alone: set on the control, it reached every page's contents, which
+        // then drew larger than their form.
+        tabBar()->setFont(police);
         FHauteurOnglet = 6 + pixels;
     }
     // The font colour: the skin's ordinary tab text colour; the control's own without one.

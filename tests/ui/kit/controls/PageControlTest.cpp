@@ -153,7 +153,9 @@ TEST(PageControl, PoliceEtHauteurDesOngletsAuChangementDeSkin) {
         pages.SetUseSkinFont(c.policeSkin);
         pages.SetKXSkinData(c.donnees);
         pages.ChangerSkinData(c.donnees);
-        EXPECT_EQ(pages.font().pixelSize(), c.pixelsPolice);
+        EXPECT_EQ(pages.tabBar()->font().pixelSize(), c.pixelsPolice);
+        // The skin's tab font stays on the tabs: a page's contents keep the control's own.
+        EXPECT_EQ(pages.widget(0)->font().pixelSize(), 20);
         EXPECT_EQ(pages.HauteurOnglet(), c.hauteur);
         if (c.hauteur) EXPECT_EQ(pages.tabBar()->tabRect(0).height(), c.hauteur);
     }
