@@ -524,6 +524,16 @@ void TModeleFicheNewImport::SetAvecEntete(bool AValeur) {
     Modifie = true;
 }
 
+TypeEncodageFichier TModeleFicheNewImport::Encodage() const {
+    const TViewSourceImportTxt* v = FSource.ViewSourceTxt();
+    return v ? v->FEncodage : TypeEncodageFichier::TEF_ANSI;
+}
+
+void TModeleFicheNewImport::SetEncodage(TypeEncodageFichier AEncodage) {
+    if (TViewSourceImportTxt* v = FSource.ViewSourceTxt()) v->FEncodage = AEncodage;
+    Modifie = true;
+}
+
 int TModeleFicheNewImport::IndexLignesIgnorees() const {
     const TViewSourceImportTxt* v = FSource.ViewSourceTxt();
     const int n = v ? v->FNePasImporterXPremieresLignes : 0;
