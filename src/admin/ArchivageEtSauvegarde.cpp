@@ -451,7 +451,7 @@ void TFicheArchivageEtSauvegarde::PanelNbArchivesConserveesClick() {
                                 fin, texte)) {
         QString message;
         if (!FModele.SaisirNombreArchives(texte, message)) {
-            MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK);
+            MessageSimple(true, message, QString(), MS_Erreur, MS_BoutonsOK);
             return;
         }
         TexteDuPanneauTaches(PanelNbArchivesConservees)

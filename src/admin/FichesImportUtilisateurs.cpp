@@ -519,7 +519,8 @@ bool TFicheImportUtilisateurOV::Connecter() {
         throw;
     } catch (const Exception& e) {
         // A failed bind or search leaves the dialog disconnected, with its reason shown.
-        MessageSimple(true, {}, e.Message(), MS_Question, MS_BoutonsOK);
+        // An error box: a question box with only "Fermer" asks nothing.
+        MessageSimple(true, e.Message(), {}, MS_Erreur, MS_BoutonsOK);
         Deconnecter();
         return false;
     }

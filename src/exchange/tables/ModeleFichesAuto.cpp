@@ -55,7 +55,7 @@ TParametresTaches* Taches(TBaseXiOV* ABase) {
 }
 
 void ConfigurationIncomplete(const QString& AMessage) {
-    MessageSimple(true, AMessage, LoadResString(FichesAuto_RS_ConfigurationIncomplete), MS_Information,
+    MessageSimple(true, AMessage, LoadResString(FichesAuto_RS_ConfigurationIncomplete), MS_Erreur,
                   MS_BoutonsOK);
 }
 

@@ -312,11 +312,13 @@ TEST_F(FicheArchivageEtSauvegarde, TheNumberOfArchivesIsCheckedAndTheSpaceShown)
         ASSERT_EQ(messages->Messages.size(), 1);
         EXPECT_TRUE(messages->Messages[0].startsWith(
             u"Valeur invalide : vous devez saisir une valeur comprise entre"_qs));
+        EXPECT_EQ(messages->Genres[0], MS_Erreur) << "a refusal is an error";
         EXPECT_EQ(TextePanneau(fiche.PanelNbArchivesConservees), u"15"_qs);
         TaperDansSaisieEnPlace(u" 12"_qs);
         fiche.PanelNbArchivesConserveesClick();
         ASSERT_EQ(messages->Messages.size(), 2);
         EXPECT_EQ(messages->Titres[1], u"Archivage de la base !"_qs);
+        EXPECT_EQ(messages->Genres[1], MS_Information);
         EXPECT_TRUE(messages->Messages[1].contains(u"archiver 12 bases :"_qs))
             << messages->Messages[1].toStdString();
         EXPECT_EQ(TextePanneau(fiche.PanelNbArchivesConservees), u"12"_qs);
