@@ -24,7 +24,7 @@ namespace {
 
 constexpr int cLargeurColonneAdresse = 110;
 constexpr int cLongueurAdresseSecurite = 15;  // "255.255.255.255"
-constexpr int cLignesVisiblesMinimum = 3;     // ranges a list shows without scrolling
+constexpr int cLignesVisiblesMinimum = 2;     // ranges a list shows without scrolling
 
 IAdminParametresSecuriteClientServeur* ParametresEnregistres(
     IAdminParametresSecuriteClientServeur* AParametres) {
@@ -257,8 +257,10 @@ TKXSkinListe* TFicheParametreSecuriteClientServeur::CreerListe(QWidget* AParent,
     liste->SetEvenements(FEvenements[size_t(AListe)].get());
     liste->SetScrollBars(false, true);
     TTarquoStringList* grille = liste->Liste();
-    // The titles, the new row and three ranges at least.
-    liste->setMinimumHeight(grille->DefaultRowHeight() * (2 + cLignesVisiblesMinimum) + 4);
+    // The lists ranges are typed in show the titles, the new row and two ranges at least; the
+    // filters' lists keep their former height, so that the window at its default size holds all.
+    const bool saisie = AListe == TypeListeSecurite::Controlees || AListe == TypeListeSecurite::Privilegiees;
+    liste->setMinimumHeight(saisie ? grille->DefaultRowHeight() * (2 + cLignesVisiblesMinimum) + 4 : 50);
     // The titles and the new row are fixed; the grid needs a row beyond them first.
     grille->SetFixedCols(0);
     grille->SetRowCount(3);

@@ -199,11 +199,11 @@ TEST(ParametreSecuriteClientServeurFrame, ARangeTypedInTheGridShowsAtOnceInAList
     EXPECT_TRUE(
         e.Parametres->GetTexteParametres().contains(Ip(u"10.0.0.1"_qs, u"10.0.0.20"_qs, cPrivilegiee)));
     EXPECT_EQ(grille.RowCount(), grille.FixedRows() + 1) << "shown without leaving the tab";
-    // Every list shows its titles, its new row and three ranges.
-    for (TKXSkinListe* l : fiche.Listes)
-        if (l->isVisible())
-            EXPECT_GE(l->Liste()->viewport()->height(), l->Liste()->DefaultRowHeight() * (2 + 3))
-                << l->objectName().toStdString();
+    // The lists ranges are typed in show their titles, their new row and two ranges.
+    for (const auto liste : {TypeListeSecurite::Controlees, TypeListeSecurite::Privilegiees}) {
+        TTarquoStringList& l = *fiche.Listes[size_t(liste)]->Liste();
+        EXPECT_GE(l.viewport()->height(), l.DefaultRowHeight() * (2 + 2)) << int(liste);
+    }
 }
 
 TEST(ParametreSecuriteClientServeurFrame, TheControlledListShowsKind4ByInterdictionAndKind2ByAuthorisation) {
