@@ -243,8 +243,9 @@ QStringList TAProposBase::LignesCarteIdentite(TNetBase& ABase, TBaseXiOV& ABaseO
     lignes << LoadResString(EcrPropoBase_RS_DerniereModification) + u'\t' +
                   (modification > 0 ? FormatDateTime(u"dd/mm/yyyy hh:nn", modification) : QString());
     if ((AGenreProgramme & 0x7F) == 0 || (AGenreProgramme & 0x7F) == 2)
-        lignes << LoadResString(EcrPropoBase_RS_Emplacement) + QStringLiteral("\t\t") +
-                      TPath::Dossier(chemin);
+        // One tab, as the other values: the memo's tab stop is past the widest label, so a
+        // second one would push the folder to the next stop, far right.
+        lignes << LoadResString(EcrPropoBase_RS_Emplacement) + u'\t' + TPath::Dossier(chemin);
     lignes << QString() << QString() << LoadResString(EcrPropoBase_RS_Recapitulatif);
     static const char16_t* const textes[TCarteIdentiteOV::cNombreComptes] = {u" - %s matières",
                                                                              u" - %s enseignants",
@@ -260,7 +261,7 @@ QStringList TAProposBase::LignesCarteIdentite(TNetBase& ABase, TBaseXiOV& ABaseO
                                                                              u" - %s modules",
                                                                              u" - %s cursus",
                                                                              u" - %s demandes de réservation",
-                                                                             u" - %s ensemble de contenus",
+                                                                             u" - %s ensembles de contenus",
                                                                              u" - %s absences d'étudiants",
                                                                              u" - %s documents joints"};
     for (int i = 0; i < TCarteIdentiteOV::cNombreComptes; ++i)
@@ -319,6 +320,13 @@ void TAProposBase::FormCreate() {
         MemoCarteIdentite->setPlainText(
             LignesCarteIdentite(*FBase, *baseOV, GenreProgrammeAPropos()).join(u'\n'));
     MemoCarteIdentite->setGeometry(8, hautMemo + 8, cLargeurAProposBase - 16, cHauteurMemoAProposBase);
+    // Every value after its label's tab starts at one column, past the widest label.
+    int largeurLibelles = 0;
+    for (const TResourceString* l :
+         {&EcrPropoBase_RS_VersionBase, &EcrPropoBase_RS_DerniereModification, &EcrPropoBase_RS_Emplacement})
+        largeurLibelles =
+            std::max(largeurLibelles, MemoCarteIdentite->fontMetrics().horizontalAdvance(LoadResString(*l)));
+    MemoCarteIdentite->setTabStopDistance(largeurLibelles + 12);
 
     PanelBoutons = new QWidget(c);
     PanelBoutons->setObjectName(QStringLiteral("PanelBoutons"));

@@ -176,15 +176,20 @@ QString TModeleArchivageEtSauvegarde::MessageEspaceArchives(int64_t ATailleBase,
                                                             int64_t ALibre) const {
     const uint32_t n = Archivage.NombreArchives;
     const int64_t necessaire = ATailleBase * int64_t(n);
-    return QStringList{
+    QStringList lignes{
         LoadResString(ArchivageEtSauvegarde_RS_TailleBase) + u' ' + TexteTailleOctets(ATailleBase),
         LoadResString(ArchivageEtSauvegarde_RS_EspaceNecessaire) + u' ' + QString::number(n) + u' ' +
-            (n <= 1 ? u"base :"_qs : u"bases :"_qs) + u' ' + TexteTailleOctets(necessaire),
-        LoadResString(ArchivageEtSauvegarde_RS_EspaceDisponible) + u' ' + ARepertoire + u" : "_qs +
-            TexteTailleOctets(ALibre),
-        LoadResString(necessaire > ALibre ? ArchivageEtSauvegarde_RS_TropPeuDePlace
-                                          : ArchivageEtSauvegarde_RS_AssezDePlace)}
-        .join(u"\r\n"_qs);
+            (n <= 1 ? u"base :"_qs : u"bases :"_qs) + u' ' + TexteTailleOctets(necessaire)};
+    // No folder has no free space to tell: saying "0 octets" of nothing would mislead.
+    if (ARepertoire.trimmed().isEmpty())
+        lignes << LoadResString(ArchivageEtSauvegarde_RS_AucunRepertoire)
+               << LoadResString(ArchivageEtSauvegarde_RS_ChoisirRepertoire);
+    else
+        lignes << LoadResString(ArchivageEtSauvegarde_RS_EspaceDisponible) + u' ' + ARepertoire + u" : "_qs +
+                      TexteTailleOctets(ALibre)
+               << LoadResString(necessaire > ALibre ? ArchivageEtSauvegarde_RS_TropPeuDePlace
+                                                    : ArchivageEtSauvegarde_RS_AssezDePlace);
+    return lignes.join(u"\r\n"_qs);
 }
 
 void TModeleArchivageEtSauvegarde::Envoyer(TNetBase* ABase, const TypeAppelant& AAppelant) const {
@@ -456,7 +461,7 @@ void TFicheArchivageEtSauvegarde::PanelNbArchivesConserveesClick() {
                                 fin, texte)) {
         QString message;
         if (!FModele.SaisirNombreArchives(texte, message)) {
-            MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK);
+            MessageSimple(true, message, QString(), MS_Erreur, MS_BoutonsOK);
             return;
         }
         TexteDuPanneauTaches(PanelNbArchivesConservees)

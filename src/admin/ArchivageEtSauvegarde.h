@@ -40,6 +40,9 @@ ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_TitreArchivage, u"Archivage de la ba
 ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_TailleBase, u"Taille de la base actuelle :");
 ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_EspaceNecessaire, u"Espace disque nécessaire pour archiver");
 ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_EspaceDisponible, u"Espace disponible sur");
+ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_AucunRepertoire, u"Aucun répertoire d'archivage n'est choisi.");
+ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_ChoisirRepertoire,
+                   u"Choisissez-en un pour connaître l'espace disponible.");
 ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_TropPeuDePlace,
                    u"L'emplacement choisi ne permettra pas de faire autant d'archives.");
 ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_AssezDePlace,
@@ -58,6 +61,7 @@ ORV_RESOURCESTRING(ArchivageEtSauvegarde_RS_TitreRefus, u"Répertoire refusé");
 // The backup frequencies the list offers, by position.
 inline constexpr std::array<uint32_t, 6> cFrequencesSauvegarde = {1, 2, 4, 6, 12, 24};
 inline constexpr uint32_t cNombreArchivesMax = 200;
+inline constexpr uint32_t cNombreArchivesDefaut = 15;  // what a new base's settings keep
 
 // The list position of a stored frequency: one not offered shows at position 0.
 int PositionFrequenceSauvegarde(uint32_t AFrequence);
@@ -72,10 +76,14 @@ int64_t TailleFichiersDeLaBase(const QString& ACheminBase);
 
 class TModeleArchivageEtSauvegarde {
 public:
-    TModeleArchivageEtSauvegarde() = default;
+    // A number of archives never set (0, which the dialog itself refuses) shows as the
+    // default a new base keeps.
+    TModeleArchivageEtSauvegarde() { Archivage.NombreArchives = cNombreArchivesDefaut; }
     TModeleArchivageEtSauvegarde(const TypeParametresSauvegarde& ASauvegarde,
                                  const TypeParametresArchivage& AArchivage)
-        : Sauvegarde(ASauvegarde), Archivage(AArchivage) {}
+        : Sauvegarde(ASauvegarde), Archivage(AArchivage) {
+        if (Archivage.NombreArchives == 0) Archivage.NombreArchives = cNombreArchivesDefaut;
+    }
 
     TypeParametresSauvegarde Sauvegarde;
     TypeParametresArchivage Archivage;
@@ -97,7 +105,8 @@ public:
     // previous folder stays.
     bool ChoisirRepertoire(int ATag, const QString& AChoisi, bool AServicePlanning,
                            const std::function<bool(const QString&)>& ASurLecteurReseau, QString& AMessage);
-    // The four lines shown after the number of archives is edited.
+    // The four lines shown after the number of archives is edited; without a folder, the
+    // last two say that none is chosen.
     QString MessageEspaceArchives(int64_t ATailleBase, const QString& ARepertoire, int64_t ALibre) const;
     // Sends both records through the tasks service (each call's refusal ignored).
     void Envoyer(TNetBase* ABase, const TypeAppelant& AAppelant) const;

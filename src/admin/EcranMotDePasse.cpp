@@ -138,7 +138,10 @@ TEcranMotDePasse::TEcranMotDePasse(QWidget* AOwner) : TKXSkinFormArrondie(AOwner
     // The code is checked as it is typed: a user whose password is locked is refused at once.
     QObject::connect(PUserName, &QLineEdit::textEdited, this, [this](const QString& ACode) {
         if (!TModeleMotDePasse::CodeVerrouille(ACode)) return;
-        Montrer(EcranMotDePasse_RS_NonModifiable);
+        MessageSimple(true,
+                      LoadResString(EcranMotDePasse_RS_NonModifiable) + QStringLiteral("\r\n") +
+                          LoadResString(EcranMotDePasse_RS_PourquoiNonModifiable),
+                      QString(), MS_Erreur, MS_BoutonsOK);
         done(mrCancel);
     });
 
@@ -229,7 +232,11 @@ bool TEcranMotDePasse::PConfirmationKeyPress(int AKey) {
 
 void TEcranMotDePasse::BValiderClick() {
     if (FModele.Etat != 3) return;
-    if (FModele.Changer(PNewPassword->text())) done(mrOk);
+    if (!FModele.Changer(PNewPassword->text())) return;
+    // A change is said before the dialog goes, so that it is not taken for a cancel.
+    MessageSimple(true, LoadResString(EcranMotDePasse_RS_Modifie), LoadResString(EcranMotDePasse_RS_Titre),
+                  MS_Information, MS_BoutonsOK);
+    done(mrOk);
 }
 
 bool TEcranMotDePasse::eventFilter(QObject* AObjet, QEvent* AEvent) {

@@ -21,6 +21,11 @@ ORV_RESOURCESTRING(EcranMotDePasse_RS_Annuler, u"Annuler");
 ORV_RESOURCESTRING(EcranMotDePasse_RS_Valider, u"Valider");
 ORV_RESOURCESTRING(EcranMotDePasse_RS_NonModifiable,
                    u"Le mot de passe de cet utilisateur n'est pas modifiable !");
+// Said after the refusal above: what locks the password, and who may unlock it.
+ORV_RESOURCESTRING(EcranMotDePasse_RS_PourquoiNonModifiable,
+                   u"Son mot de passe est verrouillé dans la liste des utilisateurs (colonne \"V\") ; un "
+                   u"administrateur peut l'y déverrouiller.");
+ORV_RESOURCESTRING(EcranMotDePasse_RS_Modifie, u"Le mot de passe a été modifié.");
 ORV_RESOURCESTRING(EcranMotDePasse_RS_ActuelIncorrect, u"Mot de passe actuel incorrect !");
 ORV_RESOURCESTRING(EcranMotDePasse_RS_ConfirmationDifferente,
                    u"La confirmation ne correspond pas au nouveau mot de passe !");

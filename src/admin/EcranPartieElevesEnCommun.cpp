@@ -451,7 +451,7 @@ void TFichePartieElevesEnCommun::DoubleClicPaire(int ARang, int AColonne) {
     if (AColonne != 2) return;
     if (!FModele.DoubleClicLien(ARang))
         MessageSimple(true, LoadResString(EcrPartieElevesEnCommun_RS_LienImpossibleTexte),
-                      LoadResString(EcrPartieElevesEnCommun_RS_LienImpossible), MS_Information, MS_BoutonsOK);
+                      LoadResString(EcrPartieElevesEnCommun_RS_LienImpossible), MS_Erreur, MS_BoutonsOK);
     Actualiser();
 }
 

@@ -53,7 +53,7 @@ QString AvecSeparateurExport(const QString& ADossier) {
 
 void RepertoireAbsentExport(const QString& ADossier) {
     MessageSimple(true, Format(LoadResString(ExportationsAutomatiques_RS_RepertoireAbsent), {ADossier}),
-                  LoadResString(ExportationsAutomatiques_RS_ConfigurationIncomplete), MS_Information,
+                  LoadResString(ExportationsAutomatiques_RS_ConfigurationIncomplete), MS_Erreur,
                   MS_BoutonsOK);
 }
 

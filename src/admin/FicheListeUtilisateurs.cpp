@@ -193,7 +193,8 @@ void TFicheListeUtilisateurs::BtnImportAsciiClick() {
 }
 
 void TFicheListeUtilisateurs::Montrer(const TMessageListe& AMessage) {
-    if (AMessage) MessageSimple(true, AMessage.Texte, AMessage.Titre, MS_Information, MS_BoutonsOK);
+    // Every message of the list is a refusal: shown as an error.
+    if (AMessage) MessageSimple(true, AMessage.Texte, AMessage.Titre, MS_Erreur, MS_BoutonsOK);
 }
 
 void TFicheListeUtilisateurs::resizeEvent(QResizeEvent* AEvent) {

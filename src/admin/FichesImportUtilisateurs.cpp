@@ -261,6 +261,11 @@ TFicheImportAsciiUtilisateurOV::TFicheImportAsciiUtilisateurOV(QWidget* AOwner)
     ComboLignesIgnorees = Controle<TKXbsSkinComboBox>(c, "ComboLignesIgnorees", {155, 92, 45, 22});
     for (int i = 1; i <= 5; ++i) ComboLignesIgnorees->addItem(QString::number(i));
     Libelle(c, "LabelPremieresLignes", QStringLiteral(" premières lignes"), {205, 94, 120, 20});
+    // The encoding a file without byte-order mark is read in, as the exports write it.
+    Libelle(c, "LabelEncodage", QStringLiteral("Encodage :"), {340, 94, 70, 20});
+    RBUTF8 = Case<TKXSkinRadioButton>(c, "RBUTF8", QStringLiteral("UTF-8"), {410, 94, 70, 20});
+    RBUnicode = Case<TKXSkinRadioButton>(c, "RBUnicode", QStringLiteral("UTF-16"), {480, 94, 75, 20});
+    RBAscii = Case<TKXSkinRadioButton>(c, "RBAscii", QStringLiteral("ANSI"), {555, 94, 70, 20});
     FHautHaut = 122;
     const std::pair<TKXSkinRadioButton*, QChar> separateurs[] = {
         {SelTab, u'\t'}, {SelPointVirgule, u';'}, {SelEspace, u' '}, {SelVirgule, u','}};
@@ -274,6 +279,14 @@ TFicheImportAsciiUtilisateurOV::TFicheImportAsciiUtilisateurOV(QWidget* AOwner)
     QObject::connect(EditAutre, &QLineEdit::textEdited, EditAutre, [this](const QString& t) {
         if (SelAutre->Checked()) ChoisirSeparateur(t.isEmpty() ? QChar(0) : t.at(0));
     });
+    const std::pair<TKXSkinRadioButton*, TypeEncodageFichier> encodages[] = {
+        {RBUTF8, TypeEncodageFichier::TEF_Utf8},
+        {RBUnicode, TypeEncodageFichier::TEF_Unicode},
+        {RBAscii, TypeEncodageFichier::TEF_ANSI}};
+    for (const auto& [bouton, e] : encodages) {
+        bouton->GroupeIndex = 1;  // apart from the separators
+        bouton->OnClick = [this, e = e](QObject*) { ChoisirEncodage(e); };
+    }
     CBChampsPremiereLigne->OnClick = [this](QObject*) {
         SetPremiereLigneTitres(CBChampsPremiereLigne->Checked(), ComboLignesIgnorees->currentText().toInt());
     };
@@ -313,6 +326,9 @@ void TFicheImportAsciiUtilisateurOV::AfficherOptions() {
     const bool autre = s != u'\t' && s != u';' && s != u' ' && s != u',' && !s.isNull();
     SelAutre->SetCheckedSansClic(autre);
     EditAutre->setText(autre ? QString(s) : QString());
+    RBUTF8->SetCheckedSansClic(v->FEncodage == TypeEncodageFichier::TEF_Utf8);
+    RBUnicode->SetCheckedSansClic(v->FEncodage == TypeEncodageFichier::TEF_Unicode);
+    RBAscii->SetCheckedSansClic(v->FEncodage == TypeEncodageFichier::TEF_ANSI);
     CBChampsPremiereLigne->SetCheckedSansClic(v->FAvecEntete);
     const int i = ComboLignesIgnorees->findText(QString::number(v->FNePasImporterXPremieresLignes));
     ComboLignesIgnorees->setCurrentIndex(i >= 0 ? i : 1);
@@ -343,6 +359,12 @@ bool TFicheImportAsciiUtilisateurOV::OuvrirSource(const QString& AFichier) {
 
 void TFicheImportAsciiUtilisateurOV::ChoisirSeparateur(QChar ASeparateur) {
     if (TViewSourceImportTxt* v = ViewSimulation->ViewSourceTxt()) v->FSeparateurChamps = ASeparateur;
+    FormatModifie = true;
+    ActualiserApercu();
+}
+
+void TFicheImportAsciiUtilisateurOV::ChoisirEncodage(TypeEncodageFichier AEncodage) {
+    if (TViewSourceImportTxt* v = ViewSimulation->ViewSourceTxt()) v->FEncodage = AEncodage;
     FormatModifie = true;
     ActualiserApercu();
 }
@@ -500,7 +522,8 @@ bool TFicheImportUtilisateurOV::Connecter() {
         throw;
     } catch (const Exception& e) {
         // A failed bind or search leaves the dialog disconnected, with its reason shown.
-        MessageSimple(true, {}, e.Message(), MS_Question, MS_BoutonsOK);
+        // An error box: a question box with only "Fermer" asks nothing.
+        MessageSimple(true, e.Message(), {}, MS_Erreur, MS_BoutonsOK);
         Deconnecter();
         return false;
     }

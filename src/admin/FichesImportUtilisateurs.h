@@ -109,6 +109,8 @@ public:
     bool OuvrirSource(const QString& AFichier);
     // The separator buttons' and the options' changes, each followed by the preview.
     void ChoisirSeparateur(QChar ASeparateur);
+    // How a source without byte-order mark is read.
+    void ChoisirEncodage(TypeEncodageFichier AEncodage);
     void SetPremiereLigneTitres(bool AValeur, int ALignesIgnorees);
     void ActualiserApercu();
     QString Importer() override;
@@ -125,6 +127,7 @@ public:
     TKXbsSkinEdit* EditAutre = nullptr;
     TKXSkinCheckBox* CBChampsPremiereLigne = nullptr;
     TKXbsSkinComboBox* ComboLignesIgnorees = nullptr;
+    TKXSkinRadioButton *RBUTF8 = nullptr, *RBUnicode = nullptr, *RBAscii = nullptr;
 
 protected:
     QString CleFormat() const override { return QStringLiteral("Format Import"); }

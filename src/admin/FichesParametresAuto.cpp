@@ -604,6 +604,12 @@ TFicheNewImport::TFicheNewImport(TModeleFicheNewImport& AModele, QWidget* AOwner
     LabelFinLignesIgnorees = LibelleAuto(c, u" premières lignes"_qs, {694, 7, 94, 18});
     CBAvecFichiersLog =
         CaseAuto(c, "CBAvecFichiersLog", u"Générer les fichiers de trace"_qs, {496, 29, 280, 20});
+    // The encoding a data file without byte-order mark is read in, as the export writes it.
+    PanelCodage = ControleAuto<QWidget>(c, "PanelCodage", {496, 50, 286, 20});
+    LibelleAuto(PanelCodage, u"Encodage :"_qs, {0, 1, 70, 18});
+    RBUTF8 = RadioAuto(PanelCodage, "RBUTF8", u"UTF-8"_qs, {72, 0, 66, 20}, 4);
+    RBUnicode = RadioAuto(PanelCodage, "RBUnicode", u"UTF-16"_qs, {140, 0, 72, 20}, 4);
+    RBAscii = RadioAuto(PanelCodage, "RBAscii", u"ANSI"_qs, {214, 0, 66, 20}, 4);
 
     GroupBoxOptionsImport = ControleAuto<TKXSkinGroupBox>(c, "GroupBoxOptionsImport", {9, 73, 773, 95});
     GroupBoxOptionsImport->SetCaption(u" Options "_qs);
@@ -698,6 +704,16 @@ TFicheNewImport::TFicheNewImport(TModeleFicheNewImport& AModele, QWidget* AOwner
     CBAvecFichiersLog->OnClick = [this](QObject*) {
         if (!FAffichage) FModele.SetAvecFichiersLog(CBAvecFichiersLog->Checked());
     };
+    const std::pair<TKXSkinRadioButton*, TypeEncodageFichier> encodages[] = {
+        {RBUTF8, TypeEncodageFichier::TEF_Utf8},
+        {RBUnicode, TypeEncodageFichier::TEF_Unicode},
+        {RBAscii, TypeEncodageFichier::TEF_ANSI}};
+    for (const auto& [radio, e] : encodages)
+        radio->OnClick = [this, e = e](QObject*) {
+            if (FAffichage) return;
+            FModele.SetEncodage(e);
+            ActualiserVisualisation();
+        };
     const std::pair<TKXSkinRadioButton*, TypeModeCreationImport> modes[] = {
         {RBAjouterDonnees, mciAjout},
         {RBRemplacerPartiellementDonnees, mciRemplacementPartiel},
@@ -736,6 +752,9 @@ void TFicheNewImport::Afficher() {
     if (s == S::Autre) EditAutre->setText(m.Separateur() == QChar(0) ? QString() : QString(m.Separateur()));
     EditSeparateurListe->setText(m.SeparateurListe());
     CBAvecFichiersLog->SetCheckedSansClic(m.AvecFichiersLog());
+    RBUTF8->SetCheckedSansClic(m.Encodage() == TypeEncodageFichier::TEF_Utf8);
+    RBUnicode->SetCheckedSansClic(m.Encodage() == TypeEncodageFichier::TEF_Unicode);
+    RBAscii->SetCheckedSansClic(m.Encodage() == TypeEncodageFichier::TEF_ANSI);
     CBChampsPremiereLigne->SetCheckedSansClic(m.AvecEntete());
     ComboLignesIgnorees->setCurrentIndex(m.IndexLignesIgnorees());
     ComboLignesIgnorees->setEnabled(m.AvecEntete());

@@ -156,6 +156,8 @@ public:
                        *RBRemplacerTotalementDonnees = nullptr;
     TKXSkinRadioButton *RBAjouterAffectation = nullptr, *RBRemplacerAffectation = nullptr;
     TKXSkinCheckBox* CBAvecFichiersLog = nullptr;
+    QWidget* PanelCodage = nullptr;
+    TKXSkinRadioButton *RBUTF8 = nullptr, *RBUnicode = nullptr, *RBAscii = nullptr;
     TKXSkinCheckBox* CBToutVisualiser = nullptr;
     QWidget* PanelFondVisualisation = nullptr;
     TFrameImportSelectionChamps* FrameChamps = nullptr;

@@ -259,7 +259,9 @@ bool TFrameListeProfilsServeur::Montrer(const TDecisionProfil& ADecision) {
     if (ADecision.Question)
         return MessageSimple(true, ADecision.Message, ADecision.Titre, MS_Question, MS_BoutonsOuiNon) ==
                MS_ReponseOui;
-    MessageSimple(true, ADecision.Message, ADecision.Titre, MS_Information, MS_BoutonsOK);
+    // A refusal is an error; a remark on what was done is information.
+    MessageSimple(true, ADecision.Message, ADecision.Titre, ADecision.Accepte ? MS_Information : MS_Erreur,
+                  MS_BoutonsOK);
     return ADecision.Accepte;
 }
 

@@ -8,7 +8,9 @@
 
 #include "admin/FicheMemo.h"
 #include "foundation/application/ApplicationDB.h"
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/MotDePasse.h"
 #include "model/interfaces/PlanningEnService.h"
@@ -340,8 +342,17 @@ void TFormListeUtilisateursConnectes::BtnEnvoyerMessageClick() {
                     LoadResString(UtilisateursConnectes_RS_Message), 0, 0, cLongueurMessageClient, texte,
                     true))
         return;
-    for (uint32_t ident : FModele.ConnexionsActives(LignesSelectionnees()))
-        FAction->EnvoyerMessageUtilisateur(ident, texte);
+    const auto connexions = FModele.ConnexionsActives(LignesSelectionnees());
+    for (uint32_t ident : connexions) FAction->EnvoyerMessageUtilisateur(ident, texte);
+    // Sent to people: journaled, and said, so that the administrator knows it went.
+    const int nombre = int(connexions.size());
+    const QString titre = LoadResString(UtilisateursConnectes_RS_EnvoyerMessage);
+    if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(
+            QStringLiteral("Application"), LoadResString(PrioriteInfo),
+            Format(LoadResString(UtilisateursConnectes_RS_MessageJournal), {nombre, texte}), titre, 0);
+    MessageSimple(true, Format(LoadResString(UtilisateursConnectes_RS_MessageEnvoye), {nombre}), titre,
+                  MS_Information, MS_BoutonsOK);
 }
 
 bool TFormListeUtilisateursConnectes::ListeConnexionsSurRequeteSuppression(int ARow) const {

@@ -42,6 +42,8 @@ ORV_RESOURCESTRING(UtilisateursConnectes_RS_ConfirmerDeconnexions,
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_ConfirmerDeconnexion,
                    u"Voulez-vous vraiment déconnecter l'utilisateur");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_Message, u"Message :");
+ORV_RESOURCESTRING(UtilisateursConnectes_RS_MessageEnvoye, u"Le message a été envoyé à %d utilisateur(s).");
+ORV_RESOURCESTRING(UtilisateursConnectes_RS_MessageJournal, u"Message envoyé à %d utilisateur(s) : %s");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_ChoixBase, u"Choix d'une base");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_Connecte, u"Connecté");
 ORV_RESOURCESTRING(UtilisateursConnectes_RS_Invite, u"Orvelane.net");

@@ -260,10 +260,12 @@ TMessageListe TModeleListeUtilisateurs::Basculer(uint32_t AUtilisateur, int APos
 TMessageListe TModeleListeUtilisateurs::CreerLogin(const QString& ATexte) {
     TypeLoginCrypte login;
     login.DepuisChaine(ATexte);
+    // Kept even when refused: the creation row shows the login its refusal is about, not
+    // the one of the creation before.
+    LoginEnCreation = login;
     TXiUtilisateur* utilisateurs = TableUtilisateursListe();
     if (!utilisateurs || utilisateurs->ChercherParLogin(login) != 0)
         return {LoadResString(ListeUtilisateurs_RS_IdentifiantExistant), {}};
-    LoginEnCreation = login;
     return {};
 }
 
@@ -276,6 +278,7 @@ TMessageListe TModeleListeUtilisateurs::CreerPrenom(const QString& ATexte) {
     const bool fait =
         TraitementCreerUtilisateur(QString(), NomEnCreation, ATexte, LoginEnCreation, GU_Standard, cree);
     NomEnCreation.clear();
+    LoginEnCreation = {};
     if (!fait || cree == 0) return {LoadResString(ListeUtilisateurs_RS_UtilisateurExiste), {}};
     // A user made here is never a potential administrator.
     ModifierAdminPotentielUtilisateurParService(cree, false);

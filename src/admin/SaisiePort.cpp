@@ -61,7 +61,9 @@ bool VerifierPort(const QString& ATexte, uint8_t AProtocole, bool AAttendre) {
             message = Format(LoadResString(VclSaisiePort_RS_PortReserve), {port});
             break;
     }
-    MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK, nullptr, false, AAttendre);
+    // A port refused is an error; a reserved one accepted is a warning worth reading.
+    MessageSimple(true, message, QString(), resultat ? MS_Information : MS_Erreur, MS_BoutonsOK, nullptr,
+                  false, AAttendre);
     return resultat;
 }
 

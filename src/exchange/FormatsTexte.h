@@ -203,6 +203,8 @@ public:
     QChar FSeparateurChamps = u',';
     bool FAvecEntete = true;
     int FNePasImporterXPremieresLignes = 1;
+    // How a text without a byte-order mark is read; a mark in the text wins.
+    TypeEncodageFichier FEncodage = TypeEncodageFichier::TEF_ANSI;
 };
 
 }  // namespace orv

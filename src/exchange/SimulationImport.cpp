@@ -96,7 +96,7 @@ std::unique_ptr<TSourceImport> TViewImportSimulation::InitSourceImport(bool AEnS
     if (FTypeSource == tsiTexteAvecSeparateur) {
         if (!FStream) return nullptr;
         source = std::make_unique<TSourceImportTxt>(FStream, vue->FSeparateurChamps, vue->NbLignesAIgnorer(),
-                                                    FOptionsFormat.get(), TEncoding::ANSI());
+                                                    FOptionsFormat.get(), EncodageDeFichier(vue->FEncodage));
     } else {
         source = std::make_unique<TSourceImportClipboard>(vue->FSeparateurChamps, vue->NbLignesAIgnorer(),
                                                           FOptionsFormat.get());
@@ -115,6 +115,11 @@ void TViewImportSimulation::LireOptions(TProprietes& AProprietes) {
         vue->FAvecEntete = AProprietes.Get(u"AVECENTETE", true);
         vue->FNePasImporterXPremieresLignes = AProprietes.Get(u"LIGNESENTETE", int32_t(1));
         vue->FSeparateurChamps = QChar(char16_t(AProprietes.Get(u"SEPARATEUR", int32_t(9))));
+        // Settings saved before the choice existed read their files in the ANSI code page.
+        const int32_t encodage = AProprietes.Get(u"ENCODAGE", int32_t(TypeEncodageFichier::TEF_ANSI));
+        vue->FEncodage = encodage >= 0 && encodage <= int32_t(TypeEncodageFichier::TEF_ANSI)
+                             ? TypeEncodageFichier(encodage)
+                             : TypeEncodageFichier::TEF_ANSI;
     }
     if (FViewSource) {
         FViewSource->FNombreLignesASimuler = AProprietes.Get(u"TOUTVOIR", false) ? -1 : 10;
@@ -127,6 +132,7 @@ void TViewImportSimulation::EcrireOptions(TProprietes& AProprietes) {
         AProprietes.Affecter(u"AVECENTETE", vue->FAvecEntete);
         AProprietes.Affecter(u"LIGNESENTETE", int32_t(vue->FNePasImporterXPremieresLignes));
         AProprietes.Affecter(u"SEPARATEUR", int32_t(vue->FSeparateurChamps.unicode()));
+        AProprietes.Affecter(u"ENCODAGE", int32_t(vue->FEncodage));
     }
     if (FViewSource) {
         AProprietes.Affecter(u"TOUTVOIR", FViewSource->FNombreLignesASimuler == -1);

@@ -1,4 +1,4 @@
-// The connection settings dialog ("Paramètres de connexion"): the SMTP settings, their
+// The mail settings dialog ("Paramètres de messagerie"): the SMTP settings, their
 // test from this machine, and the routine every sender of mail calls to obtain complete
 // settings. Its rules (what each field shows, the validation's order, what is read back)
 // are TModeleParametresInternet's, tested without a display.
@@ -16,7 +16,8 @@
 class QLabel;
 class QLineEdit;
 
-ORV_RESOURCESTRING(ParametresInternet_RS_Titre, u"Paramètres de connexion");
+// Not "Paramètres de connexion": the controller's connection tab has that title already.
+ORV_RESOURCESTRING(ParametresInternet_RS_Titre, u"Paramètres de messagerie");
 ORV_RESOURCESTRING(ParametresInternet_RS_EnvoiEmails, u"Envoi d'e-mails");
 ORV_RESOURCESTRING(ParametresInternet_RS_ParametresUtilisateurs, u"Paramètres utilisateurs");
 ORV_RESOURCESTRING(ParametresInternet_RS_Nom, u"Nom :");

@@ -365,9 +365,12 @@ TAffichageServeur TCommandesServeurPrincipal::Affichage() const {
     a.Verrouille = FModele.Verrouille();
     if (!DepuisConnexionPrete()) {
         const TEtat etat = FModele.Etat();
-        a.TexteEtat = etat == TEtat::EnRechercheDuControleur || etat == TEtat::EnCoursDeConnexion
-                          ? LoadResString(CommandesServeur_RS_EnRecherche)
-                          : LoadResString(CommandesServeur_RS_Deconnecte);
+        const bool recherche = etat == TEtat::EnRechercheDuControleur || etat == TEtat::EnCoursDeConnexion;
+        a.TexteEtat = recherche ? LoadResString(CommandesServeur_RS_EnRecherche)
+                                : LoadResString(CommandesServeur_RS_Deconnecte);
+        // Disconnected, the window says why.
+        if (!recherche && !FModele.RaisonDeconnexion().isEmpty())
+            a.TexteEtat += QStringLiteral(" : ") + FModele.RaisonDeconnexion();
     } else {
         a.TitreNoir = true;
         a.TexteEtat = LoadResString(CommandesServeur_RS_Connecte);

@@ -221,6 +221,10 @@ bool TCourrierAssistance::EnvoyerMailAssistance(const TypeParametresSmtp& AParam
 }
 
 bool TCourrierAssistance::VerificationConnectionInternet(TypeParametresSmtp& AParametres) {
+    ChargerParametresSmtp(AParametres);
+    if (AParametres.SontIncomplets())
+        MessageSimple(true, LoadResString(CourrierAssistance_RS_PourquoiParametres),
+                      LoadResString(CourrierAssistance_RS_Titre), MS_Information, MS_BoutonsOK);
     for (;;) {
         try {
             ObtenirParametresSmtp(AParametres);

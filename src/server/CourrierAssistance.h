@@ -53,7 +53,11 @@ ORV_RESOURCESTRING(CourrierAssistance_RS_TlsExige,
                    u"paramètres de connexion.");
 ORV_RESOURCESTRING(CourrierAssistance_RS_EchecTest, u"La connexion avec le serveur SMTP a échoué (%s).");
 ORV_RESOURCESTRING(CourrierAssistance_RS_CompleterParametres,
-                   u"Veuillez compléter vos paramètres de connexion.");
+                   u"Veuillez compléter vos paramètres de messagerie.");
+// Said before the mail settings open for a question: why a question needs them.
+ORV_RESOURCESTRING(CourrierAssistance_RS_PourquoiParametres,
+                   u"Votre question part par e-mail vers le service d'assistance : complétez d'abord les "
+                   u"paramètres d'envoi des e-mails du serveur.");
 ORV_RESOURCESTRING(CourrierAssistance_RS_FichiersAnnexes,
                    u"Voulez-vous joindre les fichiers annexes à la base ?");
 ORV_RESOURCESTRING(CourrierAssistance_RS_EnvoiBase, u"Envoi de la base à l'assistance");

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int cLargeurColonneAdresse = 110;
 constexpr int cLongueurAdresseSecurite = 15;  // "255.255.255.255"
+constexpr int cLignesVisiblesMinimum = 2;     // ranges a list shows without scrolling
 
 IAdminParametresSecuriteClientServeur* ParametresEnregistres(
     IAdminParametresSecuriteClientServeur* AParametres) {
@@ -54,6 +55,8 @@ public:
     }
     // A range is one pass over its two cells.
     std::optional<bool> SurTerminerCreation() override { return false; }
+    // The range typed shows at once: while a cell was being typed its rows could not change.
+    void SurTerminerEdition() override { FFiche.Actualiser(); }
 
 private:
     TFicheParametreSecuriteClientServeur& FFiche;
@@ -152,7 +155,8 @@ TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(
     auto* privilegiees = new QVBoxLayout(GroupBoxPrivilegiees);
     privilegiees->setContentsMargins(8, 20, 8, 8);
     privilegiees->addWidget(CreerListe(GroupBoxPrivilegiees, TypeListeSecurite::Privilegiees,
-                                       "TarquoStringListAdressesPrivilegieesClient"));
+                                       "TarquoStringListAdressesPrivilegieesClient"),
+                            1);
     adresses->addWidget(GroupBoxPrivilegiees, 0, 1);
 
     const auto coche = [this](QWidget* AParent, QLayout* ADisposition, TypeFiltreSecurite AFiltre,
@@ -252,8 +256,11 @@ TKXSkinListe* TFicheParametreSecuriteClientServeur::CreerListe(QWidget* AParent,
     liste->setObjectName(QString::fromLatin1(ANom));
     liste->SetEvenements(FEvenements[size_t(AListe)].get());
     liste->SetScrollBars(false, true);
-    liste->setMinimumHeight(50);
     TTarquoStringList* grille = liste->Liste();
+    // The lists ranges are typed in show the titles, the new row and two ranges at least; the
+    // filters' lists keep their former height, so that the window at its default size holds all.
+    const bool saisie = AListe == TypeListeSecurite::Controlees || AListe == TypeListeSecurite::Privilegiees;
+    liste->setMinimumHeight(saisie ? grille->DefaultRowHeight() * (2 + cLignesVisiblesMinimum) + 4 : 50);
     // The titles and the new row are fixed; the grid needs a row beyond them first.
     grille->SetFixedCols(0);
     grille->SetRowCount(3);

@@ -61,7 +61,10 @@ TAffichageParametresServeur AffichageParametresServeur(const TEtatParametresServ
     a.HautTexte = AEtat.BaseChargee ? 40 : 20;
     a.TexteServeur = LoadResString(AEtat.BaseChargee ? ParametresServeur_RS_TexteBaseChargee
                                                      : ParametresServeur_RS_TexteSansBase);
-    if (AEtat.AdresseServeur != 0) a.AdresseServeur = TIPAddress::EnChaine(AEtat.AdresseServeur);
+    // A profile that names no host is served on this machine: its address is what the
+    // clients are given, not an empty label.
+    a.AdresseServeur =
+        AEtat.AdresseServeur != 0 ? TIPAddress::EnChaine(AEtat.AdresseServeur) : AEtat.AdresseMachine;
     a.PortServeur = AEtat.PortServeur;
     return a;
 }
@@ -250,6 +253,11 @@ TEtatParametresServeur TFicheParametresServeur::EtatCourant() const {
         e.AdresseServeur = profil.AdresseHote.Adresse;
         e.PortServeur = profil.PortTcpEcoute;
     }
+    for (const QString& a : AdressesLocales())
+        if (!a.startsWith(u"127."_qs)) {
+            e.AdresseMachine = a;
+            break;
+        }
     return e;
 }
 

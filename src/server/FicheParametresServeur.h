@@ -61,6 +61,7 @@ struct TEtatParametresServeur {
     bool RechercheUdp = true;
     QString PortUdp, PortTcp, Adresse;  // the current set's
     uint32_t AdresseServeur = 0;        // the served planning's host, network order; 0 = unknown
+    QString AdresseMachine;             // this machine's first address but loopback; empty: none
     QString PortServeur;                // its listening TCP port
 };
 
@@ -77,7 +78,7 @@ struct TAffichageParametresServeur {
     bool AdressesVisibles = false;  // the five labels of KXGroupBoxServeur
     int HautTexte = 20;             // LabelServeurTexte's top
     QString TexteServeur;
-    QString AdresseServeur;  // "%d.%d.%d.%d", empty when unknown
+    QString AdresseServeur;  // "%d.%d.%d.%d": the profile's host, else this machine's; empty when neither
     QString PortServeur;
 };
 TAffichageParametresServeur AffichageParametresServeur(const TEtatParametresServeur& AEtat);

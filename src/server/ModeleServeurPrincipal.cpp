@@ -347,6 +347,7 @@ void TModeleServeurPrincipal::ChangerEtat(TypeEtat AEtat) {
     if (AEtat != ConnexionPrete) FTimerNouvelEssai->SetActif(false);
     Tracer(Format(LoadResString(ModeleServeurPrincipal_RS_ChangementEtat), {NomEtat(FEtat), NomEtat(AEtat)}));
     FEtat = AEtat;
+    if (AEtat >= ConnecteAuControleur) FRaisonDeconnexion.clear();
     ActualiserNomPlanningSecurite();
     if (!FDestruction) DemanderIdle();
     if (!FDestruction && ActualiserAffichage) ActualiserAffichage(false);
@@ -1170,6 +1171,39 @@ void TModeleServeurPrincipal::DeconnexionApplicative(uint8_t AMode, TDateTime AD
     }
 }
 
+QString TexteErreurSocketServeur(int ACode) {
+    switch (ACode) {
+        case platform::cSocketErreurConnexionRefusee:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketRefusee);
+        case platform::cSocketErreurDelaiDepasse:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketDelai);
+        case platform::cSocketErreurHoteInaccessible:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketHoteInaccessible);
+        case platform::cSocketErreurReseauInaccessible:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketReseauInaccessible);
+        case platform::cSocketErreurReseauHorsService:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketReseauHorsService);
+        case platform::cSocketErreurConnexionReinitialisee:
+        case platform::cSocketErreurConnexionAbandonnee:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketCoupee);
+        case platform::cSocketErreurFerme:
+        case platform::cSocketErreurNonConnecte:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketFermee);
+        case platform::cSocketErreurHoteInconnu:
+        case platform::cSocketErreurPasDeDonnees:
+        case platform::cSocketErreurIrrecuperable:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketAdresseInconnue);
+        case platform::cSocketErreurEssayerPlusTard:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketResolution);
+        case platform::cSocketErreurAdresseIndisponible:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketAdresseIndisponible);
+        case platform::cSocketErreurAcces:
+            return LoadResString(ModeleServeurPrincipal_RS_SocketAcces);
+        default:
+            return Format(LoadResString(ModeleServeurPrincipal_RS_SocketAutre), {ACode});
+    }
+}
+
 void TModeleServeurPrincipal::ErreurSocket(int AGenre, int& ACode) {
     QString titre, texte;
     switch (AGenre) {
@@ -1193,8 +1227,10 @@ void TModeleServeurPrincipal::ErreurSocket(int AGenre, int& ACode) {
             texte = LoadResString(ModeleServeurPrincipal_RS_ServeurInaccessible);
             break;
     }
+    // Kept before the state changes, so that the window shows it with "Déconnecté".
+    if (!texte.isEmpty()) FRaisonDeconnexion = TexteErreurSocketServeur(ACode);
     ChangerEtat(FModeService ? DeconnecteDuControleur : SuspendreRecherche);
-    if (!texte.isEmpty()) MessageTemporise(titre, Format(texte, {ACode}));
+    if (!texte.isEmpty()) MessageTemporise(titre, Format(texte, {TexteErreurSocketServeur(ACode)}));
     ACode = 0;
 }
 

@@ -102,16 +102,27 @@ ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AccesSuspendu, u"Accès au Contrôl
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_NonAutoriseMachine,
                    u"Vous n'êtes pas autorisé à lancer %s depuis cette machine.");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConnexionInterrompue, u"Connexion interrompue");
-ORV_RESOURCESTRING(
-    ModeleServeurPrincipal_RS_ServeurInaccessible,
-    u"Le serveur n'est plus accessible (erreur n° %d).\r\nVérifiez :\r\n- le fonctionnement du "
-    u"réseau\r\n- le fonctionnement du serveur");
+// The reason is said in words (TexteErreurSocketServeur), not as a socket error number.
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ServeurInaccessible,
+                   u"Le serveur n'est plus accessible (%s).\r\nVérifiez :\r\n- le fonctionnement du "
+                   u"réseau\r\n- le fonctionnement du serveur");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ServeurIntrouvable,
-                   u"Le serveur est introuvable (erreur n° %d).\r\nVérifiez :\r\n- les paramètres de "
-                   u"connexion\r\n- l'état du serveur\r\n- la configuration du  réseau");
-ORV_RESOURCESTRING(
-    ModeleServeurPrincipal_RS_AdresseInconnue,
-    u"Adresse de connexion inconnue (erreur n° %d).\r\nVérifiez :\r\n- les paramètres saisis.");
+                   u"Le serveur est introuvable (%s).\r\nVérifiez :\r\n- les paramètres de "
+                   u"connexion\r\n- l'état du serveur\r\n- la configuration du réseau");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_AdresseInconnue,
+                   u"Adresse de connexion inconnue (%s).\r\nVérifiez :\r\n- les paramètres saisis.");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketRefusee, u"connexion refusée");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketDelai, u"aucune réponse dans le délai");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketHoteInaccessible, u"poste injoignable");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketReseauInaccessible, u"réseau injoignable");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketReseauHorsService, u"réseau hors service");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketCoupee, u"connexion coupée");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketFermee, u"connexion fermée");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketAdresseInconnue, u"nom ou adresse inconnu");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketResolution, u"nom introuvable pour le moment");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketAdresseIndisponible, u"adresse indisponible sur ce poste");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketAcces, u"accès refusé par le système");
+ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_SocketAutre, u"erreur réseau inattendue (code %d)");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ErreurReseau, u"Erreur réseau");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ControleurIncompatible,
                    u"Le contrôleur choisi n'est pas compatible avec un %s.");
@@ -138,6 +149,9 @@ ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ConnexionControleurEnCours,
                    u"Connexion au Contrôleur Orvelane en cours ...");
 ORV_RESOURCESTRING(ModeleServeurPrincipal_RS_ControleurAutreQue,
                    u"Identifiants réservés au contrôleur %s : rien n'est envoyé à %s");
+
+// Why a socket failed, in words, from its error code (the sockets layer's numbering).
+QString TexteErreurSocketServeur(int ACode);
 
 // What the controller link is pointed at: the current network parameters.
 struct TParametresLienControleur {
@@ -265,6 +279,8 @@ public:
     // link came back, their former numbers mean nothing there).
     void RedemanderIdentsConnexionsClients();
     uint32_t IdentProfilServeurEnService() const { return FIdentProfilServeurEnService; }
+    // Why the controller link last failed, in words; empty once connected again.
+    const QString& RaisonDeconnexion() const { return FRaisonDeconnexion; }
     // The three declarations to the controller; false when the call failed.
     bool ModifierPlanningCharge(uint32_t AIdent, bool ACharge, const QString& ANomPosteHote);
     bool ModifierPlanningEnService(uint32_t AIdent, bool AEnService);
@@ -502,6 +518,7 @@ private:
     std::unique_ptr<IMinuterie> FTimerSynchronisation;
 
     TypeEtat FEtat = SuspendreRecherche;
+    QString FRaisonDeconnexion;
     bool FConnexionSuspendue = false;
     bool FLoginDejaSaisi = false;
     bool FEnCoursDIdle = false;

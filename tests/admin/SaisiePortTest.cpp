@@ -57,7 +57,8 @@ TEST(SaisiePort, ClassifiesPortsAndShowsTheirMessage) {
                 EXPECT_TRUE(messages->Messages.isEmpty());
             } else {
                 ASSERT_EQ(messages->Messages, QStringList{c.Message});
-                EXPECT_EQ(messages->Genres.first(), MS_Information);
+                // A refused port is an error; a remark on an accepted one is information.
+                EXPECT_EQ(messages->Genres.first(), c.Accepte ? MS_Information : MS_Erreur);
                 EXPECT_EQ(messages->Boutons.first(), MS_BoutonsOK);
                 EXPECT_TRUE(messages->Titres.first().isEmpty());
                 EXPECT_EQ(messages->Controles.first(), nullptr);

@@ -301,6 +301,13 @@ TEST(FenetreAdministrationServie, TheUsersFrameOpensTheTextAndDirectoryImportsOf
     ASSERT_TRUE(AttendreSortieLancement(
         l.Serveur, l.Erreurs, "Dialogue : \"Choisissez le fichier \xc3\xa0 importer\"", true, 60000))
         << l.Erreurs.toStdString();
+    // The chooser as a person sees it: its columns in French (the capture shows them).
+    QImage choix;
+    EXPECT_TRUE(AttendreQue([&] {
+        choix = x.Grab(fichier);
+        return !choix.isNull() && choix != ecran;
+    }));
+    choix.save(captures.filePath(u"bureau_choix_fichier.png"_qs));
     ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, texte}));
     ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
     ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs,

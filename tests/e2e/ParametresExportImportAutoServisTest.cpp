@@ -18,6 +18,7 @@
 #include "admin/FichesParametresAuto.h"
 #include "e2e/FenetreServie.h"
 #include "exchange/screens/FrameExportSelectionChamps.h"
+#include "exchange/screens/FrameImportSelectionChamps.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
@@ -305,6 +306,12 @@ TEST_F(ParametresAutoServis, TheImportDialogOpensOnTheTeachersAndStoresTheDataFi
         fiche->ChoisirFichier(donnees);  // named without extension
         EXPECT_EQ(fiche->EditChemin1Etab->text(), donnees + u".txt"_qs);
         EXPECT_TRUE(m.Modifie);
+        // A file without byte-order mark is read in the encoding ticked.
+        EXPECT_TRUE(fiche->RBAscii->Checked());
+        EXPECT_EQ(fiche->FrameChamps->Modele().Cellule(u"2"_qs, 1).Texte, u"ZoÃ©"_qs);
+        fiche->RBUTF8->SetChecked(true);
+        EXPECT_EQ(m.Encodage(), TypeEncodageFichier::TEF_Utf8);
+        EXPECT_EQ(fiche->FrameChamps->Modele().Cellule(u"2"_qs, 1).Texte, u"Zoé"_qs);
         CapturerParametresAuto(*fiche, "parametres_import_enseignants.png");
         // "Valider" with the save dialog cancelled still stores the file chosen.
         test::ReponsesAuxDialoguesFichiers annulation({[](QFileDialog& d) { d.reject(); }});

@@ -309,6 +309,13 @@ TEST(SimulationImport, SourceSettingsAreReadWrittenAndCheckedForTheirType) {
     EXPECT_EQ(relue.ViewSourceTxt()->FNombreLignesASimuler, -1);
     EXPECT_TRUE(relue.ViewSourceTxt()->FMasquerChampsIgnores);
 
+    // Settings saved before the encoding was chosen read their files in the ANSI code page.
+    EXPECT_EQ(relue.ViewSourceTxt()->FEncodage, TypeEncodageFichier::TEF_ANSI);
+    txt->FEncodage = TypeEncodageFichier::TEF_Utf8;
+    vue.EcrireOptions(general);
+    relue.LireOptions(general);
+    EXPECT_EQ(relue.ViewSourceTxt()->FEncodage, TypeEncodageFichier::TEF_Utf8);
+
     TProprietes mauvais;
     mauvais.Affecter(u"TOUTVOIR", u"oui"_qs);
     EXPECT_THROW(relue.LireOptions(mauvais), EExceptionProprieteTypeMismatch);
@@ -321,6 +328,52 @@ TEST(SimulationImport, SourceSettingsAreReadWrittenAndCheckedForTheirType) {
     EXPECT_EQ(vue.GetExtensionSource(), u"txt"_qs);
     EXPECT_EQ(vue.GetFiltreSource(),
               u"Fichier texte (*.txt) |*.txt|Fichier CSV (*.csv) |*.csv|Autre format texte |*.*|"_qs);
+}
+
+TEST(SimulationImport, ASourceReadsTheEncodingItsFileDeclaresElseTheChosenOne) {
+    using E = TypeEncodageFichier;
+    const QByteArray utf16(
+        "\xFF\xFE"
+        "L\0e\0f\0\xE8\0v\0r\0e\0;\0Z\0o\0\xE9\0",
+        24);
+    const struct {
+        const char* Nom;
+        QByteArray Octets;
+        E Choisi;
+        QStringList Lus;
+    } cas[] = {
+        {"UTF-8 with its mark, ANSI chosen",
+         "\xEF\xBB\xBFLef\xC3\xA8vre;Zo\xC3\xA9\r\n",
+         E::TEF_ANSI,
+         {u"Lefèvre"_qs, u"Zoé"_qs}},
+        {"UTF-8 without mark, chosen",
+         "Lef\xC3\xA8vre;Zo\xC3\xA9\r\n",
+         E::TEF_Utf8,
+         {u"Lefèvre"_qs, u"Zoé"_qs}},
+        {"Latin-1, ANSI chosen", "Lef\xE8vre;Zo\xE9\r\n", E::TEF_ANSI, {u"Lefèvre"_qs, u"Zoé"_qs}},
+        {"UTF-16 with its mark, UTF-8 chosen", utf16, E::TEF_Utf8, {u"Lefèvre"_qs, u"Zoé"_qs}},
+        // The choice is obeyed: UTF-8 read as ANSI is what the person sees, and mends.
+        {"UTF-8 without mark, ANSI chosen",
+         "Lef\xC3\xA8vre;Zo\xC3\xA9\r\n",
+         E::TEF_ANSI,
+         {u"LefÃ¨vre"_qs, u"ZoÃ©"_qs}},
+    };
+    for (const auto& c : cas) {
+        TViewImportSimulation vue(tsiTexteAvecSeparateur);
+        vue.ViewSourceTxt()->FSeparateurChamps = u';';
+        vue.ViewSourceTxt()->FAvecEntete = false;
+        vue.ViewSourceTxt()->FEncodage = c.Choisi;
+        QBuffer flux;
+        flux.setData(c.Octets);
+        ASSERT_TRUE(flux.open(QIODevice::ReadOnly));
+        vue.SetFichier(&flux, u"noms.csv"_qs);
+        const std::unique_ptr<TSourceImport> source = vue.InitSourceImport(false);
+        ASSERT_TRUE(source) << c.Nom;
+        source->InitialiserSource();
+        const std::unique_ptr<QStringList> ligne = source->GetEntreeCourante();
+        ASSERT_TRUE(ligne) << c.Nom;
+        EXPECT_EQ(*ligne, c.Lus) << c.Nom;
+    }
 }
 
 class ExportSimule : public TExport {

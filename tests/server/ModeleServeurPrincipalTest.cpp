@@ -1,6 +1,10 @@
 // The main window's start-up sequence against the controller's stand-in, in process on
 // loopback: from the search to the planning in service, and each way it stops short.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -19,6 +23,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/ControleurEssai.h"
 #include "placement/model/JournalOperationsCours.h"
+#include "server/CommandesServeurPrincipal.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/AutorisationEssai.h"
@@ -278,6 +283,55 @@ TEST(ModeleServeurPrincipal, AnInactiveServerWithoutTheControllerMeansTheSearchI
     EXPECT_EQ(b.Traces.last(),
               QStringLiteral("Changement d'état DeconnecteDuControleur -> RechercheSuspendue"));
     EXPECT_EQ(TModeleServeurPrincipal::NomEtat(200), QStringLiteral("???"));
+}
+
+namespace {
+
+// A loopback port nobody listens on: bound once by the system's choice, then released.
+uint16_t PortSansEcoute() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t l = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+TEST(ModeleServeurPrincipal, AnUnreachableControllerIsSaidInWordsOnTheWindowAndInTheJournal) {
+    TBancModeleServeur b;
+    TParametresLienControleur p;
+    p.RechercheUdp = false;
+    p.Adresse = QStringLiteral("127.0.0.1");
+    p.PortTcp = QString::number(PortSansEcoute());
+    b.Modele = std::make_unique<TModeleServeurPrincipal>(b.Evenements, p, PlanningEssai, false,
+                                                         [&](const QString& l) { b.Traces << l; });
+    b.Modele->Installer();
+    ASSERT_TRUE(b.AttendreTrace(u"Le serveur est introuvable (connexion refusée)."_qs))
+        << b.Traces.join(u'\n').toStdString();
+    EXPECT_EQ(b.Modele->RaisonDeconnexion(), u"connexion refusée"_qs);
+    TCommandesServeurPrincipal commandes(*b.Modele);
+    EXPECT_EQ(commandes.Affichage().TexteEtat, u"Déconnecté : connexion refusée"_qs);
+    const QString traces = b.Traces.join(u'\n');
+    EXPECT_FALSE(traces.contains(u"erreur n°"_qs)) << traces.toStdString();
+    EXPECT_FALSE(traces.contains(u"du  réseau"_qs)) << traces.toStdString();
+}
+
+TEST(ModeleServeurPrincipal, SocketErrorsAreNamedInWords) {
+    const struct {
+        int Code;
+        const char16_t* Texte;
+    } cas[] = {{platform::cSocketErreurConnexionRefusee, u"connexion refusée"},
+               {platform::cSocketErreurDelaiDepasse, u"aucune réponse dans le délai"},
+               {platform::cSocketErreurHoteInconnu, u"nom ou adresse inconnu"},
+               {platform::cSocketErreurConnexionReinitialisee, u"connexion coupée"},
+               {4242, u"erreur réseau inattendue (code 4242)"}};
+    for (const auto& c : cas)
+        EXPECT_EQ(TexteErreurSocketServeur(c.Code), QString::fromUtf16(c.Texte)) << c.Code;
 }
 
 namespace {

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QImage>
 #include <QSet>
+#include <QTest>
 
 #include "foundation/runtime/Minuterie.h"
 #include "server/EcransSecuriteClientServeur.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/GroupBox.h"
@@ -172,6 +174,36 @@ TEST(ParametreSecuriteClientServeurFrame, ARangeIsTypedInTwoCellsAndAnInvalidAdd
     // Deleting the row writes the text without it.
     fiche.Modele().SupprimerLigne(privilegiees, 0);
     EXPECT_EQ(e.Parametres->GetTexteParametres(), cEntete.arg(3).arg(1).arg(0) + u';');
+}
+
+TEST(ParametreSecuriteClientServeurFrame, ARangeTypedInTheGridShowsAtOnceInAListOfSeveralRows) {
+    test::MessagesSimplesTemoin messages;
+    SecuriteEssai e(cEntete.arg(3).arg(1).arg(0) + u';');
+    TFicheParametreSecuriteClientServeur fiche(nullptr, e.Parametres);
+    fiche.resize(900, 520);
+    fiche.show();
+    TTarquoStringList& grille = *fiche.Listes[size_t(TypeListeSecurite::Privilegiees)]->Liste();
+    {
+        std::deque<test::ReponsesAuxSaisiesEnPlace::TReponseSaisie> reponses;
+        for (const QString& texte : {u"10.0.0.1"_qs, u"10.0.0.20"_qs})
+            reponses.push_back([texte](QLineEdit& AEdit) {
+                AEdit.setText(texte);
+                QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(&AEdit, &entree);
+            });
+        test::ReponsesAuxSaisiesEnPlace saisies(std::move(reponses));
+        QTest::mouseClick(grille.viewport(), Qt::LeftButton, {},
+                          grille.RectCellule(0, grille.LigneCreation()).center());
+    }
+    EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        e.Parametres->GetTexteParametres().contains(Ip(u"10.0.0.1"_qs, u"10.0.0.20"_qs, cPrivilegiee)));
+    EXPECT_EQ(grille.RowCount(), grille.FixedRows() + 1) << "shown without leaving the tab";
+    // The lists ranges are typed in show their titles, their new row and two ranges.
+    for (const auto liste : {TypeListeSecurite::Controlees, TypeListeSecurite::Privilegiees}) {
+        TTarquoStringList& l = *fiche.Listes[size_t(liste)]->Liste();
+        EXPECT_GE(l.viewport()->height(), l.DefaultRowHeight() * (2 + 2)) << int(liste);
+    }
 }
 
 TEST(ParametreSecuriteClientServeurFrame, TheControlledListShowsKind4ByInterdictionAndKind2ByAuthorisation) {

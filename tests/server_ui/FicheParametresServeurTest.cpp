@@ -64,6 +64,11 @@ TEST(FicheParametresServeur, ConnectedOnlyTheConnectButtonIsEnabledAndTheAddress
     EXPECT_EQ(a.AdresseServeur, u"192.168.1.5"_qs);
     EXPECT_EQ(a.PortServeur, u"49301"_qs);
     EXPECT_TRUE(AffichageParametresServeur({}).AdresseServeur.isEmpty()) << "an unknown host shows nothing";
+    // A profile without host address is served here: the machine's address is shown.
+    e.AdresseMachine = u"10.1.2.3"_qs;
+    EXPECT_EQ(AffichageParametresServeur(e).AdresseServeur, u"192.168.1.5"_qs) << "the profile's first";
+    e.AdresseServeur = 0;
+    EXPECT_EQ(AffichageParametresServeur(e).AdresseServeur, u"10.1.2.3"_qs);
 }
 
 TEST(FicheParametresServeur, AnAddressThatParsesIsKeptAsTypedAndAnyOtherGoesThroughTheMask) {

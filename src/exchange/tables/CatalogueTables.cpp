@@ -631,7 +631,9 @@ std::unique_ptr<TSourceImport> TViewImportSimulationOV::InitSourceImport(bool AE
         tampon.open(QIODevice::WriteOnly);
         TEcrivainTexte ecrivain(&tampon, TEncoding::Unicode());
         FSourceTxt->CopierLignesIgnorees(ecrivain);
-        const QString texte = TEncoding::Unicode()->GetString(tampon.data());
+        // The writer began the buffer with its byte-order mark: decoded past it, or the mark
+        // would reach the ".err" file, which is UTF-8 without one.
+        const QString texte = DecoderTexte(tampon.data(), TEncoding::Unicode());
         for (const QString& l : texte.split(u"\r\n"_qs, Qt::SkipEmptyParts)) Tracer(FStreamErr.get(), l);
     }
     return source;

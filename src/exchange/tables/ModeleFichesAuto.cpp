@@ -55,7 +55,7 @@ TParametresTaches* Taches(TBaseXiOV* ABase) {
 }
 
 void ConfigurationIncomplete(const QString& AMessage) {
-    MessageSimple(true, AMessage, LoadResString(FichesAuto_RS_ConfigurationIncomplete), MS_Information,
+    MessageSimple(true, AMessage, LoadResString(FichesAuto_RS_ConfigurationIncomplete), MS_Erreur,
                   MS_BoutonsOK);
 }
 
@@ -526,6 +526,16 @@ bool TModeleFicheNewImport::AvecEntete() const {
 
 void TModeleFicheNewImport::SetAvecEntete(bool AValeur) {
     if (TViewSourceImportTxt* v = FSource.ViewSourceTxt()) v->FAvecEntete = AValeur;
+    Modifie = true;
+}
+
+TypeEncodageFichier TModeleFicheNewImport::Encodage() const {
+    const TViewSourceImportTxt* v = FSource.ViewSourceTxt();
+    return v ? v->FEncodage : TypeEncodageFichier::TEF_ANSI;
+}
+
+void TModeleFicheNewImport::SetEncodage(TypeEncodageFichier AEncodage) {
+    if (TViewSourceImportTxt* v = FSource.ViewSourceTxt()) v->FEncodage = AEncodage;
     Modifie = true;
 }
 

@@ -264,6 +264,9 @@ public:
     void SetIndexLignesIgnorees(int AIndex);
     // The lines the source skips: none with the header box off.
     int LignesIgnorees() const;
+    // How the data file is read when it has no byte-order mark.
+    TypeEncodageFichier Encodage() const;
+    void SetEncodage(TypeEncodageFichier AEncodage);
     QString SeparateurListe() const;
     void SetSeparateurListe(const QString& ATexte);
     bool AvecFichiersLog() const { return FSource.AvecFichierDeLog(); }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "admin/APropos.h"
 #include "admin/InformationImportAuto.h"
@@ -99,6 +101,15 @@ TEST(AProposBase, ListsTheCountsAndShowsTheImportsHistoryOnlyWithImports) {
         EXPECT_TRUE(lignes.contains(u"Récapitulatif des principales données :"_qs));
         EXPECT_TRUE(lignes.at(1).startsWith(u"Version de la base :\t"_qs));
         EXPECT_TRUE(lignes.at(2).startsWith(u"Dernière modification :\t"_qs));
+        EXPECT_TRUE(lignes.contains(u" - 0 ensembles de contenus"_qs));
+        // Each value one tab after its label, the tab stop past the widest label.
+        const auto emplacement = std::find_if(
+            lignes.begin(), lignes.end(), [](const QString& l) { return l.startsWith(u"Emplacement :"_qs); });
+        if (emplacement != lignes.end()) EXPECT_FALSE(emplacement->contains(u"\t\t"_qs));
+        const QFontMetrics mesure = boite.MemoCarteIdentite->fontMetrics();
+        for (const QString& l :
+             {u"Version de la base :"_qs, u"Dernière modification :"_qs, u"Emplacement :"_qs})
+            EXPECT_GT(boite.MemoCarteIdentite->tabStopDistance(), mesure.horizontalAdvance(l));
         EXPECT_EQ(boite.BtnFermer->Caption(), u"&Fermer"_qs);
         hauteurSans = boite.ClientHeight();
     }

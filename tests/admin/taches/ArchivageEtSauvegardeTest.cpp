@@ -183,6 +183,21 @@ TEST(ArchivageEtSauvegarde, TheSpaceMessageCountsTheArchivesAgainstTheFreeSpace)
     ASSERT_EQ(lignes.size(), 4);
     EXPECT_EQ(lignes[1], u"Espace disque nécessaire pour archiver 2 bases : 8 Ko"_qs);
     EXPECT_EQ(lignes[3], u"L'emplacement choisi ne permettra pas de faire autant d'archives."_qs);
+    // No folder chosen: no free space of nothing.
+    EXPECT_EQ(m.MessageEspaceArchives(4096, QString(), 0).split(u"\r\n"_qs).mid(2),
+              (QStringList{u"Aucun répertoire d'archivage n'est choisi."_qs,
+                           u"Choisissez-en un pour connaître l'espace disponible."_qs}));
+}
+
+TEST(ArchivageEtSauvegarde, ANumberOfArchivesNeverSetShowsTheDefaultTheDialogAccepts) {
+    EXPECT_EQ(TModeleArchivageEtSauvegarde().Archivage.NombreArchives, 15u);
+    TypeParametresArchivage jamais, sept;
+    sept.NombreArchives = 7;
+    EXPECT_EQ(TModeleArchivageEtSauvegarde({}, jamais).Archivage.NombreArchives, 15u);
+    EXPECT_EQ(TModeleArchivageEtSauvegarde({}, sept).Archivage.NombreArchives, 7u);
+    QString message;
+    TModeleArchivageEtSauvegarde m({}, jamais);
+    EXPECT_TRUE(m.SaisirNombreArchives(u"abc"_qs, message)) << "the value kept is one the check accepts";
 }
 
 // The dialog over a served base, the administration context pointing at it, the parameter
@@ -326,11 +341,13 @@ TEST_F(FicheArchivageEtSauvegarde, TheNumberOfArchivesIsCheckedAndTheSpaceShown)
         ASSERT_EQ(messages->Messages.size(), 1);
         EXPECT_TRUE(messages->Messages[0].startsWith(
             u"Valeur invalide : vous devez saisir une valeur comprise entre"_qs));
+        EXPECT_EQ(messages->Genres[0], MS_Erreur) << "a refusal is an error";
         EXPECT_EQ(TextePanneau(fiche.PanelNbArchivesConservees), u"15"_qs);
         TaperDansSaisieEnPlace(u" 12"_qs);
         fiche.PanelNbArchivesConserveesClick();
         ASSERT_EQ(messages->Messages.size(), 2);
         EXPECT_EQ(messages->Titres[1], u"Archivage de la base !"_qs);
+        EXPECT_EQ(messages->Genres[1], MS_Information);
         EXPECT_TRUE(messages->Messages[1].contains(u"archiver 12 bases :"_qs))
             << messages->Messages[1].toStdString();
         EXPECT_EQ(TextePanneau(fiche.PanelNbArchivesConservees), u"12"_qs);

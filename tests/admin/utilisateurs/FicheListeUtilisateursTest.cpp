@@ -4,6 +4,7 @@
 // logins; the password dialog changes a password from the window's command.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -222,6 +223,8 @@ TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogFromTheWindowsCommand) {
     }});
     t.Commandes->Executer(TypeCommandeServeur::ModifierMotDePasse);
     EXPECT_TRUE(vu);
+    EXPECT_EQ(t.Messages->Messages.value(0), QStringLiteral("Le mot de passe a été modifié."))
+        << "the change is confirmed";
     TypeLoginCrypte l;
     l.DepuisChaine(u"MODIF");
     ASSERT_TRUE(AttendreQue([&] {
@@ -245,6 +248,15 @@ TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogsStatesAndItsGrab) {
     EXPECT_EQ(e.Etat(), 1);
     EXPECT_TRUE(e.POldPassword->isEnabled());
     EXPECT_FALSE(e.PNewPassword->isEnabled());
+    // Tab leaves the code for the current password, as Entrée does.
+    e.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+    e.PUserName->setFocus();
+    QTest::keyClick(e.PUserName, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), e.POldPassword)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " " +
+                                              QApplication::focusWidget()->metaObject()->className()
+                                        : std::string("none"));
     // A wrong current password, then Enter: refused, one try gone.
     QTest::keyClicks(e.POldPassword, QStringLiteral("faux"));
     QTest::keyClick(e.POldPassword, Qt::Key_Return);
@@ -284,7 +296,9 @@ TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogsStatesAndItsGrab) {
     verrouille.show();
     QTest::keyClicks(verrouille.PUserName, QStringLiteral("modif"));
     EXPECT_EQ(t.Messages->Messages.last(),
-              QStringLiteral("Le mot de passe de cet utilisateur n'est pas modifiable !"));
+              QStringLiteral("Le mot de passe de cet utilisateur n'est pas modifiable !\r\nSon mot de passe "
+                             "est verrouillé dans la liste des utilisateurs (colonne \"V\") ; un "
+                             "administrateur peut l'y déverrouiller."));
     EXPECT_EQ(verrouille.result(), int(mrCancel));
 }
 

@@ -13,11 +13,13 @@
 #include "admin/FicheMemo.h"
 #include "admin/ListeUtilisateursConnectes.h"
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Extensions.h"
 #include "peers/BancFenetreServeur.h"
 #include "peers/client/ClientEssai.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "support/BoucleEvenements.h"
+#include "support/JournauxTemoin.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -163,7 +165,11 @@ TEST_F(UtilisateursConnectesFenetre, TheWindowListsTheClientsAndReachesOnlyTheAc
                              uint32_t(Ligne(fiche, choix.Kx().IdentConnexion()) - liste->FixedRows())});
     fiche.ListeConnexionsSurSelection();
     EXPECT_TRUE(fiche.BtnEnvoyerMessage->isEnabled());
+    const Ref<TJournauxTemoin> journaux = Creer<TJournauxTemoin>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
     {
+        MessagesSimplesTemoin confirmation;
         ActionSurModale saisie([](QWidget* AModale) {
             auto* memo = dynamic_cast<TFicheMemo*>(AModale);
             ASSERT_NE(memo, nullptr);
@@ -171,7 +177,13 @@ TEST_F(UtilisateursConnectesFenetre, TheWindowListsTheClientsAndReachesOnlyTheAc
             memo->BtnValider->DeclencherClic();
         });
         fiche.BtnEnvoyerMessageClick();
+        // Said and journaled: the client choosing its base has no session to send to.
+        EXPECT_EQ(confirmation->Messages, QStringList{u"Le message a été envoyé à 1 utilisateur(s)."_qs});
     }
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    EXPECT_EQ(journaux->Evenements,
+              QStringList{u"Application|Informations|Message envoyé à 1 utilisateur(s) : Fin de séance|"
+                          u"Envoyer un message aux utilisateurs sélectionnés|0"_qs});
     ASSERT_TRUE(AttendreQue([&] { return !modif.MessagesRecus.isEmpty(); }));
     EXPECT_EQ(modif.MessagesRecus, QStringList{u"Fin de séance"_qs});
 

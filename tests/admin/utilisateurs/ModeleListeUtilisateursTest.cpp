@@ -171,6 +171,11 @@ TEST_F(ModeleListeUtilisateurs, TheCreationRowMakesAStandardUserWhoIsNoPotential
     ASSERT_TRUE(b.Controleur->Base().Utilisateurs()->EssayerLireArticle(NumeroMaitre(b, "MARTIN"), &maitre));
     EXPECT_FALSE(maitre.AdminPotentiel);
 
+    EXPECT_TRUE(m.LoginEnCreation.VersChaine().isEmpty()) << "made: the creation row forgets it";
+    // A login taken: the creation row shows the one refused, not the one made before.
+    EXPECT_EQ(m.CreerLogin(QStringLiteral("modif")).Texte, QStringLiteral("Identifiant déjà existant"));
+    EXPECT_EQ(m.LoginEnCreation.VersChaine(), QStringLiteral("MODIF"));
+
     // The same name and first name again: the base refuses the pair.
     ASSERT_FALSE(m.CreerLogin(QStringLiteral("martin2")));
     m.CreerNom(QStringLiteral("Martin"));

@@ -182,6 +182,26 @@ TEST_F(VuesCatalogueTest, TracesKeepTheHeaderThenTheLinesAValueProblemRejected) 
     EXPECT_FALSE(traces.contains(u"court"_qs)) << traces.toStdString();
 }
 
+TEST_F(VuesCatalogueTest, TheRejectedLinesFileStartsWithTheHeaderDecodedOnceInUtf8) {
+    const QString chemin = B.Dossier.filePath(u"eleves.csv"_qs);
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Pr\xC3\xA9nom;Nom\r\nZo\xC3\xA9;Lef\xC3\xA8vre\r\n");  // UTF-8 without mark
+    }
+    TViewImportSimulationOV source(tsiTexteAvecSeparateur);
+    source.ViewSourceTxt()->FSeparateurChamps = u';';
+    source.ViewSourceTxt()->FEncodage = TypeEncodageFichier::TEF_Utf8;
+    QFile flux(chemin);
+    ASSERT_TRUE(flux.open(QIODevice::ReadOnly));
+    source.SetFichierSource(&flux, chemin);
+    ASSERT_TRUE(source.InitSourceImport(false));
+    source.CloreFichiersLog();
+    QFile err(B.Dossier.filePath(u"eleves.err"_qs));
+    ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+    EXPECT_EQ(err.readAll(), QByteArray("Pr\xC3\xA9nom;Nom\r\n"));
+}
+
 TEST(CatalogueTables, SavedSettingsWithoutTracesTurnThemOff) {
     TViewImportSimulationOV source(tsiTexteAvecSeparateur);
     EXPECT_TRUE(source.AvecFichierDeLog());

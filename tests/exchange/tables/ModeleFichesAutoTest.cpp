@@ -449,6 +449,36 @@ TEST_F(FichesAutoTest, AChosenDataFileGetsTheDefaultExtensionAndMarksTheSettings
     EXPECT_TRUE(Bloc().GetImportAutoASCII(TypeImportAsciiAutomatique::tiaEnseignant).Actif);
 }
 
+TEST_F(FichesAutoTest, TheChosenEncodingReadsTheDataFileAndIsSavedWithTheFormat) {
+    const QString fichier = Dossier + u"profs.txt"_qs;
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("NOM;PRENOM\r\nLef\xC3\xA8vre;Zo\xC3\xA9\r\n");  // UTF-8 without mark
+    }
+    TModeleFicheNewImport m(Xi, *Servis);
+    m.Initialiser();
+    EXPECT_EQ(m.Encodage(), TypeEncodageFichier::TEF_ANSI);
+    m.ChoisirFichierDonnees(fichier);
+    m.ChoisirSeparateur(TypeSeparateurAffiche::PointVirgule);
+    m.Modifie = false;
+    m.SetEncodage(TypeEncodageFichier::TEF_Utf8);
+    EXPECT_TRUE(m.Modifie);
+    ASSERT_EQ(m.PreparerVisualisation().size(), 2);
+    const std::unique_ptr<TSourceImport> s = m.Source().InitSourceImport(true);
+    ASSERT_TRUE(s);
+    s->InitialiserSource();
+    const std::unique_ptr<QStringList> ligne = s->GetEntreeCourante();
+    ASSERT_TRUE(ligne);
+    EXPECT_EQ(*ligne, (QStringList{u"Lefèvre"_qs, u"Zoé"_qs}));
+
+    ASSERT_TRUE(m.Enregistrer(Dossier + u"profs.xml"_qs, nullptr));
+    TModeleFicheNewImport relu(Xi, *Servis);
+    relu.Initialiser();
+    EXPECT_EQ(relu.FichierFormat(), Dossier + u"profs.xml"_qs);
+    EXPECT_EQ(relu.Encodage(), TypeEncodageFichier::TEF_Utf8);
+}
+
 TEST_F(FichesAutoTest, TheImportOptionsShownFollowTheActiveTable) {
     TModeleFicheNewImport m(Xi, *Servis);
     m.Initialiser();

@@ -150,6 +150,32 @@ TEST_F(ImportsUtilisateursServis, TheTextImportCreatesAUserWhoLogsInWithTheImpor
     AttendreLogin(u"importe"_qs, u"sesame"_qs);
 }
 
+TEST_F(ImportsUtilisateursServis, TheTextImportReadsTheEncodingTickedAndSavesItWithTheFormat) {
+    QTemporaryDir d;
+    const QString fichier = d.filePath(u"utilisateurs.csv"_qs), format = d.filePath(u"format.xml"_qs);
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("login;nom\nlefevre;Lef\xC3\xA8vre\n");  // UTF-8 without mark
+    }
+    {
+        TFicheImportAsciiUtilisateurOV fiche(FenetreServeurPrincipale());
+        fiche.Preparer();
+        EXPECT_TRUE(fiche.RBAscii->Checked()) << "the ANSI code page unless chosen";
+        fiche.ChoisirSeparateur(u';');
+        ASSERT_TRUE(fiche.OuvrirSource(fichier));
+        EXPECT_EQ(fiche.FrameChamps->Modele().Cellule(u"2"_qs, 1).Texte, u"LefÃ¨vre"_qs);
+        fiche.RBUTF8->SetChecked(true);
+        EXPECT_FALSE(fiche.RBAscii->Checked());
+        EXPECT_EQ(fiche.FrameChamps->Modele().Cellule(u"2"_qs, 1).Texte, u"Lefèvre"_qs);
+        fiche.EnregistrerFormat(format);
+    }
+    TFicheImportAsciiUtilisateurOV relue(FenetreServeurPrincipale());
+    relue.Preparer();
+    relue.ChargerFormat(format);
+    EXPECT_EQ(relue.ViewSimulation->ViewSourceTxt()->FEncodage, TypeEncodageFichier::TEF_Utf8);
+}
+
 TEST_F(ImportsUtilisateursServis, ClosingWithAChangedFormatOffersToSaveItButCancellingDoesNot) {
     QTemporaryDir d;
     const QString format = d.filePath(u"MonFormat.xml"_qs);
@@ -215,7 +241,7 @@ TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsU
     InstallerVueModele(tenue);
     const auto remettreVue = qScopeGuard([] { InstallerVueModele({}); });
     EXPECT_FALSE(fiche.Connecter());
-    EXPECT_TRUE(messages->Titres.join(u'\n').contains(
+    EXPECT_TRUE(messages->Messages.join(u'\n').contains(
         u"Connexion impossible, vérifier les informations saisies."_qs));
     EXPECT_FALSE(fiche.BtnImporter->isEnabled());
 

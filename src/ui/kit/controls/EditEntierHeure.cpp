@@ -161,8 +161,14 @@ void TKXEditHeure::keyPressEvent(QKeyEvent* AEvent) {
     if (hasSelectedText()) setCursorPosition(selectionStart());
     QChar c = t[0];
     if (c.isDigit()) {
-        const int pos = cursorPosition();
+        int pos = cursorPosition();
         QString copie = displayText();
+        // After a click the cursor may stand past the minutes, where a digit has no place: it
+        // then starts the time again from its first digit.
+        if (pos >= copie.size()) {
+            pos = 0;
+            setCursorPosition(pos);
+        }
         if (pos >= copie.size()) {
             QLineEdit::keyPressEvent(AEvent);
             return;

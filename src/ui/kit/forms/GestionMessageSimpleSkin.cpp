@@ -5,12 +5,25 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "ui/kit/forms/Messages.h"
 #include "ui/kit/forms/MessagesAvecDelai.h"
 #include "ui/kit/skin/GestionSkin.h"
 
 namespace orv {
 
+ORV_RESOURCESTRING(GestionMessageSimpleSkin_RS_Erreur, u"Erreur");
+
 namespace {
+
+// An error (kind 3) is an information box that says it is an error: a refusal read under
+// "Information" is taken for news.
+// ATexte: a box of text (its caption names the product as the information box's does).
+TKXCustomBoiteDeDialogue* TitrerErreur(TKXCustomBoiteDeDialogue* ABoite, int AGenre, bool ATexte = true) {
+    if (AGenre != 3) return ABoite;
+    const QString erreur = LoadResString(GestionMessageSimpleSkin_RS_Erreur);
+    ABoite->SetCaption(ATexte ? CaptionNCheckBox(erreur) : TKXCustomMessage::CaptionMessage(erreur));
+    return ABoite;
+}
 
 TKXbsSkinData* SkinDataBoites() {
     const Ref<IGestionSkin> gestion = GestionSkin();
@@ -112,7 +125,8 @@ int TGestionMessageSimpleSkin::AfficherMessageSimple(bool AAfficher, const QStri
 
     if (auto* controle = qobject_cast<QWidget*>(AControle)) {
         // The control is the box's content while it shows, then goes back where it was.
-        TKXCustomBoiteDeDialogue* boite = CreerBoiteControle(AGenre, boutons, ATitre, skin);
+        TKXCustomBoiteDeDialogue* boite =
+            TitrerErreur(CreerBoiteControle(AGenre, boutons, ATitre, skin), AGenre, false);
         const QPointer<QWidget> parent = controle->parentWidget();
         const QRect geometrie = controle->geometry();
         const bool visible = !controle->isHidden();
@@ -132,7 +146,8 @@ int TGestionMessageSimpleSkin::AfficherMessageSimple(bool AAfficher, const QStri
         return resultat;
     }
 
-    TKXCustomBoiteDeDialogue* boite = CreerBoiteTexte(AGenre, boutons, ATitre, skin, false);
+    TKXCustomBoiteDeDialogue* boite =
+        TitrerErreur(CreerBoiteTexte(AGenre, boutons, ATitre, skin, false), AGenre);
     TKXCustomNCheckBox& choix = dynamic_cast<TAvecNCheckBox&>(*boite).NCheckBox();
     if (ALargeurAuto) choix.SetLargeur(LargeurAutomatique(AMessage, ATitre));
     if (AGenre == 0 || AGenre == 1 || AGenre == 3) choix.SetTitreMessage(ATitre);
@@ -144,8 +159,8 @@ void TGestionMessageSimpleSkin::AfficherMessageSimpleTemporise(const QString& AM
                                                                int ADelai, int AGenre, int ABoutons,
                                                                bool AAttendre) {
     AGenre &= 0xFF;
-    TKXCustomBoiteDeDialogue* boite =
-        CreerBoiteTexte(AGenre, TraduireBoutonsSimples(ABoutons), ATitre, SkinDataBoites(), true);
+    TKXCustomBoiteDeDialogue* boite = TitrerErreur(
+        CreerBoiteTexte(AGenre, TraduireBoutonsSimples(ABoutons), ATitre, SkinDataBoites(), true), AGenre);
     // The count starts here, just before the box shows.
     if (ADelai != 0) dynamic_cast<IDelai&>(*boite).SetDelai(unsigned(ADelai));
     TKXCustomNCheckBox& choix = dynamic_cast<TAvecNCheckBox&>(*boite).NCheckBox();

@@ -45,7 +45,8 @@ QString CaptionNCheckBox(const QString& AGenre) {
 
 TFrameNCheckBox::TFrameNCheckBox(QWidget* AOwner) : TKXFrame(AOwner) {
     resize(418, 279);
-    setFocusPolicy(Qt::TabFocus);
+    // The buttons hold the focus: Tab must not leave a box of one button on its text.
+    setFocusPolicy(Qt::NoFocus);
     FPanelMessages = new QWidget(this);
     FPanelMessages->setGeometry(0, 8, 345, 257);
     FPanelMessages->setFont(PoliceArial9Choix(false));

@@ -33,6 +33,8 @@ QFont PoliceDefautKit() {
 }
 
 bool InstallerTraductionsQt() {
+    // What Qt's dialogs describe by the default locale (the kinds of files) in French too.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     // Once per application: the translator lives as long as it does.
     static QTranslator* traducteur = nullptr;
     if (traducteur) return true;

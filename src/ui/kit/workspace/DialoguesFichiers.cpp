@@ -3,8 +3,10 @@
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QScreen>
 #include <QStandardPaths>
 #include <new>
@@ -12,6 +14,8 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/FonctionsChaines.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/MessageSimple.h"
 #include "platform/Fichiers.h"
 #include "platform/Shell.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"
@@ -32,6 +36,10 @@ ORV_RESOURCESTRING(DialoguesFichiers_RS_EnregistrerLesFichiers, u"Enregistrer le
 ORV_RESOURCESTRING(DialoguesFichiers_RS_Sous, u"sous");
 ORV_RESOURCESTRING(DialoguesFichiers_RS_EnregistrerDans, u"Enregistrer dans");
 ORV_RESOURCESTRING(DialoguesFichiers_RS_Valider, u"Valider");
+ORV_RESOURCESTRING(DialoguesFichiers_RS_Dossier, u"Dossier");
+ORV_RESOURCESTRING(DialoguesFichiers_RS_Lecteur, u"Lecteur");
+ORV_RESOURCESTRING(DialoguesFichiers_RS_Remplacer, u"Le fichier %s existe déjà.\nVoulez-vous le remplacer ?");
+ORV_RESOURCESTRING(DialoguesFichiers_RS_Enregistrer, u"Enregistrer");
 
 QStringList FiltresDialogue(const QString& AFiltre) {
     const QStringList morceaux = AFiltre.split(u'|');
@@ -68,9 +76,40 @@ void SupprimerDossierVide(const QString& ADossier) {
     platform::SystemeFichiers::Courant().SupprimerDossier(TPath::VersDisque(ADossier), erreur);
 }
 
+// The size, kind and date columns of the file list in French: Qt writes sizes and dates in the
+// process's locale, and its French translation lacks the kind of a folder.
+class TTextesFichiersFrancais : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& AIndex, int ARole) const override {
+        auto* fichiers = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (ARole != Qt::DisplayRole || !fichiers || AIndex.column() < 1 || AIndex.column() > 3)
+            return QIdentityProxyModel::data(AIndex, ARole);
+        // What the model already read of the entry: nothing here reaches the disk again.
+        const QModelIndex source = mapToSource(AIndex);
+        const bool dossier = fichiers->isDir(source);
+        const QLocale francais(QLocale::French, QLocale::France);
+        switch (AIndex.column()) {
+            case 1:
+                return dossier ? QString() : francais.formattedDataSize(fichiers->size(source));
+            case 2:
+                if (dossier)
+                    return LoadResString(fichiers->filePath(source) == u"/"_qs
+                                             ? DialoguesFichiers_RS_Lecteur
+                                             : DialoguesFichiers_RS_Dossier);
+                // A file's kind is its type's description, which follows the default locale
+                // (French, set by the kit).
+                return QIdentityProxyModel::data(AIndex, ARole);
+            default:
+                return francais.toString(fichiers->lastModified(source), QLocale::ShortFormat);
+        }
+    }
+};
+
 // Every dialog here is the toolkit's own, so that panels can be added and tests drive it.
 void Preparer(QFileDialog& ADialogue) {
     ADialogue.setOption(QFileDialog::DontUseNativeDialog);
+    ADialogue.setProxyModel(new TTextesFichiersFrancais(&ADialogue));
 }
 
 // Inserts a row for the upper panel above everything and one for the middle panel under
@@ -302,14 +341,29 @@ namespace {
 bool ExecuterDialogueFichier(QFileDialog& ADialogue, const QString& AFilter, const QString& AExtension,
                              const QString& AInitialRep, const QString& ATitre, const QString& ALabelButton,
                              QFileDialog::Options AOptions, const QString& ANomFile) {
-    ADialogue.setOptions(AOptions | QFileDialog::DontUseNativeDialog);
+    // The replacement is asked in the kit's box, not in Qt's own.
+    const bool confirmer = ADialogue.acceptMode() == QFileDialog::AcceptSave &&
+                           !AOptions.testFlag(QFileDialog::DontConfirmOverwrite);
+    ADialogue.setOptions(AOptions | QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    Preparer(ADialogue);
     if (!ALabelButton.isEmpty()) ADialogue.setLabelText(QFileDialog::Accept, ALabelButton);
     ADialogue.setDefaultSuffix(AExtension);
     ADialogue.setNameFilters(FiltresDialogue(AFilter));
     if (!AInitialRep.isEmpty()) ADialogue.setDirectory(AInitialRep);
     if (!ATitre.isEmpty()) ADialogue.setWindowTitle(ATitre);
     if (!ANomFile.isEmpty()) ADialogue.selectFile(ANomFile);
-    return ADialogue.exec() == QDialog::Accepted && !ADialogue.selectedFiles().isEmpty();
+    for (;;) {
+        if (ADialogue.exec() != QDialog::Accepted || ADialogue.selectedFiles().isEmpty()) return false;
+        const QString choisi = ADialogue.selectedFiles().constFirst();
+        if (!confirmer || !TFile::Exists(choisi)) return true;
+        const QString question =
+            Format(LoadResString(DialoguesFichiers_RS_Remplacer), {TPath::NomFichier(choisi)});
+        if (MessageSimple(true, question, LoadResString(DialoguesFichiers_RS_Enregistrer), MS_Question,
+                          MS_BoutonsOuiNon) == MS_ReponseOui)
+            return true;
+        // No: the same dialog again, on the same folder and name.
+        ADialogue.selectFile(choisi);
+    }
 }
 
 }  // namespace

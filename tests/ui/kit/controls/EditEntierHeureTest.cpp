@@ -91,11 +91,15 @@ TEST(EditHeure, TypingKeepsAValidTime) {
         QString texte;
     };
     const Cas cas[] = {
-        {8.5, 0, "5", "23:30"},                           // hours read 58: the 2 of 23
-        {8.5, 0, "2", "23:30"},                           // hours read 28
-        {8.5, 0, "1", "18:30"},  {8.0, 3, "7", "08:00"},  // minutes read 70
-        {8.0, 3, "4", "08:40"},  {8.0, 1, "9", "09:00"},
+        {8.5, 0, "5", "23:30"},  // hours read 58: the 2 of 23
+        {8.5, 0, "2", "23:30"},  // hours read 28
+        {8.5, 0, "1", "18:30"},
+        {8.0, 3, "7", "08:00"},  // minutes read 70
+        {8.0, 3, "4", "08:40"},
+        {8.0, 1, "9", "09:00"},
         {23.0, 1, "5", "23:00"},  // hours read 25 away from the first place
+        // A click past the minutes: the digits typed take the time's places from the first.
+        {8.5, 5, "2330", "23:30"},
     };
     for (const Cas& c : cas) {
         TKXEditHeure e;

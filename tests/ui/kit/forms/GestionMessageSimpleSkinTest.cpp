@@ -76,7 +76,8 @@ TEST(GestionMessageSimpleSkin, GenreBoutonsEtAffichage) {
         {"valider", true, 2, 12, KXBOK, "skin", "Titre", {}, {"&Annuler", "&Valider"}, 1},
         {"annuler echap", true, 2, 12, KXBAucun, "skin", "Titre", {}, {"&Annuler", "&Valider"}, 2},
         {"fermer", true, 0, 8, KXBFermer, "information", information, "Titre", {"&Fermer"}, 1},
-        {"erreur", true, 3, 8, KXBFermer, "information", information, "Titre", {"&Fermer"}, 1},
+        // An error says so in its caption.
+        {"erreur", true, 3, 8, KXBFermer, "information", "Erreur", "Titre", {"&Fermer"}, 1},
         {"assistant", true, 4, 8, KXBFermer, "assistant", "Titre", {}, {"&Fermer"}, 1},
         {"ok seul ferme", true, 5, 8, KXBAucun, "skin", "Titre", {}, {"&Fermer"}, 1},
     };
@@ -258,6 +259,23 @@ TEST(GestionMessageSimpleSkin, BoiteInformationDUnMessageSimple) {
     EXPECT_EQ(caption, QStringLiteral("Information - Orvelane 2012"));
     EXPECT_EQ(plain, QStringLiteral("Information - Serveur Orvelane"));
     EXPECT_TRUE(test::ComparerAuGolden(image, ORV_GOLDENS_DIR, "message-simple-information"));
+}
+
+// A refusal's only button keeps the focus whatever is pressed, so that Entrée always closes it.
+TEST(GestionMessageSimpleSkin, LeSeulBoutonDUnRefusGardeLeFocus) {
+    Ref<IGestionMessageSimple> gestion(Creer<TGestionMessageSimpleSkin>(true));
+    QWidget* focus = nullptr;
+    QWidget* fermer = nullptr;
+    test::ActionSurModale action([&](QWidget* m) {
+        auto* boite = static_cast<TKXCustomBoiteDeDialogue*>(m);
+        fermer = boite->BoutonDialogue(KXBFermer);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Tab);
+        focus = m->focusWidget();
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    gestion->AfficherMessageSimple(true, QStringLiteral("Refusé"), QString(), 3, 8, nullptr, false, true);
+    ASSERT_NE(fermer, nullptr);
+    EXPECT_EQ(focus, fermer);
 }
 
 // A confirmation as the server asks it: red band, the message's title in bold, "&Oui" focused

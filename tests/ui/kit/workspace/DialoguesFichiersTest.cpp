@@ -8,10 +8,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include "foundation/runtime/ContexteProcessus.h"
 #include "platform/Shell.h"
+#include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
+#include "ui/kit/forms/BoutonsDialogue.h"
+#include "ui/kit/skin/Polices.h"
 #include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
@@ -128,6 +132,61 @@ TEST_F(DialoguesFichiersFixture, ZipProposePourUneBase) {
     ASSERT_EQ(d.exec(), QDialog::Accepted);
     EXPECT_EQ(d.selectedFiles().value(0), Chemin("Lycee(abc).zip"));
     EXPECT_EQ(d.GroupBoxParametre()->title(), "Options de compactage");
+}
+
+// What the file list shows, by name: its size and kind columns.
+QMap<QString, QStringList> ColonnesListe(QFileDialog& ADialogue) {
+    QMap<QString, QStringList> r;
+    auto* vue = ADialogue.findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    if (!vue || !vue->model()) return r;
+    const QAbstractItemModel& m = *vue->model();
+    for (int i = 0; i < m.rowCount(vue->rootIndex()); ++i) {
+        const auto texte = [&](int c) { return m.index(i, c, vue->rootIndex()).data().toString(); };
+        r[texte(0)] = QStringList{texte(1), texte(2)};
+    }
+    return r;
+}
+
+TEST_F(DialoguesFichiersFixture, LaListeParleFrancaisEtLeRemplacementSeDemandeDansLaBoiteDuKit) {
+    ASSERT_TRUE(InstallerTraductionsQt());
+    ASSERT_TRUE(QDir(Dossier.path()).mkdir(u"Archives"_qs));
+    {
+        QFile f(Chemin(u"eleves.csv"_qs));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'a'));
+    }
+    test::MessagesSimplesTemoin messages;
+    messages->Reponses = {mrNo};  // then yes
+    QMap<QString, QStringList> colonnes;
+    QString entete;
+    int vus = 0;
+    test::ReponsesAuxDialoguesFichiers reponses(
+        {[&](QFileDialog& f) {
+             ++vus;
+             // The list is read by a thread of Qt's: shown within a bound, or the test fails.
+             for (int i = 0; i < 500 && ColonnesListe(f).size() < 2; ++i) {
+                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                 QThread::msleep(10);
+             }
+             colonnes = ColonnesListe(f);
+             if (auto* vue = f.findChild<QAbstractItemView*>(QStringLiteral("treeView")))
+                 entete = vue->model()->headerData(2, Qt::Horizontal).toString();
+             Choisir(f, Chemin(u"eleves.csv"_qs));
+         },
+         [&](QFileDialog& f) {
+             ++vus;  // "Non": asked again
+             Choisir(f, Chemin(u"eleves.csv"_qs));
+         }});
+    QString nom;
+    EXPECT_TRUE(TKXDialogueFichiers::ChoisirFichierPourSauvegarde(nom, u"Fichiers CSV|*.csv"_qs, u"csv"_qs,
+                                                                  Dossier.path(), {}, {}, {}, nullptr));
+    EXPECT_EQ(nom, Chemin(u"eleves.csv"_qs));
+    EXPECT_EQ(vus, 2);
+    EXPECT_EQ(colonnes.value(u"eleves.csv"_qs), (QStringList{u"2,00 Kio"_qs, u"document CSV"_qs}));
+    EXPECT_EQ(colonnes.value(u"Archives"_qs), (QStringList{QString(), u"Dossier"_qs}));
+    EXPECT_EQ(entete, u"Type"_qs);
+    const QString question = u"Le fichier eleves.csv existe déjà.\nVoulez-vous le remplacer ?"_qs;
+    EXPECT_EQ(messages->Messages, (QStringList{question, question}));
 }
 
 TEST_F(DialoguesFichiersFixture, ExtensionParDefautEtAnnulation) {
