@@ -172,6 +172,12 @@ TEST(FicheListesAffectationUtilisateurs, AHeadingClickOpensTheChooserForItsProfi
     for (size_t i = 0; i < m.Lignes().size(); ++i)
         if (m.EstEntete(int(i)) && m.NomProfil(int(i)) == u"Lecture"_qs) entete = int(i);
     ASSERT_GE(entete, 0);
+    // The headings' "+" pictures show no fuchsia ground.
+    const QImage arbre = fiche.ListeProfilsUtilEtUtil->grab().toImage();
+    int fuchsia = 0;
+    for (int y = 0; y < arbre.height(); ++y)
+        for (int x = 0; x < arbre.width(); ++x) fuchsia += (arbre.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+    EXPECT_EQ(fuchsia, 0);
     fiche.ListeProfilsUtilEtUtil->Liste()->DefinirSelection({uint32_t(entete)});
     fiche.ListeProfilsUtilEtUtilSurSelection();
     const int h = fiche.ListeProfilsUtilEtUtil->Liste()->DefaultRowHeight();
