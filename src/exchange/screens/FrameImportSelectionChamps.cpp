@@ -187,11 +187,13 @@ bool TFrameImportSelectionChamps::eventFilter(QObject* AObjet, QEvent* AEvent) {
         const TListCoord cellule = liste->MouseCoord(pt.x(), pt.y());
         const QString colonne = ColonneDe(liste, cellule.X);
         if (cellule.Y >= 0 && cellule.Y < liste->FixedRows()) {
-            // Under the title clicked, as a drop-down from it.
-            const QRect titre = liste->RectCelluleEcran(cellule.X, cellule.Y);
+            // Under the title clicked, as a drop-down from it. The screen's origin of the grid
+            // comes from the press itself: the window's position Qt keeps may lag behind the
+            // window manager's placing of a dialog just shown.
+            const QPoint origine = e->globalPosition().toPoint() - pt;
+            const QRect titre = liste->RectCellule(cellule.X, cellule.Y);
             if (!colonne.isEmpty())
-                OuvrirMenu(colonne,
-                           titre.isEmpty() ? liste->viewport()->mapToGlobal(pt) : titre.bottomLeft());
+                OuvrirMenu(colonne, origine + (titre.isEmpty() ? pt : titre.bottomLeft()));
             return true;
         }
         FModele.ColonneSelectionnee = int(FModele.ColonnesAffichees().indexOf(colonne));
