@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -272,6 +274,9 @@ TEST(FenetreProfils, AtTheDefaultSizeTheProfilesAndPlanningsScreensShowTheirText
                        profils->GBDeconnexionAutomatique->size());
     EXPECT_TRUE(defilement->viewport()->rect().contains(groupe))
         << groupe.bottom() << " in " << defilement->viewport()->height();
+    const QString captures = QCoreApplication::applicationDirPath() + u"/captures/"_qs;
+    QDir().mkpath(captures);
+    t.Grab().save(captures + u"fenetre_profils_defaut.png"_qs);
     QFont gras = liste->font();
     gras.setBold(true);
     EXPECT_GE(liste->ColWidths(1), QFontMetrics(gras).horizontalAdvance(u"CONSULT"_qs) + 8);
@@ -286,4 +291,5 @@ TEST(FenetreProfils, AtTheDefaultSizeTheProfilesAndPlanningsScreensShowTheirText
         EXPECT_LE(r.bottom(), plannings->PanelPrincipal->height() - 5) << b->Caption().toStdString();
         EXPECT_GE(r.width(), QFontMetrics(b->font()).horizontalAdvance(b->Caption()) + 30);
     }
+    t.Grab().save(captures + u"fenetre_plannings_defaut.png"_qs);
 }
