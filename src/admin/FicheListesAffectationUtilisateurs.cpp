@@ -89,7 +89,7 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
                         OptT(AvecSuppression) | OptT(AvecMultiSelec));
     const Ref<IGestionSkin> skin = GestionSkin();
     const QImage* ajout = skin ? skin->GetImage(QStringLiteral("+AjoutItem"), 0) : nullptr;
-    const QImage imageAjout = ajout ? *ajout : QImage();
+    const QImage imageAjout = ajout ? ImageSansCouleurTransparente(*ajout) : QImage();
     for (const bool code : {true, false}) {
         const QString titre = LoadResString(code ? EcrListesAffectationUtilisateurs_RS_Code
                                                  : EcrListesAffectationUtilisateurs_RS_Nom);

@@ -1,7 +1,11 @@
 #include "admin/FicheProfilsUtilisateurs.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "admin/ListesFichesUtilisateurs.h"
 #include "foundation/runtime/MessageSimple.h"
@@ -21,6 +25,7 @@ constexpr int cLargeurGaucheProfils = 240;
 constexpr int cEcartProfils = 10;
 constexpr int cLargeurCategories = 160;
 constexpr int cHauteurBoitesProfils = 280;
+constexpr int cHauteurDeconnexion = 56;
 constexpr int cPasCasesProfils = 20;
 
 }  // namespace
@@ -131,8 +136,14 @@ void TFicheProfilsUtilisateurs::Construire() {
             EditerNom(ARow - l->FixedRows());
         },
         {});
+    // The kind's column holds its longest word whole ("CONSULT"), in bold as a selection draws.
+    QFont gras = ListeProfilsUtilisateurs->Liste()->font();
+    gras.setBold(true);
+    int largeurType = 60;
+    for (const TypeGenreAutorisation g : {GA_Admin, GA_Modif, GA_Consult})
+        largeurType = std::max(largeurType, QFontMetrics(gras).horizontalAdvance(M::LibelleGenre(g)) + 12);
     ListeProfilsUtilisateurs->AjouterColonneAvecMethodes(
-        type, 60, PeintreTitreGras(type), {}, cellule(false),
+        type, largeurType, PeintreTitreGras(type), {}, cellule(false),
         [this](TTarquoStringList* l, int, int ARow, TypeToucheDeValidation& AFin, bool& AContinuer) {
             AFin = tvRetour;
             AContinuer = false;
@@ -144,7 +155,13 @@ void TFicheProfilsUtilisateurs::Construire() {
     PanelDroit = CreerNomme<TKXCustomSkinPanel>(this, "PanelDroit");
     PanelTitreAutorisations = CreerNomme<TKXSkinPanelTitre>(PanelDroit, "PanelTitreAutorisations");
     PanelTitreAutorisations->SetIdentifiantAide(QStringLiteral("MFicheProfil"));
+    DefilementDetails = CreerNomme<QScrollArea>(PanelDroit, "DefilementDetails");
+    DefilementDetails->setFrameShape(QFrame::NoFrame);
+    DefilementDetails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DefilementDetails->setWidgetResizable(false);
+    DefilementDetails->viewport()->setAutoFillBackground(false);
     PanelDetailsAutorisations = CreerNomme<TKXCustomSkinPanel>(PanelDroit, "PanelDetailsAutorisations");
+    DefilementDetails->setWidget(PanelDetailsAutorisations);
     FEvenementsCategories = std::make_unique<TEvenementsCategories>(*this);
     ListeCategorie =
         CreerListeFiche(PanelDetailsAutorisations, "ListeCategorie", FEvenementsCategories.get(), 1, 0);
@@ -273,9 +290,15 @@ void TFicheProfilsUtilisateurs::Disposer() {
     DisposerPanneauTitre(PanelGauche, TitreListeProfils, ListeProfilsUtilisateurs,
                          QRect(0, 0, cLargeurGaucheProfils, h));
     const int gaucheDroit = cLargeurGaucheProfils + cEcartProfils;
-    const int largeurDroit = std::max(0, width() - gaucheDroit);
-    DisposerPanneauTitre(PanelDroit, PanelTitreAutorisations, PanelDetailsAutorisations,
-                         QRect(gaucheDroit, 0, largeurDroit, h));
+    DisposerPanneauTitre(PanelDroit, PanelTitreAutorisations, DefilementDetails,
+                         QRect(gaucheDroit, 0, std::max(0, width() - gaucheDroit), h));
+    // Shorter than the boxes and the disconnection group, the details scroll: nothing is cut.
+    const int hauteurDetails = cHauteurBoitesProfils + cEcartProfils + cHauteurDeconnexion;
+    const bool defile = DefilementDetails->height() < hauteurDetails;
+    const int largeurDroit =
+        std::max(0, DefilementDetails->width() -
+                        (defile ? DefilementDetails->verticalScrollBar()->sizeHint().width() : 0));
+    PanelDetailsAutorisations->resize(largeurDroit, std::max(DefilementDetails->height(), hauteurDetails));
     ListeCategorie->setGeometry(0, 0, cLargeurCategories, cHauteurBoitesProfils);
     const int gaucheBoites = cLargeurCategories + cEcartProfils;
     const int largeurBoites = std::max(0, largeurDroit - gaucheBoites);
@@ -290,7 +313,8 @@ void TFicheProfilsUtilisateurs::Disposer() {
     FPanelModif->move(4, hautGeneral);
     FPanelModifEtConsult->move(4,
                                FPanelModif->isHidden() ? hautGeneral : hautGeneral + FPanelModif->height());
-    GBDeconnexionAutomatique->setGeometry(0, cHauteurBoitesProfils + cEcartProfils, largeurDroit, 56);
+    GBDeconnexionAutomatique->setGeometry(0, cHauteurBoitesProfils + cEcartProfils, largeurDroit,
+                                          cHauteurDeconnexion);
     const int yCase = GBDeconnexionAutomatique->HauteurTitre() + 10;
     CBDeconnexionAutomatique->move(10, yCase);
     const int xEdit = CBDeconnexionAutomatique->x() + CBDeconnexionAutomatique->width() + 2;
@@ -309,6 +333,7 @@ void TFicheProfilsUtilisateurs::Actualiser() {
     ListeProfilsUtilisateurs->DefinirNombreLignes(int(FProfils.size()), 0, 0);
     const bool details = FModele.DetailsVisibles();
     PanelDetailsAutorisations->setVisible(details);
+    DefilementDetails->setVisible(details);
     PanelTitreAutorisations->SetCaption(FModele.TitreAutorisations());
     if (details) {
         FModele.Recharger();

@@ -18,6 +18,8 @@
 
 class QLabel;
 
+class QScrollArea;
+
 namespace orv {
 
 class TEvenementsListe;
@@ -44,6 +46,8 @@ public:
     TKXSkinListe* ListeProfilsUtilisateurs;
     TKXCustomSkinPanel* PanelDroit;
     TKXSkinPanelTitre* PanelTitreAutorisations;
+    // The details scroll in the right panel when it is shorter than they are.
+    QScrollArea* DefilementDetails;
     TKXCustomSkinPanel* PanelDetailsAutorisations;
     TKXSkinListe* ListeCategorie;
     TKXSkinGroupBox* GBDeconnexionAutomatique;

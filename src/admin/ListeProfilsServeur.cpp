@@ -439,13 +439,15 @@ void TFrameListeProfilsServeur::resizeEvent(QResizeEvent*) {
 void TFrameListeProfilsServeur::PanelPrincipalResize() {
     const int l = PanelPrincipal->width(), h = PanelPrincipal->height();
     PanelTitreListe->setGeometry(0, 0, l, 22);
-    const int hautBoutons = h - cHauteurBoutonProfils;
-    const int largeurSupprimer = std::max(BtnSupprimerPlanning->width(), 150);
-    const int largeurRaccourci = std::max(BtnCreerRaccourci->width(), 220);
-    BtnSupprimerPlanning->setGeometry(l - largeurSupprimer, hautBoutons, largeurSupprimer,
+    // The buttons keep clear of the panel's rounded frame, and as wide as their captions.
+    const int hautBoutons = h - cHauteurBoutonProfils - cEcartListeProfils;
+    const int droite = l - cEcartListeProfils;
+    const int largeurSupprimer = std::max(BtnSupprimerPlanning->sizeHint().width(), 150);
+    const int largeurRaccourci = std::max(BtnCreerRaccourci->sizeHint().width(), 220);
+    BtnSupprimerPlanning->setGeometry(droite - largeurSupprimer, hautBoutons, largeurSupprimer,
                                       cHauteurBoutonProfils);
-    BtnCreerRaccourci->setGeometry(l - largeurSupprimer - cEcartListeProfils - largeurRaccourci, hautBoutons,
-                                   largeurRaccourci, cHauteurBoutonProfils);
+    BtnCreerRaccourci->setGeometry(droite - largeurSupprimer - cEcartListeProfils - largeurRaccourci,
+                                   hautBoutons, largeurRaccourci, cHauteurBoutonProfils);
     const int hautListe = PanelTitreListe->height() + cEcartListeProfils;
     ListeProfils->setGeometry(0, hautListe, l, std::max(0, hautBoutons - cEcartListeProfils - hautListe));
     const int largeurNom = ListeProfils->GetLargeurColIdealeParNom(QStringLiteral("Nom"));

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "admin/APropos.h"
 #include "admin/ArchivageEtSauvegarde.h"
@@ -74,18 +75,23 @@ const std::vector<TDefinitionOnglet>& Onglets() {
     return t;
 }
 
+// The contrast ratio of two colours, 1 to 21, from their relative luminances.
+double RapportContraste(const QColor& A, const QColor& B) {
+    const auto luminance = [](const QColor& c) {
+        const auto canal = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double a = luminance(A), b = luminance(B);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 // A picture of the program, its fuchsia background made transparent.
 QImage ImageProgramme(const char* ANom) {
     const QString nom = QString::fromLatin1(ANom);
     if (!ExisteRessourceImage(nom)) return {};
-    QImage image =
-        ChargerGraphiqueRessource(TClasseGraphique::Png, nom)->Image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((ligne[x] & 0xFFFFFF) == 0xFF00FF) ligne[x] = 0;
-    }
-    return image;
+    return ImageSansCouleurTransparente(ChargerGraphiqueRessource(TClasseGraphique::Png, nom)->Image);
 }
 
 TKXbsSkinButton* Bouton(QWidget* AParent, const char* ANom) {
@@ -251,7 +257,7 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     // The program's home picture.
     TGestionLogo logo;
     if (TGraphique* accueil = logo.GetGraphic(); accueil && accueil->Image.width() > 2)
-        Logo->setPixmap(QPixmap::fromImage(accueil->Image));
+        Logo->setPixmap(QPixmap::fromImage(accueil->ImageAffichable()));
     Logo->hide();
 
     FImageVerrou = ImageProgramme("VerrouillerApplication");
@@ -436,7 +442,10 @@ void TFormServeurPrincipalNouveau::ConstruireOnglets() {
 
 void TFormServeurPrincipalNouveau::AppliquerBouton(TKXbsSkinButton* ABouton, TypeCommandeServeur ACommande) {
     const TEtatCommande e = FCommandes.Etat(ACommande);
-    if (ABouton != BoutonVerrou && ABouton != BtnDupliquerPlanning) ABouton->SetCaption(e.Libelle);
+    // The planning's button says "Ouvrir" or "Fermer" (set by the refresh), never the command's
+    // longer caption in between.
+    if (ABouton != BoutonVerrou && ABouton != BtnDupliquerPlanning && ABouton != BtnOuvrirPlanning)
+        ABouton->SetCaption(e.Libelle);
     if (!e.Bulle.isEmpty()) ABouton->setToolTip(e.Bulle);
     ABouton->setEnabled(e.Actif);
 }
@@ -568,9 +577,22 @@ void TFormServeurPrincipalNouveau::RafraichirAffichageCourant() {
     if (courant) AfficherOnglet(courant->ID(), affichage ? affichage->ID() : QString(), true);
 }
 
+QColor TFormServeurPrincipalNouveau::CouleurTitreHorsConnexion() const {
+    // Out of the controller's link the title takes the set's light shade, unless that shade
+    // is unreadable on the panel behind it (a light skin): then the set's dark shade, so that
+    // "Déconnecté" is read and still differs from the black of the connected title.
+    const QColor fond = PanelPrincipal->Color
+                            ? VersQColor(*PanelPrincipal->Color)
+                            : PanelPrincipal->palette().color(PanelPrincipal->backgroundRole());
+    const QColor claire = VersQColor(FPrincipal->Couleurs.CouleurLight);
+    return RapportContraste(claire, fond) >= 3.0 ? claire : VersQColor(FPrincipal->Couleurs.CouleurFoncee);
+}
+
 void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
     if (!AImmediat) {
-        FDifferee->start();
+        // Requests that keep coming must not put the refresh off for ever: the first one
+        // arms it, the following ones wait for it.
+        if (!FDifferee->isActive()) FDifferee->start();
         return;
     }
     if (FEnActualisation) return;
@@ -597,8 +619,7 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
     SkinPanelArrondi->update();
     LabelTitre->setText(a.Titre);
     QPalette palette = LabelTitre->palette();
-    palette.setColor(QPalette::WindowText,
-                     a.TitreNoir ? QColor(Qt::black) : VersQColor(FPrincipal->Couleurs.CouleurLight));
+    palette.setColor(QPalette::WindowText, a.TitreNoir ? QColor(Qt::black) : CouleurTitreHorsConnexion());
     LabelTitre->setPalette(palette);
     AppliquerBouton(BtnOuvrirPlanning, C::OuvrirFermerPlanning);
     BtnOuvrirPlanning->SetCaption(FModele.IdentProfilServeurEnService() ? QStringLiteral("Fermer")

@@ -91,6 +91,7 @@ protected:
     bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
 
 private:
+    QColor CouleurTitreHorsConnexion() const;
     class TGroupes;
     void ConstruireMenu();
     void ConstruireOnglets();

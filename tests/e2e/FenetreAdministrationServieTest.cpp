@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cmath>
 #include <optional>
 
 #include "e2e/LancementServeur.h"
@@ -110,6 +112,31 @@ void LancerSurLeBureau(TAffichageX& AX, TLancementServeur& AL, const std::functi
     ASSERT_TRUE(
         AttendreSortieLancement(AL.Serveur, AL.Erreurs, "planning \"Demo\" ; base \"Demo\"", true, 60000))
         << AL.Erreurs.toStdString();
+}
+
+// Pixels of the program's transparent colour on the screen.
+int PixelsFuchsia(const QImage& AImage) {
+    int n = 0;
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x) n += (AImage.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+    return n;
+}
+
+// Pixels that differ between two grabs of one size, in a rectangle.
+int PixelsDifferents(const QImage& A, const QImage& B, const QRect& ARect) {
+    int n = 0;
+    for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+        for (int x = ARect.left(); x <= ARect.right(); ++x) n += A.pixel(x, y) != B.pixel(x, y);
+    return n;
+}
+
+// The contrast ratio of two colours (1 to 21), from their relative luminances.
+double Contraste(const QColor& A, const QColor& B) {
+    const auto l = [](const QColor& c) {
+        const auto v = [](double x) { return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
+        return 0.2126 * v(c.redF()) + 0.7152 * v(c.greenF()) + 0.0722 * v(c.blueF());
+    };
+    return (std::max(l(A), l(B)) + 0.05) / (std::min(l(A), l(B)) + 0.05);
 }
 
 }  // namespace
@@ -321,6 +348,29 @@ TEST(FenetreAdministrationServie, TheUsersFrameOpensTheTextAndDirectoryImportsOf
         return !dialogue.isNull() && dialogue != ecran;
     }));
     dialogue.save(captures.filePath(u"bureau_import_ascii.png"_qs));
+    // The field menu of the grid's only column, from its title ("Champ ignoré", left of the
+    // padlock's row): it drops under the title in the skin's light shades, not the bare
+    // green fading to black.
+    const QPoint titre = *verrou + QPoint(-755, -7);
+    ASSERT_TRUE(x.Cliquer(titre));
+    const QRect sousTitre(titre + QPoint(-30, 14), QSize(150, 160));
+    QImage menu;
+    EXPECT_TRUE(AttendreQue([&] {
+        menu = x.Grab(fichier);
+        return !menu.isNull() && PixelsDifferents(menu, dialogue, sousTitre) > 2000;
+    }));
+    menu.save(captures.filePath(u"bureau_import_ascii_menu.png"_qs));
+    int sombres = 0, verts = 0;
+    for (int y = sousTitre.top(); y <= sousTitre.bottom(); ++y)
+        for (int xx = sousTitre.left(); xx <= sousTitre.right(); ++xx) {
+            const QColor c = menu.pixelColor(xx, y);
+            sombres += qGray(c.rgb()) < 80;
+            verts += c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+        }
+    EXPECT_LT(sombres, sousTitre.width() * sousTitre.height() / 8);
+    EXPECT_LT(verts, sousTitre.width() * sousTitre.height() / 20);
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+    EXPECT_TRUE(AttendreQue([&] { return PixelsDifferents(x.Grab(fichier), dialogue, sousTitre) < 200; }));
     ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
     // Closed: the list takes the clicks again.
     ASSERT_TRUE(AttendreQue([&] { return x.Grab(fichier) != dialogue; }));
@@ -336,5 +386,133 @@ TEST(FenetreAdministrationServie, TheUsersFrameOpensTheTextAndDirectoryImportsOf
     }));
     dialogue.save(captures.filePath(u"bureau_import_ldap.png"_qs));
     ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+// Three locks and unlocks at the padlock, as a person does them: the title panel above the
+// tabs, "Fermer" with it, is drawn where it was, and no picture shows its fuchsia ground,
+// neither in service nor behind the lock's logo.
+TEST(FenetreAdministrationServie, ThreeLocksLeaveThePanelInPlaceAndNoPictureShowsFuchsia) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    const QByteArray servi =
+        "Fen\xc3\xaatre : \"Serveur Orvelane - Planning en service\" ; planning \"Demo\" ; base \"Demo\"";
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, servi, true, 60000)) << l.Erreurs.toStdString();
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    QImage avant;
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(AttendreQue([&] {
+        avant = x.Grab(fichier);
+        return bool(verrou = TAffichageX::Centre(avant, qRgb(0, 160, 0)));
+    }));
+    EXPECT_EQ(PixelsFuchsia(avant), 0);
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    avant.save(captures.filePath(u"bureau_avant_verrous.png"_qs));
+    // The title panel and the window's title stand above the tab strip, left of the padlock.
+    const QRect panneau(QPoint(std::max(0, verrou->x() - 880), std::max(0, verrou->y() - 190)),
+                        QPoint(verrou->x() + 14, verrou->y() - 30));
+    const auto compter = [&](const QByteArray& ATexte) { return int(l.Erreurs.count(ATexte)); };
+    const QByteArray verrouillee =
+        "; verrouill\xc3\xa9"
+        "e";
+    const QByteArray deverrouillee =
+        "; d\xc3\xa9verrouill\xc3\xa9"
+        "e";
+    for (int i = 0; i < 3; ++i) {
+        const int verrous = compter(verrouillee), dialogues = compter("Dialogue : \""),
+                  ouverts = compter(deverrouillee);
+        ASSERT_TRUE(x.Cliquer(*verrou));
+        ASSERT_TRUE(AttendreQue([&] {
+            l.Erreurs += l.Serveur.readAllStandardError();
+            return compter(verrouillee) > verrous;
+        })) << l.Erreurs.toStdString();
+        std::optional<QPoint> ferme;
+        QImage verrouille;
+        ASSERT_TRUE(AttendreQue([&] {
+            verrouille = x.Grab(fichier);
+            return bool(ferme = TAffichageX::Centre(verrouille, qRgb(220, 0, 0)));
+        }));
+        EXPECT_EQ(PixelsFuchsia(verrouille), 0) << "locked, round " << i;
+        if (i == 0) verrouille.save(captures.filePath(u"bureau_verrouille.png"_qs));
+        // The padlock again asks an administrator's login.
+        ASSERT_TRUE(x.Cliquer(*ferme));
+        ASSERT_TRUE(AttendreQue([&] {
+            l.Erreurs += l.Serveur.readAllStandardError();
+            return compter("Dialogue : \"") > dialogues;
+        })) << l.Erreurs.toStdString();
+        ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, u"SPR"_qs}));
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"Tab"_qs}));
+        ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, l.Demo.MotDePasseSuperviseur}));
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
+        ASSERT_TRUE(AttendreQue([&] {
+            l.Erreurs += l.Serveur.readAllStandardError();
+            return compter(deverrouillee) > ouverts;
+        })) << l.Erreurs.toStdString();
+    }
+    // Unlocked again: the same panel, drawn in the same place.
+    QImage apres;
+    EXPECT_TRUE(AttendreQue([&] {
+        apres = x.Grab(fichier);
+        return !apres.isNull() && TAffichageX::Centre(apres, qRgb(0, 160, 0)) &&
+               PixelsDifferents(avant, apres, panneau) < 40;
+    }));
+    EXPECT_LT(PixelsDifferents(avant, apres, panneau), 40);
+    EXPECT_EQ(PixelsFuchsia(apres), 0);
+    apres.save(captures.filePath(u"bureau_apres_verrous.png"_qs));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+// Out of the controller's link, as a person disconnects it from the connection screen the
+// window opens on, the title says so in a colour that reads on the panel behind it.
+TEST(FenetreAdministrationServie, TheDisconnectedTitleReadsOnItsPanel) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    const QByteArray servi =
+        "Fen\xc3\xaatre : \"Serveur Orvelane - Planning en service\" ; planning \"Demo\" ; base \"Demo\"";
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, servi, true, 60000)) << l.Erreurs.toStdString();
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(
+        AttendreQue([&] { return bool(verrou = TAffichageX::Centre(x.Grab(fichier), qRgb(0, 160, 0))); }));
+    // "Se déconnecter" stands at the bottom right of the connection screen, under the padlock.
+    ASSERT_TRUE(x.Cliquer(*verrou + QPoint(-64, 237)));
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs,
+                                        "Fen\xc3\xaatre : \"Serveur Orvelane - D\xc3\xa9"
+                                        "connect\xc3\xa9\"",
+                                        true, 60000, "Fen\xc3\xaatre : \"Serveur Orvelane - En recherche"))
+        << l.Erreurs.toStdString();
+    // The title's line, left of the padlock and well above the tabs.
+    const QRect titre(*verrou + QPoint(-870, -195), *verrou + QPoint(-517, -175));
+    QImage ecran;
+    double contraste = 0;
+    QColor fond, texte;
+    EXPECT_TRUE(AttendreQue(
+        [&] {
+            ecran = x.Grab(fichier);
+            if (ecran.isNull()) return false;
+            QHash<QRgb, int> nombres;
+            for (int y = titre.top(); y <= titre.bottom(); ++y)
+                for (int xx = titre.left(); xx <= titre.right(); ++xx)
+                    ++nombres[ecran.pixel(xx, y) | 0xFF000000];
+            int n = -1;
+            for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
+                if (it.value() > n) fond = QColor(it.key()), n = it.value();
+            // The text's own colour: the pixel farthest from the ground, of those many enough.
+            contraste = 0;
+            for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
+                if (it.value() >= 20 && Contraste(QColor(it.key()), fond) > contraste)
+                    contraste = Contraste(QColor(it.key()), fond), texte = QColor(it.key());
+            return contraste >= 3.0;
+        },
+        10000));
+    EXPECT_GE(contraste, 3.0) << texte.name().toStdString() << " on " << fond.name().toStdString();
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    ecran.save(captures.filePath(u"bureau_deconnecte.png"_qs));
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }

@@ -124,7 +124,7 @@ void TFrameImportSelectionChamps::ChoisirColonnes() {
 
 void TFrameImportSelectionChamps::OuvrirMenu(const QString& AColonne, QPoint APoint) {
     TKXSkinPopupMenu menu(this);
-    menu.AppliquerSkin();
+    menu.PopupComponent = AffListe;
     RemplirMenu(menu.Items, FModele.Menu(),
                 [this, AColonne](const QString& APath) { Choisir(AColonne, APath); });
     menu.OnCustomText = [](const TMenuItem& AItem) { return AItem.Caption; };
@@ -187,7 +187,13 @@ bool TFrameImportSelectionChamps::eventFilter(QObject* AObjet, QEvent* AEvent) {
         const TListCoord cellule = liste->MouseCoord(pt.x(), pt.y());
         const QString colonne = ColonneDe(liste, cellule.X);
         if (cellule.Y >= 0 && cellule.Y < liste->FixedRows()) {
-            if (!colonne.isEmpty()) OuvrirMenu(colonne, liste->viewport()->mapToGlobal(pt));
+            // Under the title clicked, as a drop-down from it. The screen's origin of the grid
+            // comes from the press itself: the window's position Qt keeps may lag behind the
+            // window manager's placing of a dialog just shown.
+            const QPoint origine = e->globalPosition().toPoint() - pt;
+            const QRect titre = liste->RectCellule(cellule.X, cellule.Y);
+            if (!colonne.isEmpty())
+                OuvrirMenu(colonne, origine + (titre.isEmpty() ? pt : titre.bottomLeft()));
             return true;
         }
         FModele.ColonneSelectionnee = int(FModele.ColonnesAffichees().indexOf(colonne));

@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
 #include "admin/FicheListesAffectationUtilisateurs.h"
 #include "admin/FicheProfilsUtilisateurs.h"
+#include "admin/ListeProfilsServeur.h"
 #include "model/interfaces/TraitementsBaseUtilisateurs.h"
 #include "peers/BancFenetreServeur.h"
+#include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/controls/GroupBox.h"
 #include "ui/kit/forms/PanelTitre.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"
 #include "ui/kit/lists/SkinListe.h"
@@ -237,4 +243,53 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
         GroupeAffecteFenetre(
             maitre, maitre.Utilisateurs()->IdentParNumero(controleur.UtilisateurModification), identPlanning),
         0u);
+}
+
+// At the window's default size the screens' texts are whole: the profiles' automatic
+// disconnection group within its panel, the longest kind in its column, and the plannings'
+// buttons clear of their rounded frame with their captions.
+TEST(FenetreProfils, AtTheDefaultSizeTheProfilesAndPlanningsScreensShowTheirTextsWhole) {
+    TBancFenetre t;
+    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    ASSERT_EQ(t.Fenetre->size(), QSize(900, 620));
+    ASSERT_TRUE(AttendreQue([&] { return t.Fenetre->SkinPanelArrondi->height() > 200; }));
+    t.Fenetre->AfficherOnglet(u"UTLS"_qs, u"LST_PRF_UTIL"_qs, true);
+    auto* profils = FicheDeLaFenetre<TFicheProfilsUtilisateurs>(t.Fenetre->SkinPanelArrondi);
+    ASSERT_NE(profils, nullptr);
+    QApplication::processEvents();
+    // The group and everything in it is seen, once the details are scrolled to it when the
+    // panel is shorter than they are: within the scrolled view, itself within the window's
+    // area for screens.
+    TTarquoStringList* liste = profils->ListeProfilsUtilisateurs->Liste();
+    liste->DefinirSelection({uint32_t(liste->FixedRows())});
+    profils->ListeProfilsUtilisateursSurSelection();
+    QApplication::processEvents();
+    ASSERT_TRUE(profils->GBDeconnexionAutomatique->isVisible());
+    QScrollArea* defilement = profils->DefilementDetails;
+    QWidget* zone = t.Fenetre->SkinPanelArrondi;
+    EXPECT_TRUE(zone->rect().contains(QRect(defilement->mapTo(zone, QPoint(0, 0)), defilement->size())));
+    defilement->ensureWidgetVisible(profils->GBDeconnexionAutomatique, 0, 0);
+    QApplication::processEvents();
+    const QRect groupe(profils->GBDeconnexionAutomatique->mapTo(defilement->viewport(), QPoint(0, 0)),
+                       profils->GBDeconnexionAutomatique->size());
+    EXPECT_TRUE(defilement->viewport()->rect().contains(groupe))
+        << groupe.bottom() << " in " << defilement->viewport()->height();
+    const QString captures = QCoreApplication::applicationDirPath() + u"/captures/"_qs;
+    QDir().mkpath(captures);
+    t.Grab().save(captures + u"fenetre_profils_defaut.png"_qs);
+    QFont gras = liste->font();
+    gras.setBold(true);
+    EXPECT_GE(liste->ColWidths(1), QFontMetrics(gras).horizontalAdvance(u"CONSULT"_qs) + 8);
+
+    t.Fenetre->AfficherOnglet(u"PLANGS"_qs, u"LISTE"_qs, true);
+    auto* plannings = FicheDeLaFenetre<TFrameListeProfilsServeur>(t.Fenetre->SkinPanelArrondi);
+    ASSERT_NE(plannings, nullptr);
+    QApplication::processEvents();
+    for (TKXbsSkinButton* b : {plannings->BtnSupprimerPlanning, plannings->BtnCreerRaccourci}) {
+        const QRect r = b->geometry();
+        EXPECT_LE(r.right(), plannings->PanelPrincipal->width() - 5) << b->Caption().toStdString();
+        EXPECT_LE(r.bottom(), plannings->PanelPrincipal->height() - 5) << b->Caption().toStdString();
+        EXPECT_GE(r.width(), QFontMetrics(b->font()).horizontalAdvance(b->Caption()) + 30);
+    }
+    t.Grab().save(captures + u"fenetre_plannings_defaut.png"_qs);
 }

@@ -17,6 +17,7 @@
 #include "ui/kit/controls/GroupBox.h"
 #include "ui/kit/forms/PanelTitre.h"
 #include "ui/kit/lists/SkinListe.h"
+#include "ui/kit/skin/GestionSkin.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -149,6 +150,21 @@ TEST(FicheProfilsUtilisateurs, AnAssignedProfileIsLockedForAnyoneButTheSuperviso
 }
 
 TEST(FicheListesAffectationUtilisateurs, AHeadingClickOpensTheChooserForItsProfileAndPlanning) {
+    // The program's skin, whose "+" picture the headings draw.
+    struct TSkinDuProgramme {
+        const bool Pose = !GestionSkin();
+        TSkinDuProgramme() {
+            if (Pose)
+                TSingletonDictionnaireExtensions::AjouterExtension(
+                    IGestionSkin::IID, Ref<IGestionSkin>(static_cast<IGestionSkin*>(
+                                           Creer<TGestionSkinOV>(u"OVSkin2012.skn"_qs))));
+        }
+        ~TSkinDuProgramme() {
+            if (Pose) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
+        }
+    } skinDuProgramme;
+    const QImage* ajout = GestionSkin()->GetImage(u"+AjoutItem"_qs, 0);
+    ASSERT_TRUE(ajout && !ajout->isNull());
     TBaseProfilsEssai e;
     e.b.Affecter(e.Chef, e.Planning, e.Administration);
     e.Connecter(e.Chef);
@@ -172,6 +188,15 @@ TEST(FicheListesAffectationUtilisateurs, AHeadingClickOpensTheChooserForItsProfi
     for (size_t i = 0; i < m.Lignes().size(); ++i)
         if (m.EstEntete(int(i)) && m.NomProfil(int(i)) == u"Lecture"_qs) entete = int(i);
     ASSERT_GE(entete, 0);
+    // The headings' "+" pictures are drawn on fuchsia, which never shows.
+    const auto fuchsia = [](const QImage& AImage) {
+        int n = 0;
+        for (int y = 0; y < AImage.height(); ++y)
+            for (int x = 0; x < AImage.width(); ++x) n += (AImage.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+        return n;
+    };
+    EXPECT_GT(fuchsia(*ajout), 0);
+    EXPECT_EQ(fuchsia(fiche.ListeProfilsUtilEtUtil->grab().toImage()), 0);
     fiche.ListeProfilsUtilEtUtil->Liste()->DefinirSelection({uint32_t(entete)});
     fiche.ListeProfilsUtilEtUtilSurSelection();
     const int h = fiche.ListeProfilsUtilEtUtil->Liste()->DefaultRowHeight();

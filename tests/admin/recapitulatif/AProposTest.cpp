@@ -77,6 +77,12 @@ TEST(AboutBox, ShowsTheVersionAndOpensItsLinksThroughTheDesktop) {
         EXPECT_EQ(boite.ClientWidth(), 345);
         EXPECT_EQ(boite.ClientHeight(), 620);
         EXPECT_EQ(boite.Version->text(), u"Version réseau française"_qs);
+        // The picture is drawn on fuchsia, which never shows.
+        const QImage logo = boite.ImageLogo->grab().toImage();
+        int fuchsia = 0;
+        for (int y = 0; y < logo.height(); ++y)
+            for (int x = 0; x < logo.width(); ++x) fuchsia += (logo.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+        EXPECT_EQ(fuchsia, 0);
         EXPECT_TRUE(boite.Contact->text().startsWith(u"Pour toute information, veuillez contacter :"_qs));
         EXPECT_EQ(boite.LabelWeb->x(),
                   boite.Client()->findChild<QLabel*>(u"LabelSiteWeb"_qs)->geometry().right() + 1 + 5);

@@ -227,6 +227,12 @@ TEST(FicheMemo, EnterValidatesShiftEnterBreaksTheLineAndTheTextStopsAt255) {
         auto* memo = dynamic_cast<TFicheMemo*>(AModale);
         ASSERT_NE(memo, nullptr);
         EXPECT_EQ(memo->GetCaption(), u"Titre"_qs);
+        // The grip's fuchsia ground never shows.
+        const QImage grip = memo->ImageResize->grab().toImage();
+        int fuchsia = 0;
+        for (int y = 0; y < grip.height(); ++y)
+            for (int x = 0; x < grip.width(); ++x) fuchsia += (grip.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+        EXPECT_EQ(fuchsia, 0);
         memo->MemoTexte->moveCursor(QTextCursor::End);
         QTest::keyClick(memo->MemoTexte, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(memo->MemoTexte, u"y"_qs);

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTimer>
+#include <cmath>
 
 #include "foundation/application/VueModele.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
@@ -19,6 +21,7 @@
 #include "server/FenetreServeurPrincipal.h"
 #include "server/FicheParametresServeur.h"
 #include "server/VueModeleFenetre.h"
+#include "support/BoucleEvenements.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
@@ -238,4 +241,135 @@ TEST(FenetreServeurPrincipal, OpeningAPlanningOfAnotherComputerAsksInTheWindowsB
         }
         InstallerVueModele(nullptr);
     }
+}
+namespace {
+
+// The contrast ratio of two colours (1 to 21), from their relative luminances.
+double Contraste(const QColor& A, const QColor& B) {
+    const auto l = [](const QColor& c) {
+        const auto v = [](double x) { return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
+        return 0.2126 * v(c.redF()) + 0.7152 * v(c.greenF()) + 0.0722 * v(c.blueF());
+    };
+    return (std::max(l(A), l(B)) + 0.05) / (std::min(l(A), l(B)) + 0.05);
+}
+
+// The colour most pixels of a rectangle of a grab have.
+QColor CouleurDominante(const QImage& AImage, const QRect& ARect) {
+    QHash<QRgb, int> nombres;
+    for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+        for (int x = ARect.left(); x <= ARect.right(); ++x) ++nombres[AImage.pixel(x, y) | 0xFF000000];
+    QRgb meilleure = 0;
+    int n = -1;
+    for (auto it = nombres.cbegin(); it != nombres.cend(); ++it)
+        if (it.value() > n) meilleure = it.key(), n = it.value();
+    return QColor(meilleure);
+}
+
+int PixelsFuchsia(const QImage& AImage, const QRect& ARect) {
+    int n = 0;
+    for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+        for (int x = ARect.left(); x <= ARect.right(); ++x) n += (AImage.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+    return n;
+}
+
+}  // namespace
+
+// Each lock, reconnection or restart refreshes the panel: its planning button stays where it
+// was, and its captions are never cut by the layout.
+TEST(FenetreServeurPrincipal, ThePlanningButtonStaysInPlaceAcrossLocksAndItsCaptionsFit) {
+    TBancFenetre t;
+    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    t.Fenetre->ActualiserAffichage(true);
+    QApplication::processEvents();
+    TKXbsSkinButton* fermer = t.Fenetre->BtnOuvrirPlanning;
+    ASSERT_EQ(fermer->Caption(), u"Fermer"_qs);
+    const QRect avant = t.Dans(fermer);
+    TypeLoginCrypte spr;
+    spr.DepuisChaine(QStringLiteral("SPR"));
+    const uint32_t superviseur = GetBaseXiUtilisateurs()->Utilisateurs()->ChercherParLogin(spr);
+    t.b.Modele->SaisirLoginAdministrateur = [&](uint8_t, uint32_t) { return superviseur; };
+    for (int i = 0; i < 3; ++i) {
+        t.Fenetre->BoutonVerrou->OnClick();
+        t.Fenetre->ActualiserAffichage(true);
+        QApplication::processEvents();
+        ASSERT_TRUE(t.b.Modele->Verrouille());
+        t.Fenetre->BoutonVerrou->OnClick();
+        t.Fenetre->ActualiserAffichage(true);
+        QApplication::processEvents();
+        ASSERT_FALSE(t.b.Modele->Verrouille());
+    }
+    EXPECT_EQ(t.Dans(fermer), avant);
+    EXPECT_LE(t.Dans(fermer).right(), t.Fenetre->width());
+    // At the default size every caption of the panel fits its button.
+    for (TKXbsSkinButton* b :
+         {t.Fenetre->BtnOuvrirPlanning, t.Fenetre->BtnOuvrir, t.Fenetre->BtnNouvelle,
+          t.Fenetre->BtnAfficherConnectes, t.Fenetre->BtnSauvegarde, t.Fenetre->BtnMettreEnServiceBase}) {
+        if (!b->isVisible()) continue;
+        EXPECT_GE(b->width(), QFontMetrics(b->font()).horizontalAdvance(b->Caption()) + 8)
+            << b->Caption().toStdString();
+    }
+}
+
+// "Déconnecté" must be read: the title out of the link contrasts with the panel behind it.
+// And requests to refresh that keep coming do not put the refresh off for ever.
+TEST(FenetreServeurPrincipal, TheTitleIsReadOutOfTheLinkAndFollowsTheStateUnderSteadyRequests) {
+    TBancFenetre t;
+    // The program's window defers its refreshes.
+    t.b.Modele->ActualiserAffichage = [&](bool) { t.Fenetre->ActualiserAffichage(false); };
+    QTimer relances;
+    relances.setInterval(100);
+    QObject::connect(&relances, &QTimer::timeout, [&] { t.Fenetre->ActualiserAffichage(false); });
+    relances.start();
+    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    EXPECT_TRUE(
+        AttendreQue([&] { return t.Fenetre->LabelTitre->text().endsWith(u"Planning en service"_qs); }, 5000))
+        << t.Fenetre->LabelTitre->text().toStdString();
+    relances.stop();
+    t.b.Modele->ActualiserAffichage = [&](bool) { t.Fenetre->ActualiserAffichage(true); };
+    t.b.Modele->ArreterOuRelancerConnexionControleur();
+    ASSERT_TRUE(AttendreQue([&] { return !t.b.Modele->LienControleur().TcpActif(); }));
+    t.Fenetre->ActualiserAffichage(true);
+    QApplication::processEvents();
+    ASSERT_FALSE(t.Fenetre->LabelTitre->text().contains(u"Planning"_qs))
+        << t.Fenetre->LabelTitre->text().toStdString();
+    const QColor texte = t.Fenetre->LabelTitre->palette().color(QPalette::WindowText);
+    const QColor fond = CouleurDominante(t.Grab(), t.Dans(t.Fenetre->LabelTitre));
+    EXPECT_GE(Contraste(texte, fond), 3.0)
+        << texte.name().toStdString() << " on " << fond.name().toStdString();
+    EXPECT_NE(texte, QColor(Qt::black));
+}
+
+// The program's pictures are drawn on fuchsia: none shows it, in the tabs' display buttons,
+// the lock's logo or the menu bar.
+TEST(FenetreServeurPrincipal, NoPictureOfTheWindowShowsItsTransparentColour) {
+    TBancFenetre t;
+    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    t.Fenetre->ActualiserAffichage(true);
+    QApplication::processEvents();
+    EXPECT_EQ(PixelsFuchsia(t.Grab(), t.Fenetre->rect()), 0);
+    t.Fenetre->BoutonVerrou->OnClick();
+    t.Fenetre->ActualiserAffichage(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(t.Fenetre->Logo->isVisible());
+    EXPECT_EQ(PixelsFuchsia(t.Fenetre->Logo->grab().toImage(), t.Fenetre->Logo->rect()), 0);
+    EXPECT_EQ(PixelsFuchsia(t.Grab(), t.Fenetre->rect()), 0);
+}
+
+// The menu bar's entries stand apart: each one's text leaves a margin to the next.
+TEST(FenetreServeurPrincipal, TheMenuBarEntriesDoNotRunTogether) {
+    TBancFenetre t;
+    QMenuBar* barre = t.Fenetre->MenuServeur.Barre();
+    ASSERT_NE(barre, nullptr);
+    QApplication::processEvents();
+    int visibles = 0;
+    for (QAction* a : barre->actions()) {
+        if (!a->isVisible()) continue;
+        ++visibles;
+        QString texte = a->text();
+        texte.remove(u'&');
+        const QRect r = barre->actionGeometry(a);
+        EXPECT_GE(r.width(), QFontMetrics(barre->font()).horizontalAdvance(texte) + 10)
+            << texte.toStdString();
+    }
+    EXPECT_GE(visibles, 4);
 }

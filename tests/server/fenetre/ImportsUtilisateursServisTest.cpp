@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <optional>
@@ -33,6 +35,9 @@
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/lists/SkinListe.h"
+#include "ui/kit/skin/GestionSkin.h"
+#include "ui/kit/skin/Polices.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -281,3 +286,85 @@ TEST_F(ImportsUtilisateursServis, AUsersServiceKeptPastTheModelReleasesSafely) {
 }
 
 }  // namespace
+
+// The field menu of the text import's grid, opened from a column's title as a person
+// clicks it: under that title, in the skin's colours, each field's name whole. The dialog's
+// controls hold no skin data of their own: the menu takes the windows' skin, which the
+// program registers as here.
+TEST_F(ImportsUtilisateursServis, TheFieldMenuOpensUnderTheTitleInTheSkinWithWholeLabels) {
+    struct TSkinDuProgramme {
+        const bool Pose = !GestionSkin();
+        TSkinDuProgramme() {
+            if (!Pose) return;
+            auto* skin = Creer<TGestionSkinOV>(QStringLiteral("OVSkin2012.skn"));
+            Ref<IGestionSkin> gestion(static_cast<IGestionSkin*>(skin));
+            skin->SetJeuCouleurs(0, JeuCouleursPredefini(7));
+            skin->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));
+            TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID, gestion);
+        }
+        ~TSkinDuProgramme() {
+            if (Pose) TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
+        }
+    } skinDuProgramme;
+    TFicheImportAsciiUtilisateurOV fiche(FenetreServeurPrincipale());
+    fiche.Actualisable = liste;
+    fiche.Preparer();
+    QTemporaryDir d;
+    const QString fichier = d.filePath(u"utilisateurs.csv"_qs);
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("login;nom;prenom;mdp\nimporte;Importe;Ines;Sesame\n");
+    }
+    fiche.ChoisirSeparateur(u';');
+    ASSERT_TRUE(fiche.OuvrirSource(fichier));
+    fiche.show();
+    QCoreApplication::processEvents();
+    TTarquoStringList* grille = fiche.FrameChamps->AffListe->Liste();
+    const QRect titre = grille->RectCelluleEcran(1, 0);
+    ASSERT_FALSE(titre.isEmpty());
+    // The menu is looked at and closed as soon as it shows.
+    struct TTemoinMenu : QObject {
+        QRect Geometrie;
+        QImage Image;
+        QStringList Coupes;
+        bool eventFilter(QObject* AObjet, QEvent* AEvent) override {
+            auto* menu = qobject_cast<QMenu*>(AObjet);
+            if (!menu || AEvent->type() != QEvent::Show || menu->parentWidget()) return false;
+            QMetaObject::invokeMethod(
+                menu,
+                [this, menu] {
+                    Geometrie = menu->geometry();
+                    Image = menu->grab().toImage();
+                    const QFontMetrics m(PoliceDefautKit());
+                    for (QAction* a : menu->actions())
+                        if (!a->isSeparator() &&
+                            menu->actionGeometry(a).width() < m.horizontalAdvance(a->text()) + 14)
+                            Coupes << a->text();
+                    menu->close();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+    } temoin;
+    qApp->installEventFilter(&temoin);
+    const QPoint clic = grille->viewport()->mapFromGlobal(titre.center());
+    QMouseEvent appui(QEvent::MouseButtonPress, clic, grille->viewport()->mapToGlobal(clic), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grille->viewport(), &appui);
+    qApp->removeEventFilter(&temoin);
+    ASSERT_FALSE(temoin.Image.isNull()) << "no menu showed";
+    EXPECT_EQ(temoin.Geometrie.left(), titre.left());
+    if (temoin.Geometrie.height() < 300) {
+        EXPECT_EQ(temoin.Geometrie.top(), titre.bottom());
+    }
+    EXPECT_TRUE(temoin.Coupes.isEmpty()) << temoin.Coupes.join(u", "_qs).toStdString();
+    // Not the bare green-to-black: the skin's light shades, hardly a dark pixel but the text.
+    int sombres = 0;
+    for (int y = 0; y < temoin.Image.height(); ++y)
+        for (int x = 0; x < temoin.Image.width(); ++x) sombres += qGray(temoin.Image.pixel(x, y)) < 80;
+    EXPECT_LT(sombres, temoin.Image.width() * temoin.Image.height() / 10);
+    Capturer(fiche, u"import_ascii.png"_qs);
+    temoin.Image.save(QCoreApplication::applicationDirPath() + u"/captures/import_ascii_menu.png"_qs);
+    fiche.hide();
+}

@@ -234,18 +234,35 @@ bool TKXbsSkinButton::ToucheDialogueFiche(QWidget* AFiche, QKeyEvent* AEvent) {
     return false;
 }
 
-void TKXbsSkinButton::CalculerLargeur() {
-    if (!FCharteGraphique) return;
+int TKXbsSkinButton::LargeurCharte() const {
     // The caption as written, "&" included, as the width was always measured.
     const int texte = QFontMetrics(font()).horizontalAdvance(FCaption);
-    const int w = std::max(texte + (FCaption.size() < 26 ? 30 : 60), 75);
+    return std::max(texte + (FCaption.size() < 26 ? 30 : 60), 75);
+}
+
+void TKXbsSkinButton::CalculerLargeur() {
+    if (!FCharteGraphique) return;
+    // A layout places the button from its hints: it must learn the new width.
+    updateGeometry();
+    // The width the button gets is bounded by its minimum and maximum: a right-aligned one
+    // keeps its right edge from what it really was, or each change of caption would move it.
+    const int w = std::clamp(LargeurCharte(), minimumWidth(), std::max(minimumWidth(), maximumWidth()));
     if (w == width()) return;
-    const int ancienne = width();
     if (FGroupeAlignement == gaDroite)
-        setGeometry(x() + ancienne - w, y(), w, height());
+        setGeometry(x() + width() - w, y(), w, height());
     else
         resize(w, height());
     if (FGroupeAlignementIndex != -1) AlignerGroupe();
+}
+
+QSize TKXbsSkinButton::sizeHint() const {
+    // Only the width is hinted: the height stays what the layout and the minimum give.
+    return FCharteGraphique ? QSize(LargeurCharte(), -1) : QWidget::sizeHint();
+}
+
+QSize TKXbsSkinButton::minimumSizeHint() const {
+    // A layout never squeezes a charter button below its caption.
+    return FCharteGraphique ? QSize(LargeurCharte(), -1) : QWidget::minimumSizeHint();
 }
 
 QList<TKXbsSkinButton*> TKXbsSkinButton::MembresGroupe() const {

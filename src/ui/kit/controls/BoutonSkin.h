@@ -34,6 +34,9 @@ public:
 
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& ACaption);
+    // A charter button hints its caption's width to layouts, and never less.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     void SetFontButton(const QFont& AFont);
 
     bool UseSkinSize = true;
@@ -111,6 +114,7 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    int LargeurCharte() const;
     void DessinerSansSkin(QPainter& p);
     void DessinerAvecSkin(QPainter& p, const TElementSkin& AElement);
     QList<TKXbsSkinButton*> MembresGroupe() const;

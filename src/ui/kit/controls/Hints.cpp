@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QToolTip>
 #include <algorithm>
 
 namespace orv {
@@ -316,6 +317,16 @@ void TFiltreHints::Masquer() {
 bool TFiltreHints::eventFilter(QObject* AObjet, QEvent* AEvent) {
     if (FFenetre && FFenetre->isVisible() && AObjet != FFenetre.get() && FFenetre->IsHintMsg(AEvent))
         Masquer();
+    // A dialog or window that opens takes the person's eyes: no hint stays over it, neither
+    // ours nor the one a list showed itself.
+    if (AEvent->type() == QEvent::Show)
+        if (auto* w = qobject_cast<QWidget*>(AObjet); w && w->isWindow() && w != FFenetre.get()) {
+            const Qt::WindowType genre = w->windowType();
+            if (genre != Qt::ToolTip && genre != Qt::Popup && genre != Qt::SplashScreen) {
+                Masquer();
+                QToolTip::hideText();
+            }
+        }
     if (AEvent->type() != QEvent::ToolTip) return false;
     auto* controle = qobject_cast<QWidget*>(AObjet);
     if (!controle) return false;

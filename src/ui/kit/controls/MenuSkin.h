@@ -1,6 +1,9 @@
 // The popup menu coloured from the skin of the control it pops up for.
 #pragma once
 
+#include <QPoint>
+#include <memory>
+
 #include "ui/kit/skin/Menus.h"
 
 namespace orv {
@@ -12,6 +15,11 @@ public:
     // owner); whether a skin was found.
     bool AppliquerSkin();
     void Popup(int x, int y) override;
+    // Shows a platform menu's actions as this kind of menu, skinned from AComposant, without
+    // waiting for it to close: the screens that fill a QMenu get the kit's look all the same.
+    // The menu is kept in AGarde until the next one; its view comes back.
+    static QMenu* MontrerActions(QMenu& AMenu, QWidget* AComposant, QPoint AEcran,
+                                 std::unique_ptr<TKXSkinPopupMenu>& AGarde);
 
 private:
     QWidget* FOwner;

@@ -7,18 +7,12 @@
 #include <algorithm>
 
 #include "ui/kit/skin/FichierSkin.h"
+#include "ui/kit/skin/Graphiques.h"
 
 namespace orv {
 
 QImage SansCouleurTransparente(const QImage& AImage, TColor ACouleur) {
-    QImage r = AImage.convertToFormat(QImage::Format_ARGB32);
-    const QRgb cle = VersQColor(ACouleur).rgb() & 0xFFFFFF;
-    for (int y = 0; y < r.height(); ++y) {
-        auto* ligne = reinterpret_cast<QRgb*>(r.scanLine(y));
-        for (int x = 0; x < r.width(); ++x)
-            if ((ligne[x] & 0xFFFFFF) == cle) ligne[x] = 0;
-    }
-    return r;
+    return ImageSansCouleurTransparente(AImage, ACouleur);
 }
 
 void DessinerFondParent(QPainter& ACanvas, QWidget* AControle) {

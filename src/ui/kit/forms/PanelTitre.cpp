@@ -259,13 +259,8 @@ void TKXCustomPanelTitre::TraiterImage() {
             FControleImage = image;
         }
         // The picture over its transparent colour, that colour then made transparent.
-        const QImage opaque = TKXPngImage::InitTransparentBitmap(FImage, FImageTransparentColor);
-        QImage transparente = opaque.convertToFormat(QImage::Format_ARGB32);
-        const QRgb cle = VersQColor(FImageTransparentColor).rgb() & 0xFFFFFF;
-        for (int y = 0; y < transparente.height(); ++y)
-            for (int x = 0; x < transparente.width(); ++x)
-                if ((transparente.pixel(x, y) & 0xFFFFFF) == cle) transparente.setPixel(x, y, 0);
-        image->setPixmap(QPixmap::fromImage(transparente));
+        image->setPixmap(
+            QPixmap::fromImage(TKXPngImage::InitTransparentBitmap(FImage, FImageTransparentColor)));
         image->resize(TailleBouton, TailleBouton);
     }
     Disposer();

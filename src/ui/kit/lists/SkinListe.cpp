@@ -753,7 +753,7 @@ bool TKXSkinListe::GererMenuContextuel(QPoint APointClient, bool AClavier) {
             FPopupMenuSkin->PopupComponent = this;
             FPopupMenuSkin->Popup(ecran.x(), ecran.y());
         } else if (ouvrir) {
-            FPopupMenu->popup(ecran);
+            TKXSkinPopupMenu::MontrerActions(*FPopupMenu, this, ecran, FMenuDesActions);
         }
         // Consumed either way: a right click on an unselected row shows nothing.
         return true;

@@ -387,6 +387,8 @@ private:
     bool FShowHint = true;
     QPoint FDerniereCelluleHint{-1, -1};
     QString FTexteHint;
+    // The plain menu's actions as shown, in the kit's skinned menu.
+    std::unique_ptr<TKXSkinPopupMenu> FMenuDesActions;
     QPointer<QMenu> FPopupMenu;
     TKXPopupMenu* FPopupMenuSkin = nullptr;
     // The context menu is freed before the skinned menu it is built on.

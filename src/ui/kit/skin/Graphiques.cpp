@@ -54,16 +54,20 @@ QString NomClasseGraphique(TClasseGraphique AClasse) {
     return QStringLiteral("TGraphic");
 }
 
-QImage TGraphique::ImageAffichable() const {
-    if (!Transparent) return Image;
-    QImage r = Image.convertToFormat(QImage::Format_ARGB32);
-    const uint32_t transparent = TUtilitairesCouleur::GetRGB(CouleurTransparente);
+QImage ImageSansCouleurTransparente(const QImage& AImage, TColor ACouleur) {
+    QImage r = AImage.convertToFormat(QImage::Format_ARGB32);
+    const uint32_t transparent = TUtilitairesCouleur::GetRGB(ACouleur);
     for (int y = 0; y < r.height(); ++y) {
         auto* ligne = reinterpret_cast<uint32_t*>(r.scanLine(y));
         for (int x = 0; x < r.width(); ++x)
             if ((ligne[x] & 0xFFFFFF) == transparent) ligne[x] = 0;
     }
     return r;
+}
+
+QImage TGraphique::ImageAffichable() const {
+    if (!Transparent) return Image;
+    return ImageSansCouleurTransparente(Image, CouleurTransparente);
 }
 
 void DeclarerVarianteDaltonien(TClasseGraphique AClasse, const QString& ANomRessource) {
@@ -96,8 +100,11 @@ std::unique_ptr<TGraphique> ChargerGraphiqueRessource(TClasseGraphique AClasse, 
     if (image.isNull()) {
         image = QImage(2, 2, QImage::Format_RGB32);
         image.fill(Qt::white);
+    } else if (image.hasAlphaChannel()) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
     } else {
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image = image.convertToFormat(QImage::Format_RGB32);
+        g->Transparent = AClasse != TClasseGraphique::Jpeg;
     }
     g->Image = image;
     return g;
@@ -144,9 +151,11 @@ std::unique_ptr<TGraphique> TTraitementImageEcriture::Traitement() {
 QImage TKXPngImage::InitTransparentBitmap(const QImage& APng, TColor ATransparentColor) {
     QImage r(APng.size(), QImage::Format_RGB32);
     r.fill(VersQColor(ATransparentColor));
-    QPainter p(&r);
-    p.drawImage(0, 0, APng);
-    return r;
+    {
+        QPainter p(&r);
+        p.drawImage(0, 0, APng);
+    }
+    return ImageSansCouleurTransparente(r, ATransparentColor);
 }
 
 // --- Sizes ---

@@ -29,6 +29,10 @@ namespace orv {
 enum class TClasseGraphique : uint8_t { Bitmap, Png, Icone, Jpeg, Autre };
 QString NomClasseGraphique(TClasseGraphique AClasse);
 
+// The one place that makes a picture's transparent colour transparent: every pixel of that
+// colour becomes clear, whatever the picture's format. Every picture drawn goes through it.
+QImage ImageSansCouleurTransparente(const QImage& AImage, TColor ACouleur = clFuchsia);
+
 // A picture of a class; Transparent tells that CouleurTransparente is not drawn.
 struct TGraphique {
     TClasseGraphique Classe = TClasseGraphique::Png;
@@ -54,7 +58,8 @@ void OublierVariantesDaltonien();
 bool ExisteRessourceImage(const QString& ANom);
 // A new graphic of the class from the resource of that name ("Daltonien" + name in
 // colour-blind mode when a variant is declared); an empty 2 × 2 picture when the resource
-// is missing; a graphic of another class comes back empty. Never null.
+// is missing; a graphic of another class comes back empty. Never null. The program's
+// pictures are drawn on fuchsia: one without an alpha channel is transparent in fuchsia.
 std::unique_ptr<TGraphique> ChargerGraphiqueRessource(TClasseGraphique AClasse, const QString& ANom);
 
 // Writes the text centred on the graphic.
@@ -93,7 +98,7 @@ private:
 class TKXPngImage {
 public:
     TKXPngImage() = delete;
-    // The picture over its transparent colour, as a picture whose transparent colour is that.
+    // The picture over its transparent colour, that colour then made transparent.
     static QImage InitTransparentBitmap(const QImage& APng, TColor ATransparentColor);
 };
 

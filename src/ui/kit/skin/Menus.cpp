@@ -183,6 +183,16 @@ public:
                            const QWidget* widget) const override {
         if (type == CT_MenuItem)
             if (const auto* o = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                // The item itself, as drawn: a stand-in made from the text alone would be
+                // measured as a title, in the titles' font, narrower than the items' own.
+                if (widget)
+                    for (const QAction* a : widget->actions())
+                        if (const TMenuItem* item = ItemDe(a); item && a->text() == o->text) {
+                            // The first item's extra 4 px are the view's top margin.
+                            QSize s = FMenu->MesurerItem(*item);
+                            if (item->Parent && item->Parent->Items.front().get() == item) s.rheight() -= 4;
+                            return s;
+                        }
                 TMenuItem modele;
                 const qsizetype tab = o->text.indexOf(u'\t');
                 modele.Caption = o->menuItemType == QStyleOptionMenuItem::Separator && o->text.isEmpty()

@@ -26,6 +26,9 @@ const TMenuItem* ElementSelonTexte(const QWidget* AWidget, const QString& ATexte
     return nullptr;
 }
 
+// Pixels on each side of an entry's text in the menu bar.
+constexpr int cMargeEntreeBarre = 7;
+
 bool EstPremier(const TMenuItem& AItem) {
     return AItem.Parent && !AItem.Parent->Items.empty() && AItem.Parent->Items.front().get() == &AItem;
 }
@@ -42,6 +45,9 @@ public:
                 if (const TMenuItem* item = ElementSelonTexte(widget, o->text)) {
                     QSize s = FMenu->MesurerElement(*item);
                     if (type == CT_MenuItem && EstPremier(*item)) s.rheight() -= 4;
+                    // An entry of the bar is measured to its text; the bar itself sets the
+                    // entries apart, which Qt's bar with no margin of its own does not.
+                    if (type == CT_MenuBarItem) s.rwidth() += 2 * cMargeEntreeBarre;
                     return s;
                 }
         return TStyleMenuKit::sizeFromContents(type, option, size, widget);

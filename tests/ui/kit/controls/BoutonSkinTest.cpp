@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTest>
@@ -38,6 +39,34 @@ TEST(BoutonSkin, LargeurSelonLaLegende) {
     b.SetCharteGraphique(false);
     b.SetCaption("OK");
     EXPECT_GT(b.width(), 75);  // no longer follows
+}
+
+// A button held to a minimum width by its screen (a layout's cell) whose caption changes at
+// every refresh: right-aligned, its right edge stays; a layout gives it its caption's width.
+TEST(BoutonSkin, UnBoutonAvecUnMinimumNeSeDeplacePasQuandSaLegendeChange) {
+    QWidget parent;
+    auto* b = new TKXbsSkinButton(&parent);
+    b->setMinimumSize(96, 22);
+    b->setGeometry(300, 5, 96, 22);
+    const int droite = b->x() + b->width();
+    for (int i = 0; i < 3; ++i) {
+        b->SetCaption(QStringLiteral("Fermer le planning courant"));
+        EXPECT_EQ(b->x() + b->width(), droite);
+        b->SetCaption(QStringLiteral("Fermer"));
+        EXPECT_EQ(b->x() + b->width(), droite);
+        EXPECT_EQ(b->width(), 96);
+    }
+    b->SetCaption(QStringLiteral("Modifier les paramètres"));
+    const int texte = QFontMetrics(b->font()).horizontalAdvance(b->Caption());
+    EXPECT_EQ(b->sizeHint().width(), texte + 30);
+    EXPECT_EQ(b->minimumSizeHint().width(), texte + 30);
+    auto* disposition = new QHBoxLayout(&parent);
+    disposition->addWidget(b);
+    disposition->addStretch(1);
+    parent.resize(400, 40);
+    parent.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(b->width(), texte + 30);
 }
 
 TEST(BoutonSkin, GroupeAlignementADroiteResteCoteACote) {

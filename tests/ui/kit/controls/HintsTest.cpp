@@ -2,10 +2,14 @@
 // tail and region, and which events hide a hint.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShowEvent>
+#include <QToolTip>
 
+#include "support/BoucleEvenements.h"
 #include "ui/kit/controls/Hints.h"
 
 namespace orv {
@@ -76,6 +80,34 @@ TEST(GestionnaireHints, LesBullesDeLApplicationPassentParLeGestionnaire) {
                      Qt::NoModifier);
     filtre.eventFilter(&fenetre, &clic);
     EXPECT_FALSE(filtre.FenetreCourante()->isVisible());
+}
+
+// A grid's hint stays under the pointer while nothing moves: a dialog that opens over it
+// hides it, the platform's tooltip the lists show themselves too.
+TEST(GestionnaireHints, UnDialogueQuiSOuvreMasqueLaBulle) {
+    THintManager m;
+    m.DefautTypeHint = &ClasseHint<TKXHintBulle>();
+    TFiltreHints filtre(m);
+    QWidget fenetre;
+    fenetre.resize(200, 100);
+    auto* controle = new QWidget(&fenetre);
+    controle->setGeometry(20, 20, 50, 20);
+    controle->setToolTip(QStringLiteral("Martin Claire"));
+    fenetre.show();
+    QHelpEvent aide(QEvent::ToolTip, QPoint(5, 5), controle->mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(filtre.eventFilter(controle, &aide));
+    ASSERT_TRUE(filtre.FenetreCourante() && filtre.FenetreCourante()->isVisible());
+    QToolTip::showText(controle->mapToGlobal(QPoint(5, 5)), QStringLiteral("Martin Claire"), controle);
+    ASSERT_TRUE(QToolTip::isVisible());
+    // A child shown inside the window is no dialog: the hint stays.
+    QShowEvent montre;
+    filtre.eventFilter(controle, &montre);
+    EXPECT_TRUE(filtre.FenetreCourante()->isVisible());
+    QDialog dialogue(&fenetre);
+    filtre.eventFilter(&dialogue, &montre);
+    EXPECT_FALSE(filtre.FenetreCourante()->isVisible());
+    // The platform's tooltip goes after its own short fade.
+    EXPECT_TRUE(test::AttendreQue([] { return !QToolTip::isVisible(); }, 5000));
 }
 
 TEST(HintBulle, LargeurRayonEtQueue) {

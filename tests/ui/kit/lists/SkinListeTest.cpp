@@ -214,10 +214,15 @@ TEST(SkinListe, MenuSurLaSelectionSeulement) {
         return e.isAccepted();
     };
     EXPECT_TRUE(clic(1));  // consumed, yet nothing shows
-    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(clic(2));
-    EXPECT_TRUE(menu.isVisible());
-    menu.hide();
+    // Shown as the kit's menu, skinned, with the plain menu's actions.
+    auto* vue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(vue, nullptr);
+    EXPECT_NE(vue, &menu);
+    ASSERT_EQ(vue->actions().size(), 1);
+    EXPECT_EQ(vue->actions()[0]->text(), QStringLiteral("Supprimer"));
+    vue->hide();
 }
 
 // Without the owner's colours the ghost is white on the selection over the list, and outside

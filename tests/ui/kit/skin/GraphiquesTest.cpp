@@ -35,6 +35,32 @@ TEST(ChargerGraphique, VarianteDaltonienSeulementEnModeDaltonien) {
     OublierVariantesDaltonien();
 }
 
+// The program's pictures are drawn on fuchsia: as drawn, whichever way they go, no fuchsia
+// pixel is left, and the rest is kept.
+TEST(ChargerGraphique, LeFuchsiaDesImagesDuProgrammeNeSeDessineJamais) {
+    const auto g = ChargerGraphiqueRessource(TClasseGraphique::Png, "Btn3Points");
+    int fuchsia = 0;
+    for (int y = 0; y < g->Image.height(); ++y)
+        for (int x = 0; x < g->Image.width(); ++x) fuchsia += (g->Image.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+    ASSERT_GT(fuchsia, 0) << "a picture on fuchsia";
+    EXPECT_TRUE(g->Transparent);
+    for (const QImage& dessinee :
+         {g->ImageAffichable(), TKXPngImage::InitTransparentBitmap(g->Image, clFuchsia),
+          ImageSansCouleurTransparente(g->Image)}) {
+        ASSERT_EQ(dessinee.size(), g->Image.size());
+        int clairs = 0, restes = 0;
+        for (int y = 0; y < dessinee.height(); ++y)
+            for (int x = 0; x < dessinee.width(); ++x) {
+                const QRgb p = dessinee.pixel(x, y);
+                const bool cle = (g->Image.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+                clairs += cle && qAlpha(p) == 0;
+                restes += !cle && p == g->Image.pixel(x, y);
+            }
+        EXPECT_EQ(clairs, fuchsia);
+        EXPECT_EQ(restes, g->Image.width() * g->Image.height() - fuchsia);
+    }
+}
+
 TEST(EcrireTexte, LettreCentreeSurFondFuchsiaTransparent) {
     auto g = ChargerGraphiqueRessource(TClasseGraphique::Png, "CarreOrange16");
     EcrireTexteSurGraphique(*g, "F", "Arial", QFont::Bold, clWhite, 9);
