@@ -96,7 +96,7 @@ std::unique_ptr<TSourceImport> TViewImportSimulation::InitSourceImport(bool AEnS
     if (FTypeSource == tsiTexteAvecSeparateur) {
         if (!FStream) return nullptr;
         source = std::make_unique<TSourceImportTxt>(FStream, vue->FSeparateurChamps, vue->NbLignesAIgnorer(),
-                                                    FOptionsFormat.get(), TEncoding::ANSI());
+                                                    FOptionsFormat.get(), TEncoding::ANSI(), FTexteDecoupe);
     } else {
         source = std::make_unique<TSourceImportClipboard>(vue->FSeparateurChamps, vue->NbLignesAIgnorer(),
                                                           FOptionsFormat.get());

@@ -1,8 +1,9 @@
 // Files and documents made to stop the server, against the server program on the demo:
-// a named pipe in the import folder, a teachers file of 100,000 columns, a web document
-// with one element of 200,000 attributes. While each is handled, a client logs in
-// (orv-client services) and a call is answered; the pipe and the document are refused
-// with their reason, the wide file is imported. The worst time a client waited is printed.
+// a named pipe in the import folder, a teachers file of 100,000 columns, one of 200,000
+// lines, a web document with one element of 200,000 attributes. While each is handled, a
+// client logs in (orv-client services) and a call is answered; the pipe and the document
+// are refused with their reason, the files are imported. The worst time a client waited is
+// printed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -74,10 +75,10 @@ protected:
     }
 
     // Clients served until the journal holds ATexte, then once more; false when it never does.
-    bool ServirJusquA(const QString& ATexte) {
+    bool ServirJusquA(const QString& ATexte, qint64 ALimiteMs = 120000) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 120000) {
+        while (t.elapsed() < ALimiteMs) {
             const bool vu = Run.JournauxEvenements().contains(ATexte);
             ClientServi();
             if (vu || ::testing::Test::HasFatalFailure()) return vu;
@@ -112,6 +113,27 @@ TEST_F(EntreesHostiles, ATeachersFileOfAHundredThousandColumnsIsImported) {
     ASSERT_NO_FATAL_FAILURE(ProgrammerImport(fichier));
     EXPECT_TRUE(ServirJusquA(u"Import automatique : Enseignants"_qs))
         << Run.JournauxEvenements().toStdString();
+    EXPECT_TRUE(Run.JournauxEvenements().contains(u"Import automatique : Enseignants\", \"Succès"_qs));
+}
+
+// The lines are cut on the pool and applied in batches, with the clients served between
+// two: a client's call waits for a batch at most, not for the run.
+TEST_F(EntreesHostiles, ATeachersFileOfTwoHundredThousandLinesIsImportedWhileClientsAreServed) {
+    constexpr int cLignes = 200000;
+    const QString fichier = TPath::Make(Imports, u"longue.csv"_qs);
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray octets;
+        for (int i = 0; i < cLignes; ++i) octets += "Nom" + QByteArray::number(i) + ";Prenom\r\n";
+        f.write(octets);
+    }
+    ASSERT_NO_FATAL_FAILURE(ProgrammerImport(fichier));
+    QElapsedTimer duree;
+    duree.start();
+    EXPECT_TRUE(ServirJusquA(u"Import automatique : Enseignants"_qs, 1800000))
+        << Run.JournauxEvenements().toStdString();
+    std::cout << "import of " << cLignes << " lines: about " << duree.elapsed() / 1000 << " s\n";
     EXPECT_TRUE(Run.JournauxEvenements().contains(u"Import automatique : Enseignants\", \"Succès"_qs));
 }
 

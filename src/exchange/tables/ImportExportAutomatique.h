@@ -18,6 +18,16 @@
 namespace orv {
 
 class TBaseXiOV;
+class TCorrespondanceImport;
+class TViewImportBaseOV;
+class TViewImportSimulationOV;
+
+// The lines an automatic import applies between two passes over the events, which serve
+// the clients: each line is one service call with its own transaction and journal write,
+// from a tenth of a millisecond to a few milliseconds, so a client waits a fraction of a
+// second at most for its turn, while a pass over an empty queue costs next to nothing
+// beside 100 lines.
+inline constexpr int cLignesParLotImportAutomatique = 100;
 
 // The settings files a scheduled run reads when its settings name none; the settings
 // dialogs write them there.
@@ -88,6 +98,10 @@ private:
     bool RealiserImportAutomatique(TypeImportAsciiAutomatique AType,
                                    const TParametresImportAutoASCII& AParametres, const QString& AFichier,
                                    QIODevice& AFlux, int& ALignes);
+    // The file's lines cut on the pool, then applied through the services in batches.
+    bool AppliquerImport(TViewImportSimulationOV& ASource, TViewImportBaseOV& AVue,
+                         const TCorrespondanceImport& ASauvegardee, const QString& AFichier, QIODevice& AFlux,
+                         int& ALignes);
     // Errors of the history service are journaled and leave the run's outcome alone.
     void EnregistrerImportAutomatique(TypeImportAsciiAutomatique AType, bool ASansErreur, int ALignesOK,
                                       const QString& AFichier, const QString& ACauseErreur);
