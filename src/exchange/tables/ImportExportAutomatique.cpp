@@ -12,6 +12,7 @@
 #include "exchange/SauvegardeFormat.h"
 #include "exchange/StreamReader.h"
 #include "exchange/tables/CatalogueTables.h"
+#include "foundation/application/ApplicationKestrany.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
@@ -100,9 +101,15 @@ void TravaillerEnFond(const std::function<void()>& ATravail) {
     if (!tache->Attendre()) ATravail();
 }
 
-// The events served between two batches of an automatic import's lines.
-void ServirEntreLots() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+// The events served between two batches of an automatic import's lines; once the server
+// is asked to stop, the import ends there, the lines applied so far kept.
+void ServirEntreLots(int ALignesAppliquees) {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::processEvents();
+    const TApplicationKestrany* application = TInstanceApplicationKestrany::Instance();
+    if (QCoreApplication::closingDown() || (application && application->Termine()))
+        throw EImportInterrompu(
+            Format(LoadResString(ImportExportAuto_RS_ImportInterrompu), {ALignesAppliquees}));
 }
 
 // A target that only takes each tuple's values from the planning; the real target formats
@@ -343,6 +350,11 @@ void TImportExportAutomatique::LancerImportAutomatique(TypeImportAsciiAutomatiqu
         // Handled: a file that is not text is this run's failure, reported and recorded with why.
         raison = e.Message();
         return;
+    } catch (const EImportInterrompu& e) {
+        // Handled: the server stops; recorded as not done, so the next run takes the file again
+        // (the lines applied are found again then).
+        raison = e.Message();
+        return;
     }
     if (importe) {
         aSignaler = false;
@@ -418,7 +430,8 @@ bool TImportExportAutomatique::AppliquerImport(TViewImportSimulationOV& ASource,
         [&](TypeCodeValidationImportExport ACode, const void*, const EExceptionImportExport* AExcept,
             int ANumero,
             const QStringList&) { ASource.HandlerErreurImportPourLog(*import, ACode, AExcept, ANumero); },
-        ServirEntreLots, cLignesParLotImportAutomatique);
+        [&, lots = 0]() mutable { ServirEntreLots(++lots * cLignesParLotImportAutomatique); },
+        cLignesParLotImportAutomatique);
     ASource.CloreFichiersLog();
     return true;
 }

@@ -23,11 +23,11 @@ class TViewImportBaseOV;
 class TViewImportSimulationOV;
 
 // The lines an automatic import applies between two passes over the events, which serve
-// the clients: each line is one service call with its own transaction and journal write,
-// from a tenth of a millisecond to a few milliseconds, so a client waits a fraction of a
-// second at most for its turn, while a pass over an empty queue costs next to nothing
-// beside 100 lines.
-inline constexpr int cLignesParLotImportAutomatique = 100;
+// the clients. Each line is one service call with its own transaction, journal write and
+// notice to the clients, some milliseconds each (5 on a loaded machine), and a client's
+// login alone is a dozen requests, each waiting for the batch under way: 10 lines keep each
+// wait to some tens of milliseconds, while a pass over an empty queue costs microseconds.
+inline constexpr int cLignesParLotImportAutomatique = 10;
 
 // The settings files a scheduled run reads when its settings name none; the settings
 // dialogs write them there.
@@ -55,6 +55,11 @@ ORV_RESOURCESTRING(ImportExportAuto_RS_ImportNonAutorise, u"Fichier d'import non
 // not read, so that nothing waits on it.
 ORV_RESOURCESTRING(ImportExportAuto_RS_ImportIllisible, u"Fichier d'import illisible : %s (%s)");
 ORV_RESOURCESTRING(ImportExportAuto_RS_PasFichierOrdinaire, u"ce n'est pas un fichier ordinaire");
+// The server is stopping: an import ends after the batch under way, with the lines
+// applied so far.
+ORV_RESOURCESTRING(ImportExportAuto_RS_ImportInterrompu,
+                   u"Import interrompu par l'arrêt du serveur après %d lignes");
+ORV_DECLARE_EXCEPTION(EImportInterrompu, EAbort);
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreExport, u"Export automatique");
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreImport, u"Import automatique");
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreExportTable, u"Export automatique : %s");
