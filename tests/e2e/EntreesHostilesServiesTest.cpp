@@ -47,6 +47,7 @@ protected:
     void TearDown() override {
         Admin.reset();
         if (!Arrete) EXPECT_EQ(Run.Arreter(), 0) << Run.Erreurs.toStdString();
+        if (HasFailure()) std::cout << "server's output:\n" << Run.Erreurs.toStdString() << '\n';
         std::cout << "worst wait of a client: " << Pire << " ms\n";
     }
 
@@ -76,13 +77,23 @@ protected:
     }
 
     // Clients served until the journal holds ATexte, then once more; false when it never does.
-    bool ServirJusquA(const QString& ATexte, qint64 ALimiteMs = 120000) {
+    // AConnexionsMs: between two logins, only the administrator's link calls, so that a long
+    // run does not log in so often that the controller blacklists the server's address.
+    bool ServirJusquA(const QString& ATexte, qint64 ALimiteMs = 120000, qint64 AConnexionsMs = 0) {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ALimiteMs) {
             const bool vu = Run.JournauxEvenements().contains(ATexte);
             ClientServi();
             if (vu || ::testing::Test::HasFatalFailure()) return vu;
+            QElapsedTimer depuis, appel;
+            depuis.start();
+            while (depuis.elapsed() < AConnexionsMs && !Run.JournauxEvenements().contains(ATexte)) {
+                appel.start();
+                EXPECT_NO_THROW(Admin->RattraperCopieBase());
+                Pire = std::max(Pire, appel.elapsed());
+                if (::testing::Test::HasFailure()) return false;
+            }
         }
         return false;
     }
@@ -145,7 +156,7 @@ TEST_F(EntreesHostiles, ATeachersFileOfTwentyThousandLinesIsImportedWhileClients
     ASSERT_NO_FATAL_FAILURE(ProgrammerImport(fichier));
     QElapsedTimer duree;
     duree.start();
-    EXPECT_TRUE(ServirJusquA(u"Import automatique : Enseignants"_qs, 540000))
+    EXPECT_TRUE(ServirJusquA(u"Import automatique : Enseignants"_qs, 540000, 5000))
         << Run.JournauxEvenements().toStdString();
     std::cout << "import of " << cLignes << " lines: about " << duree.elapsed() / 1000 << " s\n";
     EXPECT_TRUE(Run.JournauxEvenements().contains(u"Import automatique : Enseignants\", \"Succès"_qs));
