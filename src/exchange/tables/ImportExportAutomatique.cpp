@@ -101,8 +101,27 @@ void TravaillerEnFond(const std::function<void()>& ATravail) {
     if (!tache->Attendre()) ATravail();
 }
 
+// The runs under way (one, or a forced one inside a scheduled one), and what waits for them.
+int gExecutions = 0;
+bool gInterruptionDemandee = false;
+std::vector<std::function<void()>> gApresExecution;
+
+struct TExecutionEnCours {
+    TExecutionEnCours() { ++gExecutions; }
+    ~TExecutionEnCours() {
+        if (--gExecutions > 0) return;
+        gInterruptionDemandee = false;
+        QCoreApplication* app = QCoreApplication::instance();
+        for (std::function<void()>& a : std::exchange(gApresExecution, {}))
+            if (app) QMetaObject::invokeMethod(app, std::move(a), Qt::QueuedConnection);
+    }
+    TExecutionEnCours(const TExecutionEnCours&) = delete;
+    TExecutionEnCours& operator=(const TExecutionEnCours&) = delete;
+};
+
 // The events served between two batches of an automatic import's lines; once the server
-// is asked to stop, the import ends there, the lines applied so far kept.
+// is asked to stop, or the planning to close, the import ends there, the lines applied so
+// far kept.
 void ServirEntreLots(int ALignesAppliquees) {
     if (!QCoreApplication::instance()) return;
     QCoreApplication::processEvents();
@@ -110,6 +129,9 @@ void ServirEntreLots(int ALignesAppliquees) {
     if (QCoreApplication::closingDown() || (application && application->Termine()))
         throw EImportInterrompu(
             Format(LoadResString(ImportExportAuto_RS_ImportInterrompu), {ALignesAppliquees}));
+    if (gInterruptionDemandee)
+        throw EImportInterrompu(
+            Format(LoadResString(ImportExportAuto_RS_ImportInterrompuFermeture), {ALignesAppliquees}));
 }
 
 // A target that only takes each tuple's values from the planning; the real target formats
@@ -164,6 +186,15 @@ struct TCompteRendu {
 
 }  // namespace
 
+bool ExecutionAutomatiqueEnCours() {
+    return gExecutions > 0;
+}
+
+void ApresExecutionAutomatique(std::function<void()> AAction) {
+    gInterruptionDemandee = true;
+    gApresExecution.push_back(std::move(AAction));
+}
+
 QString FichierParametres(TParametresTaches& ATaches, const QString& ANomFormat, const QString& ADossier,
                           const char16_t* ADefaut) {
     if (ANomFormat.isEmpty()) return ATaches.FichierConfine(ADossier, QString::fromUtf16(ADefaut));
@@ -216,6 +247,7 @@ QString TImportExportAutomatique::FichierExport(const TParametresExportAutoASCII
 
 void TImportExportAutomatique::LancerExportAutomatique(TypeExportAsciiAutomatique AType,
                                                        TypeFrequenceImportExport AFrequence, bool AForcee) {
+    const TExecutionEnCours enCours;
     bool aSignaler = true;
     QString raison;
     struct TSignalement {
@@ -283,6 +315,7 @@ bool TImportExportAutomatique::RealiserExportAutomatique(TypeExportAsciiAutomati
 
 void TImportExportAutomatique::LancerImportAutomatique(TypeImportAsciiAutomatique AType,
                                                        TypeFrequenceImportExport AFrequence, bool AForcee) {
+    const TExecutionEnCours enCours;
     bool aSignaler = true, aEnregistrer = true;
     QString raison, fichier;
     TBaseXiOV* base = Base();

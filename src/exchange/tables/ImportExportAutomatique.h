@@ -9,6 +9,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <functional>
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
@@ -60,6 +61,15 @@ ORV_RESOURCESTRING(ImportExportAuto_RS_PasFichierOrdinaire, u"ce n'est pas un fi
 ORV_RESOURCESTRING(ImportExportAuto_RS_ImportInterrompu,
                    u"Import interrompu par l'arrêt du serveur après %d lignes");
 ORV_DECLARE_EXCEPTION(EImportInterrompu, EAbort);
+ORV_RESOURCESTRING(ImportExportAuto_RS_ImportInterrompuFermeture,
+                   u"Import interrompu par la fermeture du planning après %d lignes");
+
+// True while an automatic run is under way: it serves the events between its steps, and the
+// planning it works on must stay open until it ends.
+bool ExecutionAutomatiqueEnCours();
+// AAction (the planning's closing) once the run under way has ended, posted to the event
+// loop; the run is asked to stop at its next batch.
+void ApresExecutionAutomatique(std::function<void()> AAction);
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreExport, u"Export automatique");
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreImport, u"Import automatique");
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreExportTable, u"Export automatique : %s");

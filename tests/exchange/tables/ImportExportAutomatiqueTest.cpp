@@ -205,6 +205,44 @@ TEST_F(ImportExportAutomatiqueTest, AnImportServesTheEventsBetweenItsBatchesOfLi
     })) << ::testing::PrintToString(vus);
 }
 
+// What must wait for the run (the planning's closing), asked between two batches: the import
+// stops there, says so, and the action runs once the run has ended, not inside it.
+TEST_F(ImportExportAutomatiqueTest, AClosingAskedDuringAnImportStopsItAndRunsAfterIt) {
+    test::AssurerApplication();
+    const QString fichier = Exports + u"/profs.csv"_qs;
+    ASSERT_NO_FATAL_FAILURE(EcrireParametresImport(Exports));
+    ParametrerImport(true, fichier);
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("NOM;PRENOM\r\n");
+        for (int i = 0; i < 5 * cLignesParLotImportAutomatique; ++i)
+            f.write(QByteArray("Nom") + QByteArray::number(i) + ";Ana\r\n");
+    }
+    bool fermee = false, demandee = false;
+    std::function<void()> observer = [&] {
+        if (NombreProfesseurs() >= cLignesParLotImportAutomatique && !demandee) {
+            demandee = true;
+            EXPECT_TRUE(ExecutionAutomatiqueEnCours());
+            ApresExecutionAutomatique([&] { fermee = !ExecutionAutomatiqueEnCours(); });
+        }
+        if (!demandee)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), observer, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(QCoreApplication::instance(), observer, Qt::QueuedConnection);
+    Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+    EXPECT_FALSE(ExecutionAutomatiqueEnCours());
+    EXPECT_FALSE(fermee);  // posted, not run inside the run
+    ASSERT_TRUE(test::AttendreQue([&] { return fermee; }));
+    // Asked at the first batch's end, seen there.
+    EXPECT_EQ(NombreProfesseurs(), cLignesParLotImportAutomatique);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Anomalie|Import automatique|Echec de l'opération:Import interrompu par "
+              u"la fermeture du planning après %1 lignes|1"_qs.arg(cLignesParLotImportAutomatique));
+    ASSERT_FALSE(Historique().empty());
+    EXPECT_FALSE(Historique().back().SansErreur);
+}
+
 TEST_F(ImportExportAutomatiqueTest, ExportsThatDoNotStartSayWhyAndWriteNothing) {
     struct Cas {
         const char* Nom;
