@@ -1,11 +1,14 @@
 #include "basefiles/FichierNetBase.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
+#include <QSet>
 #include <new>
 #include <typeinfo>
 
 #include "basefiles/FormatBaseUtilisateurs.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
@@ -376,16 +379,40 @@ void TFichierNetBase::JournaliserErreursConversion(IResultat* AErreurs) {
     }
     // Every message, depth first: the cause (the table, the reference) is only below.
     QString texte = FChemin;
+    QStringList messages;
     for (const Ref<IResultat>& r : AErreurs->GetTousLesResultats())
-        if (r && !r->GetMessage().isEmpty()) texte += u" ; "_qs + r->GetMessage();
+        if (r && !r->GetMessage().isEmpty()) {
+            texte += u" ; "_qs + r->GetMessage();
+            messages.append(r->GetMessage());
+        }
     // A base saved again and again while the same reference stays unresolved (a teacher
     // still without a civility) tells it once per read, and again when the errors change.
     if (texte == FErreursConversionJournalisees) return;
     FErreursConversionJournalisees = texte;
+    const QString titre = LoadResString(FichierNetBase_RS_EcritAvecErreursConversion);
     Ref<IJournauxEvenements> journaux;
     if (JournauxEvenementsDisponibles(journaux))
-        journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
-                                   LoadResString(FichierNetBase_RS_EcritAvecErreursConversion), texte, 1);
+        journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur), titre, texte, 1);
+    // Shown to the person at the screen as well, once, each row with what to do. Posted: a
+    // save may run inside a client's call or a timer's backup, which a message box's own
+    // loop must not interrupt; the headless view would only log the journal's entry again.
+    if (!VueModele().Interactive() || !QCoreApplication::instance()) return;
+    QStringList lignes{FChemin};
+    QSet<QString> vus;
+    int autres = 0;
+    for (const QString& m : std::as_const(messages)) {
+        if (vus.contains(m)) continue;
+        vus.insert(m);
+        if (lignes.size() <= cMessagesConversionAffiches)
+            lignes.append(m);
+        else
+            ++autres;
+    }
+    if (autres > 0) lignes.append(Format(LoadResString(FichierNetBase_RS_AutresErreursConversion), {autres}));
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [titre, texte = lignes.join(u'\n')] { VueModele().Informer(titre, texte, false); },
+        Qt::QueuedConnection);
 }
 
 // --- reading ---

@@ -43,6 +43,11 @@ ORV_RESOURCESTRING(FichierNetBase_RS_OctetsIgnores,
 ORV_RESOURCESTRING(FichierNetBase_RS_CommandeNonRejouee, u"Commande du journal non rejouée");
 ORV_RESOURCESTRING(FichierNetBase_RS_EcritAvecErreursConversion,
                    u"Base enregistrée avec des erreurs de conversion");
+ORV_RESOURCESTRING(FichierNetBase_RS_AutresErreursConversion,
+                   u"… et %d autres : voir le journal des événements.");
+// The conversion messages a save shows at the screen; the journal holds them all. A box
+// taller than a screen is not read.
+inline constexpr int cMessagesConversionAffiches = 20;
 ORV_RESOURCESTRING(FichierNetBase_RS_DetailCommandeNonRejouee,
                    u"La commande %d du journal de %s n'a pas pu être rejouée : %s");
 

@@ -45,10 +45,30 @@ void TEcrivainTexte::Write(QStringView ATexte) {
 
 // --- TSourceImportTxt ---
 
+std::shared_ptr<const TTexteDecoupe> DecouperTexte(QIODevice& AStream, TEncoding* AEncodingSiPasBOM,
+                                                   QChar ASeparateurChamps) {
+    auto r = std::make_shared<TTexteDecoupe>();
+    TTextStreamReader lecteur(&AStream, AEncodingSiPasBOM);
+    r->RaisonNonTexte = lecteur.RaisonNonTexte();
+    r->Lignes = lecteur.AllLines();
+    r->Octets = lecteur.OctetsDecodes();
+    r->Encodage = AEncodingSiPasBOM;
+    r->Separateur = ASeparateurChamps;
+    r->Valeurs.reserve(size_t(r->Lignes.size()));
+    for (const QString& l : std::as_const(r->Lignes))
+        r->Valeurs.push_back(DecouperLigneDelimitee(l, ASeparateurChamps));
+    return r;
+}
+
 TSourceImportTxt::TSourceImportTxt(QIODevice* AStream, QChar ASeparateurChamps, int ANbLignesIgnorees,
-                                   TOptionsFormatImportExport* AOptionsFormat, TEncoding* AEncodingSiPasBOM)
+                                   TOptionsFormatImportExport* AOptionsFormat, TEncoding* AEncodingSiPasBOM,
+                                   std::shared_ptr<const TTexteDecoupe> ADecoupe)
     : FReader(AStream, AEncodingSiPasBOM), FSeparateurChamps(ASeparateurChamps) {
     FOptionsFormat = AOptionsFormat;
+    if (ADecoupe && ADecoupe->Encodage == AEncodingSiPasBOM) {
+        FReader.AdopterDecodage(ADecoupe->Octets, ADecoupe->Lignes, ADecoupe->RaisonNonTexte);
+        if (ADecoupe->Separateur == ASeparateurChamps) FDecoupe = std::move(ADecoupe);
+    }
     // At least one line remains to read; an empty text skips nothing.
     FNbLignesIgnorees = std::max(0, std::min(ANbLignesIgnorees, FReader.GetNbLignes() - 1));
 }
@@ -99,7 +119,14 @@ void TSourceImportTxt::ImporterTuple(TCorrespondanceImport& ACorresp) {
             ++S.FCompteur;
         }
     } suite{*this};
-    FValeurs = DecouperLigneDelimitee(FReader.ReadLine(), FSeparateurChamps);
+    // The values cut ahead hold only while the stream gives the bytes they were cut from.
+    const int n = FReader.NumeroLigne();
+    const QString ligne = FReader.ReadLine();
+    if (FDecoupe && FReader.OctetsDecodes().constData() == FDecoupe->Octets.constData() &&
+        size_t(n) < FDecoupe->Valeurs.size())
+        FValeurs = FDecoupe->Valeurs[size_t(n)];
+    else
+        FValeurs = DecouperLigneDelimitee(ligne, FSeparateurChamps);
     FStrLigneAJour = false;
     TOptionsFormatImportExport defaut;
     TOptionsFormatImportExport& options = FOptionsFormat ? *FOptionsFormat : defaut;
@@ -168,14 +195,13 @@ void TCibleExportTxt::InitialiserCible(TCorrespondanceExport& ACorresp) {
 }
 
 void TCibleExportTxt::ExporterTuple(TCorrespondanceExport& ACorresp) {
+    ExporterValeurs(ValeursTuple(ACorresp, *FOptionsFormat));
+}
+
+void TCibleExportTxt::ExporterValeurs(const TValeursTupleExport& AValeurs) {
     QStringList valeurs;
-    ACorresp.InitialiserParcoursArbre();
-    TChampExport* champ = nullptr;
-    QString valeur;
-    while (ACorresp.GetNextDonneeExport(*FOptionsFormat, champ, valeur)) {
-        valeurs.append(valeur);
-        valeur.clear();
-    }
+    valeurs.reserve(qsizetype(AValeurs.size()));
+    for (const auto& v : AValeurs) valeurs.append(v.second);
     // A value holding a line break is quoted, so that reading the file back keeps the
     // record on one line (the reader never spans lines).
     FWriter->WriteLine(JoindreLigneDelimitee(valeurs, FSeparateurChamps, true));
@@ -231,14 +257,12 @@ void TCibleExportTxtColonnesFixes::InitialiserCible(TCorrespondanceExport& ACorr
 }
 
 void TCibleExportTxtColonnesFixes::ExporterTuple(TCorrespondanceExport& ACorresp) {
+    ExporterValeurs(ValeursTuple(ACorresp, *FOptionsFormat));
+}
+
+void TCibleExportTxtColonnesFixes::ExporterValeurs(const TValeursTupleExport& AValeurs) {
     QString ligne;
-    ACorresp.InitialiserParcoursArbre();
-    TChampExport* champ = nullptr;
-    QString valeur;
-    while (ACorresp.GetNextDonneeExport(*FOptionsFormat, champ, valeur)) {
-        ligne += Cellule(valeur, Largeur(FTableLongueur, champ));
-        valeur.clear();
-    }
+    for (const auto& [champ, valeur] : AValeurs) ligne += Cellule(valeur, Largeur(FTableLongueur, champ));
     FWriter->WriteLine(ligne);
 }
 

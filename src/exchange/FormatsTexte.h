@@ -46,12 +46,30 @@ private:
 
 enum TypeSourceImport : uint8_t { tsiTexteAvecSeparateur, tsiClipboard, tsiLDAP, tsiSQL, tsiBaseKestrany };
 
+// A delimited text read, decoded and cut into lines and values ahead of its import: the
+// part of an import whose time grows with the file, which touches no planning and so may
+// run on the process's pool.
+struct TTexteDecoupe {
+    QByteArray Octets;
+    QStringList Lignes;
+    QString RaisonNonTexte;
+    TEncoding* Encodage = nullptr;  // without a byte-order mark
+    QChar Separateur;
+    std::vector<QStringList> Valeurs;  // of each line
+};
+
+// Reads AStream whole and cuts it as a text source with that encoding and separator would.
+std::shared_ptr<const TTexteDecoupe> DecouperTexte(QIODevice& AStream, TEncoding* AEncodingSiPasBOM,
+                                                   QChar ASeparateurChamps);
+
 class TSourceImportTxt : public TSourceImport {
 public:
     // The stream is not owned; no encoding means the ANSI code page. At least one line is
-    // left to read whatever number of lines is to be skipped.
+    // left to read whatever number of lines is to be skipped. ADecoupe: the stream's bytes
+    // already cut (DecouperTexte), taken when cut with the same encoding and separator.
     TSourceImportTxt(QIODevice* AStream, QChar ASeparateurChamps, int ANbLignesIgnorees,
-                     TOptionsFormatImportExport* AOptionsFormat, TEncoding* AEncodingSiPasBOM);
+                     TOptionsFormatImportExport* AOptionsFormat, TEncoding* AEncodingSiPasBOM,
+                     std::shared_ptr<const TTexteDecoupe> ADecoupe = {});
 
     void InitialiserSource() override;
     bool ProchainTupleImport() override;
@@ -85,6 +103,7 @@ protected:
     mutable QString FStrLigne;
     mutable bool FStrLigneAJour = true;
     int FNbLignesIgnorees;
+    std::shared_ptr<const TTexteDecoupe> FDecoupe;
 };
 
 // An owned memory stream made before the text source or target built on it (a base
@@ -108,6 +127,8 @@ public:
     void InitialiserCible(TCorrespondanceExport& ACorresp) override;
     void ExporterTuple(TCorrespondanceExport& ACorresp) override;
     TOptionsFormatImportExport* GetOptionsFormat() const override { return FOptionsFormat; }
+    bool FormateDepuisValeurs() const override { return true; }
+    void ExporterValeurs(const TValeursTupleExport& AValeurs) override;
 
     QChar SeparateurChamps() const { return FSeparateurChamps; }
     bool AvecEntete() const { return FAvecEntete; }
@@ -135,6 +156,8 @@ public:
     void InitialiserCible(TCorrespondanceExport& ACorresp) override;
     void ExporterTuple(TCorrespondanceExport& ACorresp) override;
     TOptionsFormatImportExport* GetOptionsFormat() const override { return FOptionsFormat; }
+    bool FormateDepuisValeurs() const override { return true; }
+    void ExporterValeurs(const TValeursTupleExport& AValeurs) override;
 
     bool AvecEntete() const { return FAvecEntete; }
     void SetAvecEntete(bool AValeur) { FAvecEntete = AValeur; }

@@ -560,7 +560,8 @@ bool TImport::ValiderChampsObligatoires(const TypeHandlerImportExport& AHandlerE
 }
 
 int TImport::LancerImport(TSourceImport& ASource, TCorrespondanceImport& ACorresp,
-                          const TypeHandlerImportExport& AHandlerErreur) {
+                          const TypeHandlerImportExport& AHandlerErreur,
+                          const std::function<void()>& AEntreLots, int ALignesParLot) {
     int acceptes = 0;
     InitialiserImport(ACorresp);
     try {
@@ -568,6 +569,8 @@ int TImport::LancerImport(TSourceImport& ASource, TCorrespondanceImport& ACorres
         try {
             int numero = 0;
             while (ASource.ProchainTupleImport()) {
+                if (AEntreLots && ALignesParLot > 0 && numero > 0 && numero % ALignesParLot == 0)
+                    AEntreLots();
                 ++numero;
                 NotifierNouveauTuple(numero, ASource, ACorresp);
                 InitialiserChamps();
@@ -599,6 +602,26 @@ int TImport::LancerImport(TSourceImport& ASource, TCorrespondanceImport& ACorres
     }
     FinaliserImport();
     return acceptes;
+}
+
+// --- TCibleExport ---
+
+void TCibleExport::ExporterValeurs(const TValeursTupleExport&) {
+    throw EInvalidOperation(u"ExporterValeurs"_qs);
+}
+
+TValeursTupleExport TCibleExport::ValeursTuple(TCorrespondanceExport& ACorresp,
+                                               TOptionsFormatImportExport& AFormat) {
+    TValeursTupleExport r;
+    ACorresp.InitialiserParcoursArbre();
+    TChampExport* champ = nullptr;
+    QString valeur;
+    while (ACorresp.GetNextDonneeExport(AFormat, champ, valeur)) {
+        r.emplace_back(champ, std::move(valeur));
+        valeur = QString();
+    }
+    ACorresp.FinaliserParcoursArbre();
+    return r;
 }
 
 // --- TExport ---

@@ -363,6 +363,10 @@ protected:
     QStringList FChampSource;
 };
 
+// A tuple's values as the export walk gives them, each with its field: what a target
+// formats.
+using TValeursTupleExport = std::vector<std::pair<TChampExport*, QString>>;
+
 class TCibleExport {
 public:
     virtual ~TCibleExport() = default;
@@ -370,6 +374,15 @@ public:
     virtual void ExporterTuple(TCorrespondanceExport& ACorresp) = 0;
     virtual void FinaliserCible() {}
     virtual TOptionsFormatImportExport* GetOptionsFormat() const = 0;
+
+    // True when ExporterValeurs formats and writes a tuple from its values alone, reading
+    // neither the planning nor the mapping: it may then run on another thread than the
+    // planning's, once the values were taken (ValeursTuple) on it.
+    virtual bool FormateDepuisValeurs() const { return false; }
+    virtual void ExporterValeurs(const TValeursTupleExport& AValeurs);
+    // The current tuple's values, read from the planning through the mapping.
+    static TValeursTupleExport ValeursTuple(TCorrespondanceExport& ACorresp,
+                                            TOptionsFormatImportExport& AFormat);
 };
 
 // --- Imports and exports ---
@@ -435,9 +448,11 @@ public:
     // Raises EInvalidCast when the field found is not an import field.
     TChampImport* GetChampParPath(const QString& APath) const;
     bool ValiderChampsObligatoires(const TypeHandlerImportExport& AHandlerErreur, int ANumeroTuple);
-    // Answers the number of tuples ValiderTuple accepted.
+    // Answers the number of tuples ValiderTuple accepted. AEntreLots, when given, is called
+    // after every ALignesParLot lines, between two lines.
     int LancerImport(TSourceImport& ASource, TCorrespondanceImport& ACorresp,
-                     const TypeHandlerImportExport& AHandlerErreur);
+                     const TypeHandlerImportExport& AHandlerErreur,
+                     const std::function<void()>& AEntreLots = {}, int ALignesParLot = 0);
 
     bool EnSimulation() const { return FEnSimulation; }
     void SetEnSimulation(bool AValeur) { FEnSimulation = AValeur; }

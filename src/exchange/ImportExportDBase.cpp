@@ -35,17 +35,13 @@ void TCibleExportDBase::InitialiserCible(TCorrespondanceExport& ACorresp) {
 }
 
 void TCibleExportDBase::ExporterTuple(TCorrespondanceExport& ACorresp) {
+    ExporterValeurs(ValeursTuple(ACorresp, *FOptionsFormat));
+}
+
+void TCibleExportDBase::ExporterValeurs(const TValeursTupleExport& AValeurs) {
     FFichierDBase->ViderEnregistrement();
-    ACorresp.InitialiserParcoursArbre();
-    TChampExport* champ = nullptr;
-    QString texte;
-    size_t n = 0;
-    while (ACorresp.GetNextDonneeExport(*FOptionsFormat, champ, texte)) {
-        if (n < FChampsDBase.size()) FFichierDBase->EcrireValeur(*FChampsDBase[n], texte, true);
-        ++n;
-        texte.clear();
-    }
-    ACorresp.FinaliserParcoursArbre();
+    for (size_t n = 0; n < AValeurs.size() && n < FChampsDBase.size(); ++n)
+        FFichierDBase->EcrireValeur(*FChampsDBase[n], AValeurs[n].second, true);
     FFichierDBase->EcrireEnregistrement(*FStream);
 }
 

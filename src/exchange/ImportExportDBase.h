@@ -21,6 +21,8 @@ public:
     void ExporterTuple(TCorrespondanceExport& ACorresp) override;
     void FinaliserCible() override;
     TOptionsFormatImportExport* GetOptionsFormat() const override { return FOptionsFormat; }
+    bool FormateDepuisValeurs() const override { return true; }
+    void ExporterValeurs(const TValeursTupleExport& AValeurs) override;
 
     // Every column is a character field.
     virtual TypeGenreChampDBase GetGenreChamp(const TChampExport* AChamp) const;

@@ -96,7 +96,8 @@ std::unique_ptr<TSourceImport> TViewImportSimulation::InitSourceImport(bool AEnS
     if (FTypeSource == tsiTexteAvecSeparateur) {
         if (!FStream) return nullptr;
         source = std::make_unique<TSourceImportTxt>(FStream, vue->FSeparateurChamps, vue->NbLignesAIgnorer(),
-                                                    FOptionsFormat.get(), EncodageDeFichier(vue->FEncodage));
+                                                    FOptionsFormat.get(), EncodageDeFichier(vue->FEncodage),
+                                                    FTexteDecoupe);
     } else {
         source = std::make_unique<TSourceImportClipboard>(vue->FSeparateurChamps, vue->NbLignesAIgnorer(),
                                                           FOptionsFormat.get());

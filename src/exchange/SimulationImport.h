@@ -128,6 +128,8 @@ public:
 
     // The stream is not owned.
     void SetFichier(QIODevice* AStream, const QString& ANomFichier);
+    // The stream's text already cut (DecouperTexte), which the next text source takes.
+    void SetTexteDecoupe(std::shared_ptr<const TTexteDecoupe> ATexte) { FTexteDecoupe = std::move(ATexte); }
     QString GetExtensionSource() const;
     QString GetFiltreSource() const;
     // Starts a new grid for that mapping (not owned).
@@ -180,6 +182,7 @@ protected:
     std::unique_ptr<TViewImportSource> FViewSource;  // a text-source view for the text kinds
     std::unique_ptr<TOptionsFormatImportExport> FOptionsFormat;
     QIODevice* FStream = nullptr;  // not owned
+    std::shared_ptr<const TTexteDecoupe> FTexteDecoupe;
     QString FNomFichier;
     TCorrespondanceImport* FCorrespondance = nullptr;  // the real mapping, not owned
     TViewImportExportTable* FViewTable = nullptr;      // not owned

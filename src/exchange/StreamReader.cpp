@@ -91,6 +91,14 @@ QString TTextStreamReader::RaisonNonTexte(QByteArrayView AOctets, QStringView AT
     return {};
 }
 
+void TTextStreamReader::AdopterDecodage(const QByteArray& AOctets, const QStringList& ALignes,
+                                        const QString& ARaisonNonTexte) {
+    FOctetsDecodes = AOctets;
+    FLignesDecodees = ALignes;
+    FRaisonNonTexte = ARaisonNonTexte;
+    FLignesChargees = false;
+}
+
 QString TTextStreamReader::ReadLine() {
     const QStringList& l = Lignes();
     if (FCurseur >= l.size()) return {};

@@ -36,6 +36,12 @@ public:
     void Rembobiner();
 
     const QStringList& AllLines() { return Lignes(); }
+    // The bytes last decoded; empty before the first decoding.
+    const QByteArray& OctetsDecodes() const { return FOctetsDecodes; }
+    // Takes a decoding another reader made of AOctets, so that reading the same bytes
+    // decodes nothing again.
+    void AdopterDecodage(const QByteArray& AOctets, const QStringList& ALignes,
+                         const QString& ARaisonNonTexte);
     int NumeroLigne() const { return FCurseur; }  // lines read
     QIODevice* Stream() const { return FStream; }
 

@@ -335,6 +335,7 @@ void TViewExportCible::LireOptions(TProprietes& AProprietes) {
     FSeparateur = QChar(char16_t(LireEntier(AProprietes, QStringLiteral("SEPARATEUR"), 9)));
     const int enc = LireEntier(AProprietes, QStringLiteral("ENCODAGE"), 1);
     FEncodage = enc >= 0 && enc <= 2 ? TypeEncodageFichier(enc) : TypeEncodageFichier::TEF_Unicode;
+    FModeFichier = ModeFichiersExport(LireChaine(AProprietes, QStringLiteral("MODEFICHIER"), QString()));
 }
 
 void TViewExportCible::EcrireOptions(TProprietes& AProprietes) {
@@ -342,6 +343,7 @@ void TViewExportCible::EcrireOptions(TProprietes& AProprietes) {
     AProprietes.Affecter(u"AVECENTETE", FAvecEntete);
     AProprietes.Affecter(u"SEPARATEUR", int32_t(FSeparateur.unicode()));
     AProprietes.Affecter(u"ENCODAGE", int32_t(FEncodage));
+    AProprietes.Affecter(u"MODEFICHIER", TexteModeFichiersExport(FModeFichier));
 }
 
 // --- TViewImportSource ---

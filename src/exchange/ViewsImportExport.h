@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exchange/ImportExport.h"
+#include "exchange/ModeFichiersExport.h"
 #include "foundation/runtime/EncodageFichier.h"
 #include "foundation/runtime/ResourceString.h"
 
@@ -203,6 +204,9 @@ public:
     bool FAvecEntete = true;
     TypeCibleExport FTypeCible = tceTexteAvecSeparateur;
     TypeEncodageFichier FEncodage = TypeEncodageFichier::TEF_Unicode;
+    // The mode a new export file is made with (ModeFichiersExport), "MODEFICHIER" in the
+    // settings as its octal text.
+    uint32_t FModeFichier = cModeFichiersExport;
 };
 
 // The settings of an import source.

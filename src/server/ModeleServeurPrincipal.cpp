@@ -6,6 +6,7 @@
 
 #include "basefiles/OrdresNetBase.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
+#include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/ControleurActiviteUtilisateur.h"
 #include "foundation/application/JournauxEvenements.h"
@@ -788,6 +789,12 @@ bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBas
 
 bool TModeleServeurPrincipal::FermerPlanning(bool AForcer) {
     if (FIdentProfilServeurEnService == 0) return true;
+    // An automatic run serves the events between its batches, and one of them may ask this:
+    // the run stops at its next batch, then the planning closes.
+    if (ExecutionAutomatiqueEnCours()) {
+        ApresExecutionAutomatique([this, AForcer] { FermerPlanning(AForcer); });
+        return false;
+    }
     TypeProfilServeur profil;
     const bool existe = LireProfil(FIdentProfilServeurEnService, profil);
     ArreterServeurDonnees(4, AForcer || !existe);

@@ -214,6 +214,12 @@ void TTachesAutomatiquesServeur::ProgrammerTimerArchivage(bool /*ASansEnregistre
 }
 
 void TTachesAutomatiquesServeur::TimerSauvegardesEtArchivagesTimer(int32_t ATag) {
+    if (FEnCours) {
+        IMinuterie& t = *(ATag == cTagSauvegarde ? FTimerSauvegarde : FTimerArchivage);
+        t.SetIntervalle(cReessaiPendantUneExecutionMs);
+        t.SetActif(true);
+        return;
+    }
     TParametresTaches* bloc = Bloc();
     const bool enCours = std::exchange(FEnCours, true);
     if (ATag == cTagSauvegarde) {
@@ -430,6 +436,11 @@ void TTachesAutomatiquesServeur::TickAutomatique(int32_t AIndex) {
     const TParametresTaches* bloc = Bloc();
     if (!bloc) return;
     TTimerAutomatique& timer = FTimers[size_t(AIndex)];
+    if (FEnCours) {
+        timer.Timer->SetIntervalle(cReessaiPendantUneExecutionMs);
+        timer.Timer->SetActif(true);
+        return;
+    }
     if (timer.Echeance != 0 && EnAvance(timer.Echeance, Maintenant())) {
         // Early: nothing runs before its time; armed again for the rest.
         timer.Timer->SetIntervalle(IntervalleJusqua(timer.Echeance, Maintenant()));

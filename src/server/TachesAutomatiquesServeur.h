@@ -48,6 +48,9 @@ int32_t IntervalleHeures(int32_t AHeures);
 inline constexpr int32_t cIntervalleMaximumMs = 0x7FFFFFFF;
 // The search time-out's interval: 30 minutes.
 inline constexpr int32_t cIntervalleTimerRecherche = 1800000;
+// A run serves the clients while its file is read or its lines are applied: a tick that
+// comes meanwhile waits this long and tries again, so that runs never overlap.
+inline constexpr int32_t cReessaiPendantUneExecutionMs = 1000;
 
 class TTachesAutomatiquesServeur : public TObjetInterfacable,
                                    public virtual IReplanificationSauvegardes,

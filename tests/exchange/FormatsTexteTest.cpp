@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <thread>
 
 #include "exchange/ChampsImportExport.h"
 #include "exchange/FormatsTexte.h"
@@ -72,10 +73,12 @@ struct LectureTexte {
     std::unique_ptr<ImportTexte> Import = TImportExport::Creer<ImportTexte>();
     std::unique_ptr<TCorrespondanceImport> Corresp;
 
-    LectureTexte(const QByteArray& AOctets, int ASauter, TEncoding* AEncodage = nullptr) {
+    LectureTexte(const QByteArray& AOctets, int ASauter, TEncoding* AEncodage = nullptr,
+                 std::shared_ptr<const TTexteDecoupe> ADecoupe = {}) {
         Flux.setData(AOctets);
         Flux.open(QIODevice::ReadOnly);
-        Source = std::make_unique<TSourceImportTxt>(&Flux, u';', ASauter, &Options, AEncodage);
+        Source = std::make_unique<TSourceImportTxt>(&Flux, u';', ASauter, &Options, AEncodage,
+                                                    std::move(ADecoupe));
     }
     int Lancer(int ALimite = -1) {
         Source->InitialiserCorrespondance(Corresp);
@@ -122,6 +125,34 @@ TEST(SourceTexte, NamesColumnsByPositionPadsShortLinesAndDropsExtraValues) {
         ADD_FAILURE() << "no exception past the end";
     } catch (const EExceptionImportExport& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Import demandé après fin des données"));
+    }
+}
+
+// A text cut ahead on another thread, as an automatic import cuts it on the pool, gives the
+// lines the source cuts itself; a cut made with another separator or encoding, or of other
+// bytes, is not taken.
+TEST(SourceTexte, ATextCutAheadGivesTheLinesTheSourceCutsItself) {
+    const QByteArray texte("a;\"b;c\";d\r\n\xE9t\xE9;x\r\n;;\r\n");
+    LectureTexte seule(texte, 0);
+    ASSERT_EQ(seule.Lancer(), 3);
+    const struct {
+        const char* nom;
+        QChar separateur;
+        TEncoding* encodage;
+        QByteArray octets;
+    } cas[] = {{"same", u';', nullptr, texte},
+               {"other separator", u',', nullptr, texte},
+               {"other encoding", u';', TEncoding::UTF8(), texte},
+               {"other bytes", u';', nullptr, "z;z\r\n"}};
+    for (const auto& c : cas) {
+        QBuffer octets;
+        octets.setData(c.octets);
+        octets.open(QIODevice::ReadOnly);
+        std::shared_ptr<const TTexteDecoupe> decoupe;
+        std::thread([&] { decoupe = DecouperTexte(octets, c.encodage, c.separateur); }).join();
+        LectureTexte t(texte, 0, nullptr, decoupe);
+        EXPECT_EQ(t.Lancer(), 3) << c.nom;
+        EXPECT_EQ(t.Import->Lignes, seule.Import->Lignes) << c.nom;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@ public:
     void ImporterAutoASCII(TypeImportAsciiAutomatique AType, TypeFrequenceImportExport AFrequence) override {
         Appels << QStringLiteral("import %1 %2").arg(int(AType)).arg(int(AFrequence));
         if (Horloge) Quand.push_back(Horloge->Maintenant());
+        if (PendantImport) PendantImport();
     }
     void ExporterAutoICAL(TypeGenreRessourceGrilleImp AType, TypeFrequenceImportExport AFrequence) override {
         Appels << QStringLiteral("ical %1 %2").arg(int(AType)).arg(int(AFrequence));
@@ -55,6 +57,7 @@ public:
     std::vector<TypeAppelant> Appelants;
     IFabriqueMinuteries* Horloge = nullptr;  // when set, when each import runs
     std::vector<TDateTime> Quand;
+    std::function<void()> PendantImport;  // what happens while an import runs
 };
 
 // Timers over a virtual clock that tick a fraction of their interval early, as a system
@@ -482,6 +485,46 @@ TEST_F(TachesAutomatiquesServeur, TicksCallTheAutomaticRunsOfTheirKind) {
               int32_t(cJourMs));
     EXPECT_TRUE(Taches->TimerExportAutoSemravel().Actif());
     EXPECT_TRUE(Journaux->Evenements.isEmpty());
+}
+
+// A run serves events while it reads its file and between its batches of lines: a tick that
+// comes meanwhile waits for the run to end and is not lost.
+TEST_F(TachesAutomatiquesServeur, ATickThatComesWhileARunServesWaitsForTheRun) {
+    Creer(cLundi + A(14));
+    const Ref<TExecutionTemoin> execution(orv::Creer<TExecutionTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IExecutionImportExportAutoASCII::IID, static_cast<IExecutionImportExportAutoASCII*>(execution.get()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IExecutionExportsAutomatiques::IID, static_cast<IExecutionExportsAutomatiques*>(execution.get()));
+    using F = TypeFrequenceImportExport;
+    TParametresImportAutoASCII i;
+    i.Actif = true;
+    i.Frequence = F::FE_HeureFixe;
+    i.Heure = A(14, 30);
+    Bloc.SetImportAutoASCII(TypeImportAsciiAutomatique::tiaCursus, i);
+    TParametresExportAutoICAL ical;
+    ical.Actif = true;
+    ical.Frequence = F::FE_IntervalleRegulier;
+    ical.Intervalle = 1;
+    Bloc.SetExportAutoICAL(TypeGenreRessourceGrilleImp::SalleImp, ical);
+    Sauvegarde(true, 1, cLundi + A(15));
+    Taches->ProgrammerTimerSauvegarde(true);
+    Taches->ProgrammerTachesAutomatiques();
+    // The import at 14:30 lasts 40 minutes: the iCal export and the backup fall due in it.
+    QStringList pendant;
+    bool sauvegardePendant = true;
+    execution->PendantImport = [&] {
+        Horloge->Avancer(40 * 60000);
+        pendant = execution->Appels;
+        sauvegardePendant = !Executions.empty();
+        execution->PendantImport = nullptr;
+    };
+    Horloge->Avancer(80 * 60000);
+    EXPECT_EQ(pendant, QStringList{u"import 6 2"_qs});
+    EXPECT_FALSE(sauvegardePendant);
+    EXPECT_EQ(execution->Appels, (QStringList{u"import 6 2"_qs, u"ical 5 3"_qs}));
+    ASSERT_EQ(Executions.size(), 1u);
+    EXPECT_TRUE(Executions[0].Sauvegarde);
 }
 
 // A tick's work is the server's own: it runs for the supervisor, named on the base it works

@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <map>
 
 #include "model/interfaces/services/ServicesDocuments.h"
@@ -410,11 +411,17 @@ TEST(ServicesMessagesPredefinis, EveryFailingStepOfAPredefinedFileIsJournalledOr
         QStringList journal;
         TraceurParDefaut()->SetOnTraceChangeEvent(
             [&journal](TCustomTraceur*, const QString& s) { journal << s; });
+        // The journal is this call's: a creation that throws must not leave it to the next test.
+        const auto sansJournal = qScopeGuard([] { TraceurParDefaut()->SetOnTraceChangeEvent({}); });
         QString etape;
         {
             test::SystemeFichiersPasAPas fs(nom, k);
             platform::SystemeFichiersRemplace remplace(fs);
-            b.Creer();
+            try {
+                b.Creer();
+            } catch (const Exception& e) {
+                ADD_FAILURE() << "step " << fs.Echec().toStdString() << ": " << e.Message().toStdString();
+            }
             issue.Echoue = fs.EchecAtteint();
             etape = fs.Echec();
         }

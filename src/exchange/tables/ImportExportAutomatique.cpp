@@ -1,6 +1,9 @@
 #include "exchange/tables/ImportExportAutomatique.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <atomic>
 #include <new>
 
 #include "basefiles/SauvegardeNetBaseOV.h"
@@ -9,9 +12,12 @@
 #include "exchange/SauvegardeFormat.h"
 #include "exchange/StreamReader.h"
 #include "exchange/tables/CatalogueTables.h"
+#include "foundation/application/ApplicationKestrany.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/Format.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
@@ -68,6 +74,105 @@ bool ExtensionAutorisee(const QString& AExtension) {
     return l.contains(AExtension.toLower());
 }
 
+// Runs ATravail on the process's pool while this thread serves its events, one pass each
+// time something comes; raises what it raised. Done here when no thread of the pool is
+// free, or when no event loop is there to serve.
+void TravaillerEnFond(const std::function<void()>& ATravail) {
+    QCoreApplication* app = QCoreApplication::instance();
+    auto faite = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<TTacheDeFond> tache = TTacheDeFond::Lancer([&ATravail, faite, app] {
+        struct TFin {
+            const std::shared_ptr<std::atomic<bool>>& Faite;
+            QCoreApplication* App;
+            ~TFin() {
+                *Faite = true;
+                // Wakes the loop below; the waiter returns only once this work has ended.
+                if (App)
+                    QMetaObject::invokeMethod(
+                        App, [] {}, Qt::QueuedConnection);
+            }
+        } fin{faite, app};
+        ATravail();
+    });
+    while (app && !*faite) {
+        if (tache->Reprendre()) break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (!tache->Attendre()) ATravail();
+}
+
+// The runs under way (one, or a forced one inside a scheduled one), and what waits for them.
+int gExecutions = 0;
+bool gInterruptionDemandee = false;
+std::vector<std::function<void()>> gApresExecution;
+
+struct TExecutionEnCours {
+    TExecutionEnCours() { ++gExecutions; }
+    ~TExecutionEnCours() {
+        if (--gExecutions > 0) return;
+        gInterruptionDemandee = false;
+        QCoreApplication* app = QCoreApplication::instance();
+        for (std::function<void()>& a : std::exchange(gApresExecution, {}))
+            if (app) QMetaObject::invokeMethod(app, std::move(a), Qt::QueuedConnection);
+    }
+    TExecutionEnCours(const TExecutionEnCours&) = delete;
+    TExecutionEnCours& operator=(const TExecutionEnCours&) = delete;
+};
+
+// The events served between two batches of an automatic import's lines; once the server
+// is asked to stop, or the planning to close, the import ends there, the lines applied so
+// far kept.
+void ServirEntreLots(int ALignesAppliquees) {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::processEvents();
+    const TApplicationKestrany* application = TInstanceApplicationKestrany::Instance();
+    if (QCoreApplication::closingDown() || (application && application->Termine()))
+        throw EImportInterrompu(
+            Format(LoadResString(ImportExportAuto_RS_ImportInterrompu), {ALignesAppliquees}));
+    if (gInterruptionDemandee)
+        throw EImportInterrompu(
+            Format(LoadResString(ImportExportAuto_RS_ImportInterrompuFermeture), {ALignesAppliquees}));
+}
+
+// A target that only takes each tuple's values from the planning; the real target formats
+// and writes them afterwards, away from the planning's thread.
+class TCibleValeursDifferees : public TCibleExport {
+public:
+    explicit TCibleValeursDifferees(TCibleExport& ACible) : FCible(ACible) {}
+    // The header takes column names from the mapping: written here, at once.
+    void InitialiserCible(TCorrespondanceExport& ACorresp) override { FCible.InitialiserCible(ACorresp); }
+    void ExporterTuple(TCorrespondanceExport& ACorresp) override {
+        FTuples.push_back(ValeursTuple(ACorresp, *FCible.GetOptionsFormat()));
+    }
+    TOptionsFormatImportExport* GetOptionsFormat() const override { return FCible.GetOptionsFormat(); }
+    const std::vector<TValeursTupleExport>& Tuples() const { return FTuples; }
+
+private:
+    TCibleExport& FCible;
+    std::vector<TValeursTupleExport> FTuples;
+};
+
+// The export of every tuple to ACible: the values taken here, then, when the target
+// formats from values alone, formatted and written on the pool while this thread serves.
+void ExporterEnFond(TExport& AExport, TCibleExport& ACible, TCorrespondanceExport& ACorrespondance) {
+    if (!ACible.FormateDepuisValeurs()) {
+        AExport.LancerExport(ACible, ACorrespondance, {}, {});
+        return;
+    }
+    TCibleValeursDifferees valeurs(ACible);
+    AExport.LancerExport(valeurs, ACorrespondance, {}, {});
+    TravaillerEnFond([&] {
+        for (const TValeursTupleExport& t : valeurs.Tuples()) {
+            try {
+                ACible.ExporterValeurs(t);
+            } catch (const EExceptionImportExport&) {
+                // Handled as the engine does without an error handler: the tuple is left out.
+            }
+        }
+        ACible.FinaliserCible();
+    });
+}
+
 // The run's report, written however the run leaves.
 struct TCompteRendu {
     QString Source, Titre;
@@ -80,6 +185,15 @@ struct TCompteRendu {
 };
 
 }  // namespace
+
+bool ExecutionAutomatiqueEnCours() {
+    return gExecutions > 0;
+}
+
+void ApresExecutionAutomatique(std::function<void()> AAction) {
+    gInterruptionDemandee = true;
+    gApresExecution.push_back(std::move(AAction));
+}
 
 QString FichierParametres(TParametresTaches& ATaches, const QString& ANomFormat, const QString& ADossier,
                           const char16_t* ADefaut) {
@@ -133,6 +247,7 @@ QString TImportExportAutomatique::FichierExport(const TParametresExportAutoASCII
 
 void TImportExportAutomatique::LancerExportAutomatique(TypeExportAsciiAutomatique AType,
                                                        TypeFrequenceImportExport AFrequence, bool AForcee) {
+    const TExecutionEnCours enCours;
     bool aSignaler = true;
     QString raison;
     struct TSignalement {
@@ -192,12 +307,14 @@ bool TImportExportAutomatique::RealiserExportAutomatique(TypeExportAsciiAutomati
         vue.InitialiserExportTiers(true);
     }
     platform::FluxFichier flux(AFichier);
-    if (!flux.Ouvrir(QIODevice::WriteOnly | QIODevice::Truncate, cModeFichiersExport))
+    if (!flux.Ouvrir(QIODevice::WriteOnly | QIODevice::Truncate, cible.FModeFichier))
         throw EFCreateError(flux.TexteErreur() + u" : "_qs + AFichier);
     std::unique_ptr<TCibleExport> c = cible.InitCibleExport(&flux, vue.ViewTable(), false);
     std::unique_ptr<TCorrespondanceExport> correspondance = vue.CreerCorrespondanceExport();
     if (!c || !correspondance) return false;
-    static_cast<TExport*>(vue.Table())->LancerExport(*c, *correspondance, {}, {});
+    VueModele().Patienter(compteRendu.Titre, [&](IProgression&) {
+        ExporterEnFond(*static_cast<TExport*>(vue.Table()), *c, *correspondance);
+    });
     c.reset();
     compteRendu.Succes = true;
     return true;
@@ -205,6 +322,7 @@ bool TImportExportAutomatique::RealiserExportAutomatique(TypeExportAsciiAutomati
 
 void TImportExportAutomatique::LancerImportAutomatique(TypeImportAsciiAutomatique AType,
                                                        TypeFrequenceImportExport AFrequence, bool AForcee) {
+    const TExecutionEnCours enCours;
     bool aSignaler = true, aEnregistrer = true;
     QString raison, fichier;
     TBaseXiOV* base = Base();
@@ -272,6 +390,11 @@ void TImportExportAutomatique::LancerImportAutomatique(TypeImportAsciiAutomatiqu
         // Handled: a file that is not text is this run's failure, reported and recorded with why.
         raison = e.Message();
         return;
+    } catch (const EImportInterrompu& e) {
+        // Handled: the server stops; recorded as not done, so the next run takes the file again
+        // (the lines applied are found again then).
+        raison = e.Message();
+        return;
     }
     if (importe) {
         aSignaler = false;
@@ -300,11 +423,35 @@ bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomati
                           cDefautImportAuto);
     if (!parametres.isEmpty() && EstFichier(parametres))
         lecteur.LireLesParametresDImport(parametres, &vue, &sourceSauvegardee, &sauvegardee, true);
-    source.SetFichierSource(&AFlux, AFichier);
-    source.SetViewTable(vue.ViewTable());
-    auto* import = static_cast<TImport*>(vue.Table());
-    import->PreparerImport(*source.OptionsFormat());
-    std::unique_ptr<TSourceImport> s = source.InitSourceImport(false);
+    bool realise = false;
+    VueModele().Patienter(compteRendu.Titre, [&](IProgression&) {
+        realise = AppliquerImport(source, vue, sauvegardee, AFichier, AFlux, ALignes);
+    });
+    compteRendu.Succes = realise && ALignes > 0;
+    return compteRendu.Succes;
+}
+
+bool TImportExportAutomatique::AppliquerImport(TViewImportSimulationOV& ASource, TViewImportBaseOV& AVue,
+                                               const TCorrespondanceImport& ASauvegardee,
+                                               const QString& AFichier, QIODevice& AFlux, int& ALignes) {
+    // The file is read, decoded and cut on the pool while this thread serves the clients;
+    // the source then reads the very bytes that were cut.
+    const TViewSourceImportTxt* vueTexte = ASource.ViewSourceTxt();
+    const QChar separateur = vueTexte ? vueTexte->FSeparateurChamps : QChar(u'\t');
+    // A file without a byte-order mark is read in the encoding its format chose.
+    TEncoding* encodage = vueTexte ? EncodageDeFichier(vueTexte->FEncodage) : TEncoding::ANSI();
+    std::shared_ptr<const TTexteDecoupe> decoupe;
+    TravaillerEnFond([&] { decoupe = DecouperTexte(AFlux, encodage, separateur); });
+    QBuffer octets;
+    octets.setData(decoupe->Octets);
+    octets.open(QIODevice::ReadOnly);
+    ASource.SetTexteDecoupe(decoupe);
+    ASource.SetFichierSource(&octets, AFichier);
+    ASource.SetViewTable(AVue.ViewTable());
+    auto* import = static_cast<TImport*>(AVue.Table());
+    import->PreparerImport(*ASource.OptionsFormat());
+    std::unique_ptr<TSourceImport> s = ASource.InitSourceImport(false);
+    ASource.SetTexteDecoupe({});
     if (!s) return false;
     // Bytes that are not text would come in as a teacher named after them.
     if (auto* texte = dynamic_cast<TSourceImportTxt*>(s.get()); texte && !texte->RaisonNonTexte().isEmpty())
@@ -314,19 +461,21 @@ bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomati
     if (!correspondance) return false;
     for (int i = 0; i < correspondance->NbChampsSources(); ++i) {
         const QString colonne = correspondance->GetChampSource(i);
-        if (TChampImport* champ = sauvegardee.GetAssocie(colonne)) correspondance->Associer(colonne, champ);
+        if (TChampImport* champ = ASauvegardee.GetAssocie(colonne)) correspondance->Associer(colonne, champ);
     }
     // The passwords of the lines stay out of the traces.
-    source.SetColonnesMasquees(TViewImportSimulationOV::ColonnesDuChamp(*correspondance, u"MDP"_qs));
-    ALignes =
-        import->LancerImport(*s, *correspondance,
-                             [&](TypeCodeValidationImportExport ACode, const void*,
-                                 const EExceptionImportExport* AExcept, int ANumero, const QStringList&) {
-                                 source.HandlerErreurImportPourLog(*import, ACode, AExcept, ANumero);
-                             });
-    source.CloreFichiersLog();
-    compteRendu.Succes = ALignes > 0;
-    return compteRendu.Succes;
+    ASource.SetColonnesMasquees(TViewImportSimulationOV::ColonnesDuChamp(*correspondance, u"MDP"_qs));
+    // Each line's service call is its own transaction: between two batches the clients are
+    // served.
+    ALignes = import->LancerImport(
+        *s, *correspondance,
+        [&](TypeCodeValidationImportExport ACode, const void*, const EExceptionImportExport* AExcept,
+            int ANumero,
+            const QStringList&) { ASource.HandlerErreurImportPourLog(*import, ACode, AExcept, ANumero); },
+        [&, lots = 0]() mutable { ServirEntreLots(++lots * cLignesParLotImportAutomatique); },
+        cLignesParLotImportAutomatique);
+    ASource.CloreFichiersLog();
+    return true;
 }
 
 bool TImportExportAutomatique::FichierDejaImporte(TypeImportAsciiAutomatique AType, const QString& AFichier) {

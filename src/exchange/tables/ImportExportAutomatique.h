@@ -9,6 +9,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <functional>
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
@@ -18,6 +19,16 @@
 namespace orv {
 
 class TBaseXiOV;
+class TCorrespondanceImport;
+class TViewImportBaseOV;
+class TViewImportSimulationOV;
+
+// The lines an automatic import applies between two passes over the events, which serve
+// the clients. Each line is one service call with its own transaction, journal write and
+// notice to the clients, some milliseconds each (5 on a loaded machine), and a client's
+// login alone is a dozen requests, each waiting for the batch under way: 10 lines keep each
+// wait to some tens of milliseconds, while a pass over an empty queue costs microseconds.
+inline constexpr int cLignesParLotImportAutomatique = 10;
 
 // The settings files a scheduled run reads when its settings name none; the settings
 // dialogs write them there.
@@ -45,6 +56,20 @@ ORV_RESOURCESTRING(ImportExportAuto_RS_ImportNonAutorise, u"Fichier d'import non
 // not read, so that nothing waits on it.
 ORV_RESOURCESTRING(ImportExportAuto_RS_ImportIllisible, u"Fichier d'import illisible : %s (%s)");
 ORV_RESOURCESTRING(ImportExportAuto_RS_PasFichierOrdinaire, u"ce n'est pas un fichier ordinaire");
+// The server is stopping: an import ends after the batch under way, with the lines
+// applied so far.
+ORV_RESOURCESTRING(ImportExportAuto_RS_ImportInterrompu,
+                   u"Import interrompu par l'arrêt du serveur après %d lignes");
+ORV_DECLARE_EXCEPTION(EImportInterrompu, EAbort);
+ORV_RESOURCESTRING(ImportExportAuto_RS_ImportInterrompuFermeture,
+                   u"Import interrompu par la fermeture du planning après %d lignes");
+
+// True while an automatic run is under way: it serves the events between its steps, and the
+// planning it works on must stay open until it ends.
+bool ExecutionAutomatiqueEnCours();
+// AAction (the planning's closing) once the run under way has ended, posted to the event
+// loop; the run is asked to stop at its next batch.
+void ApresExecutionAutomatique(std::function<void()> AAction);
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreExport, u"Export automatique");
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreImport, u"Import automatique");
 ORV_RESOURCESTRING(ImportExportAuto_RS_TitreExportTable, u"Export automatique : %s");
@@ -88,6 +113,10 @@ private:
     bool RealiserImportAutomatique(TypeImportAsciiAutomatique AType,
                                    const TParametresImportAutoASCII& AParametres, const QString& AFichier,
                                    QIODevice& AFlux, int& ALignes);
+    // The file's lines cut on the pool, then applied through the services in batches.
+    bool AppliquerImport(TViewImportSimulationOV& ASource, TViewImportBaseOV& AVue,
+                         const TCorrespondanceImport& ASauvegardee, const QString& AFichier, QIODevice& AFlux,
+                         int& ALignes);
     // Errors of the history service are journaled and leave the run's outcome alone.
     void EnregistrerImportAutomatique(TypeImportAsciiAutomatique AType, bool ASansErreur, int ALignesOK,
                                       const QString& AFichier, const QString& ACauseErreur);

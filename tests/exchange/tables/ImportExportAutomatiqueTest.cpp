@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <set>
 
 #include "exchange/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
@@ -15,6 +17,7 @@
 #include "model/planning/RapportsImport.h"
 #include "model/planning/Ressource.h"
 #include "support/BaseServieVide.h"
+#include "support/BoucleEvenements.h"
 #include "support/JournauxTemoin.h"
 
 namespace orv {
@@ -127,6 +130,117 @@ TEST_F(ImportExportAutomatiqueTest, SettingsFilesArePrivateAndExportsReadableByT
     const mode_t masque = ::umask(0);
     ::umask(masque);
     EXPECT_EQ(mode(Exports + u"/profs.txt"_qs), 0640u & ~uint32_t(masque));
+}
+
+// The export's settings choose who may read the file: the group (the default) or the
+// server's user alone; any other mode is not taken, since the files hold people's data.
+TEST_F(ImportExportAutomatiqueTest, TheExportSettingsChooseTheModeOfANewFile) {
+    for (const auto& [texte, attendu] : {std::pair{"0600", 0600u},
+                                         {"600", 0600u},
+                                         {"0640", 0640u},
+                                         {"0644", 0640u},
+                                         {"0777", 0640u},
+                                         {"", 0640u},
+                                         {"rw", 0640u}})
+        EXPECT_EQ(ModeFichiersExport(QString::fromLatin1(texte)), attendu) << texte;
+
+    const auto mode = [](const QString& AChemin) {
+        struct stat etat {};
+        return ::stat(QFile::encodeName(AChemin).constData(), &etat) == 0 ? etat.st_mode & 0777 : 0u;
+    };
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    for (const uint32_t choisi : {0600u, 0640u}) {
+        SCOPED_TRACE(choisi);
+        {
+            TViewExportBaseOV vue(true, &B.Base());
+            ASSERT_TRUE(vue.SetTableActivePourExportAutomatique(TE::teaEnseignant));
+            TViewExportCibleOV cible;
+            cible.FModeFichier = choisi;
+            TImportExportSauvegardeFormat().EcrireLesParametresDExport(Exports + u"/DefautExportAuto.xml"_qs,
+                                                                       &vue, &cible);
+        }
+        QFile::remove(Exports + u"/profs.txt"_qs);
+        ParametrerExport(true, Exports);
+        Runs->ExporterAutoASCII(TE::teaEnseignant, TF::FE_IntervalleRegulier);
+        EXPECT_EQ(mode(Exports + u"/profs.txt"_qs), choisi & ~uint32_t(masque));
+    }
+}
+
+// The file is cut on the pool while the events are served, and its lines are applied in
+// batches with the events served between two: what a client sees meanwhile is the base
+// after a whole number of batches.
+TEST_F(ImportExportAutomatiqueTest, AnImportServesTheEventsBetweenItsBatchesOfLines) {
+    test::AssurerApplication();
+    const QString fichier = Exports + u"/profs.csv"_qs;
+    ASSERT_NO_FATAL_FAILURE(EcrireParametresImport(Exports));
+    ParametrerImport(true, fichier);
+    const int lignes = 2 * cLignesParLotImportAutomatique + 50;
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("NOM;PRENOM\r\n");
+        for (int i = 0; i < lignes; ++i) f.write(QByteArray("Nom") + QByteArray::number(i) + ";Ana\r\n");
+    }
+    std::set<int> vus;
+    bool fini = false, arrete = false;
+    std::function<void()> observer = [&] {
+        vus.insert(NombreProfesseurs());
+        if (fini)
+            arrete = true;
+        else
+            QMetaObject::invokeMethod(QCoreApplication::instance(), observer, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(QCoreApplication::instance(), observer, Qt::QueuedConnection);
+    Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+    fini = true;
+    ASSERT_TRUE(test::AttendreQue([&] { return arrete; }));
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Informations|Import automatique : Enseignants|Succès de l'opération|1"_qs);
+    EXPECT_EQ(NombreProfesseurs(), lignes);
+    vus.erase(lignes);
+    EXPECT_TRUE(vus.count(cLignesParLotImportAutomatique) && vus.count(2 * cLignesParLotImportAutomatique));
+    EXPECT_TRUE(std::all_of(vus.begin(), vus.end(), [](int n) {
+        return n % cLignesParLotImportAutomatique == 0;
+    })) << ::testing::PrintToString(vus);
+}
+
+// What must wait for the run (the planning's closing), asked between two batches: the import
+// stops there, says so, and the action runs once the run has ended, not inside it.
+TEST_F(ImportExportAutomatiqueTest, AClosingAskedDuringAnImportStopsItAndRunsAfterIt) {
+    test::AssurerApplication();
+    const QString fichier = Exports + u"/profs.csv"_qs;
+    ASSERT_NO_FATAL_FAILURE(EcrireParametresImport(Exports));
+    ParametrerImport(true, fichier);
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("NOM;PRENOM\r\n");
+        for (int i = 0; i < 5 * cLignesParLotImportAutomatique; ++i)
+            f.write(QByteArray("Nom") + QByteArray::number(i) + ";Ana\r\n");
+    }
+    bool fermee = false, demandee = false;
+    std::function<void()> observer = [&] {
+        if (NombreProfesseurs() >= cLignesParLotImportAutomatique && !demandee) {
+            demandee = true;
+            EXPECT_TRUE(ExecutionAutomatiqueEnCours());
+            ApresExecutionAutomatique([&] { fermee = !ExecutionAutomatiqueEnCours(); });
+        }
+        if (!demandee)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), observer, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(QCoreApplication::instance(), observer, Qt::QueuedConnection);
+    Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+    EXPECT_FALSE(ExecutionAutomatiqueEnCours());
+    EXPECT_FALSE(fermee);  // posted, not run inside the run
+    ASSERT_TRUE(test::AttendreQue([&] { return fermee; }));
+    // Asked at the first batch's end, seen there.
+    EXPECT_EQ(NombreProfesseurs(), cLignesParLotImportAutomatique);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Anomalie|Import automatique|Echec de l'opération:Import interrompu par "
+              u"la fermeture du planning après %1 lignes|1"_qs.arg(cLignesParLotImportAutomatique));
+    ASSERT_FALSE(Historique().empty());
+    EXPECT_FALSE(Historique().back().SansErreur);
 }
 
 TEST_F(ImportExportAutomatiqueTest, ExportsThatDoNotStartSayWhyAndWriteNothing) {
