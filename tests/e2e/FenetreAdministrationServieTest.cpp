@@ -23,6 +23,10 @@ using namespace orv::test;
 
 namespace {
 
+// The lock delay's panel (40 px, and the strip's spacing) stands right of the padlock: the
+// window's contents begin that much further right of it than the padlock alone would put them.
+constexpr int cLargeurDelaiVerrou = 46;
+
 // An X server on a free display, and a window manager on it.
 class TAffichageX {
 public:
@@ -351,7 +355,7 @@ TEST(FenetreAdministrationServie, TheUsersFrameOpensTheTextAndDirectoryImportsOf
     // The field menu of the grid's only column, from its title ("Champ ignoré", left of the
     // padlock's row): it drops under the title in the skin's light shades, not the bare
     // green fading to black.
-    const QPoint titre = *verrou + QPoint(-755, -7);
+    const QPoint titre = *verrou + QPoint(-755 + cLargeurDelaiVerrou, -7);
     ASSERT_TRUE(x.Cliquer(titre));
     const QRect sousTitre(titre + QPoint(-30, 14), QSize(150, 160));
     QImage menu;
@@ -412,8 +416,9 @@ TEST(FenetreAdministrationServie, ThreeLocksLeaveThePanelInPlaceAndNoPictureShow
     QDir().mkpath(captures.path());
     avant.save(captures.filePath(u"bureau_avant_verrous.png"_qs));
     // The title panel and the window's title stand above the tab strip, left of the padlock.
-    const QRect panneau(QPoint(std::max(0, verrou->x() - 880), std::max(0, verrou->y() - 190)),
-                        QPoint(verrou->x() + 14, verrou->y() - 30));
+    const QRect panneau(
+        QPoint(std::max(0, verrou->x() - 880 + cLargeurDelaiVerrou), std::max(0, verrou->y() - 190)),
+        QPoint(verrou->x() + 14, verrou->y() - 30));
     const auto compter = [&](const QByteArray& ATexte) { return int(l.Erreurs.count(ATexte)); };
     const QByteArray verrouillee =
         "; verrouill\xc3\xa9"
@@ -479,15 +484,16 @@ TEST(FenetreAdministrationServie, TheDisconnectedTitleReadsOnItsPanel) {
     std::optional<QPoint> verrou;
     ASSERT_TRUE(
         AttendreQue([&] { return bool(verrou = TAffichageX::Centre(x.Grab(fichier), qRgb(0, 160, 0))); }));
-    // "Se déconnecter" stands at the bottom right of the connection screen, under the padlock.
-    ASSERT_TRUE(x.Cliquer(*verrou + QPoint(-64, 237)));
+    // The controller goes away: the window leaves the link, whichever screen it shows.
+    l.ArreterControleur();
     ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs,
                                         "Fen\xc3\xaatre : \"Serveur Orvelane - D\xc3\xa9"
                                         "connect\xc3\xa9\"",
                                         true, 60000, "Fen\xc3\xaatre : \"Serveur Orvelane - En recherche"))
         << l.Erreurs.toStdString();
     // The title's line, left of the padlock and well above the tabs.
-    const QRect titre(*verrou + QPoint(-870, -195), *verrou + QPoint(-517, -175));
+    const QRect titre(*verrou + QPoint(-870 + cLargeurDelaiVerrou, -195),
+                      *verrou + QPoint(-517 + cLargeurDelaiVerrou, -175));
     QImage ecran;
     double contraste = 0;
     QColor fond, texte;

@@ -4,6 +4,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
+#include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/RelationFamille.h"
@@ -11,7 +12,9 @@
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetTablesMatieres.h"
 #include "services/frame/ResultatOperationTableau.h"
+#include "services/registry/NetFichierParametresOV.h"
 #include "services/registry/ProxiesServicesLocauxOV.h"
+#include "support/BaseServieVide.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/NetBaseFactice.h"
@@ -162,6 +165,40 @@ TEST_F(ServiceFamilleTest, AConsultantChangesNoFamily) {
     EXPECT_EQ(TableFamilles->GetPointeurArticleExistant(Famille)->Nom, u"Rythmes"_qs);
     EXPECT_TRUE(Classement(Cours, TypeGenreFamilles::GF_Cours).empty());
     EXPECT_EQ(TableFamilles->NombreArticles(), familles);
+}
+
+// After a load the centre's family is found again from the table and the configuration: the
+// family named "CFA" that classifies subjects, only while the centre's mode is on.
+TEST(ServiceFamilleCFA, TheCentresFamilyIsFoundAgainAfterALoadOnlyWhileItsModeIsOn) {
+    test::TBaseServieVide b;
+    ASSERT_NO_FATAL_FAILURE(b.Creer());
+    auto& familles = b.Table<TXiFamille>();
+    auto& config = b.Table<TParametresConfiguration>();
+    const auto ajouter = [&](const QString& ANom, TypeGenreFamilles AGenre) {
+        TypeFamille f;
+        familles.InitialiserArticle(&f);
+        f.Nom = ANom;
+        f.Genres.Inclure(AGenre);
+        return familles.AjouterArticle(f);
+    };
+    const uint32_t cfa = ajouter(u"CFA"_qs, TypeGenreFamilles::GF_Professeurs);
+    const struct {
+        bool Mode;
+        TypeGenreFamilles Genre;
+        bool Trouvee;
+    } cas[] = {{true, TypeGenreFamilles::GF_Professeurs, false},
+               {true, TypeGenreFamilles::GF_Matieres, true},
+               {false, TypeGenreFamilles::GF_Matieres, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.Mode << int(c.Genre));
+        TypeFamille f = *familles.GetPointeurArticleExistant(cfa);
+        f.Genres = TypeGenresFamilles{c.Genre};
+        familles.ModifierArticle(cfa, &f);
+        config.SetActivationCFA(c.Mode);
+        familles.SetNumeroFamilleCFA(c.Trouvee ? 0 : cfa);
+        CalculerFamillesCFA(&b.Base());
+        EXPECT_EQ(familles.NumeroFamilleCFA(), c.Trouvee ? cfa : 0u);
+    }
 }
 
 // The initial-rows step of the families, now that the family service answers.

@@ -1,5 +1,6 @@
 #include "exchange/auto/ExportSemravel.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -41,6 +42,7 @@
 #include "placement/ops/EffectifCalcule.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
+#include "services/registry/NetFichierParametresOV.h"
 
 namespace orv {
 
@@ -1078,6 +1080,9 @@ Ref<ICollectionFluxImportExport> TExportTablesSemravel::Executer(TypeDomaine ASe
                                                                  bool ASuspendreCompactage,
                                                                  IProgression& AAttente) {
     FPertes.clear();
+    // The run walks every table; the cursors a person left go back where they were.
+    SauverCourantsBaseCourante();
+    const auto courants = qScopeGuard([] { RestaurerCourantsBaseCourante(); });
     DefinirPeriode(ADebut, AFin);
     TEtat etat(FBase);
     etat.Semaines = ASemaines * cDomainePlein;

@@ -179,6 +179,7 @@ void TSupNetBaseServeur::Decharger() {
 
 void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) {
     TNetBaseClientServeurOV::ApresLectureVersion(AProgression, AResultat);
+    if (ServeurConcerne()) CalculerFamillesCFA(dynamic_cast<TBaseXiOV*>(BaseXi()));
     // Each user of the users base has its copy before any client works on the planning.
     // Made again at each load, the copies are no change that must be saved before the
     // planning goes in service; the next whole write keeps them.

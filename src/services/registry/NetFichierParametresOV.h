@@ -4,6 +4,7 @@
 #pragma once
 
 #include "basefiles/FichierNetBase.h"
+#include "model/schema/BaseXiOV.h"
 
 namespace orv {
 
@@ -25,5 +26,13 @@ void ReinitialiserDiagnostics();
 // Only while the current base is number 0: frees the shared diagnostics and the family
 // cumulation table.
 void LibererDiagnostics();
+// After a load: the centre's family is the family named "CFA" that classifies subjects when
+// the configuration turns the centre's mode on, and none otherwise; of the current planning
+// base unless another is named.
+void CalculerFamillesCFA(TBaseXiOV* ABase = GetBaseXiOV());
+// Every table cursor of the current net base pushed, then popped: a long reading that moves
+// them gives them back where they were.
+void SauverCourantsBaseCourante();
+void RestaurerCourantsBaseCourante();
 
 }  // namespace orv
