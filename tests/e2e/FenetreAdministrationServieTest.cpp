@@ -555,17 +555,17 @@ std::vector<int> EnseignantsNommes(const QString& AChemin, const QStringList& AN
     return nombres;
 }
 
-// The program's message boxes, answered by their default button as they show.
+// The program's message boxes, closed at their "Fermer" (bottom right) when one shows.
 struct TReponsesInformations {
     TAffichageX& X;
     TLancementServeur& L;
-    int Repondues = 0;
     void Repondre() {
         L.Erreurs += L.Serveur.readAllStandardError();
-        while (int(L.Erreurs.count("Dialogue : \"Information - ")) > Repondues) {
-            ++Repondues;
-            X.Taper({u"key"_qs, u"Return"_qs});
-        }
+        const QString titre = u"Information - Orvelane 2012"_qs;
+        const std::optional<QRect> boite = X.Fenetre(titre);
+        if (!boite) return;
+        X.Cliquer(boite->bottomRight() + QPoint(-45, -26));
+        AttendreQue([&] { return !X.Fenetre(titre); }, 10000);
     }
     // SIGTERM, the boxes the stop shows answered; the server's status, -1 when it did not end.
     int Arreter() {
@@ -577,7 +577,7 @@ struct TReponsesInformations {
             },
             60000);
         if (L.Serveur.state() != QProcess::NotRunning) return -1;
-        Repondre();
+        L.Erreurs += L.Serveur.readAllStandardError();
         return L.Serveur.exitStatus() == QProcess::NormalExit ? L.Serveur.exitCode() : -1;
     }
 };
@@ -688,16 +688,23 @@ TEST(FenetreAdministrationServie, TeachersImportedFromTheToolsMenuAreReadBackAft
     const QString copie = l.Dossier.filePath(u"Copie.orv"_qs);
     ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, copie}));
     ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
-    // Written, then its report shown: the teachers without a civility, by name.
-    ASSERT_TRUE(AttendreQue(
+    // The copy is written in place: read until whole, its report answered if it shows.
+    Ref<IErreur> erreurs;
+    std::vector<int> nombres;
+    EXPECT_TRUE(AttendreQue(
         [&] {
             informations.Repondre();
-            return QFile::exists(copie) && informations.Repondues > 0;
+            if (!QFile::exists(copie)) return false;
+            try {
+                nombres = EnseignantsNommes(copie, importes, erreurs);
+            } catch (const std::exception&) {
+                return false;  // not yet whole
+            }
+            return nombres == std::vector<int>({1, 1});
         },
         60000))
         << l.Erreurs.toStdString();
-    Ref<IErreur> erreurs;
-    EXPECT_EQ(EnseignantsNommes(copie, importes, erreurs), std::vector<int>({1, 1}));
+    EXPECT_EQ(nombres, std::vector<int>({1, 1}));
     EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
     ASSERT_EQ(informations.Arreter(), 0) << l.Erreurs.toStdString();
 
@@ -706,7 +713,6 @@ TEST(FenetreAdministrationServie, TeachersImportedFromTheToolsMenuAreReadBackAft
     ASSERT_TRUE(QFile::copy(copie, l.Base));
     // Its read reports the teachers without a civility: answered as it shows.
     ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur("-> EnCoursDActivation"));
-    informations.Repondues = 0;
     ASSERT_TRUE(AttendreQue(
         [&] {
             informations.Repondre();
