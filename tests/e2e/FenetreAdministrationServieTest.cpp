@@ -11,11 +11,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "e2e/LancementServeur.h"
 #include "messaging/InfosDynamiques.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
 #include "support/BoucleEvenements.h"
 
 using namespace orv;
@@ -93,6 +96,24 @@ public:
         outil.setProcessEnvironment(env);
         outil.start(u"xdotool"_qs, AArguments);
         return outil.waitForFinished(30000) && outil.exitCode() == 0;
+    }
+
+    // Where the window titled ATitre stands on the screen, once shown.
+    std::optional<QRect> Fenetre(const QString& ATitre) const {
+        QProcess outil;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_qs, Affichage);
+        outil.setProcessEnvironment(env);
+        outil.start(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs, u"--name"_qs, u'^' + ATitre + u'$',
+                                    u"getwindowgeometry"_qs, u"--shell"_qs, u"%1"_qs});
+        if (!outil.waitForFinished(30000) || outil.exitCode() != 0) return std::nullopt;
+        QHash<QString, int> valeurs;
+        for (const QByteArray& ligne : outil.readAllStandardOutput().split('\n'))
+            if (const int egal = ligne.indexOf('='); egal > 0)
+                valeurs.insert(QString::fromLatin1(ligne.left(egal)), ligne.mid(egal + 1).toInt());
+        if (!valeurs.contains(u"WIDTH"_qs)) return std::nullopt;
+        return QRect(valeurs.value(u"X"_qs), valeurs.value(u"Y"_qs), valeurs.value(u"WIDTH"_qs),
+                     valeurs.value(u"HEIGHT"_qs));
     }
 
     QProcess Serveur, Gestionnaire;
@@ -521,4 +542,194 @@ TEST(FenetreAdministrationServie, TheDisconnectedTitleReadsOnItsPanel) {
     QDir().mkpath(captures.path());
     ecran.save(captures.filePath(u"bureau_deconnecte.png"_qs));
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+namespace {
+
+// How many teachers of the base file at AChemin are named each of ANoms; AErreurs gets what
+// the read reported.
+std::vector<int> EnseignantsNommes(const QString& AChemin, const QStringList& ANoms, Ref<IErreur>& AErreurs) {
+    test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, AErreurs);
+    std::vector<uint32_t> numeros;
+    auto& ressources = *lue.Base->ObjetRequis<TXiRessource>();
+    ressources.ListerRessourcesDeGenre(TypeGenreRessource::Professeur, numeros);
+    std::vector<int> nombres;
+    for (const QString& nom : ANoms)
+        nombres.push_back(int(std::count_if(numeros.begin(), numeros.end(), [&](uint32_t n) {
+            return ressources.GetPointeurArticleExistant(n)->Nom == nom;
+        })));
+    return nombres;
+}
+
+// The program's message boxes, closed at their "Fermer" (bottom right) when one shows.
+struct TReponsesInformations {
+    TAffichageX& X;
+    TLancementServeur& L;
+    void Repondre() {
+        L.Erreurs += L.Serveur.readAllStandardError();
+        const QString titre = u"Information - Orvelane 2012"_qs;
+        const std::optional<QRect> boite = X.Fenetre(titre);
+        if (!boite) return;
+        X.Cliquer(boite->bottomRight() + QPoint(-45, -26));
+        AttendreQue([&] { return !X.Fenetre(titre); }, 10000);
+    }
+    // SIGTERM, the boxes the stop shows answered; the server's status, -1 when it did not end.
+    int Arreter() {
+        ::kill(pid_t(L.Serveur.processId()), SIGTERM);
+        AttendreQue(
+            [&] {
+                Repondre();
+                return L.Serveur.state() == QProcess::NotRunning;
+            },
+            60000);
+        if (L.Serveur.state() != QProcess::NotRunning) return -1;
+        L.Erreurs += L.Serveur.readAllStandardError();
+        return L.Serveur.exitStatus() == QProcess::NormalExit ? L.Serveur.exitCode() : -1;
+    }
+};
+
+}  // namespace
+
+// Two teachers imported as a person does it, from the tools menu's automatic text import
+// over a UTF-8 file of names only, then a copy of the base saved from the server menu and
+// the server started again on it: both teachers are there by their names, accent included,
+// in the copy's file and in the base a client receives.
+TEST(FenetreAdministrationServie, TeachersImportedFromTheToolsMenuAreReadBackAfterASaveAndARestart) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    const QString donnees = l.Dossier.filePath(u"enseignants.txt"_qs);
+    {
+        QFile f(donnees);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Durand\nLef\xc3\xa8vre\n");
+    }
+    const QStringList importes{u"Durand"_qs, u"Lef\u00e8vre"_qs};
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    TReponsesInformations informations{x, l};
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    std::optional<QPoint> verrou;
+    QImage ecran;
+    ASSERT_TRUE(AttendreQue([&] {
+        ecran = x.Grab(fichier);
+        return bool(verrou = TAffichageX::Centre(ecran, qRgb(0, 160, 0)));
+    }));
+    const auto changeDe = [&](const QImage& AAvant, const QRect& AZone) {
+        return AttendreQue([&] {
+            const QImage apres = x.Grab(fichier);
+            return !apres.isNull() && PixelsDifferents(AAvant, apres, AZone) > 200;
+        });
+    };
+    const auto attendreTrace = [&](const QByteArray& ATexte, int AVues) {
+        return AttendreQue(
+            [&] {
+                l.Erreurs += l.Serveur.readAllStandardError();
+                return int(l.Erreurs.count(ATexte)) > AVues;
+            },
+            60000);
+    };
+    // Outils, by the keyboard from the menu bar; its item under the bar, left of the padlock.
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"alt"_qs}));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Right"_qs, u"Down"_qs}));
+    const QRect sousLaBarre(*verrou + QPoint(-700, -200), QSize(300, 150));
+    ASSERT_TRUE(changeDe(ecran, sousLaBarre));
+    ASSERT_TRUE(x.Cliquer(*verrou + QPoint(-644, -157)));
+    ASSERT_TRUE(
+        attendreTrace("Dialogue : \"Import de donn\xc3\xa9"
+                      "es\" ; fiche FicheNewImport",
+                      0))
+        << l.Erreurs.toStdString();
+    // The dialog's controls stand at fixed places in its client area, which ends 4 pixels
+    // above its bottom and is 570 high.
+    std::optional<QRect> g;
+    ASSERT_TRUE(AttendreQue([&] { return bool(g = x.Fenetre(u"Import de donn\u00e9es"_qs)); }));
+    const QPoint client(g->x() + 4, g->bottom() + 1 - 4 - 570);
+    const QRect grille(client + QPoint(9, 193), QSize(773, 259));
+    QImage dialogue;
+    ASSERT_TRUE(AttendreQue([&] { return !(dialogue = x.Grab(fichier)).isNull(); }));
+    // Names only: no heading line to skip; read as UTF-8; then the file, typed in the chooser.
+    ASSERT_TRUE(x.Cliquer(client + QPoint(506, 17)));
+    ASSERT_TRUE(x.Cliquer(client + QPoint(578, 60)));
+    ASSERT_TRUE(x.Cliquer(client + QPoint(764, 491)));
+    ASSERT_TRUE(attendreTrace("Dialogue : \"Importer\" ; fiche QFileDialog", 0)) << l.Erreurs.toStdString();
+    ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, donnees}));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
+    // The grid shows the file's column, "Champ ignoré" over it: its title's menu sets "Nom".
+    ASSERT_TRUE(changeDe(dialogue, grille));
+    const QImage apercu = x.Grab(fichier);
+    ASSERT_TRUE(x.Cliquer(client + QPoint(51, 222)));
+    ASSERT_TRUE(changeDe(apercu, QRect(client + QPoint(20, 240), QSize(150, 200))));
+    const QImage menu = x.Grab(fichier);
+    ASSERT_TRUE(x.Cliquer(client + QPoint(80, 457)));
+    ASSERT_TRUE(changeDe(menu, QRect(client + QPoint(20, 240), QSize(150, 200))));
+    // "Importer maintenant" saves the format first, under the name typed, then imports.
+    ASSERT_TRUE(x.Cliquer(client + QPoint(73, 554)));
+    ASSERT_TRUE(attendreTrace("Dialogue : \"Enregistrer sous\" ; fiche QFileDialog", 0))
+        << l.Erreurs.toStdString();
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"ctrl+a"_qs}));
+    ASSERT_TRUE(
+        x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, l.Dossier.filePath(u"FormatEnseignants.xml"_qs)}));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            informations.Repondre();
+            const QString journal = l.JournauxEvenements();
+            return journal.contains(u"Import automatique : Enseignants\", \"Succ\u00e8s"_qs);
+        },
+        60000))
+        << l.JournauxEvenements().toStdString();
+    EXPECT_TRUE(QFile::exists(l.Dossier.filePath(u"FormatEnseignants.xml"_qs)));
+    // "Annuler" closes the dialog, its settings already stored.
+    ASSERT_TRUE(x.Cliquer(client + QPoint(742, 554)));
+    ASSERT_TRUE(AttendreQue([&] { return !x.Fenetre(u"Import de donn\u00e9es"_qs); }));
+
+    // A copy of the base, from the server menu: its item stands level with the padlock.
+    ecran = x.Grab(fichier);
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"alt"_qs}));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Down"_qs}));
+    ASSERT_TRUE(changeDe(ecran, QRect(*verrou + QPoint(-800, -200), QSize(250, 250))));
+    ASSERT_TRUE(x.Cliquer(*verrou + QPoint(-734, 15)));
+    ASSERT_TRUE(attendreTrace("Dialogue : \"Enregistrer sous\" ; fiche QFileDialog", 1))
+        << l.Erreurs.toStdString();
+    const QString copie = l.Dossier.filePath(u"Copie.orv"_qs);
+    ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, copie}));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
+    // The copy is written in place: read until whole, its report answered if it shows.
+    Ref<IErreur> erreurs;
+    std::vector<int> nombres;
+    EXPECT_TRUE(AttendreQue(
+        [&] {
+            informations.Repondre();
+            if (!QFile::exists(copie)) return false;
+            try {
+                nombres = EnseignantsNommes(copie, importes, erreurs);
+            } catch (const std::exception&) {
+                return false;  // not yet whole
+            }
+            return nombres == std::vector<int>({1, 1});
+        },
+        60000))
+        << l.Erreurs.toStdString();
+    EXPECT_EQ(nombres, std::vector<int>({1, 1}));
+    EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
+    ASSERT_EQ(informations.Arreter(), 0) << l.Erreurs.toStdString();
+
+    // The server again, on the copy saved.
+    ASSERT_TRUE(QFile::remove(l.Base));
+    ASSERT_TRUE(QFile::copy(copie, l.Base));
+    // Its read reports the teachers without a civility: answered as it shows.
+    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur("-> EnCoursDActivation"));
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            informations.Repondre();
+            return l.Erreurs.contains("-> ServeurActif");
+        },
+        60000))
+        << l.Erreurs.toStdString();
+    const QString servie = l.Dossier.filePath(u"Servie.orv"_qs);
+    ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(servie));
+    erreurs = nullptr;
+    EXPECT_EQ(EnseignantsNommes(servie, importes, erreurs), std::vector<int>({1, 1}));
+    EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
+    EXPECT_EQ(informations.Arreter(), 0) << l.Erreurs.toStdString();
 }
