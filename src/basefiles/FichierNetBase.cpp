@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "basefiles/FormatBaseUtilisateurs.h"
+#include "foundation/application/ApplicationKestrany.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
@@ -409,9 +410,22 @@ void TFichierNetBase::JournaliserErreursConversion(IResultat* AErreurs) {
             ++autres;
     }
     if (autres > 0) lignes.append(Format(LoadResString(FichierNetBase_RS_AutresErreursConversion), {autres}));
+    // Once for the person whatever file was written: a copy, then the save of the base itself,
+    // report the same rows to fix.
+    static QString s_affiches;
+    const QString affiches = QStringList(lignes.mid(1)).join(u'\n');
+    if (affiches == s_affiches) return;
+    s_affiches = affiches;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [titre, texte = lignes.join(u'\n')] { VueModele().Informer(titre, texte, false); },
+        [titre, texte = lignes.join(u'\n')] {
+            // The save of a stop under way: the journal holds the report, and a box opened now
+            // would hold the stop up.
+            if (const TApplicationKestrany* app = TInstanceApplicationKestrany::Instance();
+                app && app->Termine())
+                return;
+            VueModele().Informer(titre, texte, false);
+        },
         Qt::QueuedConnection);
 }
 
