@@ -14,11 +14,14 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "e2e/LancementServeur.h"
 #include "messaging/InfosDynamiques.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "network/users/GestionNetBaseUtilisateurs.h"
 #include "support/BoucleEvenements.h"
 
 using namespace orv;
@@ -414,6 +417,55 @@ TEST(FenetreAdministrationServie, TheUsersFrameOpensTheTextAndDirectoryImportsOf
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }
 
+namespace {
+
+// AFois locks and unlocks at the padlock (at AVerrou), as a person does them: a click locks,
+// a click on the closed padlock asks an administrator's login, typed. AVerrouille sees each
+// locked screen.
+void VerrouillerTroisFois(TAffichageX& x, TLancementServeur& l, QPoint AVerrou,
+                          const std::function<void(const QImage&, int)>& AVerrouille = {}, int AFois = 3) {
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    const auto compter = [&](const QByteArray& ATexte) { return int(l.Erreurs.count(ATexte)); };
+    const QByteArray verrouillee =
+        "; verrouill\xc3\xa9"
+        "e";
+    const QByteArray deverrouillee =
+        "; d\xc3\xa9verrouill\xc3\xa9"
+        "e";
+    for (int i = 0; i < AFois; ++i) {
+        const int verrous = compter(verrouillee), dialogues = compter("Dialogue : \""),
+                  ouverts = compter(deverrouillee);
+        ASSERT_TRUE(x.Cliquer(AVerrou));
+        ASSERT_TRUE(AttendreQue([&] {
+            l.Erreurs += l.Serveur.readAllStandardError();
+            return compter(verrouillee) > verrous;
+        })) << l.Erreurs.toStdString();
+        std::optional<QPoint> ferme;
+        QImage verrouille;
+        ASSERT_TRUE(AttendreQue([&] {
+            verrouille = x.Grab(fichier);
+            return bool(ferme = TAffichageX::Centre(verrouille, qRgb(220, 0, 0)));
+        }));
+        if (AVerrouille) AVerrouille(verrouille, i);
+        // The padlock again asks an administrator's login.
+        ASSERT_TRUE(x.Cliquer(*ferme));
+        ASSERT_TRUE(AttendreQue([&] {
+            l.Erreurs += l.Serveur.readAllStandardError();
+            return compter("Dialogue : \"") > dialogues;
+        })) << l.Erreurs.toStdString();
+        ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, u"SPR"_qs}));
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"Tab"_qs}));
+        ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, l.Demo.MotDePasseSuperviseur}));
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
+        ASSERT_TRUE(AttendreQue([&] {
+            l.Erreurs += l.Serveur.readAllStandardError();
+            return compter(deverrouillee) > ouverts;
+        })) << l.Erreurs.toStdString();
+    }
+}
+
+}  // namespace
+
 // Three locks and unlocks at the padlock, as a person does them: the title panel above the
 // tabs, "Fermer" with it, is drawn where it was, and no picture shows its fuchsia ground,
 // neither in service nor behind the lock's logo.
@@ -437,47 +489,12 @@ TEST(FenetreAdministrationServie, ThreeLocksLeaveThePanelInPlaceAndNoPictureShow
     QDir().mkpath(captures.path());
     avant.save(captures.filePath(u"bureau_avant_verrous.png"_qs));
     // The title panel and the window's title stand above the tab strip, left of the padlock.
-    const QRect panneau(
-        QPoint(std::max(0, verrou->x() - 880 + cLargeurDelaiVerrou), std::max(0, verrou->y() - 190)),
-        QPoint(verrou->x() + 14, verrou->y() - 30));
-    const auto compter = [&](const QByteArray& ATexte) { return int(l.Erreurs.count(ATexte)); };
-    const QByteArray verrouillee =
-        "; verrouill\xc3\xa9"
-        "e";
-    const QByteArray deverrouillee =
-        "; d\xc3\xa9verrouill\xc3\xa9"
-        "e";
-    for (int i = 0; i < 3; ++i) {
-        const int verrous = compter(verrouillee), dialogues = compter("Dialogue : \""),
-                  ouverts = compter(deverrouillee);
-        ASSERT_TRUE(x.Cliquer(*verrou));
-        ASSERT_TRUE(AttendreQue([&] {
-            l.Erreurs += l.Serveur.readAllStandardError();
-            return compter(verrouillee) > verrous;
-        })) << l.Erreurs.toStdString();
-        std::optional<QPoint> ferme;
-        QImage verrouille;
-        ASSERT_TRUE(AttendreQue([&] {
-            verrouille = x.Grab(fichier);
-            return bool(ferme = TAffichageX::Centre(verrouille, qRgb(220, 0, 0)));
-        }));
-        EXPECT_EQ(PixelsFuchsia(verrouille), 0) << "locked, round " << i;
-        if (i == 0) verrouille.save(captures.filePath(u"bureau_verrouille.png"_qs));
-        // The padlock again asks an administrator's login.
-        ASSERT_TRUE(x.Cliquer(*ferme));
-        ASSERT_TRUE(AttendreQue([&] {
-            l.Erreurs += l.Serveur.readAllStandardError();
-            return compter("Dialogue : \"") > dialogues;
-        })) << l.Erreurs.toStdString();
-        ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, u"SPR"_qs}));
-        ASSERT_TRUE(x.Taper({u"key"_qs, u"Tab"_qs}));
-        ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, l.Demo.MotDePasseSuperviseur}));
-        ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
-        ASSERT_TRUE(AttendreQue([&] {
-            l.Erreurs += l.Serveur.readAllStandardError();
-            return compter(deverrouillee) > ouverts;
-        })) << l.Erreurs.toStdString();
-    }
+    const QRect panneau(QPoint(std::max(0, verrou->x() - 880), std::max(0, verrou->y() - 190)),
+                        QPoint(verrou->x() + 14, verrou->y() - 30));
+    ASSERT_NO_FATAL_FAILURE(VerrouillerTroisFois(x, l, *verrou, [&](const QImage& AVerrouille, int ATour) {
+        EXPECT_EQ(PixelsFuchsia(AVerrouille), 0) << "locked, round " << ATour;
+        if (ATour == 0) AVerrouille.save(captures.filePath(u"bureau_verrouille.png"_qs));
+    }));
     // Unlocked again: the same panel, drawn in the same place.
     QImage apres;
     EXPECT_TRUE(AttendreQue([&] {
@@ -488,6 +505,61 @@ TEST(FenetreAdministrationServie, ThreeLocksLeaveThePanelInPlaceAndNoPictureShow
     EXPECT_LT(PixelsDifferents(avant, apres, panneau), 40);
     EXPECT_EQ(PixelsFuchsia(apres), 0);
     apres.save(captures.filePath(u"bureau_apres_verrous.png"_qs));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+// With no planning in service, "Ouvrir" stands where "Fermer" stood: three locks leave it,
+// and the whole title panel, drawn in the same place.
+TEST(FenetreAdministrationServie, ThreeLocksWithNoPlanningOpenLeaveItsButtonInPlace) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    const QByteArray servi =
+        "Fen\xc3\xaatre : \"Serveur Orvelane - Planning en service\" ; planning \"Demo\" ; base \"Demo\"";
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, servi, true, 60000)) << l.Erreurs.toStdString();
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(
+        AttendreQue([&] { return bool(verrou = TAffichageX::Centre(x.Grab(fichier), qRgb(0, 160, 0))); }));
+    // "Fermer", on the planning's row of the title panel, left of and above the padlock.
+    ASSERT_TRUE(x.Cliquer(*verrou + QPoint(-149, -153)));
+    ASSERT_TRUE(AttendreSortieLancement(
+        l.Serveur, l.Erreurs, "Fen\xc3\xaatre : \"Serveur Orvelane - Aucun planning ouvert\"", true, 60000))
+        << l.Erreurs.toStdString();
+    // The panel, laid out anew without the planning's rows, is shorter: the padlock moved up.
+    // The click left the focus on the planning's button, which the lock takes: one lock
+    // first, then the panel as it stands, two grabs in a row alike.
+    QImage avant, precedent;
+    ASSERT_TRUE(AttendreQue([&] {
+        avant = x.Grab(fichier);
+        const std::optional<QPoint> ici = TAffichageX::Centre(avant, qRgb(0, 160, 0));
+        if (!ici || *ici == *verrou) return false;
+        verrou = ici;
+        return true;
+    }));
+    ASSERT_NO_FATAL_FAILURE(VerrouillerTroisFois(x, l, *verrou, {}, 1));
+    const QRect panneau(QPoint(std::max(0, verrou->x() - 880), std::max(0, verrou->y() - 172)),
+                        QPoint(verrou->x() + 14, verrou->y() - 30));
+    avant = {};
+    ASSERT_TRUE(AttendreQue([&] {
+        precedent = avant;
+        avant = x.Grab(fichier);
+        return !avant.isNull() && !precedent.isNull() && TAffichageX::Centre(avant, qRgb(0, 160, 0)) &&
+               PixelsDifferents(avant, precedent, panneau) == 0;
+    }));
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    avant.save(captures.filePath(u"bureau_sans_planning_avant_verrous.png"_qs));
+    ASSERT_NO_FATAL_FAILURE(VerrouillerTroisFois(x, l, *verrou));
+    QImage apres;
+    EXPECT_TRUE(AttendreQue([&] {
+        apres = x.Grab(fichier);
+        return !apres.isNull() && TAffichageX::Centre(apres, qRgb(0, 160, 0)) &&
+               PixelsDifferents(avant, apres, panneau) < 40;
+    }));
+    EXPECT_LT(PixelsDifferents(avant, apres, panneau), 40);
+    apres.save(captures.filePath(u"bureau_sans_planning_apres_verrous.png"_qs));
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }
 
@@ -541,6 +613,101 @@ TEST(FenetreAdministrationServie, TheDisconnectedTitleReadsOnItsPanel) {
     const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
     QDir().mkpath(captures.path());
     ecran.save(captures.filePath(u"bureau_deconnecte.png"_qs));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+namespace {
+
+// The demo login's password made modifiable (the "V" column) in the stand-in's users file,
+// which it reads when it starts.
+void DeverrouillerMotDePasseDemo(TLancementServeur& AL) {
+    ASSERT_EQ(AL.ArreterControleur(), 0);
+    const QString profils = AL.Dossier.filePath(u"Demo.profils"_qs);
+    {
+        TGestionBaseUtilisateurs gestion(
+            InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr), profils);
+        ASSERT_TRUE(gestion.Charger(false));
+        TXiUtilisateur& utilisateurs = *gestion.GetBaseXi()->Utilisateurs();
+        TypeLoginCrypte login;
+        login.DepuisChaine(AL.Demo.LoginDemo);
+        const uint32_t n = utilisateurs.ChercherParLogin(login);
+        TypeUtilisateur u;
+        ASSERT_TRUE(utilisateurs.EssayerLireArticle(n, &u));
+        u.MDPModifiable = true;
+        utilisateurs.ModifierArticle(n, u);
+        ASSERT_TRUE(gestion.EnregistrerSiNecessaire());
+        gestion.Liberer();
+    }
+    ASSERT_NO_FATAL_FAILURE(AL.LancerControleur());
+}
+
+// The bounds of the pixels dark in B that were not in A, and their number: what was typed.
+std::pair<QRect, int> ZoneAssombrie(const QImage& A, const QImage& B) {
+    QRect zone;
+    int n = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (qGray(B.pixel(x, y)) < 80 && qGray(A.pixel(x, y)) >= 80) zone |= QRect(x, y, 1, 1), ++n;
+    return {zone, n};
+}
+
+}  // namespace
+
+// "Modifier le mot de passe" from the window's menu, as a person uses it: the code of a user
+// whose password may change typed, Tab leaves it for the current password, where the next
+// keys go (their marks show on the row under the code, none on the code's).
+TEST(FenetreAdministrationServie, TabLeavesTheUserCodeOfThePasswordDialog) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l, [&] { DeverrouillerMotDePasseDemo(l); }));
+    if (testing::Test::IsSkipped()) return;
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    QImage fenetre;
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(AttendreQue([&] {
+        fenetre = x.Grab(fichier);
+        return bool(verrou = TAffichageX::Centre(fenetre, qRgb(0, 160, 0)));
+    }));
+    // "Préférences" on the menu bar, above the window's title, left of the padlock; then its
+    // second item, "Modifier le mot de passe ...".
+    ASSERT_TRUE(x.Cliquer(*verrou + QPoint(-692, -211)));
+    ASSERT_TRUE(AttendreQue([&] {
+        const QImage menu = x.Grab(fichier);
+        return !menu.isNull() && menu != fenetre;
+    }));
+    ASSERT_TRUE(x.Cliquer(*verrou + QPoint(-637, -173)));
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs,
+                                        "Dialogue : \"\xc3\x89"
+                                        "dition du mot de passe\" ; fiche EcranMotDePasse",
+                                        true, 60000))
+        << l.Erreurs.toStdString();
+    QImage dialogue;
+    ASSERT_TRUE(AttendreQue([&] {
+        dialogue = x.Grab(fichier);
+        return !dialogue.isNull() && PixelsDifferents(dialogue, fenetre, fenetre.rect()) > 5000;
+    }));
+    ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, l.Demo.LoginDemo}));
+    QImage code;
+    std::pair<QRect, int> texteCode;
+    ASSERT_TRUE(AttendreQue([&] {
+        code = x.Grab(fichier);
+        return !code.isNull() && (texteCode = ZoneAssombrie(dialogue, code)).second > 40;
+    }));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Tab"_qs}));
+    ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, u"abcdefgh"_qs}));
+    QImage tab;
+    std::pair<QRect, int> marques;
+    EXPECT_TRUE(AttendreQue([&] {
+        tab = x.Grab(fichier);
+        return !tab.isNull() && (marques = ZoneAssombrie(code, tab)).second > 40;
+    })) << marques.second;
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    tab.save(captures.filePath(u"bureau_mot_de_passe_tab.png"_qs));
+    // The current password's row is the next one down, 28 pixels under the code's.
+    EXPECT_GT(marques.first.top(), texteCode.first.bottom());
+    EXPECT_LT(marques.first.bottom(), texteCode.first.bottom() + 40);
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }
 

@@ -272,18 +272,21 @@ int PixelsFuchsia(const QImage& AImage, const QRect& ARect) {
     return n;
 }
 
-}  // namespace
+// The posted layout requests handled, the nested ones included: the panel has its final size.
+void DisposerFenetre() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+}
 
-// Each lock, reconnection or restart refreshes the panel: its planning button stays where it
-// was, and its captions are never cut by the layout.
-TEST(FenetreServeurPrincipal, ThePlanningButtonStaysInPlaceAcrossLocksAndItsCaptionsFit) {
-    TBancFenetre t;
-    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
-    t.Fenetre->ActualiserAffichage(true);
-    QApplication::processEvents();
-    TKXbsSkinButton* fermer = t.Fenetre->BtnOuvrirPlanning;
-    ASSERT_EQ(fermer->Caption(), u"Fermer"_qs);
-    const QRect avant = t.Dans(fermer);
+// Three locks and unlocks, then the planning's button where it was, with its caption.
+void VerifierBoutonPlanningSousVerrous(TBancFenetre& t, const QString& ALegende) {
+    TKXbsSkinButton* bouton = t.Fenetre->BtnOuvrirPlanning;
+    ASSERT_EQ(bouton->Caption(), ALegende);
+    // Closing the planning hides rows of the panel, which shrinks once laid out again.
+    DisposerFenetre();
+    const QRect avant = t.Dans(bouton);
     TypeLoginCrypte spr;
     spr.DepuisChaine(QStringLiteral("SPR"));
     const uint32_t superviseur = GetBaseXiUtilisateurs()->Utilisateurs()->ChercherParLogin(spr);
@@ -298,8 +301,8 @@ TEST(FenetreServeurPrincipal, ThePlanningButtonStaysInPlaceAcrossLocksAndItsCapt
         QApplication::processEvents();
         ASSERT_FALSE(t.b.Modele->Verrouille());
     }
-    EXPECT_EQ(t.Dans(fermer), avant);
-    EXPECT_LE(t.Dans(fermer).right(), t.Fenetre->width());
+    EXPECT_EQ(t.Dans(bouton), avant);
+    EXPECT_LE(t.Dans(bouton).right(), t.Fenetre->width());
     // At the default size every caption of the panel fits its button.
     for (TKXbsSkinButton* b :
          {t.Fenetre->BtnOuvrirPlanning, t.Fenetre->BtnOuvrir, t.Fenetre->BtnNouvelle,
@@ -307,6 +310,27 @@ TEST(FenetreServeurPrincipal, ThePlanningButtonStaysInPlaceAcrossLocksAndItsCapt
         if (!b->isVisible()) continue;
         EXPECT_GE(b->width(), QFontMetrics(b->font()).horizontalAdvance(b->Caption()) + 8)
             << b->Caption().toStdString();
+    }
+}
+
+}  // namespace
+
+// Each lock, reconnection or restart refreshes the panel: its planning button stays where it
+// was, "Fermer" in service as "Ouvrir" with no planning open, and its captions are never cut
+// by the layout.
+TEST(FenetreServeurPrincipal, ThePlanningButtonStaysInPlaceAcrossLocksAndItsCaptionsFit) {
+    for (const bool enService : {true, false}) {
+        SCOPED_TRACE(enService ? "in service" : "no planning open");
+        TBancFenetre t;
+        ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+        if (!enService) {
+            t.Commandes->Executer(TypeCommandeServeur::OuvrirFermerPlanning);
+            ASSERT_EQ(t.b.Modele->IdentProfilServeurEnService(), 0u);
+        }
+        t.Fenetre->ActualiserAffichage(true);
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(
+            VerifierBoutonPlanningSousVerrous(t, enService ? u"Fermer"_qs : u"Ouvrir"_qs));
     }
 }
 
