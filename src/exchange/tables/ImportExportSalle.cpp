@@ -1,6 +1,7 @@
 #include "exchange/tables/ImportExportSalle.h"
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresSite.h"
@@ -38,19 +39,29 @@ namespace {
 
 using TGenre = TypeGenreRessource;
 
-const std::vector<TypeViewImportExportPRS>& LignesSalle() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportSalle_RS_Numero, 10},    {u"CODE"_qs, &ExportSalle_RS_Code, 16},
-        {u"NOM"_qs, &ExportSalle_RS_Nom, 30},          {u"LIBLONG"_qs, &ExportSalle_RS_LibLong, 73},
-        {u"FAMILLES"_qs, &ExportSalle_RS_Famille, 62}, {u"CAPACITE"_qs, &ExportSalle_RS_Capacite, 8},
-        {u"NOMBRE"_qs, &ExportSalle_RS_Nombre, 8},     {u"ID_EXT"_qs, &ExportSalle_RS_UID, 80},
-        {u"NEW_ID"_qs, &ExportSalle_RS_NewUID, 80},    {u"AN_TAUX"_qs, &ExportSalle_RS_AnTaux, 8},
-        {u"AN_DUREE"_qs, &ExportSalle_RS_AnDuree, 8},  {u"AN_VOL"_qs, &ExportSalle_RS_AnVol, 16},
-        {u"PER_TAUX"_qs, &ExportSalle_RS_PerTaux, 8},  {u"PER_DUREE"_qs, &ExportSalle_RS_PerDuree, 8},
-        {u"PER_VOL"_qs, &ExportSalle_RS_PerVol, 16},   {u"PROPRIO"_qs, &ExportSalle_RS_Proprio, 32},
-        {u"SITE"_qs, &ExportSalle_RS_Site, 30},        {u"AVECRESA"_qs, &ExportSalle_RS_Resa, 8},
+const TColonnesTable& ColonnesSalle() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportSalle_RS_Numero, 10, Chaine},
+        {u"CODE", &ExportSalle_RS_Code, 16},
+        {u"NOM", &ExportSalle_RS_Nom, 30},
+        {u"LIBLONG", &ExportSalle_RS_LibLong, 73, Aucun, Chaine},
+        {u"FAMILLES", &ExportSalle_RS_Famille, 62, Aucun, Aucun, u"FAMILLE"},
+        {u"CAPACITE", &ExportSalle_RS_Capacite, 8, Entier, Aucun, u"CAPA"},
+        {u"NOMBRE", &ExportSalle_RS_Nombre, 8, Entier, Aucun, u"NBOCC"},
+        {u"ID_EXT", &ExportSalle_RS_UID, 80, Chaine, Aucun, u"UID"},
+        {u"NEW_ID", &ExportSalle_RS_NewUID, 80, Aucun, Chaine},
+        {u"AN_TAUX", &ExportSalle_RS_AnTaux, 8, Aucun, Aucun, u"OCCTAUX"},
+        {u"AN_DUREE", &ExportSalle_RS_AnDuree, 8, Aucun, Aucun, u"OCCDUREE"},
+        {u"AN_VOL", &ExportSalle_RS_AnVol, 16, Aucun, Aucun, u"OCCVOL"},
+        {u"PER_TAUX", &ExportSalle_RS_PerTaux, 8, Aucun, Aucun, u"OCCPETAUX"},
+        {u"PER_DUREE", &ExportSalle_RS_PerDuree, 8, Aucun, Aucun, u"OCCPEDUREE"},
+        {u"PER_VOL", &ExportSalle_RS_PerVol, 16, Aucun, Aucun, u"OCCPEVOL"},
+        {u"PROPRIO", &ExportSalle_RS_Proprio, 32, Chaine, Aucun, u"PROP"},
+        {u"SITE", &ExportSalle_RS_Site, 30},
+        {u"AVECRESA", &ExportSalle_RS_Resa, 8, Booleen, Booleen},
     };
-    return l;
+    return c;
 }
 
 // Rows 10 to 15 of the list.
@@ -66,7 +77,7 @@ bool SitesGeres(TBaseXiOV* ABase) {
 // --- Export ---
 
 TListeViewImportExportChamps TExportSalle::ConstruireListeViewChamps(bool ASurModeAutomatique) {
-    TListeViewImportExportChamps l = ListeViewDeLignes(LignesSalle());
+    TListeViewImportExportChamps l = ColonnesSalle().Vue();
     if (ASurModeAutomatique)
         for (size_t i = cPremiereOccupation; i <= cDerniereOccupation; ++i) l[i] = {};
     return l;
@@ -74,39 +85,25 @@ TListeViewImportExportChamps TExportSalle::ConstruireListeViewChamps(bool ASurMo
 
 void TExportSalle::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
-    const auto entier = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportInteger>(QString::fromUtf16(ANom),
-                                                                  QString::fromUtf16(AColonne), false));
-    };
-    FNumero = chaine(u"NUMERO", u"NUMERO");
-    FIdent = chaine(u"ID_EXT", u"UID");
-    FCode = AjouterChamp(std::make_unique<TChampExportSalleOV>(u"CODE"_qs, u"CODE"_qs, false, FXiBase));
-    FNom = AjouterChamp(std::make_unique<TChampExportSalleOV>(u"NOM"_qs, u"NOM"_qs, false, FXiBase));
-    FLibLong = AjouterChamp(
-        std::make_unique<TChampExportLibelleSalleOV>(u"LIBLONG"_qs, u"LIBLONG"_qs, false, FXiBase));
-    FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
-        u"FAMILLES"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Salles, true, FXiBase));
-    FCapacite = entier(u"CAPACITE", u"CAPA");
-    FNombre = entier(u"NOMBRE", u"NBOCC");
+    const TColonnesTable& c = ColonnesSalle();
+    c.DeclarerExport(*this);
+    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
+    FIdent = c.Champ<TChampExportString>(*this, u"ID_EXT");
+    FProprio = c.Champ<TChampExportString>(*this, u"PROPRIO");
+    FCapacite = c.Champ<TChampExportInteger>(*this, u"CAPACITE");
+    FNombre = c.Champ<TChampExportInteger>(*this, u"NOMBRE");
+    FResa = c.Champ<TChampExportBoolean>(*this, u"AVECRESA");
+    FCode = c.Exporter<TChampExportSalleOV>(*this, u"CODE", false, FXiBase);
+    FNom = c.Exporter<TChampExportSalleOV>(*this, u"NOM", false, FXiBase);
+    FLibLong = c.Exporter<TChampExportLibelleSalleOV>(*this, u"LIBLONG", false, FXiBase);
+    FFamilles =
+        c.Exporter<TChampExportFamillesOV>(*this, u"FAMILLES", TypeGenreFamilles::GF_Salles, true, FXiBase);
     // The occupations stay empty: the engine computes none.
-    for (const auto& [nom, colonne] : {std::pair{u"AN_TAUX", u"OCCTAUX"}, std::pair{u"AN_DUREE", u"OCCDUREE"},
-                                       std::pair{u"AN_VOL", u"OCCVOL"}})
-        AjouterChamp(std::make_unique<TChampExportOccAnnuelleOV>(QString::fromUtf16(nom),
-                                                                 QString::fromUtf16(colonne), false));
-    for (const auto& [nom, colonne] :
-         {std::pair{u"PER_TAUX", u"OCCPETAUX"}, std::pair{u"PER_DUREE", u"OCCPEDUREE"},
-          std::pair{u"PER_VOL", u"OCCPEVOL"}})
-        AjouterChamp(std::make_unique<TChampExportOccPeriodeOV>(QString::fromUtf16(nom),
-                                                                QString::fromUtf16(colonne), false));
-    FProprio = chaine(u"PROPRIO", u"PROP");
-    FResa = AjouterChamp(std::make_unique<TChampExportBoolean>(u"AVECRESA"_qs, u"AVECRESA"_qs, false));
-    FSite = SitesGeres(FXiBase)
-                ? AjouterChamp(std::make_unique<TChampExportSiteOV>(u"SITE"_qs, u"SITE"_qs, false, FXiBase))
-                : nullptr;
+    for (const char16_t* nom : {u"AN_TAUX", u"AN_DUREE", u"AN_VOL"})
+        c.Exporter<TChampExportOccAnnuelleOV>(*this, nom, false);
+    for (const char16_t* nom : {u"PER_TAUX", u"PER_DUREE", u"PER_VOL"})
+        c.Exporter<TChampExportOccPeriodeOV>(*this, nom, false);
+    FSite = SitesGeres(FXiBase) ? c.Exporter<TChampExportSiteOV>(*this, u"SITE", false, FXiBase) : nullptr;
 }
 
 void TExportSalle::InitialiserExport(TCibleExport&) {
@@ -169,16 +166,14 @@ TypeListeString TExportSalle::GetNomRefChampsParNomColonneAffichage(const QStrin
 // --- Import ---
 
 const std::vector<TypeViewImportExportPRS>& TImportSalle::ListeViewChamps() {
-    return LignesSalle();
+    return ColonnesSalle().Lignes();
 }
 
 void TImportSalle::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto chaine = [](const char16_t* ANom, int ALgMax) {
-        return std::make_unique<TChampImportString>(QString::fromUtf16(ANom), false, ALgMax);
-    };
-    auto ident = chaine(u"ID_EXT", 80);
-    auto nom = std::make_unique<TChampImportSalle>(u"NOM"_qs, false, 30);
+    const TColonnesTable& c = ColonnesSalle();
+    auto ident = c.ImporterAvecLargeur<TChampImportString>(u"ID_EXT", false);
+    auto nom = c.ImporterAvecLargeur<TChampImportSalle>(u"NOM", false);
     FIdent = ident.get();
     FNomSalle = nom.get();
     FNom = FNomSalle;
@@ -186,17 +181,19 @@ void TImportSalle::DeclarerChamps() {
     cle.push_back(std::move(ident));
     cle.push_back(std::move(nom));
     AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(cle), u"CLE"_qs, true));
-    FNewId = AjouterChamp(chaine(u"NEW_ID", 80));
-    FCode = AjouterChamp(std::make_unique<TChampImportSalle>(u"CODE"_qs, false, 16));
-    FLibLong = AjouterChamp(chaine(u"LIBLONG", 73));
-    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(u"FAMILLES"_qs, false,
-                                                                     TypeGenreFamilles::GF_Salles, FXiBase));
-    FCapacite = AjouterChamp(std::make_unique<TChampImportInteger>(u"CAPACITE"_qs, false, 0, 99999, 0));
-    FNombre = AjouterChamp(std::make_unique<TChampImportInteger>(u"NOMBRE"_qs, false, 0, 99, 1));
-    FProprio = AjouterChamp(std::make_unique<TChampImportProprietaireOV>(u"PROPRIO"_qs, false, FXiBase));
-    FProprio->SetLongueurMax(32);
-    FResa = AjouterChamp(std::make_unique<TChampImportBoolean>(u"AVECRESA"_qs, false));
-    FSite = SitesGeres(FXiBase) ? AjouterChamp(chaine(u"SITE", 30)) : nullptr;
+    c.DeclarerImport(*this);
+    FNewId = c.Champ<TChampImportString>(*this, u"NEW_ID");
+    FLibLong = c.Champ<TChampImportString>(*this, u"LIBLONG");
+    FResa = c.Champ<TChampImportBoolean>(*this, u"AVECRESA");
+    FCode = c.AjouterImportAvecLargeur<TChampImportSalle>(*this, u"CODE", false);
+    FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"FAMILLES", false,
+                                                       TypeGenreFamilles::GF_Salles, FXiBase);
+    FCapacite = c.AjouterImport<TChampImportInteger>(*this, u"CAPACITE", false, 0, 99999, 0);
+    FNombre = c.AjouterImport<TChampImportInteger>(*this, u"NOMBRE", false, 0, 99, 1);
+    FProprio = c.AjouterImport<TChampImportProprietaireOV>(*this, u"PROPRIO", false, FXiBase);
+    FProprio->SetLongueurMax(c.Largeur(u"PROPRIO"));
+    FSite =
+        SitesGeres(FXiBase) ? c.AjouterImportAvecLargeur<TChampImportString>(*this, u"SITE", false) : nullptr;
 }
 
 bool TImportSalle::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {

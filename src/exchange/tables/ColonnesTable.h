@@ -1,0 +1,94 @@
+// The columns of a table, declared once: each gives the dialogs' row (name, label, width),
+// the export's field (its kind and the file's column) and the import's field (its kind, the
+// width as the longest text). The generic kinds are made from the declaration; a pair makes
+// by hand only the fields its rules need (a look-up, bounds, a composite key, a condition),
+// still taking the name, column and width from here.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "exchange/ExportUtilitaires.h"
+#include "exchange/ImportExport.h"
+#include "exchange/ViewsImportExport.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/ResourceString.h"
+
+namespace orv {
+
+// The field a column gets without its pair's help; Aucun: none, or one the pair makes.
+enum class TypeGenreColonne : uint8_t { Aucun, Chaine, Entier, Booleen, Date, Double, Telephone };
+
+struct TypeColonneTable {
+    const char16_t* Nom;
+    const TResourceString* Libelle;
+    int Largeur;
+    TypeGenreColonne Export = TypeGenreColonne::Aucun;
+    TypeGenreColonne Import = TypeGenreColonne::Aucun;
+    const char16_t* Colonne = nullptr;  // the export file's column; nullptr: the name
+};
+
+class TColonnesTable {
+public:
+    TColonnesTable(std::initializer_list<TypeColonneTable> AColonnes);
+
+    // The dialogs' rows, in the declaration's order.
+    const std::vector<TypeViewImportExportPRS>& Lignes() const { return FLignes; }
+    TListeViewImportExportChamps Vue() const;
+
+    // The generic fields of each side, in the declaration's order.
+    void DeclarerExport(TExport& AExport) const;
+    void DeclarerImport(TImport& AImport) const;
+
+    // The field DeclarerExport or DeclarerImport made for the column.
+    template <class T>
+    T* Champ(const TImportExport& ATable, QStringView ANom) const {
+        if (auto* r = dynamic_cast<T*>(ATable.RechercherChampParNom(Colonne(ANom).Nom))) return r;
+        throw Exception(u"Colonne sans champ de ce genre : "_qs + ANom.toString());
+    }
+    // An export field of the pair's own kind: T(name, file column, AArgs...).
+    template <class T, class... A>
+    T* Exporter(TExport& AExport, QStringView ANom, A&&... AArgs) const {
+        const TColonne& c = Colonne(ANom);
+        return AExport.AjouterChamp(std::make_unique<T>(c.Nom, c.Fichier, std::forward<A>(AArgs)...));
+    }
+    // An import field of the pair's own kind: T(name, AArgs...); with ALargeur,
+    // T(name, AObligatoire, width, AArgs...).
+    template <class T, class... A>
+    std::unique_ptr<T> Importer(QStringView ANom, A&&... AArgs) const {
+        return std::make_unique<T>(Colonne(ANom).Nom, std::forward<A>(AArgs)...);
+    }
+    template <class T, class... A>
+    std::unique_ptr<T> ImporterAvecLargeur(QStringView ANom, bool AObligatoire, A&&... AArgs) const {
+        const TColonne& c = Colonne(ANom);
+        return std::make_unique<T>(c.Nom, AObligatoire, c.Largeur, std::forward<A>(AArgs)...);
+    }
+    template <class T, class... A>
+    T* AjouterImport(TImport& AImport, QStringView ANom, A&&... AArgs) const {
+        return AImport.AjouterChamp(Importer<T>(ANom, std::forward<A>(AArgs)...));
+    }
+    template <class T, class... A>
+    T* AjouterImportAvecLargeur(TImport& AImport, QStringView ANom, bool AObligatoire, A&&... AArgs) const {
+        return AImport.AjouterChamp(ImporterAvecLargeur<T>(ANom, AObligatoire, std::forward<A>(AArgs)...));
+    }
+
+    int Largeur(QStringView ANom) const { return Colonne(ANom).Largeur; }
+
+private:
+    struct TColonne {
+        QString Nom, Fichier;
+        int Largeur;
+        TypeGenreColonne Export, Import;
+    };
+    // A name the table does not declare is a fault of the pair: raises.
+    const TColonne& Colonne(QStringView ANom) const;
+
+    std::vector<TColonne> FColonnes;
+    std::vector<TypeViewImportExportPRS> FLignes;
+};
+
+}  // namespace orv
