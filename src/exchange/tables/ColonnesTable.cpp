@@ -1,6 +1,7 @@
 #include "exchange/tables/ColonnesTable.h"
 
 #include "exchange/ChampsImportExport.h"
+#include "exchange/ChampsOV.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/runtime/Exception.h"
 
@@ -13,9 +14,17 @@ TColonnesTable::TColonnesTable(std::initializer_list<TypeColonneTable> AColonnes
     FLignes.reserve(AColonnes.size());
     for (const TypeColonneTable& c : AColonnes) {
         const QString nom = QString::fromUtf16(c.Nom);
-        FColonnes.push_back({nom, c.Colonne ? QString::fromUtf16(c.Colonne) : nom, c.Largeur, c.Export, c.Import});
+        FColonnes.push_back(
+            {nom, c.Colonne ? QString::fromUtf16(c.Colonne) : nom, c.Largeur, c.Export, c.Import});
         FLignes.push_back({nom, c.Libelle, c.Largeur});
     }
+}
+
+void TColonnesTable::Ajouter(const QString& ANom, const TResourceString* ALibelle, int ALargeur,
+                             TypeGenreColonne AExport, TypeGenreColonne AImport, const QString& AFichier,
+                             bool AMembre) {
+    FColonnes.push_back({ANom, AFichier, ALargeur, AExport, AImport, AMembre});
+    FLignes.push_back({ANom, ALibelle, ALargeur});
 }
 
 TListeViewImportExportChamps TColonnesTable::Vue() const {
@@ -28,10 +37,11 @@ const TColonnesTable::TColonne& TColonnesTable::Colonne(QStringView ANom) const 
     throw Exception(u"Colonne non déclarée : "_qs + ANom.toString());
 }
 
-void TColonnesTable::DeclarerExport(TExport& AExport) const {
+void TColonnesTable::DeclarerExport(TExportOV& AExport) const {
     for (const TColonne& c : FColonnes) {
         switch (c.Export) {
-            case TGenreColonne::Aucun: break;
+            case TGenreColonne::Aucun:
+                break;
             case TGenreColonne::Chaine:
             case TGenreColonne::Telephone:
                 AExport.AjouterChamp(std::make_unique<TChampExportString>(c.Nom, c.Fichier, false));
@@ -48,26 +58,40 @@ void TColonnesTable::DeclarerExport(TExport& AExport) const {
             case TGenreColonne::Double:
                 AExport.AjouterChamp(std::make_unique<TChampExportDouble>(c.Nom, c.Fichier, false));
                 break;
+            case TGenreColonne::Duree:
+                AExport.AjouterChamp(
+                    std::make_unique<TChampExportDureeOV>(c.Nom, c.Fichier, false, AExport.XiBase()));
+                break;
         }
     }
 }
 
-void TColonnesTable::DeclarerImport(TImport& AImport) const {
-    for (const TColonne& c : FColonnes) {
-        switch (c.Import) {
-            case TGenreColonne::Aucun: break;
-            case TGenreColonne::Chaine:
-                AImport.AjouterChamp(std::make_unique<TChampImportString>(c.Nom, false, c.Largeur));
-                break;
-            case TGenreColonne::Telephone:
-                AImport.AjouterChamp(std::make_unique<TChampImportTelephone>(c.Nom, false, c.Largeur));
-                break;
-            case TGenreColonne::Entier: AImport.AjouterChamp(std::make_unique<TChampImportInteger>(c.Nom, false)); break;
-            case TGenreColonne::Booleen: AImport.AjouterChamp(std::make_unique<TChampImportBoolean>(c.Nom, false)); break;
-            case TGenreColonne::Date: AImport.AjouterChamp(std::make_unique<TChampImportDate>(c.Nom, false)); break;
-            case TGenreColonne::Double: AImport.AjouterChamp(std::make_unique<TChampImportDouble>(c.Nom, false)); break;
-        }
+std::unique_ptr<TChampImport> TColonnesTable::NouvelImport(const TColonne& c) {
+    switch (c.Import) {
+        case TGenreColonne::Aucun:
+            return nullptr;
+        case TGenreColonne::Chaine:
+            return std::make_unique<TChampImportString>(c.Nom, false, c.Largeur);
+        case TGenreColonne::Telephone:
+            return std::make_unique<TChampImportTelephone>(c.Nom, false, c.Largeur);
+        case TGenreColonne::Entier:
+            return std::make_unique<TChampImportInteger>(c.Nom, false);
+        case TGenreColonne::Booleen:
+            return std::make_unique<TChampImportBoolean>(c.Nom, false);
+        case TGenreColonne::Date:
+            return std::make_unique<TChampImportDate>(c.Nom, false);
+        case TGenreColonne::Double:
+            return std::make_unique<TChampImportDouble>(c.Nom, false);
+        case TGenreColonne::Duree:
+            return std::make_unique<TChampImportDuree>(c.Nom, false);
     }
+    return nullptr;
+}
+
+void TColonnesTable::DeclarerImport(TImportOV& AImport) const {
+    for (const TColonne& c : FColonnes)
+        if (!c.Membre)
+            if (std::unique_ptr<TChampImport> champ = NouvelImport(c)) AImport.AjouterChamp(std::move(champ));
 }
 
 }  // namespace orv

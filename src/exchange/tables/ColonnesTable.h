@@ -14,6 +14,7 @@
 
 #include "exchange/ExportUtilitaires.h"
 #include "exchange/ImportExport.h"
+#include "exchange/ImportExportOV.h"
 #include "exchange/ViewsImportExport.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
@@ -21,7 +22,8 @@
 namespace orv {
 
 // The field a column gets without its pair's help; Aucun: none, or one the pair makes.
-enum class TypeGenreColonne : uint8_t { Aucun, Chaine, Entier, Booleen, Date, Double, Telephone };
+// Duree: in the base's time slots on export, as a duration on import.
+enum class TypeGenreColonne : uint8_t { Aucun, Chaine, Entier, Booleen, Date, Double, Telephone, Duree };
 
 struct TypeColonneTable {
     const char16_t* Nom;
@@ -35,14 +37,18 @@ struct TypeColonneTable {
 class TColonnesTable {
 public:
     TColonnesTable(std::initializer_list<TypeColonneTable> AColonnes);
+    // A column named at run time, as a block repeated under prefixes. AMembre: its import
+    // field goes in a composite the pair makes (ImportDeclare), not at the top.
+    void Ajouter(const QString& ANom, const TResourceString* ALibelle, int ALargeur, TypeGenreColonne AExport,
+                 TypeGenreColonne AImport, const QString& AFichier, bool AMembre);
 
     // The dialogs' rows, in the declaration's order.
     const std::vector<TypeViewImportExportPRS>& Lignes() const { return FLignes; }
     TListeViewImportExportChamps Vue() const;
 
     // The generic fields of each side, in the declaration's order.
-    void DeclarerExport(TExport& AExport) const;
-    void DeclarerImport(TImport& AImport) const;
+    void DeclarerExport(TExportOV& AExport) const;
+    void DeclarerImport(TImportOV& AImport) const;
 
     // The field DeclarerExport or DeclarerImport made for the column.
     template <class T>
@@ -76,6 +82,15 @@ public:
         return AImport.AjouterChamp(ImporterAvecLargeur<T>(ANom, AObligatoire, std::forward<A>(AArgs)...));
     }
 
+    // The column's import field of its declared kind, for a composite to take.
+    template <class T>
+    std::unique_ptr<T> ImportDeclare(QStringView ANom) const {
+        std::unique_ptr<TChampImport> c = NouvelImport(Colonne(ANom));
+        if (!dynamic_cast<T*>(c.get()))
+            throw Exception(u"Colonne sans champ de ce genre : "_qs + ANom.toString());
+        return std::unique_ptr<T>(static_cast<T*>(c.release()));
+    }
+
     int Largeur(QStringView ANom) const { return Colonne(ANom).Largeur; }
 
 private:
@@ -83,9 +98,12 @@ private:
         QString Nom, Fichier;
         int Largeur;
         TypeGenreColonne Export, Import;
+        bool Membre = false;
     };
     // A name the table does not declare is a fault of the pair: raises.
     const TColonne& Colonne(QStringView ANom) const;
+    // Null for Aucun.
+    static std::unique_ptr<TChampImport> NouvelImport(const TColonne& AColonne);
 
     std::vector<TColonne> FColonnes;
     std::vector<TypeViewImportExportPRS> FLignes;

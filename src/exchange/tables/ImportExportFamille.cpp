@@ -2,6 +2,7 @@
 
 #include "exchange/RechercheCreationOV.h"
 #include "exchange/TexteDelimite.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/runtime/Format.h"
 #include "model/schema/BaseXiOV.h"
@@ -30,14 +31,15 @@ using TGF = TypeGenreFamilles;
 constexpr TGF cGenres[] = {TGF::GF_Matieres, TGF::GF_Professeurs, TGF::GF_Classes, TGF::GF_Eleves,
                            TGF::GF_Salles,   TGF::GF_Cursus,      TGF::GF_Modules, TGF::GF_Cours};
 
-const std::vector<TypeViewImportExportPRS>& LignesFamille() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportFamille_RS_Numero, 10},
-        {u"FAMILLES"_qs, &ExportFamille_RS_Famille, 30},
-        {u"genres"_qs, &ExportFamille_RS_Genres, 255},
-        {u"Rub"_qs, &ExportFamille_RS_Rubrique, 30},
+const TColonnesTable& ColonnesFamille() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportFamille_RS_Numero, 10, Chaine},
+        {u"FAMILLES", &ExportFamille_RS_Famille, 30, Chaine, Aucun, u"FAMILLE"},
+        {u"genres", &ExportFamille_RS_Genres, 255, Aucun, Aucun, u"Genre"},
+        {u"Rub", &ExportFamille_RS_Rubrique, 30, Chaine, Chaine, u"Rubrique"},
     };
-    return l;
+    return c;
 }
 
 }  // namespace
@@ -85,19 +87,17 @@ TypeGenreFamilles TChampImportListeGenre::GetGenreFamille(int AIndex) const {
 // --- Export ---
 
 TListeViewImportExportChamps TExportFamille::ConstruireListeViewChamps(bool) {
-    return ListeViewDeLignes(LignesFamille());
+    return ColonnesFamille().Vue();
 }
 
 void TExportFamille::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
-    FNumero = chaine(u"NUMERO", u"NUMERO");
-    FFamille = chaine(u"FAMILLES", u"FAMILLE");
-    FGenres = AjouterChamp(std::make_unique<TChampExportListeSimple>(u"genres"_qs, u"Genre"_qs, false));
-    FRubrique = chaine(u"Rub", u"Rubrique");
+    const TColonnesTable& c = ColonnesFamille();
+    c.DeclarerExport(*this);
+    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
+    FFamille = c.Champ<TChampExportString>(*this, u"FAMILLES");
+    FRubrique = c.Champ<TChampExportString>(*this, u"Rub");
+    FGenres = c.Exporter<TChampExportListeSimple>(*this, u"genres", false);
 }
 
 void TExportFamille::InitialiserExport(TCibleExport&) {
@@ -144,14 +144,16 @@ TImportFamille::TImportFamille(TBaseXiOV* ABase) : TImportOV(ABase) {}
 TImportFamille::~TImportFamille() = default;
 
 const std::vector<TypeViewImportExportPRS>& TImportFamille::ListeViewChamps() {
-    return LignesFamille();
+    return ColonnesFamille().Lignes();
 }
 
 void TImportFamille::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    FFamille = AjouterChamp(std::make_unique<TChampImportString>(u"FAMILLES"_qs, true, 30));
-    FGenres = AjouterChamp(std::make_unique<TChampImportListeGenre>(u"genres"_qs, true));
-    FRubrique = AjouterChamp(std::make_unique<TChampImportString>(u"Rub"_qs, false, 30));
+    const TColonnesTable& c = ColonnesFamille();
+    FFamille = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"FAMILLES", true);
+    FGenres = c.AjouterImport<TChampImportListeGenre>(*this, u"genres", true);
+    c.DeclarerImport(*this);
+    FRubrique = c.Champ<TChampImportString>(*this, u"Rub");
 }
 
 void TImportFamille::InitialiserImport(TCorrespondanceImport& ACorresp) {
