@@ -1,6 +1,7 @@
 #include "exchange/tables/ImportExportLogisticien.h"
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/RelationsRessource.h"
@@ -26,20 +27,21 @@ ORV_RESOURCESTRING(ExportLogisticien_RS_Salles, u"Salles attitrées");
 
 namespace {
 
-const std::vector<TypeViewImportExportPRS>& LignesLogisticien() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportLogisticien_RS_Numero, 10},
-        {u"CIVILITE"_qs, &ExportLogisticien_RS_Civilite, 25},
-        {u"NOM"_qs, &ExportLogisticien_RS_Nom, 255},
-        {u"PRENOM"_qs, &ExportLogisticien_RS_Prenom, 255},
-        {u"CAS"_qs, &ExportLogisticien_RS_CAS, 80},
-        {u"NewCAS"_qs, &ExportLogisticien_RS_NewCAS, 80},
-        {u"EMAIL"_qs, &ExportLogisticien_RS_Email, 60},
-        {u"FIXE"_qs, &ExportLogisticien_RS_Fixe, 20},
-        {u"MOBILE"_qs, &ExportLogisticien_RS_Mobile, 20},
-        {u"Salles"_qs, &ExportLogisticien_RS_Salles, 255},
+const TColonnesTable& ColonnesLogisticien() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportLogisticien_RS_Numero, 10, Chaine},
+        {u"CIVILITE", &ExportLogisticien_RS_Civilite, 25, Chaine, Chaine},
+        {u"NOM", &ExportLogisticien_RS_Nom, 255, Chaine},
+        {u"PRENOM", &ExportLogisticien_RS_Prenom, 255, Chaine},
+        {u"CAS", &ExportLogisticien_RS_CAS, 80, Chaine, Aucun, u"ID_CAS"},
+        {u"NewCAS", &ExportLogisticien_RS_NewCAS, 80, Aucun, Chaine},
+        {u"EMAIL", &ExportLogisticien_RS_Email, 60, Chaine, Chaine},
+        {u"FIXE", &ExportLogisticien_RS_Fixe, 20, Chaine, Telephone},
+        {u"MOBILE", &ExportLogisticien_RS_Mobile, 20, Chaine, Telephone, u"PORTABLE"},
+        {u"Salles", &ExportLogisticien_RS_Salles, 255, Aucun, Aucun, u"SALLES"},
     };
-    return l;
+    return c;
 }
 
 QString NomCivilite(TBaseXiOV& ABase, uint32_t ACivilite) {
@@ -60,24 +62,22 @@ bool AppelPersonnel(TBaseXiOV* ABase, F&& AAppel) {
 // --- Export ---
 
 TListeViewImportExportChamps TExportLogisticien::ConstruireListeViewChamps(bool) {
-    return ListeViewDeLignes(LignesLogisticien());
+    return ColonnesLogisticien().Vue();
 }
 
 void TExportLogisticien::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
-    FNumero = chaine(u"NUMERO", u"NUMERO");
-    FCivilite = chaine(u"CIVILITE", u"CIVILITE");
-    FNom = chaine(u"NOM", u"NOM");
-    FPrenom = chaine(u"PRENOM", u"PRENOM");
-    FCAS = chaine(u"CAS", u"ID_CAS");
-    FEmail = chaine(u"EMAIL", u"EMAIL");
-    FFixe = chaine(u"FIXE", u"FIXE");
-    FMobile = chaine(u"MOBILE", u"PORTABLE");
-    FSalles = AjouterChamp(std::make_unique<TChampExportListeSimple>(u"Salles"_qs, u"SALLES"_qs, false));
+    const TColonnesTable& c = ColonnesLogisticien();
+    c.DeclarerExport(*this);
+    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
+    FCivilite = c.Champ<TChampExportString>(*this, u"CIVILITE");
+    FNom = c.Champ<TChampExportString>(*this, u"NOM");
+    FPrenom = c.Champ<TChampExportString>(*this, u"PRENOM");
+    FCAS = c.Champ<TChampExportString>(*this, u"CAS");
+    FEmail = c.Champ<TChampExportString>(*this, u"EMAIL");
+    FFixe = c.Champ<TChampExportString>(*this, u"FIXE");
+    FMobile = c.Champ<TChampExportString>(*this, u"MOBILE");
+    FSalles = c.Exporter<TChampExportListeSimple>(*this, u"Salles", false);
 }
 
 void TExportLogisticien::InitialiserExport(TCibleExport&) {
@@ -131,17 +131,15 @@ TImportLogisticien::TImportLogisticien(TBaseXiOV* ABase) : TImportOV(ABase) {}
 TImportLogisticien::~TImportLogisticien() = default;
 
 const std::vector<TypeViewImportExportPRS>& TImportLogisticien::ListeViewChamps() {
-    return LignesLogisticien();
+    return ColonnesLogisticien().Lignes();
 }
 
 void TImportLogisticien::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto chaine = [](const char16_t* ANom, bool AObligatoire, int ALgMax) {
-        return std::make_unique<TChampImportString>(QString::fromUtf16(ANom), AObligatoire, ALgMax);
-    };
-    auto cas = chaine(u"CAS", false, 80);
-    auto nom = chaine(u"NOM", true, 255);
-    auto prenom = chaine(u"PRENOM", true, 255);
+    const TColonnesTable& c = ColonnesLogisticien();
+    auto cas = c.ImporterAvecLargeur<TChampImportString>(u"CAS", false);
+    auto nom = c.ImporterAvecLargeur<TChampImportString>(u"NOM", true);
+    auto prenom = c.ImporterAvecLargeur<TChampImportString>(u"PRENOM", true);
     FCAS = cas.get();
     FNom = nom.get();
     FPrenom = prenom.get();
@@ -154,12 +152,13 @@ void TImportLogisticien::DeclarerChamps() {
                                                                                  u"NomEtPrenom"_qs, false));
     AjouterChamp(
         TChampImportExport::CreateComposite<TChampImportComposite>(std::move(idOuNom), u"IdOuNom"_qs, true));
-    FCivil = AjouterChamp(chaine(u"CIVILITE", false, 25));
-    FNewCAS = AjouterChamp(chaine(u"NewCAS", false, 80));
-    FEmail = AjouterChamp(chaine(u"EMAIL", false, 60));
-    FFixe = AjouterChamp(std::make_unique<TChampImportTelephone>(u"FIXE"_qs, false, 20));
-    FMobile = AjouterChamp(std::make_unique<TChampImportTelephone>(u"MOBILE"_qs, false, 20));
-    FSalles = AjouterChamp(std::make_unique<TChampImportSalles>(u"Salles"_qs, false, 255));
+    c.DeclarerImport(*this);
+    FCivil = c.Champ<TChampImportString>(*this, u"CIVILITE");
+    FNewCAS = c.Champ<TChampImportString>(*this, u"NewCAS");
+    FEmail = c.Champ<TChampImportString>(*this, u"EMAIL");
+    FFixe = c.Champ<TChampImportTelephone>(*this, u"FIXE");
+    FMobile = c.Champ<TChampImportTelephone>(*this, u"MOBILE");
+    FSalles = c.AjouterImportAvecLargeur<TChampImportSalles>(*this, u"Salles", false);
 }
 
 void TImportLogisticien::InitialiserImport(TCorrespondanceImport& ACorresp) {
