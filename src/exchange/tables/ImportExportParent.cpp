@@ -1,6 +1,7 @@
 #include "exchange/tables/ImportExportParent.h"
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/settings/FonctionnaliteOV.h"
 #include "model/interfaces/services/ServicesEleves.h"
@@ -33,38 +34,66 @@ ORV_RESOURCESTRING(ExportParent_RS_SMS, u"Accepte les SMS");
 ORV_RESOURCESTRING(ExportParent_RS_Courrier, u"Destinataires des courriers");
 ORV_RESOURCESTRING(ExportParent_RS_Coordonnees, u"Coordonnées");
 
+namespace {
+
+const TColonnesTable& ColonnesParent() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportParent_RS_Numero, 10, Chaine},
+        {u"Civilite", &ExportParent_RS_Civilite, 25, Chaine, Chaine, u"CIVILITE"},
+        {u"Nom", &ExportParent_RS_Nom, 30, Chaine, Aucun, u"NOM"},
+        {u"Prenom", &ExportParent_RS_Prenom, 25, Chaine, Aucun, u"PRENOM"},
+        {u"Profession", &ExportParent_RS_Profession, 30, Aucun, Chaine, u"PROFESSION"},
+        {u"Situation", &ExportParent_RS_Situation, 30, Aucun, Chaine, u"SITUATION"},
+        {u"AD1", &ExportParent_RS_Adresse1, 60, Chaine, Chaine, u"ADRESSE1"},
+        {u"AD2", &ExportParent_RS_Adresse2, 60, Chaine, Chaine, u"ADRESSE2"},
+        {u"AD3", &ExportParent_RS_Adresse3, 60, Chaine, Chaine, u"ADRESSE3"},
+        {u"AD4", &ExportParent_RS_Adresse4, 60, Chaine, Chaine, u"ADRESSE4"},
+        {u"CP", &ExportParent_RS_CP, 5, Chaine, Chaine},
+        {u"Ville", &ExportParent_RS_Ville, 30, Chaine, Chaine, u"VILLE"},
+        {u"Province", &ExportParent_RS_Province, 2, Aucun, Aucun, u"PROVINCE"},
+        {u"Pays", &ExportParent_RS_Pays, 30, Chaine, Chaine, u"PAYS"},
+        {u"Email", &ExportParent_RS_Email, 60, Chaine, Chaine, u"EMAIL"},
+        {u"Fixe", &ExportParent_RS_Fixe, 20, Chaine, Telephone, u"FIXE"},
+        {u"Portable", &ExportParent_RS_Portable, 20, Aucun, Telephone, u"PORTABLE"},
+        {u"IndPort", &ExportParent_RS_IndPort, 40, Aucun, Aucun, u"PORTINDIC"},
+        {u"Bureau", &ExportParent_RS_Bureau, 20, Chaine, Telephone, u"TELBUREAU"},
+        {u"SMS", &ExportParent_RS_SMS, 30, Booleen, Booleen},
+        {u"Courrier", &ExportParent_RS_Courrier, 30, Booleen, Booleen, u"COURRIER"},
+    };
+    return c;
+}
+
+constexpr const char16_t* cAdresses[4] = {u"AD1", u"AD2", u"AD3", u"AD4"};
+
+}  // namespace
+
 // --- Export ---
 
 void TExportParent::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
-    FNumero = chaine(u"NUMERO", u"NUMERO");
-    FCivilite = chaine(u"Civilite", u"CIVILITE");
-    FNom = chaine(u"Nom", u"NOM");
-    FPrenom = chaine(u"Prenom", u"PRENOM");
-    FProfession = AjouterChamp(
-        std::make_unique<TChampExportProfessionOV>(u"Profession"_qs, u"PROFESSION"_qs, false, FXiBase));
-    FSituation = AjouterChamp(
-        std::make_unique<TChampExportSituationOV>(u"Situation"_qs, u"SITUATION"_qs, false, FXiBase));
-    for (int i = 0; i < 4; ++i)
-        FAdr[i] = AjouterChamp(std::make_unique<TChampExportString>(
-            u"AD"_qs + QString::number(i + 1), u"ADRESSE"_qs + QString::number(i + 1), false));
-    FCP = chaine(u"CP", u"CP");
-    FVille = chaine(u"Ville", u"VILLE");
+    const TColonnesTable& c = ColonnesParent();
+    c.DeclarerExport(*this);
+    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampExportString>(*this, ANom); };
+    FNumero = chaine(u"NUMERO");
+    FCivilite = chaine(u"Civilite");
+    FNom = chaine(u"Nom");
+    FPrenom = chaine(u"Prenom");
+    for (int i = 0; i < 4; ++i) FAdr[i] = chaine(cAdresses[i]);
+    FCP = chaine(u"CP");
+    FVille = chaine(u"Ville");
+    FPays = chaine(u"Pays");
+    FEmail = chaine(u"Email");
+    FFixe = chaine(u"Fixe");
+    FBureau = chaine(u"Bureau");
+    FSMS = c.Champ<TChampExportBoolean>(*this, u"SMS");
+    FCourrier = c.Champ<TChampExportBoolean>(*this, u"Courrier");
+    FProfession = c.Exporter<TChampExportProfessionOV>(*this, u"Profession", false, FXiBase);
+    FSituation = c.Exporter<TChampExportSituationOV>(*this, u"Situation", false, FXiBase);
     if (VersionItalienne())
-        FProvince = AjouterChamp(
-            std::make_unique<TChampExportProvinceOV>(u"Province"_qs, u"PROVINCE"_qs, false, FXiBase));
-    FPays = chaine(u"Pays", u"PAYS");
-    FEmail = chaine(u"Email", u"EMAIL");
-    FFixe = chaine(u"Fixe", u"FIXE");
-    FPortable = AjouterChamp(std::make_unique<TChampExportPortableOV>(u"Portable"_qs, u"PORTABLE"_qs, false));
-    FIndPort = AjouterChamp(std::make_unique<TChampExportPortableOV>(u"IndPort"_qs, u"PORTINDIC"_qs, false));
-    FBureau = chaine(u"Bureau", u"TELBUREAU");
-    FSMS = AjouterChamp(std::make_unique<TChampExportBoolean>(u"SMS"_qs, u"SMS"_qs, false));
-    FCourrier = AjouterChamp(std::make_unique<TChampExportBoolean>(u"Courrier"_qs, u"COURRIER"_qs, false));
+        FProvince = c.Exporter<TChampExportProvinceOV>(*this, u"Province", false, FXiBase);
+    FPortable = c.Exporter<TChampExportPortableOV>(*this, u"Portable", false);
+    FIndPort = c.Exporter<TChampExportPortableOV>(*this, u"IndPort", false);
 }
 
 void TExportParent::InitialiserExport(TCibleExport&) {
@@ -115,30 +144,7 @@ TypeListeString TExportParent::GetNomRefChampsParNomColonneAffichage(const QStri
 // --- Import ---
 
 const std::vector<TypeViewImportExportPRS>& TImportParent::ListeViewChamps() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportParent_RS_Numero, 10},
-        {u"Civilite"_qs, &ExportParent_RS_Civilite, 25},
-        {u"Nom"_qs, &ExportParent_RS_Nom, 30},
-        {u"Prenom"_qs, &ExportParent_RS_Prenom, 25},
-        {u"Profession"_qs, &ExportParent_RS_Profession, 30},
-        {u"Situation"_qs, &ExportParent_RS_Situation, 30},
-        {u"AD1"_qs, &ExportParent_RS_Adresse1, 60},
-        {u"AD2"_qs, &ExportParent_RS_Adresse2, 60},
-        {u"AD3"_qs, &ExportParent_RS_Adresse3, 60},
-        {u"AD4"_qs, &ExportParent_RS_Adresse4, 60},
-        {u"CP"_qs, &ExportParent_RS_CP, 5},
-        {u"Ville"_qs, &ExportParent_RS_Ville, 30},
-        {u"Province"_qs, &ExportParent_RS_Province, 2},
-        {u"Pays"_qs, &ExportParent_RS_Pays, 30},
-        {u"Email"_qs, &ExportParent_RS_Email, 60},
-        {u"Fixe"_qs, &ExportParent_RS_Fixe, 20},
-        {u"Portable"_qs, &ExportParent_RS_Portable, 20},
-        {u"IndPort"_qs, &ExportParent_RS_IndPort, 40},
-        {u"Bureau"_qs, &ExportParent_RS_Bureau, 20},
-        {u"SMS"_qs, &ExportParent_RS_SMS, 30},
-        {u"Courrier"_qs, &ExportParent_RS_Courrier, 30},
-    };
-    return l;
+    return ColonnesParent().Lignes();
 }
 
 const std::vector<TypeViewImportExportChampCategorie>& TImportParent::Categories() {
@@ -154,32 +160,28 @@ const std::vector<TypeViewImportExportChampCategorie>& TImportParent::Categories
 
 void TImportParent::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, int ALgMax, bool AObligatoire = false) {
-        return AjouterChamp(
-            std::make_unique<TChampImportString>(QString::fromUtf16(ANom), AObligatoire, ALgMax));
-    };
-    const auto telephone = [this](const char16_t* ANom) {
-        return AjouterChamp(std::make_unique<TChampImportTelephone>(QString::fromUtf16(ANom), false, 20));
-    };
+    const TColonnesTable& c = ColonnesParent();
+    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampImportString>(*this, ANom); };
+    const auto telephone = [&](const char16_t* ANom) { return c.Champ<TChampImportTelephone>(*this, ANom); };
     FChamps = {};
-    FChamps.Nom = chaine(u"Nom", 30, true);
-    FChamps.Prenom = chaine(u"Prenom", 25, true);
-    FChamps.Civilite = chaine(u"Civilite", 25);
-    FChamps.Profession = chaine(u"Profession", 30);
-    FChamps.Situation = chaine(u"Situation", 30);
-    for (int i = 0; i < 4; ++i)
-        FChamps.Adresse[i] =
-            AjouterChamp(std::make_unique<TChampImportString>(u"AD"_qs + QString::number(i + 1), false, 60));
-    FChamps.CodePostal = chaine(u"CP", 5);
-    FChamps.Ville = chaine(u"Ville", 30);
-    if (VersionItalienne()) FChamps.Province = chaine(u"Province", 2);
-    FChamps.Pays = chaine(u"Pays", 30);
-    FChamps.Email = chaine(u"Email", 60);
+    FChamps.Nom = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"Nom", true);
+    FChamps.Prenom = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"Prenom", true);
+    c.DeclarerImport(*this);
+    FChamps.Civilite = chaine(u"Civilite");
+    FChamps.Profession = chaine(u"Profession");
+    FChamps.Situation = chaine(u"Situation");
+    for (int i = 0; i < 4; ++i) FChamps.Adresse[i] = chaine(cAdresses[i]);
+    FChamps.CodePostal = chaine(u"CP");
+    FChamps.Ville = chaine(u"Ville");
+    if (VersionItalienne())
+        FChamps.Province = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"Province", false);
+    FChamps.Pays = chaine(u"Pays");
+    FChamps.Email = chaine(u"Email");
     FChamps.TelFixe = telephone(u"Fixe");
     FChamps.Portable = telephone(u"Portable");
     FChamps.Bureau = telephone(u"Bureau");
-    FChamps.SMS = AjouterChamp(std::make_unique<TChampImportBoolean>(u"SMS"_qs, false));
-    FChamps.Courrier = AjouterChamp(std::make_unique<TChampImportBoolean>(u"Courrier"_qs, false));
+    FChamps.SMS = c.Champ<TChampImportBoolean>(*this, u"SMS");
+    FChamps.Courrier = c.Champ<TChampImportBoolean>(*this, u"Courrier");
 }
 
 uint32_t TImportParent::TrouverOuCreer(bool& ACree) {
