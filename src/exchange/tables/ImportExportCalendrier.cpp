@@ -1,6 +1,7 @@
 #include "exchange/tables/ImportExportCalendrier.h"
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/runtime/Format.h"
 #include "model/parameters/ParametresTemps.h"
@@ -22,14 +23,15 @@ TypeGenreCalendrier Periode(int i) {
     return TypeGenreCalendrier(i);
 }
 
-const std::vector<TypeViewImportExportPRS>& LignesCalendrier() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportCalendrier_RS_Numero, 10},
-        {u"NOM"_qs, &ExportCalendrier_RS_Nom, 30},
-        {u"PERIODE"_qs, &ExportCalendrier_RS_Periode, 14},
-        {u"DOMAINE"_qs, &ExportCalendrier_RS_Domaine, 255},
+const TColonnesTable& ColonnesCalendrier() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportCalendrier_RS_Numero, 10, Chaine},
+        {u"NOM", &ExportCalendrier_RS_Nom, 30, Chaine, Chaine},
+        {u"PERIODE", &ExportCalendrier_RS_Periode, 14, Chaine, Aucun, u"PERIODECAL"},
+        {u"DOMAINE", &ExportCalendrier_RS_Domaine, 255, Chaine, Aucun, u"PERIODE"},
     };
-    return l;
+    return c;
 }
 
 QString TexteDomaine(TBaseXiOV& ABase, TypeDomaine ADomaine) {
@@ -87,19 +89,17 @@ bool DecouperPeriodeDeCalendrier(const QString& ATexte, QString& ACalendrier, QS
 // --- Export ---
 
 TListeViewImportExportChamps TExportCalendrier::ConstruireListeViewChamps(bool) {
-    return ListeViewDeLignes(LignesCalendrier());
+    return ColonnesCalendrier().Vue();
 }
 
 void TExportCalendrier::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
-    FNumero = chaine(u"NUMERO", u"NUMERO");
-    FNom = chaine(u"NOM", u"NOM");
-    FPeriode = chaine(u"PERIODE", u"PERIODECAL");
-    FDomaine = chaine(u"DOMAINE", u"PERIODE");
+    const TColonnesTable& c = ColonnesCalendrier();
+    c.DeclarerExport(*this);
+    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
+    FNom = c.Champ<TChampExportString>(*this, u"NOM");
+    FPeriode = c.Champ<TChampExportString>(*this, u"PERIODE");
+    FDomaine = c.Champ<TChampExportString>(*this, u"DOMAINE");
 }
 
 void TExportCalendrier::PeriodesDuCalendrier(size_t AIndex) {
@@ -150,14 +150,16 @@ TypeListeString TExportCalendrier::GetNomRefChampsParNomColonneAffichage(const Q
 TImportCalendrier::~TImportCalendrier() = default;
 
 const std::vector<TypeViewImportExportPRS>& TImportCalendrier::ListeViewChamps() {
-    return LignesCalendrier();
+    return ColonnesCalendrier().Lignes();
 }
 
 void TImportCalendrier::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    FCal = AjouterChamp(std::make_unique<TChampImportString>(u"NOM"_qs, false, 30));
-    FPeriode = AjouterChamp(std::make_unique<TChampImportString>(u"PERIODE"_qs, true, 14));
-    FSemaine = AjouterChamp(std::make_unique<TChampImportDomaineOV>(u"DOMAINE"_qs, false, FXiBase));
+    const TColonnesTable& c = ColonnesCalendrier();
+    c.DeclarerImport(*this);
+    FCal = c.Champ<TChampImportString>(*this, u"NOM");
+    FPeriode = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"PERIODE", true);
+    FSemaine = c.AjouterImport<TChampImportDomaineOV>(*this, u"DOMAINE", false, FXiBase);
 }
 
 void TImportCalendrier::InitialiserImport(TCorrespondanceImport& ACorresp) {
