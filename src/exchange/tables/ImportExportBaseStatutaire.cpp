@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
@@ -34,26 +35,27 @@ namespace {
 
 using TGenre = TypeGenreRessource;
 
-const std::vector<TypeViewImportExportPRS>& LignesBaseStatutaire() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportBaseStatutaire_RS_Numero, 10},
-        {u"Profs"_qs, &ExportBaseStatutaire_RS_Profs, 0},
-        {u"CIVILITE"_qs, &ExportBaseStatutaire_RS_Civilite, 25},
-        {u"NOM"_qs, &ExportBaseStatutaire_RS_Nom, 30},
-        {u"PRENOM"_qs, &ExportBaseStatutaire_RS_Prenom, 30},
-        {u"APPORT"_qs, &ExportBaseStatutaire_RS_Apport, 8},
-        {u"NBMOIS"_qs, &ExportBaseStatutaire_RS_NbMois, 8},
-        {u"APPORTMOI"_qs, &ExportBaseStatutaire_RS_ApportMois, 8},
-        {u"MODE"_qs, &ExportBaseStatutaire_RS_Mode, 255},
-        {u"T1"_qs, &ExportBaseStatutaire_RS_T1, 8},
-        {u"STATUT"_qs, &ExportBaseStatutaire_RS_Statut, 255},
-        {u"COEFF"_qs, &ExportBaseStatutaire_RS_Coeff, 8},
-        {u"T2"_qs, &ExportBaseStatutaire_RS_T2, 8},
-        {u"T3"_qs, &ExportBaseStatutaire_RS_T3, 8},
-        {u"T1HEBDO"_qs, &ExportBaseStatutaire_RS_MaxHebdo, 8},
-        {u"T1CYCLE"_qs, &ExportBaseStatutaire_RS_MaxCycle, 8},
+const TColonnesTable& ColonnesBaseStatutaire() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportBaseStatutaire_RS_Numero, 10, Chaine},
+        {u"Profs", &ExportBaseStatutaire_RS_Profs, 0},
+        {u"CIVILITE", &ExportBaseStatutaire_RS_Civilite, 25, Aucun, Chaine},
+        {u"NOM", &ExportBaseStatutaire_RS_Nom, 30},
+        {u"PRENOM", &ExportBaseStatutaire_RS_Prenom, 30, Aucun, Chaine},
+        {u"APPORT", &ExportBaseStatutaire_RS_Apport, 8, Duree, Duree},
+        {u"NBMOIS", &ExportBaseStatutaire_RS_NbMois, 8, Entier},
+        {u"APPORTMOI", &ExportBaseStatutaire_RS_ApportMois, 8, Duree, Duree, u"APPMENSUEL"},
+        {u"MODE", &ExportBaseStatutaire_RS_Mode, 255, Chaine, Chaine},
+        {u"T1", &ExportBaseStatutaire_RS_T1, 8, Aucun, Duree},
+        {u"STATUT", &ExportBaseStatutaire_RS_Statut, 255, Chaine, Chaine},
+        {u"COEFF", &ExportBaseStatutaire_RS_Coeff, 8, Double},
+        {u"T2", &ExportBaseStatutaire_RS_T2, 8},
+        {u"T3", &ExportBaseStatutaire_RS_T3, 8, Aucun, Duree},
+        {u"T1HEBDO", &ExportBaseStatutaire_RS_MaxHebdo, 8, Duree, Duree, u"MAXHEBDO"},
+        {u"T1CYCLE", &ExportBaseStatutaire_RS_MaxCycle, 8, Duree, Duree, u"MAXCYCLE"},
     };
-    return l;
+    return c;
 }
 
 int32_t CentiemesHeureStatut(TypeDuree ADuree) {
@@ -72,25 +74,25 @@ double CoefficientStatut(TXiStatutProfesseur& AStatuts, uint32_t AStatut) {
 
 TListeViewImportExportChamps TExportBaseStatutaire::ConstruireListeViewChamps(bool) {
     return TChampExportEnseignants::RemplacerRacineListeViewChamps(u"Profs"_qs,
-                                                                   ListeViewDeLignes(LignesBaseStatutaire()));
+                                                                   ColonnesBaseStatutaire().Vue());
 }
 
 void TExportBaseStatutaire::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto duree = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportDureeOV>(
-            QString::fromUtf16(ANom), QString::fromUtf16(AColonne), false, FXiBase));
-    };
-    FNumero = AjouterChamp(std::make_unique<TChampExportString>(u"NUMERO"_qs, u"NUMERO"_qs, false));
+    const TColonnesTable& c = ColonnesBaseStatutaire();
+    c.DeclarerExport(*this);
+    const auto duree = [&](const char16_t* ANom) { return c.Champ<TChampExportDureeOV>(*this, ANom); };
+    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
+    // The teachers' root: its members are the teacher's own columns.
     FProf = AjouterChamp(std::make_unique<TChampExportEnseignants>(u"Profs"_qs));
-    FApport = duree(u"APPORT", u"APPORT");
-    FNbMois = AjouterChamp(std::make_unique<TChampExportInteger>(u"NBMOIS"_qs, u"NBMOIS"_qs, false));
-    FApportMensuel = duree(u"APPORTMOI", u"APPMENSUEL");
-    FMode = AjouterChamp(std::make_unique<TChampExportString>(u"MODE"_qs, u"MODE"_qs, false));
-    FStatut = AjouterChamp(std::make_unique<TChampExportString>(u"STATUT"_qs, u"STATUT"_qs, false));
-    FCoeff = AjouterChamp(std::make_unique<TChampExportDouble>(u"COEFF"_qs, u"COEFF"_qs, false));
-    FMaxHebdo = duree(u"T1HEBDO", u"MAXHEBDO");
-    FMaxCycle = duree(u"T1CYCLE", u"MAXCYCLE");
+    FApport = duree(u"APPORT");
+    FNbMois = c.Champ<TChampExportInteger>(*this, u"NBMOIS");
+    FApportMensuel = duree(u"APPORTMOI");
+    FMode = c.Champ<TChampExportString>(*this, u"MODE");
+    FStatut = c.Champ<TChampExportString>(*this, u"STATUT");
+    FCoeff = c.Champ<TChampExportDouble>(*this, u"COEFF");
+    FMaxHebdo = duree(u"T1HEBDO");
+    FMaxCycle = duree(u"T1CYCLE");
 }
 
 void TExportBaseStatutaire::InitialiserExport(TCibleExport&) {
@@ -133,24 +135,21 @@ TypeListeString TExportBaseStatutaire::GetNomRefChampsParNomColonneAffichage(con
 TImportBaseStatutaire::~TImportBaseStatutaire() = default;
 
 const std::vector<TypeViewImportExportPRS>& TImportBaseStatutaire::ListeViewChamps() {
-    return LignesBaseStatutaire();
+    return ColonnesBaseStatutaire().Lignes();
 }
 
 void TImportBaseStatutaire::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, bool AObligatoire, int ALgMax) {
-        return AjouterChamp(
-            std::make_unique<TChampImportString>(QString::fromUtf16(ANom), AObligatoire, ALgMax));
-    };
-    const auto duree = [this](const char16_t* ANom) {
-        return AjouterChamp(std::make_unique<TChampImportDuree>(QString::fromUtf16(ANom), false));
-    };
-    FNom = chaine(u"NOM", true, 30);
-    FCivil = chaine(u"CIVILITE", false, 25);
-    FPrenom = chaine(u"PRENOM", false, 30);
-    FMode = chaine(u"MODE", false, 255);
-    FStatut = chaine(u"STATUT", false, 255);
-    FNbMois = AjouterChamp(std::make_unique<TChampImportInteger>(u"NBMOIS"_qs, false, 1, 12));
+    const TColonnesTable& c = ColonnesBaseStatutaire();
+    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampImportString>(*this, ANom); };
+    const auto duree = [&](const char16_t* ANom) { return c.Champ<TChampImportDuree>(*this, ANom); };
+    FNom = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"NOM", true);
+    c.DeclarerImport(*this);
+    FCivil = chaine(u"CIVILITE");
+    FPrenom = chaine(u"PRENOM");
+    FMode = chaine(u"MODE");
+    FStatut = chaine(u"STATUT");
+    FNbMois = c.AjouterImport<TChampImportInteger>(*this, u"NBMOIS", false, 1, 12);
     FApport = duree(u"APPORT");
     FT1 = duree(u"T1");
     FT3 = duree(u"T3");
