@@ -5,6 +5,7 @@
 #include <set>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/application/VueModele.h"
@@ -51,33 +52,39 @@ namespace {
 
 using TGenre = TypeGenreRessource;
 
-const std::vector<TypeViewImportExportPRS>& LignesMatieres() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportMatiere_RS_Numero, 10},    {u"MATIERE"_qs, nullptr, 0},
-        {u"CODE"_qs, &ExportMatiere_RS_Code, 16},        {u"ID_EXT"_qs, &ExportMatiere_RS_UID, 80},
-        {u"NOUVEL_ID"_qs, &ExportMatiere_RS_NewUID, 80}, {u"LIBELLE"_qs, &ExportMatiere_RS_Libelle, 30},
-        {u"LIBLONG"_qs, &ExportMatiere_RS_LibLong, 80},  {u"FAMILLES"_qs, &ExportMatiere_RS_Famille, 62},
-        {u"MHJ"_qs, &ExportMatiere_RS_MHJ, 8},           {u"MHH"_qs, &ExportMatiere_RS_MHH, 8},
-        {u"COEFF"_qs, &ExportMatiere_RS_Coeff, 8},
+const TColonnesTable& ColonnesMatieres() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportMatiere_RS_Numero, 10, Chaine},
+        {u"MATIERE", nullptr, 0},
+        {u"CODE", &ExportMatiere_RS_Code, 16, Aucun, Chaine},
+        {u"ID_EXT", &ExportMatiere_RS_UID, 80},
+        {u"NOUVEL_ID", &ExportMatiere_RS_NewUID, 80, Aucun, Chaine},
+        {u"LIBELLE", &ExportMatiere_RS_Libelle, 30},
+        {u"LIBLONG", &ExportMatiere_RS_LibLong, 80, Chaine, Chaine},
+        {u"FAMILLES", &ExportMatiere_RS_Famille, 62, Aucun, Aucun, u"FAMILLE"},
+        {u"MHJ", &ExportMatiere_RS_MHJ, 8, Duree},
+        {u"MHH", &ExportMatiere_RS_MHH, 8, Duree},
+        {u"COEFF", &ExportMatiere_RS_Coeff, 8},
     };
-    return l;
+    return c;
 }
 
-const std::vector<TypeViewImportExportPRS>& LignesPerso() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportMatiere_RS_Numero, 10},
-        {u"Promos"_qs, &ExportMatierePerso_RS_Promotion, 0},
-        {u"CLAID_EXT"_qs, &ExportMatierePerso_RS_ClaId, 80},
-        {u"CLACODE"_qs, &ExportMatierePerso_RS_ClaCode, 16},
-        {u"CLANOM"_qs, &ExportMatierePerso_RS_ClaNom, 30},
-        {u"Matiere"_qs, &ExportMatierePerso_RS_Matiere, 0},
-        {u"MATID_EXT"_qs, &ExportMatierePerso_RS_MatId, 80},
-        {u"MATCODE"_qs, &ExportMatierePerso_RS_MatCode, 16},
-        {u"MATLIBELLE"_qs, &ExportMatierePerso_RS_MatLibelle, 30},
-        {u"MatPerso"_qs, &ExportMatierePerso_RS_MatPerso, 0},
-        {u"LIBELLE"_qs, &ExportMatierePerso_RS_Libelle, 30},
+const TColonnesTable& ColonnesPerso() {
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportMatiere_RS_Numero, 10},
+        {u"Promos", &ExportMatierePerso_RS_Promotion, 0},
+        {u"CLAID_EXT", &ExportMatierePerso_RS_ClaId, 80},
+        {u"CLACODE", &ExportMatierePerso_RS_ClaCode, 16},
+        {u"CLANOM", &ExportMatierePerso_RS_ClaNom, 30},
+        {u"Matiere", &ExportMatierePerso_RS_Matiere, 0},
+        {u"MATID_EXT", &ExportMatierePerso_RS_MatId, 80},
+        {u"MATCODE", &ExportMatierePerso_RS_MatCode, 16},
+        {u"MATLIBELLE", &ExportMatierePerso_RS_MatLibelle, 30},
+        {u"MatPerso", &ExportMatierePerso_RS_MatPerso, 0},
+        {u"LIBELLE", &ExportMatierePerso_RS_Libelle, 30, TypeGenreColonne::Aucun, TypeGenreColonne::Chaine},
     };
-    return l;
+    return c;
 }
 
 // Every subject, by label then code, as the lists sort them: case and accents aside.
@@ -104,21 +111,23 @@ uint32_t CoefficientEnCentiemes(double ACoefficient) {
 
 TListeViewImportExportChamps TExportMatiere::ConstruireListeViewChamps(bool) {
     return TChampExportMatieres::RemplacerRacineListeViewChamps(u"MATIERE"_qs, u"_MAT"_qs,
-                                                                ListeViewDeLignes(LignesMatieres()));
+                                                                ColonnesMatieres().Vue());
 }
 
 void TExportMatiere::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    FNumero = AjouterChamp(std::make_unique<TChampExportString>(u"NUMERO"_qs, u"NUMERO"_qs, false));
+    const TColonnesTable& c = ColonnesMatieres();
+    c.DeclarerExport(*this);
+    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
+    FLibLong = c.Champ<TChampExportString>(*this, u"LIBLONG");
+    FMHJ = c.Champ<TChampExportDureeOV>(*this, u"MHJ");
+    FMHH = c.Champ<TChampExportDureeOV>(*this, u"MHH");
+    // The subject's root: its members are the subject's own columns.
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"MATIERE"_qs));
-    FLibLong = AjouterChamp(std::make_unique<TChampExportString>(u"LIBLONG"_qs, u"LIBLONG"_qs, false));
-    FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
-        u"FAMILLES"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Matieres, true, FXiBase));
-    FMHJ = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHJ"_qs, u"MHJ"_qs, false, FXiBase));
-    FMHH = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHH"_qs, u"MHH"_qs, false, FXiBase));
+    FFamilles =
+        c.Exporter<TChampExportFamillesOV>(*this, u"FAMILLES", TypeGenreFamilles::GF_Matieres, true, FXiBase);
     const auto* config = FXiBase ? FXiBase->ObjetRequis<TParametresConfiguration>() : nullptr;
-    if (config && config->ActivationCFA())
-        FCoeff = AjouterChamp(std::make_unique<TChampExportDouble>(u"COEFF"_qs, u"COEFF"_qs, false));
+    if (config && config->ActivationCFA()) FCoeff = c.Exporter<TChampExportDouble>(*this, u"COEFF", false);
 }
 
 void TExportMatiere::InitialiserExport(TCibleExport&) {
@@ -168,29 +177,31 @@ TypeListeString TExportMatiere::GetNomRefChampsParNomColonneAffichage(const QStr
 // --- Subject import ---
 
 const std::vector<TypeViewImportExportPRS>& TImportMatiere::ListeViewChamps() {
-    return LignesMatieres();
+    return ColonnesMatieres().Lignes();
 }
 
 void TImportMatiere::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    auto id = std::make_unique<TChampImportString>(u"ID_EXT"_qs, false, 80);
-    auto libelle = std::make_unique<TChampImportString>(u"LIBELLE"_qs, false, 30);
+    const TColonnesTable& c = ColonnesMatieres();
+    auto id = c.ImporterAvecLargeur<TChampImportString>(u"ID_EXT", false);
+    auto libelle = c.ImporterAvecLargeur<TChampImportString>(u"LIBELLE", false);
     FIdent = id.get();
     FLibelle = libelle.get();
     AjouterChamp(CompositeImport(u"NOM"_qs, true, std::move(id), std::move(libelle)));
-    FNewIdent = AjouterChamp(std::make_unique<TChampImportString>(u"NOUVEL_ID"_qs, false, 80));
-    FCode = AjouterChamp(std::make_unique<TChampImportString>(u"CODE"_qs, false, 16));
-    FLibLong = AjouterChamp(std::make_unique<TChampImportString>(u"LIBLONG"_qs, false, 80));
-    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(
-        u"FAMILLES"_qs, false, TypeGenreFamilles::GF_Matieres, FXiBase));
-    FMHJ = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHJ"_qs, false, FXiBase));
-    FMHH = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHH"_qs, false, FXiBase));
+    c.DeclarerImport(*this);
+    FNewIdent = c.Champ<TChampImportString>(*this, u"NOUVEL_ID");
+    FCode = c.Champ<TChampImportString>(*this, u"CODE");
+    FLibLong = c.Champ<TChampImportString>(*this, u"LIBLONG");
+    FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"FAMILLES", false,
+                                                       TypeGenreFamilles::GF_Matieres, FXiBase);
+    FMHJ = c.AjouterImport<TChampImportDureeOV>(*this, u"MHJ", false, FXiBase);
+    FMHH = c.AjouterImport<TChampImportDureeOV>(*this, u"MHH", false, FXiBase);
     if (FXiBase)
         if (const TParametresTemps* t = FXiBase->ObjetRequis<TParametresTemps>()) {
             FMHJ->SetMaxEnNombreDePlaces(t->PlacesParJour());
             FMHH->SetMaxEnNombreDePlaces(t->NombrePlacesSemaine());
         }
-    FCoeff = AjouterChamp(std::make_unique<TChampImportDouble>(u"COEFF"_qs, false, 100.0, 0.0));
+    FCoeff = c.AjouterImport<TChampImportDouble>(*this, u"COEFF", false, 100.0, 0.0);
 }
 
 bool TImportMatiere::Refuser(TypeCodeValidationImportExport ACode, int ANumeroLigne,
@@ -248,15 +259,15 @@ bool TImportMatiere::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& ACorr
 // --- Personalised subjects' export ---
 
 TListeViewImportExportChamps TExportMatierePerso::ConstruireListeViewChamps(bool) {
-    TListeViewImportExportChamps l = TChampExportPromotions::RemplacerRacineListeViewChamps(
-        u"Promos"_qs, ListeViewDeLignes(LignesPerso()));
+    TListeViewImportExportChamps l =
+        TChampExportPromotions::RemplacerRacineListeViewChamps(u"Promos"_qs, ColonnesPerso().Vue());
     l = TChampExportMatieres::RemplacerRacineListeViewChamps(u"Matiere"_qs, u"_MAT"_qs, l);
     return TChampExportMatieres::RemplacerRacineListeViewChamps(u"MatPerso"_qs, u"_Map"_qs, l);
 }
 
 void TExportMatierePerso::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    FNumero = AjouterChamp(std::make_unique<TChampExportString>(u"NUMERO"_qs, u"NUMERO"_qs, false));
+    FNumero = ColonnesPerso().Exporter<TChampExportString>(*this, u"NUMERO", false);
     FPromos = AjouterChamp(std::make_unique<TChampExportPromotions>(u"Promos"_qs));
     FPromos->SetNomPromoComplet(true);
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"Matiere"_qs, u"_MAT"_qs));
@@ -344,29 +355,31 @@ TypeListeString TExportMatierePerso::GetNomRefChampsParNomColonneAffichage(const
 // --- Personalised subjects' import ---
 
 const std::vector<TypeViewImportExportPRS>& TImportMatierePerso::ListeViewChamps() {
-    return LignesPerso();
+    return ColonnesPerso().Lignes();
 }
 
 void TImportMatierePerso::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto chaine = [](const char16_t* ANom, int ALgMax, TChampImportString*& AChamp) {
-        auto c = std::make_unique<TChampImportString>(QString::fromUtf16(ANom), false, ALgMax);
-        AChamp = c.get();
-        return c;
+    const TColonnesTable& c = ColonnesPerso();
+    const auto chaine = [&](const char16_t* ANom, TChampImportString*& AChamp) {
+        auto r = c.ImporterAvecLargeur<TChampImportString>(ANom, false);
+        AChamp = r.get();
+        return r;
     };
-    AjouterChamp(CompositeImport(u"MAT"_qs, true,
-                                 CompositeImport(u"MATIDNOM"_qs, true, chaine(u"MATID_EXT", 80, FIdMat),
-                                                 chaine(u"MATLIBELLE", 30, FNomMat)),
-                                 chaine(u"MATCODE", 16, FCodeMat)));
-    auto nom = std::make_unique<TChampImportDiplomeOV>(u"CLANOM"_qs, false, 30);
-    auto code = std::make_unique<TChampImportDiplomeOV>(u"CLACODE"_qs, false, 16);
+    AjouterChamp(CompositeImport(
+        u"MAT"_qs, true,
+        CompositeImport(u"MATIDNOM"_qs, true, chaine(u"MATID_EXT", FIdMat), chaine(u"MATLIBELLE", FNomMat)),
+        chaine(u"MATCODE", FCodeMat)));
+    auto nom = c.ImporterAvecLargeur<TChampImportDiplomeOV>(u"CLANOM", false);
+    auto code = c.ImporterAvecLargeur<TChampImportDiplomeOV>(u"CLACODE", false);
     FNomClasse = nom.get();
     FCodeClasse = code.get();
     AjouterChamp(CompositeImport(
         u"CLA"_qs, true,
-        CompositeImport(u"CLAIDNOM"_qs, true, chaine(u"CLAID_EXT", 80, FIdClasse), std::move(nom)),
+        CompositeImport(u"CLAIDNOM"_qs, true, chaine(u"CLAID_EXT", FIdClasse), std::move(nom)),
         std::move(code)));
-    FMatPerso = AjouterChamp(std::make_unique<TChampImportString>(u"LIBELLE"_qs, false, 30));
+    c.DeclarerImport(*this);
+    FMatPerso = c.Champ<TChampImportString>(*this, u"LIBELLE");
 }
 
 bool TImportMatierePerso::Refuser(TypeCodeValidationImportExport ACode, int ANumeroLigne,
