@@ -1,6 +1,7 @@
 #include "exchange/tables/ImportExportGroupe.h"
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "model/interfaces/services/ServicesRessources.h"
@@ -46,38 +47,44 @@ namespace {
 
 using TGenre = TypeGenreRessource;
 
-const std::vector<TypeViewImportExportPRS>& LignesGroupes() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportGroupe_RS_Numero, 10},
-        {u"CODE"_qs, &ExportGroupe_RS_Code, 16},
-        {u"ID_EXT"_qs, &ExportGroupe_RS_UID, 80},
-        {u"NEW_ID"_qs, &ExportGroupe_RS_NewUID, 80},
-        {u"NOM"_qs, &ExportGroupe_RS_Nom, 30},
-        {u"CODE_COMPOS"_qs, &ExportGroupe_RS_CodeCompos, 255},
-        {u"NOM_COMPOS"_qs, &ExportGroupe_RS_NomCompos, 255},
-        {u"EFF_SAISI"_qs, &ExportGroupe_RS_EffSaisi, 8},
-        {u"EFF_CALC"_qs, &ExportGroupe_RS_EffCalc, 8},
-        {u"AN_TAUX"_qs, &ExportGroupe_RS_AnTaux, 8},
-        {u"AN_DUREE"_qs, &ExportGroupe_RS_AnDuree, 8},
-        {u"AN_VOL"_qs, &ExportGroupe_RS_AnVol, 16},
-        {u"PER_TAUX"_qs, &ExportGroupe_RS_PerTaux, 8},
-        {u"PER_DUREE"_qs, &ExportGroupe_RS_PerDuree, 8},
-        {u"PER_VOL"_qs, &ExportGroupe_RS_PerVol, 16},
-        {u"ID_ELEVE"_qs, &ExportGroupe_RS_IdEleve, 80},
+const TColonnesTable& ColonnesGroupes() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportGroupe_RS_Numero, 10, Chaine},
+        {u"CODE", &ExportGroupe_RS_Code, 16, Chaine, Chaine},
+        {u"ID_EXT", &ExportGroupe_RS_UID, 80, Chaine, Aucun, u"UID"},
+        {u"NEW_ID", &ExportGroupe_RS_NewUID, 80, Aucun, Chaine},
+        {u"NOM", &ExportGroupe_RS_Nom, 30, Chaine},
+        {u"CODE_COMPOS", &ExportGroupe_RS_CodeCompos, 255, Aucun, Aucun, u"CODECOMPOS"},
+        {u"NOM_COMPOS", &ExportGroupe_RS_NomCompos, 255, Aucun, Aucun, u"NOMCOMPOS"},
+        {u"EFF_SAISI", &ExportGroupe_RS_EffSaisi, 8, Entier, Aucun, u"EFFSAISI"},
+        {u"EFF_CALC", &ExportGroupe_RS_EffCalc, 8, Aucun, Aucun, u"EFFCALCU"},
+        {u"AN_TAUX", &ExportGroupe_RS_AnTaux, 8, Aucun, Aucun, u"OCCTAUX"},
+        {u"AN_DUREE", &ExportGroupe_RS_AnDuree, 8, Aucun, Aucun, u"OCCDUREE"},
+        {u"AN_VOL", &ExportGroupe_RS_AnVol, 16, Aucun, Aucun, u"OCCVOL"},
+        {u"PER_TAUX", &ExportGroupe_RS_PerTaux, 8, Aucun, Aucun, u"OCCPETAUX"},
+        {u"PER_DUREE", &ExportGroupe_RS_PerDuree, 8, Aucun, Aucun, u"OCCPEDUREE"},
+        {u"PER_VOL", &ExportGroupe_RS_PerVol, 16, Aucun, Aucun, u"OCCPEVOL"},
+        {u"ID_ELEVE", &ExportGroupe_RS_IdEleve, 80, Aucun, Aucun, u"UID_ETU"},
     };
-    return l;
+    return c;
 }
 
-const std::vector<TypeViewImportExportPRS>& LignesLiens() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"PROMO_CODE"_qs, &ImportLiens_RS_PromoCode, 16}, {u"PROMO_NOM"_qs, &ImportLiens_RS_PromoNom, 30},
-        {u"PROMO_ID"_qs, &ImportLiens_RS_PromoId, 80},     {u"PARTITION1"_qs, &ImportLiens_RS_Partition1, 30},
-        {u"PART1_CODE"_qs, &ImportLiens_RS_Part1Code, 16}, {u"PART1_NOM"_qs, &ImportLiens_RS_Part1Nom, 30},
-        {u"PART1_ID"_qs, &ImportLiens_RS_Part1Id, 80},     {u"PARTITION2"_qs, &ImportLiens_RS_Partition2, 30},
-        {u"PART2_CODE"_qs, &ImportLiens_RS_Part2Code, 16}, {u"PART2_NOM"_qs, &ImportLiens_RS_Part2Nom, 30},
-        {u"PART2_ID"_qs, &ImportLiens_RS_Part2Id, 80},
+const TColonnesTable& ColonnesLiens() {
+    static const TColonnesTable c = {
+        {u"PROMO_CODE", &ImportLiens_RS_PromoCode, 16},
+        {u"PROMO_NOM", &ImportLiens_RS_PromoNom, 30},
+        {u"PROMO_ID", &ImportLiens_RS_PromoId, 80},
+        {u"PARTITION1", &ImportLiens_RS_Partition1, 30, TypeGenreColonne::Aucun, TypeGenreColonne::Chaine},
+        {u"PART1_CODE", &ImportLiens_RS_Part1Code, 16},
+        {u"PART1_NOM", &ImportLiens_RS_Part1Nom, 30},
+        {u"PART1_ID", &ImportLiens_RS_Part1Id, 80},
+        {u"PARTITION2", &ImportLiens_RS_Partition2, 30, TypeGenreColonne::Aucun, TypeGenreColonne::Chaine},
+        {u"PART2_CODE", &ImportLiens_RS_Part2Code, 16},
+        {u"PART2_NOM", &ImportLiens_RS_Part2Nom, 30},
+        {u"PART2_ID", &ImportLiens_RS_Part2Id, 80},
     };
-    return l;
+    return c;
 }
 
 bool GestionParEleves(TBaseXiOV* ABase) {
@@ -90,40 +97,28 @@ bool GestionParEleves(TBaseXiOV* ABase) {
 // --- Group export ---
 
 TListeViewImportExportChamps TExportGroupe::ConstruireListeViewChamps(bool ASurModeAutomatique) {
-    return ListeViewSansOccupations(LignesGroupes(), ASurModeAutomatique);
+    return ListeViewSansOccupations(ColonnesGroupes().Lignes(), ASurModeAutomatique);
 }
 
 void TExportGroupe::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
+    const TColonnesTable& c = ColonnesGroupes();
+    c.DeclarerExport(*this);
     const bool eleves = GestionParEleves(FXiBase);
-    FNumero = chaine(u"NUMERO", u"NUMERO");
-    FId = chaine(u"ID_EXT", u"UID");
-    FCode = chaine(u"CODE", u"CODE");
-    FNom = chaine(u"NOM", u"NOM");
-    FCodeCompos = AjouterChamp(
-        std::make_unique<TChampExportDiplomeOV>(u"CODE_COMPOS"_qs, u"CODECOMPOS"_qs, false, FXiBase));
-    FNomCompos = AjouterChamp(
-        std::make_unique<TChampExportDiplomeOV>(u"NOM_COMPOS"_qs, u"NOMCOMPOS"_qs, false, FXiBase));
-    FEffSaisi = AjouterChamp(std::make_unique<TChampExportInteger>(u"EFF_SAISI"_qs, u"EFFSAISI"_qs, false));
-    if (eleves)
-        FEffCalc = AjouterChamp(std::make_unique<TChampExportInteger>(u"EFF_CALC"_qs, u"EFFCALCU"_qs, false));
+    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
+    FId = c.Champ<TChampExportString>(*this, u"ID_EXT");
+    FCode = c.Champ<TChampExportString>(*this, u"CODE");
+    FNom = c.Champ<TChampExportString>(*this, u"NOM");
+    FEffSaisi = c.Champ<TChampExportInteger>(*this, u"EFF_SAISI");
+    FCodeCompos = c.Exporter<TChampExportDiplomeOV>(*this, u"CODE_COMPOS", false, FXiBase);
+    FNomCompos = c.Exporter<TChampExportDiplomeOV>(*this, u"NOM_COMPOS", false, FXiBase);
+    if (eleves) FEffCalc = c.Exporter<TChampExportInteger>(*this, u"EFF_CALC", false);
     // The occupations stay empty: the engine computes none.
-    for (const auto& [nom, colonne] : {std::pair{u"AN_TAUX", u"OCCTAUX"}, std::pair{u"AN_DUREE", u"OCCDUREE"},
-                                       std::pair{u"AN_VOL", u"OCCVOL"}})
-        AjouterChamp(std::make_unique<TChampExportOccAnnuelleOV>(QString::fromUtf16(nom),
-                                                                 QString::fromUtf16(colonne), false));
-    for (const auto& [nom, colonne] :
-         {std::pair{u"PER_TAUX", u"OCCPETAUX"}, std::pair{u"PER_DUREE", u"OCCPEDUREE"},
-          std::pair{u"PER_VOL", u"OCCPEVOL"}})
-        AjouterChamp(std::make_unique<TChampExportOccPeriodeOV>(QString::fromUtf16(nom),
-                                                                QString::fromUtf16(colonne), false));
-    if (eleves)
-        FIdEleve =
-            AjouterChamp(std::make_unique<TChampExportListeSimple>(u"ID_ELEVE"_qs, u"UID_ETU"_qs, false));
+    for (const char16_t* nom : {u"AN_TAUX", u"AN_DUREE", u"AN_VOL"})
+        c.Exporter<TChampExportOccAnnuelleOV>(*this, nom, false);
+    for (const char16_t* nom : {u"PER_TAUX", u"PER_DUREE", u"PER_VOL"})
+        c.Exporter<TChampExportOccPeriodeOV>(*this, nom, false);
+    if (eleves) FIdEleve = c.Exporter<TChampExportListeSimple>(*this, u"ID_ELEVE", false);
 }
 
 void TExportGroupe::InitialiserExport(TCibleExport&) {
@@ -194,21 +189,23 @@ TypeListeString TExportGroupe::GetNomRefChampsParNomColonneAffichage(const QStri
 // --- Group import ---
 
 const std::vector<TypeViewImportExportPRS>& TImportGroupe::ListeViewChamps() {
-    return LignesGroupes();
+    return ColonnesGroupes().Lignes();
 }
 
 void TImportGroupe::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    auto id = std::make_unique<TChampImportString>(u"ID_EXT"_qs, false, 80);
-    auto nom = std::make_unique<TChampImportString>(u"NOM"_qs, false, 30);
+    const TColonnesTable& c = ColonnesGroupes();
+    auto id = c.ImporterAvecLargeur<TChampImportString>(u"ID_EXT", false);
+    auto nom = c.ImporterAvecLargeur<TChampImportString>(u"NOM", false);
     FIdent = id.get();
     FNom = nom.get();
     AjouterChamp(CompositeImport(u"IDOUNOM"_qs, true, std::move(id), std::move(nom)));
-    FNewId = AjouterChamp(std::make_unique<TChampImportString>(u"NEW_ID"_qs, false, 80));
-    FCode = AjouterChamp(std::make_unique<TChampImportString>(u"CODE"_qs, false, 16));
-    FEffectif = AjouterChamp(std::make_unique<TChampImportInteger>(u"EFF_SAISI"_qs, false, 0, 99999, 0));
-    auto code = std::make_unique<TChampImportDiplomeOV>(u"CODE_COMPOS"_qs, false, 255);
-    auto nomCompos = std::make_unique<TChampImportDiplomeOV>(u"NOM_COMPOS"_qs, true, 255);
+    c.DeclarerImport(*this);
+    FNewId = c.Champ<TChampImportString>(*this, u"NEW_ID");
+    FCode = c.Champ<TChampImportString>(*this, u"CODE");
+    FEffectif = c.AjouterImport<TChampImportInteger>(*this, u"EFF_SAISI", false, 0, 99999, 0);
+    auto code = c.ImporterAvecLargeur<TChampImportDiplomeOV>(u"CODE_COMPOS", false);
+    auto nomCompos = c.ImporterAvecLargeur<TChampImportDiplomeOV>(u"NOM_COMPOS", true);
     FComposCode = code.get();
     FComposNom = nomCompos.get();
     AjouterChamp(CompositeImport(u"COMPOS"_qs, false, std::move(code), std::move(nomCompos)));
@@ -274,30 +271,32 @@ bool TImportGroupe::ValiderTuple(int, TCorrespondanceImport& ACorresp, const Typ
 // --- Links between parts ---
 
 const std::vector<TypeViewImportExportPRS>& TImportLienTdOptions::ListeViewChamps() {
-    return LignesLiens();
+    return ColonnesLiens().Lignes();
 }
 
 void TImportLienTdOptions::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto chaine = [](const char16_t* ANom, int ALgMax, TChampImportString*& AChamp) {
-        auto c = std::make_unique<TChampImportString>(QString::fromUtf16(ANom), false, ALgMax);
-        AChamp = c.get();
-        return c;
+    const TColonnesTable& c = ColonnesLiens();
+    const auto chaine = [&](const char16_t* ANom, TChampImportString*& AChamp) {
+        auto r = c.ImporterAvecLargeur<TChampImportString>(ANom, false);
+        AChamp = r.get();
+        return r;
     };
     // Each key: a code, or an identifier or a name.
     const auto cle = [&](const char16_t* ANom, const char16_t* ACle, TChampImportString*& AId,
                          TChampImportString*& ANomChamp, TChampImportString*& ACode, const char16_t* AIdNom,
                          const char16_t* ANomNom, const char16_t* ACodeNom) {
-        return CompositeImport(QString::fromUtf16(ANom), true, chaine(ACodeNom, 16, ACode),
-                               CompositeImport(QString::fromUtf16(ACle), true, chaine(AIdNom, 80, AId),
-                                               chaine(ANomNom, 30, ANomChamp)));
+        return CompositeImport(
+            QString::fromUtf16(ANom), true, chaine(ACodeNom, ACode),
+            CompositeImport(QString::fromUtf16(ACle), true, chaine(AIdNom, AId), chaine(ANomNom, ANomChamp)));
     };
     AjouterChamp(cle(u"PROMOTION", u"PROMO_CLE", FPromoId, FPromoNom, FPromoCode, u"PROMO_ID", u"PROMO_NOM",
                      u"PROMO_CODE"));
-    FPartition1 = AjouterChamp(std::make_unique<TChampImportString>(u"PARTITION1"_qs, false, 30));
+    c.DeclarerImport(*this);
+    FPartition1 = c.Champ<TChampImportString>(*this, u"PARTITION1");
     AjouterChamp(cle(u"PARTIE1", u"PART1_CLE", FPart1Id, FPart1Nom, FPart1Code, u"PART1_ID", u"PART1_NOM",
                      u"PART1_CODE"));
-    FPartition2 = AjouterChamp(std::make_unique<TChampImportString>(u"PARTITION2"_qs, false, 30));
+    FPartition2 = c.Champ<TChampImportString>(*this, u"PARTITION2");
     AjouterChamp(cle(u"PARTIE2", u"PART2_CLE", FPart2Id, FPart2Nom, FPart2Code, u"PART2_ID", u"PART2_NOM",
                      u"PART2_CODE"));
 }
