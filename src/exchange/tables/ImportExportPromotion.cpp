@@ -3,6 +3,7 @@
 #include <set>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -50,34 +51,35 @@ namespace {
 
 using TGenre = TypeGenreRessource;
 
-const std::vector<TypeViewImportExportPRS>& LignesPromotions() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportPromotion_RS_Numero, 10},
-        {u"Promotion"_qs, nullptr, 0},
-        {u"CODE"_qs, &ExportPromotion_RS_Code, 255},
-        {u"NOM"_qs, &ExportPromotion_RS_Nom, 255},
-        {u"FAMILLES"_qs, &ExportPromotion_RS_Famille, 62},
-        {u"EFF_SAISI"_qs, &ExportPromotion_RS_EffSaisi, 8},
-        {u"MHJ"_qs, &ExportPromotion_RS_MHJ, 8},
-        {u"MHH"_qs, &ExportPromotion_RS_MHH, 8},
-        {u"AN_TAUX"_qs, &ExportPromotion_RS_AnTaux, 8},
-        {u"AN_DUREE"_qs, &ExportPromotion_RS_AnDuree, 8},
-        {u"AN_VOL"_qs, &ExportPromotion_RS_AnVol, 16},
-        {u"CALENDRIER"_qs, &ExportPromotion_RS_Calendrier, 30},
-        {u"LIBLONG"_qs, &ExportPromotion_RS_LibLong, 73},
-        {u"ID_EXT"_qs, &ExportPromotion_RS_UID, 80},
-        {u"NEW_ID"_qs, &ExportPromotion_RS_NewUID, 80},
-        {u"ID_ELEVE"_qs, &ExportPromotion_RS_IdEleve, 80},
-        {u"PER_TAUX"_qs, &ExportPromotion_RS_PerTaux, 8},
-        {u"PER_DUREE"_qs, &ExportPromotion_RS_PerDuree, 8},
-        {u"PER_VOL"_qs, &ExportPromotion_RS_PerVol, 16},
-        {u"CODECURSUS"_qs, &ExportPromotion_RS_CodeCursus, 20},
-        {u"NOMCURSUS"_qs, &ExportPromotion_RS_NomCursus, 50},
-        {u"CALCURSUS"_qs, &ExportPromotion_RS_CalCursus, 46},
-        {u"EFF_CALC"_qs, &ExportPromotion_RS_EffCalc, 8},
-        {u"NB_ENS"_qs, &ExportPromotion_RS_NbEns, 8},
+const TColonnesTable& ColonnesPromotions() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportPromotion_RS_Numero, 10, Chaine},
+        {u"Promotion", nullptr, 0},
+        {u"CODE", &ExportPromotion_RS_Code, 255},
+        {u"NOM", &ExportPromotion_RS_Nom, 255},
+        {u"FAMILLES", &ExportPromotion_RS_Famille, 62, Aucun, Aucun, u"FAMILLE"},
+        {u"EFF_SAISI", &ExportPromotion_RS_EffSaisi, 8, Entier, Aucun, u"EFFSAISI"},
+        {u"MHJ", &ExportPromotion_RS_MHJ, 8, Duree},
+        {u"MHH", &ExportPromotion_RS_MHH, 8, Duree},
+        {u"AN_TAUX", &ExportPromotion_RS_AnTaux, 8, Aucun, Aucun, u"OCCTAUX"},
+        {u"AN_DUREE", &ExportPromotion_RS_AnDuree, 8, Aucun, Aucun, u"OCCDUREE"},
+        {u"AN_VOL", &ExportPromotion_RS_AnVol, 16, Aucun, Aucun, u"OCCVOL"},
+        {u"CALENDRIER", &ExportPromotion_RS_Calendrier, 30, Chaine, Chaine},
+        {u"LIBLONG", &ExportPromotion_RS_LibLong, 73, Aucun, Chaine},
+        {u"ID_EXT", &ExportPromotion_RS_UID, 80},
+        {u"NEW_ID", &ExportPromotion_RS_NewUID, 80, Aucun, Chaine},
+        {u"ID_ELEVE", &ExportPromotion_RS_IdEleve, 80, Aucun, Aucun, u"UID_ETU"},
+        {u"PER_TAUX", &ExportPromotion_RS_PerTaux, 8, Aucun, Aucun, u"OCCPETAUX"},
+        {u"PER_DUREE", &ExportPromotion_RS_PerDuree, 8, Aucun, Aucun, u"OCCPEDUREE"},
+        {u"PER_VOL", &ExportPromotion_RS_PerVol, 16, Aucun, Aucun, u"OCCPEVOL"},
+        {u"CODECURSUS", &ExportPromotion_RS_CodeCursus, 20},
+        {u"NOMCURSUS", &ExportPromotion_RS_NomCursus, 50},
+        {u"CALCURSUS", &ExportPromotion_RS_CalCursus, 46, Aucun, Aucun, u"PERIODCURS"},
+        {u"EFF_CALC", &ExportPromotion_RS_EffCalc, 8, Aucun, Aucun, u"EFFCALCU"},
+        {u"NB_ENS", &ExportPromotion_RS_NbEns, 8, Entier},
     };
-    return l;
+    return c;
 }
 
 const TParametresConfiguration* Configuration(TBaseXiOV* ABase) {
@@ -222,7 +224,7 @@ QStringList IdentifiantsElevesDeRessource(TBaseXiOV& ABase, uint32_t ARessource)
 
 TListeViewImportExportChamps TExportPromotion::ConstruireListeViewChamps(bool ASurModeAutomatique) {
     return TChampExportPromotions::RemplacerRacineListeViewChamps(
-        u"Promotion"_qs, ListeViewSansOccupations(LignesPromotions(), ASurModeAutomatique));
+        u"Promotion"_qs, ListeViewSansOccupations(ColonnesPromotions().Lignes(), ASurModeAutomatique));
 }
 
 QString TExportPromotion::Numero(int ADiplome, int APartition, int APartie, int ASousLigne) {
@@ -234,46 +236,33 @@ QString TExportPromotion::Numero(int ADiplome, int APartition, int APartie, int 
 
 void TExportPromotion::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto entier = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportInteger>(QString::fromUtf16(ANom),
-                                                                  QString::fromUtf16(AColonne), false));
-    };
+    const TColonnesTable& c = ColonnesPromotions();
+    c.DeclarerExport(*this);
     const TParametresConfiguration* config = Configuration(FXiBase);
     const bool eleves = !config || config->GestionParEleves();
-    FNumero = AjouterChamp(std::make_unique<TChampExportString>(u"NUMERO"_qs, u"NUMERO"_qs, false));
+    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
+    FEffSaisi = c.Champ<TChampExportInteger>(*this, u"EFF_SAISI");
+    FNbEns = c.Champ<TChampExportInteger>(*this, u"NB_ENS");
+    FMHJ = c.Champ<TChampExportDureeOV>(*this, u"MHJ");
+    FMHH = c.Champ<TChampExportDureeOV>(*this, u"MHH");
+    FCalendrier = c.Champ<TChampExportString>(*this, u"CALENDRIER");
+    // The promotion's root: its members are the promotion's own columns.
     FPromotion = AjouterChamp(std::make_unique<TChampExportPromotions>(u"Promotion"_qs));
     FPromotion->SetNomPromoComplet(true);
-    FLibLong = AjouterChamp(
-        std::make_unique<TChampExportLibelleClasseOV>(u"LIBLONG"_qs, u"LIBLONG"_qs, false, FXiBase));
-    FEffSaisi = entier(u"EFF_SAISI", u"EFFSAISI");
-    if (eleves) FEffCalc = entier(u"EFF_CALC", u"EFFCALCU");
-    FNbEns = entier(u"NB_ENS", u"NB_ENS");
-    FMHJ = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHJ"_qs, u"MHJ"_qs, false, FXiBase));
-    FMHH = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHH"_qs, u"MHH"_qs, false, FXiBase));
+    FLibLong = c.Exporter<TChampExportLibelleClasseOV>(*this, u"LIBLONG", false, FXiBase);
+    if (eleves) FEffCalc = c.Exporter<TChampExportInteger>(*this, u"EFF_CALC", false);
     // The occupations stay empty: the engine computes none.
-    for (const auto& [nom, colonne] : {std::pair{u"AN_TAUX", u"OCCTAUX"}, std::pair{u"AN_DUREE", u"OCCDUREE"},
-                                       std::pair{u"AN_VOL", u"OCCVOL"}})
-        AjouterChamp(std::make_unique<TChampExportOccAnnuelleOV>(QString::fromUtf16(nom),
-                                                                 QString::fromUtf16(colonne), false));
-    for (const auto& [nom, colonne] :
-         {std::pair{u"PER_TAUX", u"OCCPETAUX"}, std::pair{u"PER_DUREE", u"OCCPEDUREE"},
-          std::pair{u"PER_VOL", u"OCCPEVOL"}})
-        AjouterChamp(std::make_unique<TChampExportOccPeriodeOV>(QString::fromUtf16(nom),
-                                                                QString::fromUtf16(colonne), false));
-    if (eleves)
-        FIdEleve =
-            AjouterChamp(std::make_unique<TChampExportListeSimple>(u"ID_ELEVE"_qs, u"UID_ETU"_qs, false));
-    FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
-        u"FAMILLES"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Classes, true, FXiBase));
-    FCalendrier =
-        AjouterChamp(std::make_unique<TChampExportString>(u"CALENDRIER"_qs, u"CALENDRIER"_qs, false));
+    for (const char16_t* nom : {u"AN_TAUX", u"AN_DUREE", u"AN_VOL"})
+        c.Exporter<TChampExportOccAnnuelleOV>(*this, nom, false);
+    for (const char16_t* nom : {u"PER_TAUX", u"PER_DUREE", u"PER_VOL"})
+        c.Exporter<TChampExportOccPeriodeOV>(*this, nom, false);
+    if (eleves) FIdEleve = c.Exporter<TChampExportListeSimple>(*this, u"ID_ELEVE", false);
+    FFamilles =
+        c.Exporter<TChampExportFamillesOV>(*this, u"FAMILLES", TypeGenreFamilles::GF_Classes, true, FXiBase);
     if (config && config->ModulesEtCursusActives()) {
-        FCodeCursus = AjouterChamp(
-            std::make_unique<TChampExportCursusOV>(u"CODECURSUS"_qs, u"CODECURSUS"_qs, false, FXiBase));
-        FNomCursus = AjouterChamp(
-            std::make_unique<TChampExportCursusOV>(u"NOMCURSUS"_qs, u"NOMCURSUS"_qs, false, FXiBase));
-        FCalCursus = AjouterChamp(
-            std::make_unique<TChampExportCursusOV>(u"CALCURSUS"_qs, u"PERIODCURS"_qs, false, FXiBase));
+        FCodeCursus = c.Exporter<TChampExportCursusOV>(*this, u"CODECURSUS", false, FXiBase);
+        FNomCursus = c.Exporter<TChampExportCursusOV>(*this, u"NOMCURSUS", false, FXiBase);
+        FCalCursus = c.Exporter<TChampExportCursusOV>(*this, u"CALCURSUS", false, FXiBase);
     }
 }
 
@@ -404,35 +393,38 @@ TypeListeString TExportPromotion::GetNomRefChampsParNomColonneAffichage(const QS
 // --- Import ---
 
 const std::vector<TypeViewImportExportPRS>& TImportPromotion::ListeViewChamps() {
-    return LignesPromotions();
+    return ColonnesPromotions().Lignes();
 }
 
 void TImportPromotion::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    auto id = std::make_unique<TChampImportString>(u"ID_EXT"_qs, false, 80);
-    auto nom = std::make_unique<TChampImportDiplomeOV>(u"NOM"_qs, false, 255);
+    const TColonnesTable& c = ColonnesPromotions();
+    auto id = c.ImporterAvecLargeur<TChampImportString>(u"ID_EXT", false);
+    auto nom = c.ImporterAvecLargeur<TChampImportDiplomeOV>(u"NOM", false);
     FIdent = id.get();
     FNomPromo = nom.get();
     AjouterChamp(CompositeImport(u"CLE"_qs, true, std::move(id), std::move(nom)));
-    FNewId = AjouterChamp(std::make_unique<TChampImportString>(u"NEW_ID"_qs, false, 80));
-    FCodePromo = AjouterChamp(std::make_unique<TChampImportDiplomeOV>(u"CODE"_qs, false, 255));
-    FLibLong = AjouterChamp(std::make_unique<TChampImportString>(u"LIBLONG"_qs, false, 73));
-    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(u"FAMILLES"_qs, false,
-                                                                     TypeGenreFamilles::GF_Classes, FXiBase));
-    FEffectif = AjouterChamp(std::make_unique<TChampImportInteger>(u"EFF_SAISI"_qs, false, 0, 99999, 0));
-    FMHJ = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHJ"_qs, false, FXiBase));
-    FMHH = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHH"_qs, false, FXiBase));
+    c.DeclarerImport(*this);
+    FNewId = c.Champ<TChampImportString>(*this, u"NEW_ID");
+    FLibLong = c.Champ<TChampImportString>(*this, u"LIBLONG");
+    FCalend = c.Champ<TChampImportString>(*this, u"CALENDRIER");
+    FCodePromo = c.AjouterImportAvecLargeur<TChampImportDiplomeOV>(*this, u"CODE", false);
+    FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"FAMILLES", false,
+                                                       TypeGenreFamilles::GF_Classes, FXiBase);
+    FEffectif = c.AjouterImport<TChampImportInteger>(*this, u"EFF_SAISI", false, 0, 99999, 0);
+    FMHJ = c.AjouterImport<TChampImportDureeOV>(*this, u"MHJ", false, FXiBase);
+    FMHH = c.AjouterImport<TChampImportDureeOV>(*this, u"MHH", false, FXiBase);
     if (FXiBase)
         if (const TParametresTemps* t = FXiBase->ObjetRequis<TParametresTemps>()) {
             FMHJ->SetMaxEnNombreDePlaces(t->PlacesParJour());
             FMHH->SetMaxEnNombreDePlaces(t->NombrePlacesSemaine());
         }
-    FCalend = AjouterChamp(std::make_unique<TChampImportString>(u"CALENDRIER"_qs, false, 30));
     const TParametresConfiguration* config = Configuration(FXiBase);
     if (config && config->ModulesEtCursusActives()) {
-        auto code = std::make_unique<TChampImportListe>(u"CODECURSUS"_qs, false, 255);
-        auto nomCursus = std::make_unique<TChampImportListe>(u"NOMCURSUS"_qs, true, 255);
-        auto periode = std::make_unique<TChampImportListe>(u"CALCURSUS"_qs, false, 255);
+        // A line may name several curricula: the lists take more than one column's width.
+        auto code = c.Importer<TChampImportListe>(u"CODECURSUS", false, 255);
+        auto nomCursus = c.Importer<TChampImportListe>(u"NOMCURSUS", true, 255);
+        auto periode = c.Importer<TChampImportListe>(u"CALCURSUS", false, 255);
         FCursusCod = code.get();
         FCursusNom = nomCursus.get();
         FCursusPer = periode.get();
