@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/settings/FonctionnaliteOV.h"
 #include "model/interfaces/AppelLocal.h"
@@ -68,87 +69,98 @@ namespace {
 
 using TGenre = TypeGenreRessource;
 
-// The 21 rows of one responsible: reference suffix, label, width.
+// The 21 columns of one responsible: reference suffix, label, width, kinds, file suffix.
 struct TLigneResponsable {
     const char16_t* Suffixe;
     const TResourceString* Libelle;
     int Taille;
     bool Coordonnee;  // also in the contact category
+    TypeGenreColonne Export, Import;
+    const char16_t* Fichier;  // after "R1" or "R2"
 };
-const TLigneResponsable cLignesResponsable[] = {
-    {u"Civilite", &ExportEleve_RS_Civilite, 25, false},
-    {u"Nom", &ExportEleve_RS_Nom, 30, false},
-    {u"Prenom", &ExportEleve_RS_Prenom, 25, false},
-    {u"Parente", &ExportEleve_RS_Parente, 30, false},
-    {u"Profession", &ExportEleve_RS_Profession, 30, false},
-    {u"Situation", &ExportEleve_RS_Situation, 30, false},
-    {u"AD1", &ExportEleve_RS_Adresse1, 60, true},
-    {u"AD2", &ExportEleve_RS_Adresse2, 60, true},
-    {u"AD3", &ExportEleve_RS_Adresse3, 60, true},
-    {u"AD4", &ExportEleve_RS_Adresse4, 60, true},
-    {u"CP", &ExportEleve_RS_CP, 5, true},
-    {u"Ville", &ExportEleve_RS_Ville, 30, true},
-    {u"Province", &ExportEleve_RS_Province, 2, true},
-    {u"Pays", &ExportEleve_RS_Pays, 30, true},
-    {u"Email", &ExportEleve_RS_Email, 60, true},
-    {u"Fixe", &ExportEleve_RS_Fixe, 20, true},
-    {u"Portable", &ExportEleve_RS_Portable, 20, true},
-    {u"IndPort", &ExportEleve_RS_PortIndic, 40, true},
-    {u"Bureau", &ExportEleve_RS_Bureau, 20, true},
-    {u"SMS", &ExportEleve_RS_SMS, 30, false},
-    {u"Courrier", &ExportEleve_RS_Courrier, 30, false},
-};
-
-const std::vector<TypeViewImportExportPRS>& LignesEleve() {
-    static const std::vector<TypeViewImportExportPRS> l = [] {
-        std::vector<TypeViewImportExportPRS> r = {
-            {u"NUMERO"_qs, &ExportEleve_RS_Numero, 10},
-            {u"Eleve"_qs, nullptr, 0},
-            {u"CIV"_qs, &ExportEleve_RS_Civilite, 25},
-            {u"NOM"_qs, &ExportEleve_RS_Nom, 30},
-            {u"NOMJF"_qs, &ExportEleve_RS_NomJF, 30},
-            {u"PRENOM"_qs, &ExportEleve_RS_Prenom, 25},
-            {u"DATEDENAIS"_qs, &ExportEleve_RS_DateNais, 10},
-            {u"LIEUNAISS"_qs, &ExportEleve_RS_LieuNaiss, 30},
-            {u"NATIONALIT"_qs, &ExportEleve_RS_Nationalite, 30},
-            {u"SEXE"_qs, &ExportEleve_RS_Sexe, 4},
-            {u"NUMERONATI"_qs, &ExportEleve_RS_NumNation, 16},
-            {u"ADRESSE1"_qs, &ExportEleve_RS_Adresse1, 60},
-            {u"ADRESSE2"_qs, &ExportEleve_RS_Adresse2, 60},
-            {u"ADRESSE3"_qs, &ExportEleve_RS_Adresse3, 60},
-            {u"ADRESSE4"_qs, &ExportEleve_RS_Adresse4, 60},
-            {u"CP"_qs, &ExportEleve_RS_CP, 5},
-            {u"VILLE"_qs, &ExportEleve_RS_Ville, 30},
-            {u"PROVINCE"_qs, &ExportEleve_RS_Province, 2},
-            {u"PAYS"_qs, &ExportEleve_RS_Pays, 30},
-            {u"EMAIL"_qs, &ExportEleve_RS_Email, 60},
-            {u"FIXE"_qs, &ExportEleve_RS_Fixe, 20},
-            {u"PORTABLE"_qs, &ExportEleve_RS_Portable, 20},
-            {u"PORTINDIC"_qs, &ExportEleve_RS_PortIndic, 40},
-            {u"Promotions"_qs, &ExportEleve_RS_Promotion, 0},
-            {u"CODEPROMO"_qs, &ExportEleve_RS_Code, 255},
-            {u"PROMOTION"_qs, &ExportEleve_RS_Nom, 255},
-            {u"ID_EXT_PRO"_qs, &ExportEleve_RS_UID, 255},
-            {u"DtINPROMO"_qs, &ExportEleve_RS_DateEntree, 255},
-            {u"DtOUTPROMO"_qs, &ExportEleve_RS_DateSortie, 255},
-            {u"REDOUBLANT"_qs, &ExportEleve_RS_Redoublant, 10},
-            {u"CURSUS"_qs, &ExportEleve_RS_Cursus, 60},
-            {u"MODEADMISS"_qs, &ExportEleve_RS_Admission, 60},
-            {u"FAMILLE"_qs, &ExportEleve_RS_Famille, 62},
-            {u"CAS"_qs, &ExportEleve_RS_CAS, 80},
-            {u"NEW_CAS"_qs, &ExportEleve_RS_NewCAS, 80},
-            {u"UID"_qs, &ExportEleve_RS_UID, 80},
-            {u"NEW_UID"_qs, &ExportEleve_RS_NewUID, 80},
-            {u"IdCnx"_qs, &ExportEleve_RS_IdCnx, 80},
-            {u"MDP"_qs, &ExportEleve_RS_MDP, 30},
-        };
-        for (const char16_t* p : {u"R1_", u"R2_"})
-            for (const TLigneResponsable& l : cLignesResponsable)
-                r.push_back({QString::fromUtf16(p) + QString::fromUtf16(l.Suffixe), l.Libelle, l.Taille});
-        return r;
-    }();
+const std::vector<TLigneResponsable>& LignesResponsable() {
+    using enum TypeGenreColonne;
+    static const std::vector<TLigneResponsable> l = {
+        {u"Civilite", &ExportEleve_RS_Civilite, 25, false, Chaine, Chaine, u"CIVILITE"},
+        {u"Nom", &ExportEleve_RS_Nom, 30, false, Chaine, Aucun, u"NOM"},
+        {u"Prenom", &ExportEleve_RS_Prenom, 25, false, Chaine, Aucun, u"PRENOM"},
+        {u"Parente", &ExportEleve_RS_Parente, 30, false, Aucun, Chaine, u"PARENTE"},
+        {u"Profession", &ExportEleve_RS_Profession, 30, false, Aucun, Chaine, u"PROFESS"},
+        {u"Situation", &ExportEleve_RS_Situation, 30, false, Aucun, Chaine, u"SITUATI"},
+        {u"AD1", &ExportEleve_RS_Adresse1, 60, true, Chaine, Chaine, u"ADRESSE1"},
+        {u"AD2", &ExportEleve_RS_Adresse2, 60, true, Chaine, Chaine, u"ADRESSE2"},
+        {u"AD3", &ExportEleve_RS_Adresse3, 60, true, Chaine, Chaine, u"ADRESSE3"},
+        {u"AD4", &ExportEleve_RS_Adresse4, 60, true, Chaine, Chaine, u"ADRESSE4"},
+        {u"CP", &ExportEleve_RS_CP, 5, true, Chaine, Chaine, u"CP"},
+        {u"Ville", &ExportEleve_RS_Ville, 30, true, Chaine, Chaine, u"VILLE"},
+        {u"Province", &ExportEleve_RS_Province, 2, true, Aucun, Aucun, u"PROVINCE"},
+        {u"Pays", &ExportEleve_RS_Pays, 30, true, Chaine, Chaine, u"PAYS"},
+        {u"Email", &ExportEleve_RS_Email, 60, true, Chaine, Chaine, u"EMAIL"},
+        {u"Fixe", &ExportEleve_RS_Fixe, 20, true, Chaine, Telephone, u"FIXE"},
+        {u"Portable", &ExportEleve_RS_Portable, 20, true, Aucun, Telephone, u"PORTABLE"},
+        {u"IndPort", &ExportEleve_RS_PortIndic, 40, true, Aucun, Aucun, u"PORTINDI"},
+        {u"Bureau", &ExportEleve_RS_Bureau, 20, true, Chaine, Telephone, u"BUREAU"},
+        {u"SMS", &ExportEleve_RS_SMS, 30, false, Booleen, Booleen, u"SMS"},
+        {u"Courrier", &ExportEleve_RS_Courrier, 30, false, Booleen, Booleen, u"COURRIER"},
+    };
     return l;
 }
+
+const TColonnesTable& ColonnesEleve() {
+    static const TColonnesTable c = [] {
+        using enum TypeGenreColonne;
+        TColonnesTable r = {
+            {u"NUMERO", &ExportEleve_RS_Numero, 10, Chaine},
+            {u"Eleve", nullptr, 0},
+            {u"CIV", &ExportEleve_RS_Civilite, 25, Aucun, Chaine},
+            {u"NOM", &ExportEleve_RS_Nom, 30},
+            {u"NOMJF", &ExportEleve_RS_NomJF, 30, Chaine, Chaine},
+            {u"PRENOM", &ExportEleve_RS_Prenom, 25, Aucun, Chaine},
+            {u"DATEDENAIS", &ExportEleve_RS_DateNais, 10, Date, Date},
+            {u"LIEUNAISS", &ExportEleve_RS_LieuNaiss, 30, Chaine, Chaine},
+            {u"NATIONALIT", &ExportEleve_RS_Nationalite, 30, Chaine, Chaine},
+            {u"SEXE", &ExportEleve_RS_Sexe, 4},
+            {u"NUMERONATI", &ExportEleve_RS_NumNation, 16, Chaine, Chaine},
+            {u"ADRESSE1", &ExportEleve_RS_Adresse1, 60, Chaine, Chaine},
+            {u"ADRESSE2", &ExportEleve_RS_Adresse2, 60, Chaine, Chaine},
+            {u"ADRESSE3", &ExportEleve_RS_Adresse3, 60, Chaine, Chaine},
+            {u"ADRESSE4", &ExportEleve_RS_Adresse4, 60, Chaine, Chaine},
+            {u"CP", &ExportEleve_RS_CP, 5, Chaine, Chaine},
+            {u"VILLE", &ExportEleve_RS_Ville, 30, Chaine, Chaine},
+            {u"PROVINCE", &ExportEleve_RS_Province, 2},
+            {u"PAYS", &ExportEleve_RS_Pays, 30, Chaine, Chaine},
+            {u"EMAIL", &ExportEleve_RS_Email, 60, Chaine, Chaine},
+            {u"FIXE", &ExportEleve_RS_Fixe, 20, Chaine, Telephone},
+            {u"PORTABLE", &ExportEleve_RS_Portable, 20, Aucun, Telephone},
+            {u"PORTINDIC", &ExportEleve_RS_PortIndic, 40},
+            {u"Promotions", &ExportEleve_RS_Promotion, 0},
+            {u"CODEPROMO", &ExportEleve_RS_Code, 255},
+            {u"PROMOTION", &ExportEleve_RS_Nom, 255},
+            {u"ID_EXT_PRO", &ExportEleve_RS_UID, 255},
+            {u"DtINPROMO", &ExportEleve_RS_DateEntree, 255},
+            {u"DtOUTPROMO", &ExportEleve_RS_DateSortie, 255},
+            {u"REDOUBLANT", &ExportEleve_RS_Redoublant, 10, Booleen, Booleen},
+            {u"CURSUS", &ExportEleve_RS_Cursus, 60, Chaine, Chaine, u"FORM_ANTE"},
+            {u"MODEADMISS", &ExportEleve_RS_Admission, 60, Aucun, Chaine},
+            {u"FAMILLE", &ExportEleve_RS_Famille, 62},
+            {u"CAS", &ExportEleve_RS_CAS, 80},
+            {u"NEW_CAS", &ExportEleve_RS_NewCAS, 80, Aucun, Chaine},
+            {u"UID", &ExportEleve_RS_UID, 80},
+            {u"NEW_UID", &ExportEleve_RS_NewUID, 80, Aucun, Chaine},
+            {u"IdCnx", &ExportEleve_RS_IdCnx, 80, Chaine, Chaine, u"IDCNX"},
+            {u"MDP", &ExportEleve_RS_MDP, 30},
+        };
+        for (const char16_t* p : {u"R1_", u"R2_"})
+            for (const TLigneResponsable& l : LignesResponsable())
+                r.Ajouter(QString::fromUtf16(p) + QString::fromUtf16(l.Suffixe), l.Libelle, l.Taille,
+                          l.Export, l.Import,
+                          QStringView(p).left(2).toString() + QString::fromUtf16(l.Fichier), true);
+        return r;
+    }();
+    return c;
+}
+
+constexpr const char16_t* cAdressesEleve[4] = {u"ADRESSE1", u"ADRESSE2", u"ADRESSE3", u"ADRESSE4"};
 
 // A service's result: none, or one that is no error.
 bool SansErreur(const Ref<IResultat>& AResultat) {
@@ -165,91 +177,70 @@ QString Majuscules(const QString& ATexte) {
 
 TListeViewImportExportChamps TExportEleve::ConstruireListeViewChamps(bool) {
     TListeViewImportExportChamps l;
-    for (const TypeViewImportExportPRS& r : LignesEleve())
+    for (const TypeViewImportExportPRS& r : ColonnesEleve().Lignes())
         l.push_back({r.NomRef, r.NomAffichage ? LoadResString(*r.NomAffichage) : QString(), r.TailleFixe});
     l = TChampExportRessources::RemplacerRacineListeViewChamps(u"Eleve"_qs, l);
     return TChampExportPromotions::RemplacerRacineListeViewChamps(u"Promotions"_qs, l);
 }
 
 void TExportEleve::DeclarerResponsable(const QString& APrefixe, TChampsResponsable& AChamps) {
-    const QString colonne = APrefixe.left(2);
-    const auto chaine = [&](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(
-            APrefixe + QString::fromUtf16(ANom), colonne + QString::fromUtf16(AColonne), false));
-    };
-    const auto nom = [&](const char16_t* ANom) { return APrefixe + QString::fromUtf16(ANom); };
-    const auto col = [&](const char16_t* AColonne) { return colonne + QString::fromUtf16(AColonne); };
-    AChamps.Civilite = chaine(u"Civilite", u"CIVILITE");
-    AChamps.Nom = chaine(u"Nom", u"NOM");
-    AChamps.Prenom = chaine(u"Prenom", u"PRENOM");
-    AChamps.Parente = AjouterChamp(
-        std::make_unique<TChampExportParenteOV>(nom(u"Parente"), col(u"PARENTE"), false, FXiBase));
-    AChamps.Profession = AjouterChamp(
-        std::make_unique<TChampExportProfessionOV>(nom(u"Profession"), col(u"PROFESS"), false, FXiBase));
-    AChamps.Situation = AjouterChamp(
-        std::make_unique<TChampExportSituationOV>(nom(u"Situation"), col(u"SITUATI"), false, FXiBase));
-    for (int i = 0; i < 4; ++i)
-        AChamps.Adresse[i] = AjouterChamp(
-            std::make_unique<TChampExportString>(APrefixe + u"AD"_qs + QString::number(i + 1),
-                                                 colonne + u"ADRESSE"_qs + QString::number(i + 1), false));
-    AChamps.CodePostal = chaine(u"CP", u"CP");
-    AChamps.Ville = chaine(u"Ville", u"VILLE");
+    const TColonnesTable& c = ColonnesEleve();
+    const auto nom = [&](QStringView ANom) { return APrefixe + ANom.toString(); };
+    const auto chaine = [&](QStringView ANom) { return c.Champ<TChampExportString>(*this, nom(ANom)); };
+    AChamps.Civilite = chaine(u"Civilite");
+    AChamps.Nom = chaine(u"Nom");
+    AChamps.Prenom = chaine(u"Prenom");
+    AChamps.Parente = c.Exporter<TChampExportParenteOV>(*this, nom(u"Parente"), false, FXiBase);
+    AChamps.Profession = c.Exporter<TChampExportProfessionOV>(*this, nom(u"Profession"), false, FXiBase);
+    AChamps.Situation = c.Exporter<TChampExportSituationOV>(*this, nom(u"Situation"), false, FXiBase);
+    for (int i = 0; i < 4; ++i) AChamps.Adresse[i] = chaine(u"AD"_qs + QString::number(i + 1));
+    AChamps.CodePostal = chaine(u"CP");
+    AChamps.Ville = chaine(u"Ville");
     if (VersionItalienne())
-        AChamps.Province = AjouterChamp(
-            std::make_unique<TChampExportProvinceOV>(nom(u"Province"), col(u"PROVINCE"), false, FXiBase));
-    AChamps.Pays = chaine(u"Pays", u"PAYS");
-    AChamps.Email = chaine(u"Email", u"EMAIL");
-    AChamps.Fixe = chaine(u"Fixe", u"FIXE");
-    AChamps.Portable =
-        AjouterChamp(std::make_unique<TChampExportPortableOV>(nom(u"Portable"), col(u"PORTABLE"), false));
-    AChamps.IndPort =
-        AjouterChamp(std::make_unique<TChampExportPortableOV>(nom(u"IndPort"), col(u"PORTINDI"), false));
-    AChamps.Bureau = chaine(u"Bureau", u"BUREAU");
-    AChamps.SMS = AjouterChamp(std::make_unique<TChampExportBoolean>(nom(u"SMS"), col(u"SMS"), false));
-    AChamps.Courrier =
-        AjouterChamp(std::make_unique<TChampExportBoolean>(nom(u"Courrier"), col(u"COURRIER"), false));
+        AChamps.Province = c.Exporter<TChampExportProvinceOV>(*this, nom(u"Province"), false, FXiBase);
+    AChamps.Pays = chaine(u"Pays");
+    AChamps.Email = chaine(u"Email");
+    AChamps.Fixe = chaine(u"Fixe");
+    AChamps.Portable = c.Exporter<TChampExportPortableOV>(*this, nom(u"Portable"), false);
+    AChamps.IndPort = c.Exporter<TChampExportPortableOV>(*this, nom(u"IndPort"), false);
+    AChamps.Bureau = chaine(u"Bureau");
+    AChamps.SMS = c.Champ<TChampExportBoolean>(*this, nom(u"SMS"));
+    AChamps.Courrier = c.Champ<TChampExportBoolean>(*this, nom(u"Courrier"));
 }
 
 void TExportEleve::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
+    const TColonnesTable& c = ColonnesEleve();
+    c.DeclarerExport(*this);
+    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampExportString>(*this, ANom); };
     using enum TypeChampsRessource;
-    FNumero = chaine(u"NUMERO", u"NUMERO");
+    FNumero = chaine(u"NUMERO");
+    // The student's and promotions' roots: their members are their own columns.
     FEleve = AjouterChamp(std::make_unique<TChampExportEtudiants>(
         u"Eleve"_qs, TypeSetChampsRessources{tresCivilite, tresNom, tresPrenom, tresUID, tresCAS, tresCode}));
-    FNomJF = chaine(u"NOMJF", u"NOMJF");
-    FDDN = AjouterChamp(std::make_unique<TChampExportDate>(u"DATEDENAIS"_qs, u"DATEDENAIS"_qs, false));
-    FLieuNaiss = chaine(u"LIEUNAISS", u"LIEUNAISS");
-    FNation = chaine(u"NATIONALIT", u"NATIONALIT");
-    FSexe = AjouterChamp(std::make_unique<TChampExportSexe>(u"SEXE"_qs, u"SEXE"_qs, false));
-    FEmail = chaine(u"EMAIL", u"EMAIL");
-    for (int i = 0; i < 4; ++i) {
-        const QString n = u"ADRESSE"_qs + QString::number(i + 1);
-        FAdr[i] = AjouterChamp(std::make_unique<TChampExportString>(n, n, false));
-    }
-    FCP = chaine(u"CP", u"CP");
-    FVille = chaine(u"VILLE", u"VILLE");
-    if (VersionItalienne())
-        FProvince = AjouterChamp(
-            std::make_unique<TChampExportProvinceOV>(u"PROVINCE"_qs, u"PROVINCE"_qs, false, FXiBase));
-    FPays = chaine(u"PAYS", u"PAYS");
-    FFixe = chaine(u"FIXE", u"FIXE");
-    FPortable = AjouterChamp(std::make_unique<TChampExportPortableOV>(u"PORTABLE"_qs, u"PORTABLE"_qs, false));
-    FIndicTel =
-        AjouterChamp(std::make_unique<TChampExportPortableOV>(u"PORTINDIC"_qs, u"PORTINDIC"_qs, false));
-    FNumNation = chaine(u"NUMERONATI", u"NUMERONATI");
     FPromotions = AjouterChamp(std::make_unique<TChampExportPromotionsDEleve>(u"Promotions"_qs));
-    FRedoublant =
-        AjouterChamp(std::make_unique<TChampExportBoolean>(u"REDOUBLANT"_qs, u"REDOUBLANT"_qs, false));
-    FCursus = chaine(u"CURSUS", u"FORM_ANTE");
-    FAdmission = AjouterChamp(
-        std::make_unique<TChampExportAdmissionOV>(u"MODEADMISS"_qs, u"MODEADMISS"_qs, false, FXiBase));
-    FIdCnx = chaine(u"IdCnx", u"IDCNX");
-    FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
-        u"FAMILLE"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Eleves, true, FXiBase));
+    FNomJF = chaine(u"NOMJF");
+    FDDN = c.Champ<TChampExportDate>(*this, u"DATEDENAIS");
+    FLieuNaiss = chaine(u"LIEUNAISS");
+    FNation = chaine(u"NATIONALIT");
+    FSexe = c.Exporter<TChampExportSexe>(*this, u"SEXE", false);
+    FEmail = chaine(u"EMAIL");
+    for (int i = 0; i < 4; ++i) FAdr[i] = chaine(cAdressesEleve[i]);
+    FCP = chaine(u"CP");
+    FVille = chaine(u"VILLE");
+    if (VersionItalienne())
+        FProvince = c.Exporter<TChampExportProvinceOV>(*this, u"PROVINCE", false, FXiBase);
+    FPays = chaine(u"PAYS");
+    FFixe = chaine(u"FIXE");
+    FPortable = c.Exporter<TChampExportPortableOV>(*this, u"PORTABLE", false);
+    FIndicTel = c.Exporter<TChampExportPortableOV>(*this, u"PORTINDIC", false);
+    FNumNation = chaine(u"NUMERONATI");
+    FRedoublant = c.Champ<TChampExportBoolean>(*this, u"REDOUBLANT");
+    FCursus = chaine(u"CURSUS");
+    FAdmission = c.Exporter<TChampExportAdmissionOV>(*this, u"MODEADMISS", false, FXiBase);
+    FIdCnx = chaine(u"IdCnx");
+    FFamilles =
+        c.Exporter<TChampExportFamillesOV>(*this, u"FAMILLE", TypeGenreFamilles::GF_Eleves, true, FXiBase);
     DeclarerResponsable(u"R1_"_qs, FResp[0]);
     DeclarerResponsable(u"R2_"_qs, FResp[1]);
 }
@@ -374,7 +365,7 @@ TypeListeString TExportEleve::GetNomRefChampsParNomColonneAffichage(const QStrin
 // --- Import ---
 
 const std::vector<TypeViewImportExportPRS>& TImportEleve::ListeViewChamps() {
-    return LignesEleve();
+    return ColonnesEleve().Lignes();
 }
 
 const std::vector<TypeViewImportExportChampCategorie>& TImportEleve::Categories() {
@@ -388,9 +379,9 @@ const std::vector<TypeViewImportExportChampCategorie>& TImportEleve::Categories(
         const TResourceString* categories[2] = {&ExportEleve_RS_Responsable1, &ExportEleve_RS_Responsable2};
         for (int i = 0; i < 2; ++i) {
             const QString prefixe = i == 0 ? u"R1_"_qs : u"R2_"_qs;
-            for (const TLigneResponsable& l : cLignesResponsable)
+            for (const TLigneResponsable& l : LignesResponsable())
                 r.push_back({prefixe + QString::fromUtf16(l.Suffixe), categories[i]});
-            for (const TLigneResponsable& l : cLignesResponsable)
+            for (const TLigneResponsable& l : LignesResponsable())
                 if (l.Coordonnee)
                     r.push_back({prefixe + QString::fromUtf16(l.Suffixe), &ExportEleve_RS_Coordonnees});
         }
@@ -401,44 +392,44 @@ const std::vector<TypeViewImportExportChampCategorie>& TImportEleve::Categories(
 
 void TImportEleve::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto chaine = [](const QString& ANom, int ALgMax, bool AObligatoire = false) {
-        return std::make_unique<TChampImportString>(ANom, AObligatoire, ALgMax);
-    };
-    const auto telephone = [](const QString& ANom) {
-        return std::make_unique<TChampImportTelephone>(ANom, false, 20);
-    };
+    const TColonnesTable& c = ColonnesEleve();
+    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampImportString>(*this, ANom); };
+    const auto telephone = [&](const char16_t* ANom) { return c.Champ<TChampImportTelephone>(*this, ANom); };
     const bool italie = VersionItalienne();
 
-    DeclarerIdentifiantOuNom(30);
-    FNewCAS = AjouterChamp(chaine(u"NEW_CAS"_qs, 80));
-    FNewId = AjouterChamp(chaine(u"NEW_UID"_qs, 80));
-    FIdCnx = AjouterChamp(chaine(u"IdCnx"_qs, 80));
-    FMdp = DeclarerMotDePasse();
-    FCivilite = AjouterChamp(chaine(u"CIV"_qs, 25));
-    FNomJF = AjouterChamp(chaine(u"NOMJF"_qs, 30));
-    FPrenom = AjouterChamp(chaine(u"PRENOM"_qs, 25));
-    FDateNaiss = AjouterChamp(std::make_unique<TChampImportDate>(u"DATEDENAIS"_qs, false));
-    FLieuNaiss = AjouterChamp(chaine(u"LIEUNAISS"_qs, 30));
-    FNation = AjouterChamp(chaine(u"NATIONALIT"_qs, 30));
-    FSexe = AjouterChamp(std::make_unique<TChampImportSexe>(u"SEXE"_qs, false));
-    FEmail = AjouterChamp(chaine(u"EMAIL"_qs, 60));
-    for (int i = 0; i < 4; ++i)
-        FAdresse[i] = AjouterChamp(chaine(u"ADRESSE"_qs + QString::number(i + 1), 60));
-    FCodePostal = AjouterChamp(chaine(u"CP"_qs, 5));
-    FVille = AjouterChamp(chaine(u"VILLE"_qs, 30));
-    if (italie) FProvince = AjouterChamp(chaine(u"PROVINCE"_qs, 2));
-    FPays = AjouterChamp(chaine(u"PAYS"_qs, 30));
-    FTelFixe = AjouterChamp(telephone(u"FIXE"_qs));
-    FPortable = AjouterChamp(telephone(u"PORTABLE"_qs));
-    FNumNation = AjouterChamp(chaine(u"NUMERONATI"_qs, 16));
+    DeclarerIdentifiantOuNom(c);
+    FMdp = DeclarerMotDePasse(c);
+    c.DeclarerImport(*this);
+    FNewCAS = chaine(u"NEW_CAS");
+    FNewId = chaine(u"NEW_UID");
+    FIdCnx = chaine(u"IdCnx");
+    FCivilite = chaine(u"CIV");
+    FNomJF = chaine(u"NOMJF");
+    FPrenom = chaine(u"PRENOM");
+    FDateNaiss = c.Champ<TChampImportDate>(*this, u"DATEDENAIS");
+    FLieuNaiss = chaine(u"LIEUNAISS");
+    FNation = chaine(u"NATIONALIT");
+    FSexe = c.AjouterImport<TChampImportSexe>(*this, u"SEXE", false);
+    FEmail = chaine(u"EMAIL");
+    for (int i = 0; i < 4; ++i) FAdresse[i] = chaine(cAdressesEleve[i]);
+    FCodePostal = chaine(u"CP");
+    FVille = chaine(u"VILLE");
+    if (italie) FProvince = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"PROVINCE", false);
+    FPays = chaine(u"PAYS");
+    FTelFixe = telephone(u"FIXE");
+    FPortable = telephone(u"PORTABLE");
+    FNumNation = chaine(u"NUMERONATI");
+    FRedouble = c.Champ<TChampImportBoolean>(*this, u"REDOUBLANT");
+    FCursus = chaine(u"CURSUS");
+    FAdmission = chaine(u"MODEADMISS");
 
-    auto code = std::make_unique<TChampImportPromotionsOV>(u"CODEPROMO"_qs, false);
-    auto entree = std::make_unique<TChampImportListeDate>(u"DtINPROMO"_qs, false);
-    auto sortie = std::make_unique<TChampImportListeDate>(u"DtOUTPROMO"_qs, false);
+    auto code = c.Importer<TChampImportPromotionsOV>(u"CODEPROMO", false);
+    auto entree = c.Importer<TChampImportListeDate>(u"DtINPROMO", false);
+    auto sortie = c.Importer<TChampImportListeDate>(u"DtOUTPROMO", false);
     // A date outside the planning's year is not the line's error: the assignment drops it
     // and is made all the same.
-    auto idExt = std::make_unique<TChampImportListe>(u"ID_EXT_PRO"_qs, false, 255);
-    auto promotion = std::make_unique<TChampImportPromotionsOV>(u"PROMOTION"_qs, false);
+    auto idExt = c.ImporterAvecLargeur<TChampImportListe>(u"ID_EXT_PRO", false);
+    auto promotion = c.Importer<TChampImportPromotionsOV>(u"PROMOTION", false);
     FDiplomeCode = code.get();
     FDiplomeDtDeb = entree.get();
     FDiplomeDtFin = sortie.get();
@@ -455,11 +446,8 @@ void TImportEleve::DeclarerChamps() {
                                                                                  u"IDDIPLOME"_qs, true));
     AjouterChamp(
         TChampImportExport::CreateComposite<TChampImportComposite>(std::move(diplome), u"DIPLOME"_qs, false));
-    FRedouble = AjouterChamp(std::make_unique<TChampImportBoolean>(u"REDOUBLANT"_qs, false));
-    FCursus = AjouterChamp(chaine(u"CURSUS"_qs, 60));
-    FAdmission = AjouterChamp(chaine(u"MODEADMISS"_qs, 60));
-    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(u"FAMILLE"_qs, false,
-                                                                     TypeGenreFamilles::GF_Eleves, FXiBase));
+    FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"FAMILLE", false, TypeGenreFamilles::GF_Eleves,
+                                                       FXiBase);
 
     for (int k = 0; k < 2; ++k) {
         TImportResponsable& r = k == 0 ? Resp1 : Resp2;
@@ -470,23 +458,28 @@ void TImportEleve::DeclarerChamps() {
             m.push_back(std::move(AChamp));
             return c;
         };
-        r.Nom = garder(chaine(p + u"Nom"_qs, 30, true));
-        r.Civilite = garder(chaine(p + u"Civilite"_qs, 25));
-        r.Prenom = garder(chaine(p + u"Prenom"_qs, 25, true));
-        r.Parente = garder(chaine(p + u"Parente"_qs, 30));
-        r.Profession = garder(chaine(p + u"Profession"_qs, 30));
-        r.Situation = garder(chaine(p + u"Situation"_qs, 30));
-        for (int i = 0; i < 4; ++i) r.Adresse[i] = garder(chaine(p + u"AD"_qs + QString::number(i + 1), 60));
-        r.CodePostal = garder(chaine(p + u"CP"_qs, 5));
-        r.Ville = garder(chaine(p + u"Ville"_qs, 30));
-        if (italie) r.Province = garder(chaine(p + u"Province"_qs, 2));
-        r.Pays = garder(chaine(p + u"Pays"_qs, 30));
-        r.Email = garder(chaine(p + u"Email"_qs, 60));
-        r.TelFixe = garder(telephone(p + u"Fixe"_qs));
-        r.Portable = garder(telephone(p + u"Portable"_qs));
-        r.Bureau = garder(telephone(p + u"Bureau"_qs));
-        r.SMS = garder(std::make_unique<TChampImportBoolean>(p + u"SMS"_qs, false));
-        r.Courrier = garder(std::make_unique<TChampImportBoolean>(p + u"Courrier"_qs, false));
+        const auto declare = [&](const char16_t* ASuffixe, auto*& AChamp) {
+            AChamp = garder(c.ImportDeclare<std::remove_reference_t<decltype(*AChamp)>>(
+                p + QString::fromUtf16(ASuffixe)));
+        };
+        r.Nom = garder(c.ImporterAvecLargeur<TChampImportString>(p + u"Nom"_qs, true));
+        declare(u"Civilite", r.Civilite);
+        r.Prenom = garder(c.ImporterAvecLargeur<TChampImportString>(p + u"Prenom"_qs, true));
+        declare(u"Parente", r.Parente);
+        declare(u"Profession", r.Profession);
+        declare(u"Situation", r.Situation);
+        for (int i = 0; i < 4; ++i)
+            r.Adresse[i] = garder(c.ImportDeclare<TChampImportString>(p + u"AD"_qs + QString::number(i + 1)));
+        declare(u"CP", r.CodePostal);
+        declare(u"Ville", r.Ville);
+        if (italie) r.Province = garder(c.ImporterAvecLargeur<TChampImportString>(p + u"Province"_qs, false));
+        declare(u"Pays", r.Pays);
+        declare(u"Email", r.Email);
+        declare(u"Fixe", r.TelFixe);
+        declare(u"Portable", r.Portable);
+        declare(u"Bureau", r.Bureau);
+        declare(u"SMS", r.SMS);
+        declare(u"Courrier", r.Courrier);
         AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(
             std::move(m), k == 0 ? u"RESP1"_qs : u"RESP2"_qs, false));
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/settings/FonctionnaliteOV.h"
 #include "model/interfaces/AppelLocal.h"
@@ -69,59 +70,62 @@ namespace {
 
 using TGenre = TypeGenreRessource;
 
-const std::vector<TypeViewImportExportPRS>& Lignes() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportProfesseur_RS_Numero, 10},
-        {u"PROF"_qs, nullptr, 0},
-        {u"UID"_qs, &ExportProfesseur_RS_UID, 80},
-        {u"NEW_UID"_qs, &ExportProfesseur_RS_NewUID, 80},
-        {u"CAS"_qs, &ExportProfesseur_RS_CAS, 80},
-        {u"NEW_CAS"_qs, &ExportProfesseur_RS_NewCAS, 80},
-        {u"IDCnX"_qs, &ExportProfesseur_RS_IdCnx, 80},
-        {u"MDP"_qs, &ExportProfesseur_RS_MDP, 30},
-        {u"CODE"_qs, &ExportProfesseur_RS_Code, 16},
-        {u"CIVILITE"_qs, &ExportProfesseur_RS_Civilite, 25},
-        {u"NOM"_qs, &ExportProfesseur_RS_Nom, 30},
-        {u"PRENOM"_qs, &ExportProfesseur_RS_Prenom, 30},
-        {u"NOMJEUNEFILLE"_qs, &ExportProfesseur_RS_NomJF, 30},
-        {u"DATENAIS"_qs, &ExportProfesseur_RS_DateNais, 10},
-        {u"ADRESSE1"_qs, &ExportProfesseur_RS_Adresse1, 60},
-        {u"ADRESSE2"_qs, &ExportProfesseur_RS_Adresse2, 60},
-        {u"ADRESSE3"_qs, &ExportProfesseur_RS_Adresse3, 60},
-        {u"ADRESSE4"_qs, &ExportProfesseur_RS_Adresse4, 60},
-        {u"CODEPOSTAL"_qs, &ExportProfesseur_RS_CP, 5},
-        {u"VILLE"_qs, &ExportProfesseur_RS_Ville, 30},
-        {u"PROVINCE"_qs, &ExportProfesseur_RS_Province, 2},
-        {u"PAYS"_qs, &ExportProfesseur_RS_Pays, 30},
-        {u"TEL"_qs, &ExportProfesseur_RS_Tel, 20},
-        {u"PORTABLE"_qs, &ExportProfesseur_RS_Portable, 20},
-        {u"INDICTEL"_qs, &ExportProfesseur_RS_IndicTel, 20},
-        {u"EMAIL"_qs, &ExportProfesseur_RS_Email, 60},
-        {u"FAMILLES"_qs, &ExportProfesseur_RS_Familles, 255},
-        {u"APPORT"_qs, &ExportProfesseur_RS_Apport, 8},
-        {u"MHJ"_qs, &ExportProfesseur_RS_MHJ, 8},
-        {u"MHH"_qs, &ExportProfesseur_RS_MHH, 8},
-        {u"MATIERE"_qs, &ExportProfesseur_RS_Matiere, 0},
-        {u"MAT_NOM"_qs, &ExportProfesseur_RS_MatNom, 255},
-        {u"MAT_CODE"_qs, &ExportProfesseur_RS_Code, 255},
-        {u"MAT_ID"_qs, &ExportProfesseur_RS_UID, 255},
-        {u"Diplomes"_qs, &ExportProfesseur_RS_Promotion, 0},
-        {u"AN_TAUX"_qs, &ExportProfesseur_RS_AnTaux, 8},
-        {u"AN_DUREE"_qs, &ExportProfesseur_RS_AnDuree, 8},
-        {u"AN_VOL"_qs, &ExportProfesseur_RS_AnVol, 16},
-        {u"TOTAL"_qs, &ExportProfesseur_RS_Total, 8},
-        {u"POND"_qs, &ExportProfesseur_RS_Pond, 8},
-        {u"ECART"_qs, &ExportProfesseur_RS_Ecart, 8},
-        {u"PER_TAUX"_qs, &ExportProfesseur_RS_PerTaux, 8},
-        {u"PER_DUREE"_qs, &ExportProfesseur_RS_PerDuree, 8},
-        {u"PER_VOL"_qs, &ExportProfesseur_RS_PerVol, 16},
-        {u"T1PERIODE"_qs, &ExportProfesseur_RS_T1, 8},
-        {u"T2PERIODE"_qs, &ExportProfesseur_RS_T2, 8},
-        {u"T2REALPER"_qs, &ExportProfesseur_RS_T2Real, 8},
-        {u"T3REALPER"_qs, &ExportProfesseur_RS_T3Real, 8},
+const TColonnesTable& ColonnesProfesseur() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportProfesseur_RS_Numero, 10, Chaine},
+        {u"PROF", nullptr, 0},
+        {u"UID", &ExportProfesseur_RS_UID, 80},
+        {u"NEW_UID", &ExportProfesseur_RS_NewUID, 80, Aucun, Chaine},
+        {u"CAS", &ExportProfesseur_RS_CAS, 80},
+        {u"NEW_CAS", &ExportProfesseur_RS_NewCAS, 80, Aucun, Chaine},
+        {u"IDCnX", &ExportProfesseur_RS_IdCnx, 80, Chaine, Chaine, u"IDCNX"},
+        {u"MDP", &ExportProfesseur_RS_MDP, 30},
+        {u"CODE", &ExportProfesseur_RS_Code, 16, Aucun, Chaine},
+        {u"CIVILITE", &ExportProfesseur_RS_Civilite, 25, Aucun, Chaine},
+        {u"NOM", &ExportProfesseur_RS_Nom, 30},
+        {u"PRENOM", &ExportProfesseur_RS_Prenom, 30, Aucun, Chaine},
+        {u"NOMJEUNEFILLE", &ExportProfesseur_RS_NomJF, 30, Chaine, Chaine, u"NOMJF"},
+        {u"DATENAIS", &ExportProfesseur_RS_DateNais, 10, Date, Date, u"DATEDENAIS"},
+        {u"ADRESSE1", &ExportProfesseur_RS_Adresse1, 60, Chaine, Chaine},
+        {u"ADRESSE2", &ExportProfesseur_RS_Adresse2, 60, Chaine, Chaine},
+        {u"ADRESSE3", &ExportProfesseur_RS_Adresse3, 60, Chaine, Chaine},
+        {u"ADRESSE4", &ExportProfesseur_RS_Adresse4, 60, Chaine, Chaine},
+        {u"CODEPOSTAL", &ExportProfesseur_RS_CP, 5, Chaine, Chaine, u"CP"},
+        {u"VILLE", &ExportProfesseur_RS_Ville, 30, Chaine, Chaine},
+        {u"PROVINCE", &ExportProfesseur_RS_Province, 2},
+        {u"PAYS", &ExportProfesseur_RS_Pays, 30, Chaine, Chaine},
+        {u"TEL", &ExportProfesseur_RS_Tel, 20, Chaine, Chaine, u"FIXE"},
+        {u"PORTABLE", &ExportProfesseur_RS_Portable, 20, Aucun, Chaine},
+        {u"INDICTEL", &ExportProfesseur_RS_IndicTel, 20, Aucun, Aucun, u"PORTINDIC"},
+        {u"EMAIL", &ExportProfesseur_RS_Email, 60, Chaine, Chaine},
+        {u"FAMILLES", &ExportProfesseur_RS_Familles, 255, Aucun, Aucun, u"FAMILLE"},
+        {u"APPORT", &ExportProfesseur_RS_Apport, 8, Duree, Duree},
+        {u"MHJ", &ExportProfesseur_RS_MHJ, 8, Duree},
+        {u"MHH", &ExportProfesseur_RS_MHH, 8, Duree},
+        {u"MATIERE", &ExportProfesseur_RS_Matiere, 0},
+        {u"MAT_NOM", &ExportProfesseur_RS_MatNom, 255},
+        {u"MAT_CODE", &ExportProfesseur_RS_Code, 255},
+        {u"MAT_ID", &ExportProfesseur_RS_UID, 255},
+        {u"Diplomes", &ExportProfesseur_RS_Promotion, 0},
+        {u"AN_TAUX", &ExportProfesseur_RS_AnTaux, 8, Aucun, Aucun, u"OCCTAUX"},
+        {u"AN_DUREE", &ExportProfesseur_RS_AnDuree, 8, Aucun, Aucun, u"OCCDUREE"},
+        {u"AN_VOL", &ExportProfesseur_RS_AnVol, 16, Aucun, Aucun, u"OCCVOL"},
+        {u"TOTAL", &ExportProfesseur_RS_Total, 8, Duree},
+        {u"POND", &ExportProfesseur_RS_Pond, 8, Duree},
+        {u"ECART", &ExportProfesseur_RS_Ecart, 8, Duree},
+        {u"PER_TAUX", &ExportProfesseur_RS_PerTaux, 8, Aucun, Aucun, u"OCCPETAUX"},
+        {u"PER_DUREE", &ExportProfesseur_RS_PerDuree, 8, Aucun, Aucun, u"OCCPEDUREE"},
+        {u"PER_VOL", &ExportProfesseur_RS_PerVol, 16, Aucun, Aucun, u"OCCPEVOL"},
+        {u"T1PERIODE", &ExportProfesseur_RS_T1, 8},
+        {u"T2PERIODE", &ExportProfesseur_RS_T2, 8},
+        {u"T2REALPER", &ExportProfesseur_RS_T2Real, 8},
+        {u"T3REALPER", &ExportProfesseur_RS_T3Real, 8},
     };
-    return l;
+    return c;
 }
+
+constexpr const char16_t* cAdressesProfesseur[4] = {u"ADRESSE1", u"ADRESSE2", u"ADRESSE3", u"ADRESSE4"};
 
 // The rows that only a client's export fills: the occupation of the teacher.
 bool EstLigneOccupation(const QString& ANom) {
@@ -146,7 +150,7 @@ bool ModifierRessource(TBaseXiOV* ABase, F&& AModifier) {
 
 TListeViewImportExportChamps TExportProfesseur::ConstruireListeViewChamps(bool ASurModeAutomatique) {
     TListeViewImportExportChamps l;
-    for (const TypeViewImportExportPRS& r : Lignes()) {
+    for (const TypeViewImportExportPRS& r : ColonnesProfesseur().Lignes()) {
         if (ASurModeAutomatique && EstLigneOccupation(r.NomRef)) {
             l.push_back({});
             continue;
@@ -160,50 +164,41 @@ TListeViewImportExportChamps TExportProfesseur::ConstruireListeViewChamps(bool A
 
 void TExportProfesseur::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
-    FNumero = chaine(u"NUMERO", u"NUMERO");
+    const TColonnesTable& c = ColonnesProfesseur();
+    c.DeclarerExport(*this);
+    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampExportString>(*this, ANom); };
+    const auto duree = [&](const char16_t* ANom) { return c.Champ<TChampExportDureeOV>(*this, ANom); };
+    FNumero = chaine(u"NUMERO");
+    FNomJF = chaine(u"NOMJEUNEFILLE");
+    FEmail = chaine(u"EMAIL");
+    FDDN = c.Champ<TChampExportDate>(*this, u"DATENAIS");
+    for (int i = 0; i < 4; ++i) FAdr[i] = chaine(cAdressesProfesseur[i]);
+    FCP = chaine(u"CODEPOSTAL");
+    FVille = chaine(u"VILLE");
+    FPays = chaine(u"PAYS");
+    FFixe = chaine(u"TEL");
+    FIdCnx = chaine(u"IDCnX");
+    FApport = duree(u"APPORT");
+    FMHJ = duree(u"MHJ");
+    FMHH = duree(u"MHH");
+    FTotal = duree(u"TOTAL");
+    FPond = duree(u"POND");
+    FEcart = duree(u"ECART");
+    // The roots of the teacher's, subjects' and promotions' own columns.
     FProf = AjouterChamp(std::make_unique<TChampExportEnseignants>(u"PROF"_qs));
-    FNomJF = chaine(u"NOMJEUNEFILLE", u"NOMJF");
-    FEmail = chaine(u"EMAIL", u"EMAIL");
-    FDDN = AjouterChamp(std::make_unique<TChampExportDate>(u"DATENAIS"_qs, u"DATEDENAIS"_qs, false));
-    for (int i = 0; i < 4; ++i) {
-        const QString n = u"ADRESSE"_qs + QString::number(i + 1);
-        FAdr[i] = AjouterChamp(std::make_unique<TChampExportString>(n, n, false));
-    }
-    FCP = chaine(u"CODEPOSTAL", u"CP");
-    FVille = chaine(u"VILLE", u"VILLE");
-    if (GetPaysDistribution() == ITALIE)
-        FProvince = AjouterChamp(
-            std::make_unique<TChampExportProvinceOV>(u"PROVINCE"_qs, u"PROVINCE"_qs, false, FXiBase));
-    FPays = chaine(u"PAYS", u"PAYS");
-    FFixe = chaine(u"TEL", u"FIXE");
-    FPortable = AjouterChamp(std::make_unique<TChampExportPortableOV>(u"PORTABLE"_qs, u"PORTABLE"_qs, false));
-    FIndicTel =
-        AjouterChamp(std::make_unique<TChampExportPortableOV>(u"INDICTEL"_qs, u"PORTINDIC"_qs, false));
-    FIdCnx = chaine(u"IDCnX", u"IDCNX");
-    FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
-        u"FAMILLES"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Professeurs, true, FXiBase));
-    FApport = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"APPORT"_qs, u"APPORT"_qs, false, FXiBase));
-    FMHJ = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHJ"_qs, u"MHJ"_qs, false, FXiBase));
-    FMHH = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHH"_qs, u"MHH"_qs, false, FXiBase));
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"MATIERE"_qs));
     FDiplomes = AjouterChamp(std::make_unique<TChampExportPromotions>(u"Diplomes"_qs));
-    FTotal = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"TOTAL"_qs, u"TOTAL"_qs, false, FXiBase));
-    FPond = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"POND"_qs, u"POND"_qs, false, FXiBase));
-    FEcart = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"ECART"_qs, u"ECART"_qs, false, FXiBase));
+    if (GetPaysDistribution() == ITALIE)
+        FProvince = c.Exporter<TChampExportProvinceOV>(*this, u"PROVINCE", false, FXiBase);
+    FPortable = c.Exporter<TChampExportPortableOV>(*this, u"PORTABLE", false);
+    FIndicTel = c.Exporter<TChampExportPortableOV>(*this, u"INDICTEL", false);
+    FFamilles = c.Exporter<TChampExportFamillesOV>(*this, u"FAMILLES", TypeGenreFamilles::GF_Professeurs,
+                                                   true, FXiBase);
     // The occupations stay empty: the engine computes none.
-    for (const auto& [nom, colonne] : {std::pair{u"AN_TAUX", u"OCCTAUX"}, std::pair{u"AN_DUREE", u"OCCDUREE"},
-                                       std::pair{u"AN_VOL", u"OCCVOL"}})
-        AjouterChamp(std::make_unique<TChampExportOccAnnuelleOV>(QString::fromUtf16(nom),
-                                                                 QString::fromUtf16(colonne), false));
-    for (const auto& [nom, colonne] :
-         {std::pair{u"PER_TAUX", u"OCCPETAUX"}, std::pair{u"PER_DUREE", u"OCCPEDUREE"},
-          std::pair{u"PER_VOL", u"OCCPEVOL"}})
-        AjouterChamp(std::make_unique<TChampExportOccPeriodeOV>(QString::fromUtf16(nom),
-                                                                QString::fromUtf16(colonne), false));
+    for (const char16_t* nom : {u"AN_TAUX", u"AN_DUREE", u"AN_VOL"})
+        c.Exporter<TChampExportOccAnnuelleOV>(*this, nom, false);
+    for (const char16_t* nom : {u"PER_TAUX", u"PER_DUREE", u"PER_VOL"})
+        c.Exporter<TChampExportOccPeriodeOV>(*this, nom, false);
 }
 
 void TExportProfesseur::InitialiserExport(TCibleExport&) {
@@ -271,7 +266,7 @@ TypeListeString TExportProfesseur::GetNomRefChampsParNomColonneAffichage(const Q
 // --- Import ---
 
 const std::vector<TypeViewImportExportPRS>& TImportProfesseur::ListeViewChamps() {
-    return Lignes();
+    return ColonnesProfesseur().Lignes();
 }
 
 const std::vector<TypeViewImportExportChampCategorie>& TImportProfesseur::Categories() {
@@ -289,41 +284,41 @@ const std::vector<TypeViewImportExportChampCategorie>& TImportProfesseur::Catego
 
 void TImportProfesseur::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto chaine = [](const char16_t* ANom, int ALgMax) {
-        return std::make_unique<TChampImportString>(QString::fromUtf16(ANom), false, ALgMax);
-    };
-    DeclarerIdentifiantOuNom(30);
-    FNewCAS = AjouterChamp(chaine(u"NEW_CAS", 80));
-    FNewId = AjouterChamp(chaine(u"NEW_UID", 80));
-    FCode = AjouterChamp(chaine(u"CODE", 16));
-    FCivil = AjouterChamp(chaine(u"CIVILITE", 25));
-    FNomJF = AjouterChamp(chaine(u"NOMJEUNEFILLE", 30));
-    FPrenom = AjouterChamp(chaine(u"PRENOM", 30));
-    FEmail = AjouterChamp(chaine(u"EMAIL", 60));
-    FDDN = AjouterChamp(std::make_unique<TChampImportDate>(u"DATENAIS"_qs, false));
-    for (int i = 0; i < 4; ++i)
-        FAdr[i] = AjouterChamp(
-            std::make_unique<TChampImportString>(u"ADRESSE"_qs + QString::number(i + 1), false, 60));
-    FCP = AjouterChamp(chaine(u"CODEPOSTAL", 5));
-    FVille = AjouterChamp(chaine(u"VILLE", 30));
-    if (GetPaysDistribution() == ITALIE) FProvince = AjouterChamp(chaine(u"PROVINCE", 2));
-    FPays = AjouterChamp(chaine(u"PAYS", 30));
-    FFixe = AjouterChamp(chaine(u"TEL", 20));
-    FPort = AjouterChamp(chaine(u"PORTABLE", 20));
-    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(
-        u"FAMILLES"_qs, false, TypeGenreFamilles::GF_Professeurs, FXiBase));
-    FApport = AjouterChamp(std::make_unique<TChampImportDuree>(u"APPORT"_qs, false));
-    FMHJ = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHJ"_qs, false, FXiBase));
-    FMHH = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHH"_qs, false, FXiBase));
+    const TColonnesTable& c = ColonnesProfesseur();
+    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampImportString>(*this, ANom); };
+    DeclarerIdentifiantOuNom(c);
+    c.DeclarerImport(*this);
+    FNewCAS = chaine(u"NEW_CAS");
+    FNewId = chaine(u"NEW_UID");
+    FCode = chaine(u"CODE");
+    FCivil = chaine(u"CIVILITE");
+    FNomJF = chaine(u"NOMJEUNEFILLE");
+    FPrenom = chaine(u"PRENOM");
+    FEmail = chaine(u"EMAIL");
+    FDDN = c.Champ<TChampImportDate>(*this, u"DATENAIS");
+    for (int i = 0; i < 4; ++i) FAdr[i] = chaine(cAdressesProfesseur[i]);
+    FCP = chaine(u"CODEPOSTAL");
+    FVille = chaine(u"VILLE");
+    if (GetPaysDistribution() == ITALIE)
+        FProvince = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"PROVINCE", false);
+    FPays = chaine(u"PAYS");
+    FFixe = chaine(u"TEL");
+    FPort = chaine(u"PORTABLE");
+    FIdCnx = chaine(u"IDCnX");
+    FApport = c.Champ<TChampImportDuree>(*this, u"APPORT");
+    FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"FAMILLES", false,
+                                                       TypeGenreFamilles::GF_Professeurs, FXiBase);
+    FMHJ = c.AjouterImport<TChampImportDureeOV>(*this, u"MHJ", false, FXiBase);
+    FMHH = c.AjouterImport<TChampImportDureeOV>(*this, u"MHH", false, FXiBase);
     if (FXiBase) {
         if (const TParametresTemps* t = FXiBase->ObjetRequis<TParametresTemps>()) {
             FMHJ->SetMaxEnNombreDePlaces(t->PlacesParJour());
             FMHH->SetMaxEnNombreDePlaces(t->NombrePlacesSemaine());
         }
     }
-    auto matId = std::make_unique<TChampImportListe>(u"MAT_ID"_qs, false, 255);
-    auto matNom = std::make_unique<TChampImportListe>(u"MAT_NOM"_qs, false, 255);
-    auto matCode = std::make_unique<TChampImportListe>(u"MAT_CODE"_qs, false, 255);
+    auto matId = c.ImporterAvecLargeur<TChampImportListe>(u"MAT_ID", false);
+    auto matNom = c.ImporterAvecLargeur<TChampImportListe>(u"MAT_NOM", false);
+    auto matCode = c.ImporterAvecLargeur<TChampImportListe>(u"MAT_CODE", false);
     FMatiereID = matId.get();
     FMatiereNom = matNom.get();
     FMatiereCode = matCode.get();
@@ -336,8 +331,7 @@ void TImportProfesseur::DeclarerChamps() {
     mat.push_back(std::move(matCode));
     AjouterChamp(
         TChampImportExport::CreateComposite<TChampImportComposite>(std::move(mat), u"MAT_Prof"_qs, false));
-    FIdCnx = AjouterChamp(chaine(u"IDCnX", 80));
-    FMDP = DeclarerMotDePasse();
+    FMDP = DeclarerMotDePasse(c);
 }
 
 bool TImportProfesseur::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {

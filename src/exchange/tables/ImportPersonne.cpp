@@ -1,6 +1,7 @@
 #include "exchange/tables/ImportPersonne.h"
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "model/interfaces/services/ServicesEleves.h"
 #include "model/planning/PublicationSurInternet.h"
@@ -26,10 +27,10 @@ void TImportPersonneOV::ValiderEtTransfererImport(const TypeHandlerImportExport&
         AjouterCreationEntite(u"SousFamille"_qs, false, FFamille->NbCreationSousFamille());
 }
 
-void TImportPersonneOV::DeclarerIdentifiantOuNom(int ALongueurNom) {
-    auto cas = std::make_unique<TChampImportString>(u"CAS"_qs, false, 80);
-    auto uid = std::make_unique<TChampImportString>(u"UID"_qs, false, 80);
-    auto nom = std::make_unique<TChampImportString>(u"NOM"_qs, false, ALongueurNom);
+void TImportPersonneOV::DeclarerIdentifiantOuNom(const TColonnesTable& AColonnes) {
+    auto cas = AColonnes.ImporterAvecLargeur<TChampImportString>(u"CAS", false);
+    auto uid = AColonnes.ImporterAvecLargeur<TChampImportString>(u"UID", false);
+    auto nom = AColonnes.ImporterAvecLargeur<TChampImportString>(u"NOM", false);
     FCAS = cas.get();
     FIdent = uid.get();
     FNom = nom.get();
@@ -41,12 +42,12 @@ void TImportPersonneOV::DeclarerIdentifiantOuNom(int ALongueurNom) {
         TChampImportExport::CreateComposite<TChampImportComposite>(std::move(id), u"IDOUNOM"_qs, true));
 }
 
-TChampImportString* TImportPersonneOV::DeclarerMotDePasse() {
+TChampImportString* TImportPersonneOV::DeclarerMotDePasse(const TColonnesTable& AColonnes) {
     int minimum = 8;
     if (FXiBase)
         if (auto* pub = FXiBase->ObjetRequis<TXiPublicationSurInternet>())
             if (const uint32_t l = pub->GetLongueurMotDePasse()) minimum = int(l);
-    auto* mdp = AjouterChamp(std::make_unique<TChampImportString>(u"MDP"_qs, false, 30, minimum));
+    auto* mdp = AColonnes.AjouterImportAvecLargeur<TChampImportString>(*this, u"MDP", false, minimum);
     mdp->SetValeurMasquee(true);
     return mdp;
 }

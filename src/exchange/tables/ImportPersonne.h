@@ -13,6 +13,8 @@
 
 namespace orv {
 
+class TColonnesTable;
+
 class TRechercheCreationOV;
 
 class TImportPersonneOV : public TImportOV {
@@ -40,10 +42,10 @@ public:
 
 protected:
     // The mandatory group "IDOUNOM" of CAS, UID (80 characters each) and NOM.
-    void DeclarerIdentifiantOuNom(int ALongueurNom);
+    void DeclarerIdentifiantOuNom(const TColonnesTable& AColonnes);
     // "MDP": at most 30 characters, at least the web spaces' minimum (8 when none is set);
     // its value is masked wherever a line is shown.
-    TChampImportString* DeclarerMotDePasse();
+    TChampImportString* DeclarerMotDePasse(const TColonnesTable& AColonnes);
 
     bool Renseigne(const TChampImport* AChamp, const TCorrespondanceImport& ACorresp) const;
     // The field's value when the mapping has it and it holds one; empty otherwise.
