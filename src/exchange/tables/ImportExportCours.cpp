@@ -5,6 +5,7 @@
 
 #include "exchange/OptionsFormatOV.h"
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ImportExportCalendrier.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/runtime/Format.h"
@@ -78,58 +79,59 @@ namespace {
 
 using TGenre = TypeGenreRessource;
 
-const std::vector<TypeViewImportExportPRS>& LignesCours() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportCours_RS_Numero, 10},
-        {u"DUREE"_qs, &ExportCours_RS_Duree, 8},
-        {u"CUMUL"_qs, &ExportCours_RS_Cumul, 8},
-        {u"DTDEBUT"_qs, &ExportCours_RS_DtDebut, 10},
-        {u"DTFIN"_qs, &ExportCours_RS_DtFin, 10},
-        {u"CAL_DOMAINE"_qs, &ExportCours_RS_Domaine, 120},
-        {u"CAL_PERIODE"_qs, &ExportCours_RS_Periode, 46},
-        {u"NBSEANCES"_qs, &ExportCours_RS_NbSeances, 8},
-        {u"JOUR"_qs, &ExportCours_RS_Jour, 30},
-        {u"HRDEBUT"_qs, &ExportCours_RS_HrDebut, 8},
-        {u"HRFIN"_qs, &ExportCours_RS_HrFin, 8},
-        {u"TYPOLOGIE"_qs, &ExportCours_RS_Type, 30},
-        {u"Matiere"_qs, &ExportCours_RS_Matiere, 0},
-        {u"MAT_CODE"_qs, &ExportCours_RS_Code, 16},
-        {u"MAT_NOM"_qs, &ExportCours_RS_Libelle, 30},
-        {u"MAT_ID"_qs, &ExportCours_RS_UID, 80},
-        {u"Profs"_qs, &ExportCours_RS_Enseignant, 0},
-        {u"PROF_CODE"_qs, &ExportCours_RS_Code, 255},
-        {u"PROF_NOM"_qs, &ExportCours_RS_Nom, 255},
-        {u"PROF_PRENOM"_qs, &ExportCours_RS_Prenom, 255},
-        {u"PROF_PERSO"_qs, &ExportCours_RS_ProfPerso, 255},
-        {u"PROF_CAS"_qs, &ExportCours_RS_CAS, 255},
-        {u"PROF_ID"_qs, &ExportCours_RS_UID, 255},
-        {u"Eleves"_qs, &ExportCours_RS_Etudiant, 0},
-        {u"ELEV_ID"_qs, &ExportCours_RS_EleveUID, 255},
-        {u"ELEV_PERSO"_qs, &ExportCours_RS_ElevePerso, 255},
-        {u"Promos"_qs, &ExportCours_RS_Promotion, 0},
-        {u"DIP_CODE"_qs, &ExportCours_RS_Code, 255},
-        {u"DIP_NOM"_qs, &ExportCours_RS_Nom, 255},
-        {u"DIP_ID"_qs, &ExportCours_RS_UID, 255},
-        {u"DIP_PERSO"_qs, &ExportCours_RS_DipPerso, 255},
-        {u"Salles"_qs, &ExportCours_RS_Salle, 0},
-        {u"SAL_CODE"_qs, &ExportCours_RS_Code, 255},
-        {u"SAL_NOM"_qs, &ExportCours_RS_Nom, 255},
-        {u"SAL_ID"_qs, &ExportCours_RS_UID, 255},
-        {u"POND"_qs, &ExportCours_RS_Pond, 8},
-        {u"PONDT2"_qs, &ExportCours_RS_PondT2, 8},
-        {u"Famille"_qs, &ExportCours_RS_Famille, 255},
-        {u"PROPRIO"_qs, &ExportCours_RS_Proprio, 30},
-        {u"MEMO"_qs, &ExportCours_RS_Memo, 255},
-        {u"EFFSAISI"_qs, &ExportCours_RS_EffSaisi, 8},
-        {u"EFFCALC"_qs, &ExportCours_RS_EffCalc, 8},
-        {u"SITE"_qs, &ExportCours_RS_Site, 30},
-        {u"DATE_MODIF"_qs, &ExportCours_RS_DateModif, 10},
-        {u"ID_EXT"_qs, &ExportCours_RS_UID, 80},
-        {u"NEW_ID"_qs, &ExportCours_RS_NewUID, 80},
-        {u"AVECAPPEL"_qs, &ExportCours_RS_AvecAppel, 8},
-        {u"CURSUS"_qs, &ExportCours_RS_Cursus, 255},
+const TColonnesTable& ColonnesCours() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportCours_RS_Numero, 10, Chaine},
+        {u"DUREE", &ExportCours_RS_Duree, 8, Duree},
+        {u"CUMUL", &ExportCours_RS_Cumul, 8, Duree},
+        {u"DTDEBUT", &ExportCours_RS_DtDebut, 10, Date, Aucun, u"DDEBUT"},
+        {u"DTFIN", &ExportCours_RS_DtFin, 10, Date, Aucun, u"DFIN"},
+        {u"CAL_DOMAINE", &ExportCours_RS_Domaine, 120, Chaine, Aucun, u"PERIODE"},
+        {u"CAL_PERIODE", &ExportCours_RS_Periode, 46, Chaine, Chaine, u"PERIODECAL"},
+        {u"NBSEANCES", &ExportCours_RS_NbSeances, 8, Entier, Aucun, u"NBSEM"},
+        {u"JOUR", &ExportCours_RS_Jour, 30, Chaine},
+        {u"HRDEBUT", &ExportCours_RS_HrDebut, 8, Chaine, Aucun, u"HDEBUT"},
+        {u"HRFIN", &ExportCours_RS_HrFin, 8, Chaine, Aucun, u"HFIN"},
+        {u"TYPOLOGIE", &ExportCours_RS_Type, 30, Chaine, Chaine, u"TYPE"},
+        {u"Matiere", &ExportCours_RS_Matiere, 0},
+        {u"MAT_CODE", &ExportCours_RS_Code, 16},
+        {u"MAT_NOM", &ExportCours_RS_Libelle, 30},
+        {u"MAT_ID", &ExportCours_RS_UID, 80},
+        {u"Profs", &ExportCours_RS_Enseignant, 0},
+        {u"PROF_CODE", &ExportCours_RS_Code, 255},
+        {u"PROF_NOM", &ExportCours_RS_Nom, 255},
+        {u"PROF_PRENOM", &ExportCours_RS_Prenom, 255},
+        {u"PROF_PERSO", &ExportCours_RS_ProfPerso, 255},
+        {u"PROF_CAS", &ExportCours_RS_CAS, 255},
+        {u"PROF_ID", &ExportCours_RS_UID, 255},
+        {u"Eleves", &ExportCours_RS_Etudiant, 0},
+        {u"ELEV_ID", &ExportCours_RS_EleveUID, 255},
+        {u"ELEV_PERSO", &ExportCours_RS_ElevePerso, 255},
+        {u"Promos", &ExportCours_RS_Promotion, 0},
+        {u"DIP_CODE", &ExportCours_RS_Code, 255},
+        {u"DIP_NOM", &ExportCours_RS_Nom, 255},
+        {u"DIP_ID", &ExportCours_RS_UID, 255},
+        {u"DIP_PERSO", &ExportCours_RS_DipPerso, 255},
+        {u"Salles", &ExportCours_RS_Salle, 0},
+        {u"SAL_CODE", &ExportCours_RS_Code, 255},
+        {u"SAL_NOM", &ExportCours_RS_Nom, 255},
+        {u"SAL_ID", &ExportCours_RS_UID, 255},
+        {u"POND", &ExportCours_RS_Pond, 8, Chaine},
+        {u"PONDT2", &ExportCours_RS_PondT2, 8},
+        {u"Famille", &ExportCours_RS_Famille, 255, Aucun, Aucun, u"FAMILLE"},
+        {u"PROPRIO", &ExportCours_RS_Proprio, 30, Chaine, Aucun, u"PROP"},
+        {u"MEMO", &ExportCours_RS_Memo, 255, Chaine, Chaine},
+        {u"EFFSAISI", &ExportCours_RS_EffSaisi, 8, Entier},
+        {u"EFFCALC", &ExportCours_RS_EffCalc, 8, Entier, Aucun, u"EFFCALCU"},
+        {u"SITE", &ExportCours_RS_Site, 30, Aucun, Chaine},
+        {u"DATE_MODIF", &ExportCours_RS_DateModif, 10, Date},
+        {u"ID_EXT", &ExportCours_RS_UID, 80},
+        {u"NEW_ID", &ExportCours_RS_NewUID, 80},
+        {u"AVECAPPEL", &ExportCours_RS_AvecAppel, 8, Booleen, Booleen, u"PRES_OBLIG"},
+        {u"CURSUS", &ExportCours_RS_Cursus, 255},
     };
-    return l;
+    return c;
 }
 
 bool EstPlace(TypeEtatCours AEtat) {
@@ -172,7 +174,7 @@ TExportCours::TExportCours(TBaseXiOV* ABase) : TExportOV(ABase) {}
 TExportCours::~TExportCours() = default;
 
 TListeViewImportExportChamps TExportCours::ConstruireListeViewChamps(bool) {
-    TListeViewImportExportChamps l = ListeViewDeLignes(LignesCours());
+    TListeViewImportExportChamps l = ColonnesCours().Vue();
     l = TChampExportMatieres::RemplacerRacineListeViewChamps(u"Matiere"_qs, u"_MAT"_qs, l);
     l = TChampExportEnseignants::RemplacerRacineListeViewChamps(u"Profs"_qs, l);
     l = TChampExportPromotions::RemplacerRacineListeViewChamps(u"Promos"_qs, l);
@@ -182,32 +184,33 @@ TListeViewImportExportChamps TExportCours::ConstruireListeViewChamps(bool) {
 
 void TExportCours::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
-    const auto date = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportDate>(QString::fromUtf16(ANom),
-                                                               QString::fromUtf16(AColonne), false));
-    };
-    const auto entier = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportInteger>(QString::fromUtf16(ANom),
-                                                                  QString::fromUtf16(AColonne), false));
-    };
+    const TColonnesTable& c = ColonnesCours();
+    c.DeclarerExport(*this);
+    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampExportString>(*this, ANom); };
+    const auto date = [&](const char16_t* ANom) { return c.Champ<TChampExportDate>(*this, ANom); };
+    const auto entier = [&](const char16_t* ANom) { return c.Champ<TChampExportInteger>(*this, ANom); };
     const TParametresConfiguration* config = FXiBase ? FXiBase->Objet<TParametresConfiguration>() : nullptr;
     const TParametresSite* sites = FXiBase ? FXiBase->Objet<TParametresSite>() : nullptr;
-    FNumero = chaine(u"NUMERO", u"NUMERO");
-    FDuree = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"DUREE"_qs, u"DUREE"_qs, false, FXiBase));
-    FCumul = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"CUMUL"_qs, u"CUMUL"_qs, false, FXiBase));
-    FDtDebut = date(u"DTDEBUT", u"DDEBUT");
-    FDtFin = date(u"DTFIN", u"DFIN");
-    FDomaine = chaine(u"CAL_DOMAINE", u"PERIODE");
-    FPeriode = chaine(u"CAL_PERIODE", u"PERIODECAL");
-    FNbSeances = entier(u"NBSEANCES", u"NBSEM");
-    FJour = chaine(u"JOUR", u"JOUR");
-    FHrDebut = chaine(u"HRDEBUT", u"HDEBUT");
-    FHrFin = chaine(u"HRFIN", u"HFIN");
-    FTypologie = chaine(u"TYPOLOGIE", u"TYPE");
+    FNumero = chaine(u"NUMERO");
+    FDuree = c.Champ<TChampExportDureeOV>(*this, u"DUREE");
+    FCumul = c.Champ<TChampExportDureeOV>(*this, u"CUMUL");
+    FDtDebut = date(u"DTDEBUT");
+    FDtFin = date(u"DTFIN");
+    FDomaine = chaine(u"CAL_DOMAINE");
+    FPeriode = chaine(u"CAL_PERIODE");
+    FNbSeances = entier(u"NBSEANCES");
+    FJour = chaine(u"JOUR");
+    FHrDebut = chaine(u"HRDEBUT");
+    FHrFin = chaine(u"HRFIN");
+    FTypologie = chaine(u"TYPOLOGIE");
+    FPond = chaine(u"POND");
+    FProprio = chaine(u"PROPRIO");
+    FMemo = chaine(u"MEMO");
+    FEffSaisi = entier(u"EFFSAISI");
+    FEffCalc = entier(u"EFFCALC");
+    FDateModif = date(u"DATE_MODIF");
+    FAvecAppel = c.Champ<TChampExportBoolean>(*this, u"AVECAPPEL");
+    // The roots of the subject's, teachers', students', promotions' and rooms' own columns.
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"Matiere"_qs));
     FProfs = AjouterChamp(std::make_unique<TChampExportEnseignants>(u"Profs"_qs));
     FEleves = nullptr;
@@ -218,27 +221,19 @@ void TExportCours::DeclarerChamps() {
             u"_ELE"_qs));
     FPromos = AjouterChamp(std::make_unique<TChampExportPromotions>(u"Promos"_qs));
     FSalles = AjouterChamp(std::make_unique<TChampExportSalles>(u"Salles"_qs));
-    FPond = chaine(u"POND", u"POND");
-    FProprio = chaine(u"PROPRIO", u"PROP");
-    FMemo = chaine(u"MEMO", u"MEMO");
-    FEffSaisi = entier(u"EFFSAISI", u"EFFSAISI");
-    FEffCalc = entier(u"EFFCALC", u"EFFCALCU");
+    // Columns of the third-party export only: no row of the dialogs shows them.
     FXtDipCode = AjouterChamp(
         std::make_unique<TChampExportRessourcesCoursOV>(u"XT_DIP_CODE"_qs, u"CODEPROMXT"_qs, false, FXiBase));
     FXtDipCode->SetExportTiers(true);
     FXtTdOptCode = AjouterChamp(std::make_unique<TChampExportRessourcesCoursOV>(
         u"XT_TDOPT_CODE"_qs, u"CODETDOPXT"_qs, false, FXiBase));
-    FDateModif = date(u"DATE_MODIF", u"DATE_MODIF");
-    FAvecAppel =
-        AjouterChamp(std::make_unique<TChampExportBoolean>(u"AVECAPPEL"_qs, u"PRES_OBLIG"_qs, false));
-    FCursus =
-        AjouterChamp(std::make_unique<TChampExportCursusCoursOV>(u"CURSUS"_qs, u"CURSUS"_qs, false, FXiBase));
-    FPondT2 = config && config->ActivationCFA() ? chaine(u"PONDT2", u"PONDT2") : nullptr;
-    FSite = sites && sites->EstActive()
-                ? AjouterChamp(std::make_unique<TChampExportSiteOV>(u"SITE"_qs, u"SITE"_qs, false, FXiBase))
-                : nullptr;
-    FFamille = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
-        u"Famille"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Cours, true, FXiBase));
+    FCursus = c.Exporter<TChampExportCursusCoursOV>(*this, u"CURSUS", false, FXiBase);
+    FPondT2 =
+        config && config->ActivationCFA() ? c.Exporter<TChampExportString>(*this, u"PONDT2", false) : nullptr;
+    FSite = sites && sites->EstActive() ? c.Exporter<TChampExportSiteOV>(*this, u"SITE", false, FXiBase)
+                                        : nullptr;
+    FFamille =
+        c.Exporter<TChampExportFamillesOV>(*this, u"Famille", TypeGenreFamilles::GF_Cours, true, FXiBase);
 }
 
 TypeDomaine TExportCours::DomaineDuCours(const TypeCours& ACours) {
@@ -524,7 +519,7 @@ TypeListeString TExportCours::GetNomRefChampsParNomColonneAffichage(const QStrin
 TImportCours::~TImportCours() = default;
 
 const std::vector<TypeViewImportExportPRS>& TImportCours::ListeViewChamps() {
-    return LignesCours();
+    return ColonnesCours().Lignes();
 }
 
 const std::vector<TypeViewImportExportChampCategorie>& TImportCours::Categories() {
@@ -549,13 +544,6 @@ std::unique_ptr<TChampImportExport> Grouper(const char16_t* ANom, bool AObligato
                                                                       QString::fromUtf16(ANom), AObligatoire);
 }
 
-template <class T, class... A>
-std::unique_ptr<TChampImportExport> ChampNomme(T*& ARef, A&&... AArgs) {
-    auto c = std::make_unique<T>(std::forward<A>(AArgs)...);
-    ARef = c.get();
-    return c;
-}
-
 TListeChamps Liste(std::unique_ptr<TChampImportExport> a, std::unique_ptr<TChampImportExport> b,
                    std::unique_ptr<TChampImportExport> c = nullptr) {
     TListeChamps l;
@@ -569,50 +557,58 @@ TListeChamps Liste(std::unique_ptr<TChampImportExport> a, std::unique_ptr<TChamp
 
 void TImportCours::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto liste = [](TChampImportListe*& ARef, const char16_t* ANom) {
-        return ChampNomme(ARef, QString::fromUtf16(ANom), false, 255);
+    const TColonnesTable& c = ColonnesCours();
+    // The field of the column, its width from it (large) or not (libre), kept in ARef.
+    const auto large = [&](auto*& ARef, const char16_t* ANom) -> std::unique_ptr<TChampImportExport> {
+        auto r = c.ImporterAvecLargeur<std::remove_reference_t<decltype(*ARef)>>(ANom, false);
+        ARef = r.get();
+        return r;
+    };
+    const auto libre = [&](auto*& ARef, const char16_t* ANom) -> std::unique_ptr<TChampImportExport> {
+        auto r = c.Importer<std::remove_reference_t<decltype(*ARef)>>(ANom, false);
+        ARef = r.get();
+        return r;
     };
     AjouterChamp(Grouper(u"COMPMAT", true,
                          Liste(Grouper(u"MATIDOUNOM", true,
-                                       Liste(ChampNomme(FMatiereID, u"MAT_ID"_qs, false, 80),
-                                             ChampNomme(FMatiereNom, u"MAT_NOM"_qs, false, 30))),
-                               ChampNomme(FMatiereCode, u"MAT_CODE"_qs, false, 16))));
-    AjouterChamp(
-        Grouper(u"Ressource", true,
-                Liste(Grouper(u"Enseignant", false,
-                              Liste(Grouper(u"PROF_IDOUNOM", true,
-                                            Liste(liste(FProfCAS, u"PROF_CAS"), liste(FProfId, u"PROF_ID"),
-                                                  liste(FProfNom, u"PROF_NOM"))),
-                                    liste(FProfCode, u"PROF_CODE"), liste(FProfPrenom, u"PROF_PRENOM"))),
-                      Grouper(u"Diplome", false,
-                              Liste(Grouper(u"DIP_IDOUNOM", true,
-                                            Liste(liste(FDiplomeID, u"DIP_ID"),
-                                                  ChampNomme(FDiplomeNom, u"DIP_NOM"_qs, false))),
-                                    ChampNomme(FDiplomeCode, u"DIP_CODE"_qs, false))),
-                      Grouper(u"Salle", false,
-                              Liste(Grouper(u"SAL_IDOUNOM", true,
-                                            Liste(liste(FSalleId, u"SAL_ID"),
-                                                  ChampNomme(FSalleNom, u"SAL_NOM"_qs, false, 255))),
-                                    ChampNomme(FSalleCode, u"SAL_CODE"_qs, false, 255))))));
-    FFamille = AjouterChamp(
-        std::make_unique<TChampImportFamillesOV>(u"Famille"_qs, false, TypeGenreFamilles::GF_Cours, FXiBase));
-    FDuree = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"DUREE"_qs, false, FXiBase));
+                                       Liste(large(FMatiereID, u"MAT_ID"), large(FMatiereNom, u"MAT_NOM"))),
+                               large(FMatiereCode, u"MAT_CODE"))));
+    AjouterChamp(Grouper(
+        u"Ressource", true,
+        Liste(Grouper(u"Enseignant", false,
+                      Liste(Grouper(u"PROF_IDOUNOM", true,
+                                    Liste(large(FProfCAS, u"PROF_CAS"), large(FProfId, u"PROF_ID"),
+                                          large(FProfNom, u"PROF_NOM"))),
+                            large(FProfCode, u"PROF_CODE"), large(FProfPrenom, u"PROF_PRENOM"))),
+              Grouper(u"Diplome", false,
+                      Liste(Grouper(u"DIP_IDOUNOM", true,
+                                    Liste(large(FDiplomeID, u"DIP_ID"), libre(FDiplomeNom, u"DIP_NOM"))),
+                            libre(FDiplomeCode, u"DIP_CODE"))),
+              Grouper(u"Salle", false,
+                      Liste(Grouper(u"SAL_IDOUNOM", true,
+                                    Liste(large(FSalleId, u"SAL_ID"), large(FSalleNom, u"SAL_NOM"))),
+                            large(FSalleCode, u"SAL_CODE"))))));
+    c.DeclarerImport(*this);
+    FPeriode = c.Champ<TChampImportString>(*this, u"CAL_PERIODE");
+    FType = c.Champ<TChampImportString>(*this, u"TYPOLOGIE");
+    FSite = c.Champ<TChampImportString>(*this, u"SITE");
+    FMemo = c.Champ<TChampImportString>(*this, u"MEMO");
+    FAvecAppel = c.Champ<TChampImportBoolean>(*this, u"AVECAPPEL");
+    FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"Famille", false, TypeGenreFamilles::GF_Cours,
+                                                       FXiBase);
+    FDuree = c.AjouterImport<TChampImportDureeOV>(*this, u"DUREE", false, FXiBase);
     if (FXiBase)
         if (const TParametresTemps* t = FXiBase->Objet<TParametresTemps>())
             FDuree->SetMaxEnNombreDePlaces(t->PlacesParJour());
-    FSemaines = AjouterChamp(std::make_unique<TChampImportDomaineOV>(u"CAL_DOMAINE"_qs, false, FXiBase));
-    FPeriode = AjouterChamp(std::make_unique<TChampImportString>(u"CAL_PERIODE"_qs, false, 46));
-    FType = AjouterChamp(std::make_unique<TChampImportString>(u"TYPOLOGIE"_qs, false, 30));
-    FProprietaire = AjouterChamp(std::make_unique<TChampImportProprietaireOV>(u"PROPRIO"_qs, false, FXiBase));
+    FSemaines = c.AjouterImport<TChampImportDomaineOV>(*this, u"CAL_DOMAINE", false, FXiBase);
+    FProprietaire = c.AjouterImport<TChampImportProprietaireOV>(*this, u"PROPRIO", false, FXiBase);
+    // The owner's name as the users base holds it, longer than the column shows.
     FProprietaire->SetLongueurMax(32);
-    FSite = AjouterChamp(std::make_unique<TChampImportString>(u"SITE"_qs, false, 30));
-    FMemo = AjouterChamp(std::make_unique<TChampImportString>(u"MEMO"_qs, false, 255));
-    FPonderation = AjouterChamp(std::make_unique<TChampImportPonderationOV>(u"POND"_qs, false, 10, 0));
-    FPonderationT2 = AjouterChamp(std::make_unique<TChampImportPonderationOV>(u"PONDT2"_qs, false, 10, 0));
-    FNbSeances = AjouterChamp(std::make_unique<TChampImportInteger>(u"NBSEANCES"_qs, false, 0, 999));
-    FEffectifSaisi = AjouterChamp(std::make_unique<TChampImportInteger>(u"EFFSAISI"_qs, false, 0, 99999));
-    FAvecAppel = AjouterChamp(std::make_unique<TChampImportBoolean>(u"AVECAPPEL"_qs, false));
-    FCursus = AjouterChamp(std::make_unique<TChampImportListe>(u"CURSUS"_qs, false, 255));
+    FPonderation = c.AjouterImport<TChampImportPonderationOV>(*this, u"POND", false, 10, 0);
+    FPonderationT2 = c.AjouterImport<TChampImportPonderationOV>(*this, u"PONDT2", false, 10, 0);
+    FNbSeances = c.AjouterImport<TChampImportInteger>(*this, u"NBSEANCES", false, 0, 999);
+    FEffectifSaisi = c.AjouterImport<TChampImportInteger>(*this, u"EFFSAISI", false, 0, 99999);
+    FCursus = c.AjouterImportAvecLargeur<TChampImportListe>(*this, u"CURSUS", false);
 }
 
 void TImportCours::InitialiserImport(TCorrespondanceImport& ACorresp) {
