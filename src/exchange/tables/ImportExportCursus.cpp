@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/ReferencesCours.h"
@@ -28,16 +29,23 @@ namespace {
 
 constexpr char16_t cObligatoireAChoix[] = u"Obligatoire à choix";
 
-const std::vector<TypeViewImportExportPRS>& LignesFixes() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportCursus_RS_Numero, 10},    {u"CURCODE"_qs, &ExportCursus_RS_CurCode, 255},
-        {u"CURNOM"_qs, &ExportCursus_RS_CurNom, 255},   {u"MODCODE"_qs, &ExportCursus_RS_ModCode, 255},
-        {u"MODNOM"_qs, &ExportCursus_RS_ModNom, 255},   {u"MATIERE"_qs, &ExportCursus_RS_Matiere, 0},
-        {u"MATCODE"_qs, &ExportCursus_RS_MatCode, 255}, {u"MATNOM"_qs, &ExportCursus_RS_MatNom, 255},
-        {u"MATID"_qs, &ExportCursus_RS_MatId, 255},     {u"MATECTS"_qs, &ExportCursus_RS_ECTS, 8},
-        {u"NATURE"_qs, &ExportCursus_RS_Nature, 30},
+// The fixed columns; the course types' durations follow, one per type of the base.
+const TColonnesTable& ColonnesFixes() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportCursus_RS_Numero, 10, Chaine},
+        {u"CURCODE", &ExportCursus_RS_CurCode, 255, Chaine, Aucun, u"CUR_CODE"},
+        {u"CURNOM", &ExportCursus_RS_CurNom, 255, Chaine, Aucun, u"CUR_NOM"},
+        {u"MODCODE", &ExportCursus_RS_ModCode, 255, Chaine, Aucun, u"MOD_CODE"},
+        {u"MODNOM", &ExportCursus_RS_ModNom, 255, Chaine, Aucun, u"MOD_NOM"},
+        {u"MATIERE", &ExportCursus_RS_Matiere, 0},
+        {u"MATCODE", &ExportCursus_RS_MatCode, 255},
+        {u"MATNOM", &ExportCursus_RS_MatNom, 255},
+        {u"MATID", &ExportCursus_RS_MatId, 255},
+        {u"MATECTS", &ExportCursus_RS_ECTS, 8, Double, Double, u"MAT_ECTS"},
+        {u"NATURE", &ExportCursus_RS_Nature, 30, Chaine},
     };
-    return l;
+    return c;
 }
 
 // The course types of the base in their table's order.
@@ -57,7 +65,7 @@ QString ReferenceTypologie(const QString& ANom) {
 }
 
 TListeViewImportExportChamps LignesDeLaBase(TBaseXiOV* ABase) {
-    TListeViewImportExportChamps l = ListeViewDeLignes(LignesFixes());
+    TListeViewImportExportChamps l = ColonnesFixes().Vue();
     for (const uint32_t t : Typologies(ABase)) {
         const QString nom = NomTypologie(ABase, t);
         l.push_back({ReferenceTypologie(nom), nom, 8});
@@ -84,18 +92,18 @@ TListeViewImportExportChamps TExportCursusEtModules::ConstruireListeViewChamps(T
 
 void TExportCursusEtModules::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
-        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
-                                                                 QString::fromUtf16(AColonne), false));
-    };
-    FNumero = chaine(u"NUMERO", u"NUMERO");
-    FCurCode = chaine(u"CURCODE", u"CUR_CODE");
-    FCurNom = chaine(u"CURNOM", u"CUR_NOM");
-    FModCode = chaine(u"MODCODE", u"MOD_CODE");
-    FModNom = chaine(u"MODNOM", u"MOD_NOM");
-    FNature = chaine(u"NATURE", u"NATURE");
+    const TColonnesTable& c = ColonnesFixes();
+    c.DeclarerExport(*this);
+    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampExportString>(*this, ANom); };
+    FNumero = chaine(u"NUMERO");
+    FCurCode = chaine(u"CURCODE");
+    FCurNom = chaine(u"CURNOM");
+    FModCode = chaine(u"MODCODE");
+    FModNom = chaine(u"MODNOM");
+    FNature = chaine(u"NATURE");
+    FECTS = c.Champ<TChampExportDouble>(*this, u"MATECTS");
+    // The subject's root: its members are the subject's own columns.
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"MATIERE"_qs));
-    FECTS = AjouterChamp(std::make_unique<TChampExportDouble>(u"MATECTS"_qs, u"MAT_ECTS"_qs, false));
     FDurees.clear();
     for (const uint32_t t : Typologies(FXiBase)) {
         const QString nom = NomTypologie(FXiBase, t);
@@ -237,10 +245,11 @@ TListeViewImportExportChamps TImportCursusEtModules::ConstruireListeViewChamps(T
 
 void TImportCursusEtModules::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    const auto chaine = [](QString ANom, bool AObligatoire, TChampImportString*& AChamp) {
-        auto c = std::make_unique<TChampImportString>(std::move(ANom), AObligatoire, 255);
-        AChamp = c.get();
-        return c;
+    const TColonnesTable& c = ColonnesFixes();
+    const auto chaine = [&](const char16_t* ANom, bool AObligatoire, TChampImportString*& AChamp) {
+        auto r = c.ImporterAvecLargeur<TChampImportString>(ANom, AObligatoire);
+        AChamp = r.get();
+        return r;
     };
     const auto composite = [](std::vector<std::unique_ptr<TChampImportExport>> AChamps, const char16_t* ANom,
                               bool AObligatoire) {
@@ -248,20 +257,21 @@ void TImportCursusEtModules::DeclarerChamps() {
             std::move(AChamps), QString::fromUtf16(ANom), AObligatoire);
     };
     std::vector<std::unique_ptr<TChampImportExport>> cursus, module, racine, idOuNom, matiere;
-    cursus.push_back(chaine(u"CURCODE"_qs, false, FCursusCode));
-    cursus.push_back(chaine(u"CURNOM"_qs, true, FCursusNom));
-    module.push_back(chaine(u"MODCODE"_qs, false, FModuleCode));
-    module.push_back(chaine(u"MODNOM"_qs, true, FModuleNom));
+    cursus.push_back(chaine(u"CURCODE", false, FCursusCode));
+    cursus.push_back(chaine(u"CURNOM", true, FCursusNom));
+    module.push_back(chaine(u"MODCODE", false, FModuleCode));
+    module.push_back(chaine(u"MODNOM", true, FModuleNom));
     racine.push_back(composite(std::move(cursus), u"CURSUS", false));
     racine.push_back(composite(std::move(module), u"MODULE", false));
     AjouterChamp(composite(std::move(racine), u"ROOT", true));
-    idOuNom.push_back(chaine(u"MATNOM"_qs, false, FMatiereNom));
-    idOuNom.push_back(chaine(u"MATID"_qs, false, FMatiereId));
+    idOuNom.push_back(chaine(u"MATNOM", false, FMatiereNom));
+    idOuNom.push_back(chaine(u"MATID", false, FMatiereId));
     matiere.push_back(composite(std::move(idOuNom), u"IDOUNOM", true));
-    matiere.push_back(chaine(u"MATCODE"_qs, false, FMatiereCode));
+    matiere.push_back(chaine(u"MATCODE", false, FMatiereCode));
     AjouterChamp(composite(std::move(matiere), u"MATIERE", false));
-    FMatECTS = AjouterChamp(std::make_unique<TChampImportDouble>(u"MATECTS"_qs, false));
-    FNature = AjouterChamp(std::make_unique<TChampImportEnumere>(u"NATURE"_qs, false));
+    c.DeclarerImport(*this);
+    FMatECTS = c.Champ<TChampImportDouble>(*this, u"MATECTS");
+    FNature = c.AjouterImport<TChampImportEnumere>(*this, u"NATURE", false);
     FNature->SetListeValeurs({QString::fromUtf16(cObligatoireAChoix), u"Obligatoire"_qs, u"AuChoix"_qs,
                               u"Au choix"_qs, QString()});
     FDuree.clear();
