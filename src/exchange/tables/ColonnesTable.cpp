@@ -37,33 +37,31 @@ const TColonnesTable::TColonne& TColonnesTable::Colonne(QStringView ANom) const 
     throw Exception(u"Colonne non déclarée : "_qs + ANom.toString());
 }
 
-void TColonnesTable::DeclarerExport(TExportOV& AExport) const {
-    for (const TColonne& c : FColonnes) {
-        switch (c.Export) {
-            case TGenreColonne::Aucun:
-                break;
-            case TGenreColonne::Chaine:
-            case TGenreColonne::Telephone:
-                AExport.AjouterChamp(std::make_unique<TChampExportString>(c.Nom, c.Fichier, false));
-                break;
-            case TGenreColonne::Entier:
-                AExport.AjouterChamp(std::make_unique<TChampExportInteger>(c.Nom, c.Fichier, false));
-                break;
-            case TGenreColonne::Booleen:
-                AExport.AjouterChamp(std::make_unique<TChampExportBoolean>(c.Nom, c.Fichier, false));
-                break;
-            case TGenreColonne::Date:
-                AExport.AjouterChamp(std::make_unique<TChampExportDate>(c.Nom, c.Fichier, false));
-                break;
-            case TGenreColonne::Double:
-                AExport.AjouterChamp(std::make_unique<TChampExportDouble>(c.Nom, c.Fichier, false));
-                break;
-            case TGenreColonne::Duree:
-                AExport.AjouterChamp(
-                    std::make_unique<TChampExportDureeOV>(c.Nom, c.Fichier, false, AExport.XiBase()));
-                break;
-        }
+std::unique_ptr<TChampExport> TColonnesTable::NouvelExport(const TColonne& c, TBaseXiOV* ABase) {
+    switch (c.Export) {
+        case TGenreColonne::Aucun:
+            return nullptr;
+        case TGenreColonne::Chaine:
+        case TGenreColonne::Telephone:
+            return std::make_unique<TChampExportString>(c.Nom, c.Fichier, false);
+        case TGenreColonne::Entier:
+            return std::make_unique<TChampExportInteger>(c.Nom, c.Fichier, false);
+        case TGenreColonne::Booleen:
+            return std::make_unique<TChampExportBoolean>(c.Nom, c.Fichier, false);
+        case TGenreColonne::Date:
+            return std::make_unique<TChampExportDate>(c.Nom, c.Fichier, false);
+        case TGenreColonne::Double:
+            return std::make_unique<TChampExportDouble>(c.Nom, c.Fichier, false);
+        case TGenreColonne::Duree:
+            return std::make_unique<TChampExportDureeOV>(c.Nom, c.Fichier, false, ABase);
     }
+    return nullptr;
+}
+
+void TColonnesTable::DeclarerExport(TExportOV& AExport) const {
+    for (const TColonne& c : FColonnes)
+        if (std::unique_ptr<TChampExport> champ = NouvelExport(c, AExport.XiBase()))
+            AExport.AjouterChamp(std::move(champ));
 }
 
 std::unique_ptr<TChampImport> TColonnesTable::NouvelImport(const TColonne& c) {

@@ -82,13 +82,15 @@ public:
         return AImport.AjouterChamp(ImporterAvecLargeur<T>(ANom, AObligatoire, std::forward<A>(AArgs)...));
     }
 
+    // The column's export field of its declared kind, for a composite to take.
+    template <class T>
+    std::unique_ptr<T> ExportDeclare(QStringView ANom, TBaseXiOV* ABase = nullptr) const {
+        return Garder<T>(NouvelExport(Colonne(ANom), ABase), ANom);
+    }
     // The column's import field of its declared kind, for a composite to take.
     template <class T>
     std::unique_ptr<T> ImportDeclare(QStringView ANom) const {
-        std::unique_ptr<TChampImport> c = NouvelImport(Colonne(ANom));
-        if (!dynamic_cast<T*>(c.get()))
-            throw Exception(u"Colonne sans champ de ce genre : "_qs + ANom.toString());
-        return std::unique_ptr<T>(static_cast<T*>(c.release()));
+        return Garder<T>(NouvelImport(Colonne(ANom)), ANom);
     }
 
     int Largeur(QStringView ANom) const { return Colonne(ANom).Largeur; }
@@ -103,7 +105,14 @@ private:
     // A name the table does not declare is a fault of the pair: raises.
     const TColonne& Colonne(QStringView ANom) const;
     // Null for Aucun.
+    static std::unique_ptr<TChampExport> NouvelExport(const TColonne& AColonne, TBaseXiOV* ABase);
     static std::unique_ptr<TChampImport> NouvelImport(const TColonne& AColonne);
+    template <class T, class C>
+    static std::unique_ptr<T> Garder(std::unique_ptr<C> AChamp, QStringView ANom) {
+        if (!dynamic_cast<T*>(AChamp.get()))
+            throw Exception(u"Colonne sans champ de ce genre : "_qs + ANom.toString());
+        return std::unique_ptr<T>(static_cast<T*>(AChamp.release()));
+    }
 
     std::vector<TColonne> FColonnes;
     std::vector<TypeViewImportExportPRS> FLignes;

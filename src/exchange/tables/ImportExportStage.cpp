@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "exchange/RechercheCreationOV.h"
+#include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/settings/FonctionnaliteOV.h"
@@ -59,11 +60,6 @@ bool MemeTexte(const QString& A, const QString& B) {
     return ComparerSansCasseNiAccentsLocale(A.trimmed(), B.trimmed()) == 0;
 }
 
-// The company group's export fields: reference, column.
-struct TColonne {
-    const char16_t* Nom;
-    const char16_t* Colonne;
-};
 // Positions in TExportStage::FEntreprise.
 enum : size_t {
     eRaisonSoc,
@@ -90,28 +86,68 @@ enum : size_t {
     rMobile,
     rFax
 };
-constexpr TColonne cEntreprise[] = {
-    {u"RaisonSoc", u"RAISONSOC"}, {u"E_ACTIVITE", u"ACTIVITE"},   {u"E_APE", u"NoAPE"},
-    {u"E_Adr1", u"ENT_ADR1"},     {u"E_Adr2", u"ENT_ADR2"},       {u"E_Adr3", u"ENT_ADR3"},
-    {u"E_Adr4", u"ENT_EDR4"},     {u"E_CP", u"ENT_CP"},           {u"E_Ville", u"ENT_VILLE"},
-    {u"E_Pays", u"ENT_PAYS"},     {u"E_Tel", u"ENT_FIXE"},        {u"E_Fax", u"ENT_FAX"},
-    {u"E_Indic", u"ENT_INDIC"},   {u"E_Mobile", u"ENT_PORTABLE"},
-};
-constexpr TColonne cResponsable[] = {
-    {u"R_Civ", u"CIVRESP"},           {u"R_Nom", u"NOMRESP"},         {u"R_PreNom", u"PRENOMRESP"},
-    {u"R_Fonction", u"FONCTIONRESP"}, {u"R_Email", u"EMAILRESP"},     {u"R_Fixe", u"FIXERESP"},
-    {u"R_Indic", u"PORTINDIRESP"},    {u"R_Mobile", u"PORTABLERESP"}, {u"R_Fax", u"FAXRESP"},
-};
+constexpr const char16_t* cEntreprise[] = {u"RaisonSoc", u"E_ACTIVITE", u"E_APE",   u"E_Adr1",  u"E_Adr2",
+                                           u"E_Adr3",    u"E_Adr4",     u"E_CP",    u"E_Ville", u"E_Pays",
+                                           u"E_Tel",     u"E_Fax",      u"E_Indic", u"E_Mobile"};
+constexpr const char16_t* cResponsable[] = {u"R_Civ",  u"R_Nom",   u"R_PreNom", u"R_Fonction", u"R_Email",
+                                            u"R_Fixe", u"R_Indic", u"R_Mobile", u"R_Fax"};
 enum : size_t { mCiv, mNom, mPrenom, mFonction, mTel, mFax, mIndic, mMobile, mMail };
-constexpr TColonne cMaitre[] = {
-    {u"M_CIV", u"CIVMDS"},           {u"M_NOM", u"NOMMDS"},         {u"M_PRENOM", u"PRENOMMDS"},
-    {u"M_Fonction", u"FONCTIONMDS"}, {u"M_Tel", u"FIXEMDS"},        {u"M_Fax", u"FAXMDS"},
-    {u"M_Indic", u"PORTINDIMDS"},    {u"M_Mobile", u"PORTABLEMDS"}, {u"M_Mail", u"EMAILMDS"},
-};
+constexpr const char16_t* cMaitre[] = {u"M_CIV", u"M_NOM",   u"M_PRENOM", u"M_Fonction", u"M_Tel",
+                                       u"M_Fax", u"M_Indic", u"M_Mobile", u"M_Mail"};
 
-std::unique_ptr<TChampExportString> Chaine(const TColonne& AColonne) {
-    return std::make_unique<TChampExportString>(QString::fromUtf16(AColonne.Nom),
-                                                QString::fromUtf16(AColonne.Colonne), false);
+// Every field goes in a group of its own: the pairs place each column's field themselves.
+const TColonnesTable& ColonnesStages() {
+    using enum TypeGenreColonne;
+    static const TColonnesTable c = {
+        {u"NUMERO", &ExportStage_RS_Numero, 10, Chaine},
+        {u"SUJET", &ExportStage_RS_Sujet, 255, Chaine},
+        {u"S_Eleve", &ExportStage_RS_Etudiant, 0},
+        {u"NomELEVE", &ExportStage_RS_EtudiantNom, 255},
+        {u"PrenomELEVE", &ExportStage_RS_EtudiantPrenom, 255},
+        {u"DDNELEVE", &ExportStage_RS_EtudiantDDN, 10, Date, Aucun, u"DATEDENAIS"},
+        {u"Dates", &ExportStage_RS_Dates, 255, Chaine, Aucun, u"DATESDUSTAGE"},
+        {u"MDS", &ExportStage_RS_Maitre, 0},
+        {u"M_CIV", &ExportStage_RS_Civilite, 25, Chaine, Chaine, u"CIVMDS"},
+        {u"M_NOM", &ExportStage_RS_Nom, 255, Chaine, Aucun, u"NOMMDS"},
+        {u"M_PRENOM", &ExportStage_RS_Prenom, 255, Chaine, Aucun, u"PRENOMMDS"},
+        {u"M_Fonction", &ExportStage_RS_Fonction, 255, Chaine, Aucun, u"FONCTIONMDS"},
+        {u"M_Tel", &ExportStage_RS_Fixe, 20, Chaine, Telephone, u"FIXEMDS"},
+        {u"M_Fax", &ExportStage_RS_Fax, 20, Chaine, Telephone, u"FAXMDS"},
+        {u"M_Indic", &ExportStage_RS_Indic, 20, Chaine, Aucun, u"PORTINDIMDS"},
+        {u"M_Mobile", &ExportStage_RS_Mobile, 20, Chaine, Telephone, u"PORTABLEMDS"},
+        {u"M_Mail", &ExportStage_RS_Email, 255, Chaine, Chaine, u"EMAILMDS"},
+        {u"ENTREPRISE", &ExportStage_RS_Entreprise, 0},
+        {u"RaisonSoc", &ExportStage_RS_RaisonSoc, 255, Chaine, Aucun, u"RAISONSOC"},
+        {u"E_ACTIVITE", &ExportStage_RS_Activite, 30, Chaine, Chaine, u"ACTIVITE"},
+        {u"E_APE", &ExportStage_RS_APE, 30, Chaine, Chaine, u"NoAPE"},
+        {u"E_Adr1", &ExportStage_RS_Adr1, 60, Chaine, Chaine, u"ENT_ADR1"},
+        {u"E_Adr2", &ExportStage_RS_Adr2, 60, Chaine, Chaine, u"ENT_ADR2"},
+        {u"E_Adr3", &ExportStage_RS_Adr3, 60, Chaine, Chaine, u"ENT_ADR3"},
+        {u"E_Adr4", &ExportStage_RS_Adr4, 60, Chaine, Chaine, u"ENT_EDR4"},
+        {u"E_CP", &ExportStage_RS_CP, 5, Chaine, Chaine, u"ENT_CP"},
+        {u"E_Ville", &ExportStage_RS_Ville, 30, Chaine, Chaine, u"ENT_VILLE"},
+        {u"E_Proc", &ExportStage_RS_Province, 2, Aucun, Chaine, u"ENT_PROVINCE"},
+        {u"E_Pays", &ExportStage_RS_Pays, 30, Chaine, Chaine, u"ENT_PAYS"},
+        {u"E_Fax", &ExportStage_RS_Fax, 20, Chaine, Telephone, u"ENT_FAX"},
+        {u"E_Tel", &ExportStage_RS_Fixe, 20, Chaine, Telephone, u"ENT_FIXE"},
+        {u"E_Indic", &ExportStage_RS_Indic, 20, Chaine, Aucun, u"ENT_INDIC"},
+        {u"E_Mobile", &ExportStage_RS_Mobile, 20, Chaine, Telephone, u"ENT_PORTABLE"},
+        {u"RESPONSABLE", &ExportStage_RS_Responsable, 0},
+        {u"R_Civ", &ExportStage_RS_Civilite, 25, Chaine, Chaine, u"CIVRESP"},
+        {u"R_Nom", &ExportStage_RS_Nom, 255, Chaine, Chaine, u"NOMRESP"},
+        {u"R_PreNom", &ExportStage_RS_Prenom, 255, Chaine, Chaine, u"PRENOMRESP"},
+        {u"R_Fonction", &ExportStage_RS_Fonction, 255, Chaine, Aucun, u"FONCTIONRESP"},
+        {u"R_Fixe", &ExportStage_RS_Fixe, 20, Chaine, Telephone, u"FIXERESP"},
+        {u"R_Fax", &ExportStage_RS_Fax, 20, Chaine, Telephone, u"FAXRESP"},
+        {u"R_Indic", &ExportStage_RS_Indic, 20, Chaine, Aucun, u"PORTINDIRESP"},
+        {u"R_Mobile", &ExportStage_RS_Mobile, 20, Chaine, Telephone, u"PORTABLERESP"},
+        {u"R_Email", &ExportStage_RS_Email, 255, Chaine, Chaine, u"EMAILRESP"},
+    };
+    return c;
+}
+
+std::unique_ptr<TChampExportString> Chaine(const char16_t* ANom) {
+    return ColonnesStages().ExportDeclare<TChampExportString>(ANom);
 }
 
 QString NomActivite(TBaseXiOV& ABase, uint32_t A) {
@@ -127,52 +163,7 @@ QString NomFonction(TBaseXiOV& ABase, uint32_t A) {
 }  // namespace
 
 const std::vector<TypeViewImportExportPRS>& LignesViewStages() {
-    static const std::vector<TypeViewImportExportPRS> l = {
-        {u"NUMERO"_qs, &ExportStage_RS_Numero, 10},
-        {u"SUJET"_qs, &ExportStage_RS_Sujet, 255},
-        {u"S_Eleve"_qs, &ExportStage_RS_Etudiant, 0},
-        {u"NomELEVE"_qs, &ExportStage_RS_EtudiantNom, 255},
-        {u"PrenomELEVE"_qs, &ExportStage_RS_EtudiantPrenom, 255},
-        {u"DDNELEVE"_qs, &ExportStage_RS_EtudiantDDN, 10},
-        {u"Dates"_qs, &ExportStage_RS_Dates, 255},
-        {u"MDS"_qs, &ExportStage_RS_Maitre, 0},
-        {u"M_CIV"_qs, &ExportStage_RS_Civilite, 25},
-        {u"M_NOM"_qs, &ExportStage_RS_Nom, 255},
-        {u"M_PRENOM"_qs, &ExportStage_RS_Prenom, 255},
-        {u"M_Fonction"_qs, &ExportStage_RS_Fonction, 255},
-        {u"M_Tel"_qs, &ExportStage_RS_Fixe, 20},
-        {u"M_Fax"_qs, &ExportStage_RS_Fax, 20},
-        {u"M_Indic"_qs, &ExportStage_RS_Indic, 20},
-        {u"M_Mobile"_qs, &ExportStage_RS_Mobile, 20},
-        {u"M_Mail"_qs, &ExportStage_RS_Email, 255},
-        {u"ENTREPRISE"_qs, &ExportStage_RS_Entreprise, 0},
-        {u"RaisonSoc"_qs, &ExportStage_RS_RaisonSoc, 255},
-        {u"E_ACTIVITE"_qs, &ExportStage_RS_Activite, 30},
-        {u"E_APE"_qs, &ExportStage_RS_APE, 30},
-        {u"E_Adr1"_qs, &ExportStage_RS_Adr1, 60},
-        {u"E_Adr2"_qs, &ExportStage_RS_Adr2, 60},
-        {u"E_Adr3"_qs, &ExportStage_RS_Adr3, 60},
-        {u"E_Adr4"_qs, &ExportStage_RS_Adr4, 60},
-        {u"E_CP"_qs, &ExportStage_RS_CP, 5},
-        {u"E_Ville"_qs, &ExportStage_RS_Ville, 30},
-        {u"E_Proc"_qs, &ExportStage_RS_Province, 2},
-        {u"E_Pays"_qs, &ExportStage_RS_Pays, 30},
-        {u"E_Fax"_qs, &ExportStage_RS_Fax, 20},
-        {u"E_Tel"_qs, &ExportStage_RS_Fixe, 20},
-        {u"E_Indic"_qs, &ExportStage_RS_Indic, 20},
-        {u"E_Mobile"_qs, &ExportStage_RS_Mobile, 20},
-        {u"RESPONSABLE"_qs, &ExportStage_RS_Responsable, 0},
-        {u"R_Civ"_qs, &ExportStage_RS_Civilite, 25},
-        {u"R_Nom"_qs, &ExportStage_RS_Nom, 255},
-        {u"R_PreNom"_qs, &ExportStage_RS_Prenom, 255},
-        {u"R_Fonction"_qs, &ExportStage_RS_Fonction, 255},
-        {u"R_Fixe"_qs, &ExportStage_RS_Fixe, 20},
-        {u"R_Fax"_qs, &ExportStage_RS_Fax, 20},
-        {u"R_Indic"_qs, &ExportStage_RS_Indic, 20},
-        {u"R_Mobile"_qs, &ExportStage_RS_Mobile, 20},
-        {u"R_Email"_qs, &ExportStage_RS_Email, 255},
-    };
-    return l;
+    return ColonnesStages().Lignes();
 }
 
 TListeViewImportExportChamps ListeViewStages(bool AAvecEtudiant) {
@@ -241,18 +232,18 @@ TypeListeString TExportStage::GetNomRefChampsParNomColonneAffichage(const QStrin
 void TExportStage::DeclarerEntreprise(const QString& AComposite) {
     std::vector<std::unique_ptr<TChampImportExport>> champs, responsable;
     FEntreprise.clear();
-    for (const TColonne& c : cEntreprise) {
+    for (const char16_t* c : cEntreprise) {
         auto champ = Chaine(c);
         FEntreprise.push_back(champ.get());
         champs.push_back(std::move(champ));
-        if (c.Nom == cEntreprise[ePays].Nom && VersionItalienne()) {
+        if (c == cEntreprise[ePays] && VersionItalienne()) {
             auto p =
                 std::make_unique<TChampExportProvinceOV>(u"E_Proc"_qs, u"ENT_PROVINCE"_qs, false, FXiBase);
             FProvince = p.get();
             champs.push_back(std::move(p));
         }
     }
-    for (const TColonne& c : cResponsable) {
+    for (const char16_t* c : cResponsable) {
         auto champ = Chaine(c);
         FEntreprise.push_back(champ.get());
         responsable.push_back(std::move(champ));
@@ -271,7 +262,7 @@ void TExportStage::DeclarerEntreprise(const QString& AComposite) {
 void TExportStage::DeclarerMaitreDeStage(const QString& AComposite) {
     std::vector<std::unique_ptr<TChampImportExport>> champs;
     FMaitre.clear();
-    for (const TColonne& c : cMaitre) {
+    for (const char16_t* c : cMaitre) {
         auto champ = Chaine(c);
         FMaitre.push_back(champ.get());
         champs.push_back(std::move(champ));
@@ -338,7 +329,7 @@ void TExportStage::RemplirMaitreDeStage(uint32_t AMaitre) {
 
 void TExportEntreprise::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    FNumero = AjouterChamp(std::make_unique<TChampExportString>(u"NUMERO"_qs, u"NUMERO"_qs, false));
+    FNumero = AjouterChamp(Chaine(u"NUMERO"));
     DeclarerEntreprise({});
 }
 
@@ -355,7 +346,7 @@ void TExportEntreprise::RemplirLigne(uint32_t ANumero) {
 
 void TExportMaitreDeStage::DeclarerChamps() {
     TExportOV::DeclarerChamps();
-    FNumero = AjouterChamp(std::make_unique<TChampExportString>(u"NUMERO"_qs, u"NUMERO"_qs, false));
+    FNumero = AjouterChamp(Chaine(u"NUMERO"));
     DeclarerMaitreDeStage({});
     FRaisonSoc = AjouterChamp(Chaine(cEntreprise[eRaisonSoc]));
 }
@@ -387,13 +378,13 @@ void TExportMaitreDeStage::RemplirLigne(uint32_t ANumero) {
 void TExportStagiaire::DeclarerChamps() {
     TExportOV::DeclarerChamps();
     using enum TypeChampsRessource;
-    FNumero = AjouterChamp(std::make_unique<TChampExportString>(u"NUMERO"_qs, u"NUMERO"_qs, false));
+    FNumero = AjouterChamp(Chaine(u"NUMERO"));
     FEleve = AjouterChamp(std::make_unique<TChampExportEtudiants>(
         u"S_Eleve"_qs, TypeSetChampsRessources{tresCivilite, tresNom, tresPrenom, tresNomParamListe, tresUID},
         u"_ETU"_qs));
-    FDDN = AjouterChamp(std::make_unique<TChampExportDate>(u"DDNELEVE"_qs, u"DATEDENAIS"_qs, false));
-    FDates = AjouterChamp(std::make_unique<TChampExportString>(u"Dates"_qs, u"DATESDUSTAGE"_qs, false));
-    FSujet = AjouterChamp(std::make_unique<TChampExportString>(u"SUJET"_qs, u"SUJET"_qs, false));
+    FDDN = AjouterChamp(ColonnesStages().ExportDeclare<TChampExportDate>(u"DDNELEVE"));
+    FDates = AjouterChamp(Chaine(u"Dates"));
+    FSujet = AjouterChamp(Chaine(u"SUJET"));
     DeclarerMaitreDeStage(u"MDS"_qs);
     DeclarerEntreprise(u"ENTREPRISE"_qs);
 }
@@ -434,15 +425,24 @@ void TExportStagiaire::RemplirLigne(uint32_t ANumero) {
 
 namespace {
 
-std::unique_ptr<TChampImportString> ChampTexte(const char16_t* ANom, int ALgMax, bool AObligatoire,
-                                               TChampImportString*& AChamp) {
-    auto c = std::make_unique<TChampImportString>(QString::fromUtf16(ANom), AObligatoire, ALgMax);
+// The column's field of its declared kind, kept in AChamp.
+template <class T>
+std::unique_ptr<T> ChampDeclare(const char16_t* ANom, T*& AChamp) {
+    auto c = ColonnesStages().ImportDeclare<T>(ANom);
     AChamp = c.get();
     return c;
 }
 
-std::unique_ptr<TChampImportTelephone> ChampTelephone(const char16_t* ANom, TChampImportTelephone*& AChamp) {
-    auto c = std::make_unique<TChampImportTelephone>(QString::fromUtf16(ANom), false, 20);
+// A required text as wide as its column.
+std::unique_ptr<TChampImportString> ChampRequis(const char16_t* ANom, TChampImportString*& AChamp) {
+    auto c = ColonnesStages().ImporterAvecLargeur<TChampImportString>(ANom, true);
+    AChamp = c.get();
+    return c;
+}
+
+// A function's name is kept to 30 characters, whatever the column shows.
+std::unique_ptr<TChampImportString> ChampFonction(const char16_t* ANom, TChampImportString*& AChamp) {
+    auto c = ColonnesStages().Importer<TChampImportString>(ANom, false, 30);
     AChamp = c.get();
     return c;
 }
@@ -453,26 +453,25 @@ using TChamps = std::vector<std::unique_ptr<TChampImportExport>>;
 
 void TImportStage::DeclarerEntreprise(const QString& AComposite) {
     TChamps c, r;
-    c.push_back(ChampTexte(u"RaisonSoc", 255, true, FRaisonSoc));
-    c.push_back(ChampTexte(u"E_ACTIVITE", 30, false, FActivite));
-    c.push_back(ChampTexte(u"E_APE", 30, false, FApe));
-    const char16_t* adresses[4] = {u"E_Adr1", u"E_Adr2", u"E_Adr3", u"E_Adr4"};
-    for (int i = 0; i < 4; ++i) c.push_back(ChampTexte(adresses[i], 60, false, FEntAdr[i]));
-    c.push_back(ChampTexte(u"E_CP", 5, false, FEntCP));
-    c.push_back(ChampTexte(u"E_Ville", 30, false, FEntVille));
-    c.push_back(ChampTexte(u"E_Pays", 30, false, FEntPays));
-    if (VersionItalienne()) c.push_back(ChampTexte(u"E_Proc", 2, false, FEntProvince));
-    c.push_back(ChampTelephone(u"E_Tel", FEntFixe));
-    c.push_back(ChampTelephone(u"E_Fax", FEntFax));
-    c.push_back(ChampTelephone(u"E_Mobile", FEntMobile));
-    r.push_back(ChampTexte(u"R_Nom", 255, false, FRespNom));
-    r.push_back(ChampTexte(u"R_PreNom", 255, false, FRespPrenom));
-    r.push_back(ChampTexte(u"R_Civ", 25, false, FRespCiv));
-    r.push_back(ChampTexte(u"R_Fonction", 30, false, FRespFonction));
-    r.push_back(ChampTelephone(u"R_Fixe", FRespTel));
-    r.push_back(ChampTelephone(u"R_Fax", FRespFax));
-    r.push_back(ChampTelephone(u"R_Mobile", FRespMobile));
-    r.push_back(ChampTexte(u"R_Email", 255, false, FRespEmail));
+    c.push_back(ChampRequis(u"RaisonSoc", FRaisonSoc));
+    c.push_back(ChampDeclare(u"E_ACTIVITE", FActivite));
+    c.push_back(ChampDeclare(u"E_APE", FApe));
+    for (int i = 0; i < 4; ++i) c.push_back(ChampDeclare(cEntreprise[eAdr1 + size_t(i)], FEntAdr[i]));
+    c.push_back(ChampDeclare(u"E_CP", FEntCP));
+    c.push_back(ChampDeclare(u"E_Ville", FEntVille));
+    c.push_back(ChampDeclare(u"E_Pays", FEntPays));
+    if (VersionItalienne()) c.push_back(ChampDeclare(u"E_Proc", FEntProvince));
+    c.push_back(ChampDeclare(u"E_Tel", FEntFixe));
+    c.push_back(ChampDeclare(u"E_Fax", FEntFax));
+    c.push_back(ChampDeclare(u"E_Mobile", FEntMobile));
+    r.push_back(ChampDeclare(u"R_Nom", FRespNom));
+    r.push_back(ChampDeclare(u"R_PreNom", FRespPrenom));
+    r.push_back(ChampDeclare(u"R_Civ", FRespCiv));
+    r.push_back(ChampFonction(u"R_Fonction", FRespFonction));
+    r.push_back(ChampDeclare(u"R_Fixe", FRespTel));
+    r.push_back(ChampDeclare(u"R_Fax", FRespFax));
+    r.push_back(ChampDeclare(u"R_Mobile", FRespMobile));
+    r.push_back(ChampDeclare(u"R_Email", FRespEmail));
     c.push_back(
         TChampImportExport::CreateComposite<TChampImportComposite>(std::move(r), u"RESPONSABLE"_qs, false));
     if (!AComposite.isEmpty()) {
@@ -485,26 +484,26 @@ void TImportStage::DeclarerEntreprise(const QString& AComposite) {
 
 void TImportStage::DeclarerRechercheEntreprise() {
     TChamps c;
-    c.push_back(ChampTexte(u"RaisonSoc", 255, true, FRaisonSoc));
-    c.push_back(ChampTexte(u"E_Adr1", 60, false, FEntAdr[0]));
-    c.push_back(ChampTexte(u"E_Adr2", 60, false, FEntAdr[1]));
-    c.push_back(ChampTexte(u"E_CP", 5, false, FEntCP));
-    c.push_back(ChampTexte(u"E_Ville", 30, false, FEntVille));
+    c.push_back(ChampRequis(u"RaisonSoc", FRaisonSoc));
+    c.push_back(ChampDeclare(u"E_Adr1", FEntAdr[0]));
+    c.push_back(ChampDeclare(u"E_Adr2", FEntAdr[1]));
+    c.push_back(ChampDeclare(u"E_CP", FEntCP));
+    c.push_back(ChampDeclare(u"E_Ville", FEntVille));
     AjouterChamp(
         TChampImportExport::CreateComposite<TChampImportComposite>(std::move(c), u"ENTREPRISE"_qs, true));
 }
 
 void TImportStage::DeclarerMaitreDeStage(const QString& AComposite) {
     TChamps c;
-    c.push_back(ChampTexte(u"M_CIV", 25, false, FMdsCiv));
-    c.push_back(ChampTexte(u"M_NOM", 255, true, FMdsNom));
-    c.push_back(ChampTexte(u"M_PRENOM", 255, true, FMdsPrenom));
-    if (!AComposite.isEmpty()) c.push_back(ChampTexte(u"M_Fonction", 30, false, FMdsFonction));
-    c.push_back(ChampTelephone(u"M_Tel", FMdsTel));
-    c.push_back(ChampTelephone(u"M_Fax", FMdsFax));
-    c.push_back(ChampTelephone(u"M_Mobile", FMdsMobile));
-    c.push_back(ChampTexte(u"M_Mail", 255, false, FMdsEmail));
-    if (AComposite.isEmpty()) c.push_back(ChampTexte(u"M_Fonction", 30, false, FMdsFonction));
+    c.push_back(ChampDeclare(u"M_CIV", FMdsCiv));
+    c.push_back(ChampRequis(u"M_NOM", FMdsNom));
+    c.push_back(ChampRequis(u"M_PRENOM", FMdsPrenom));
+    if (!AComposite.isEmpty()) c.push_back(ChampFonction(u"M_Fonction", FMdsFonction));
+    c.push_back(ChampDeclare(u"M_Tel", FMdsTel));
+    c.push_back(ChampDeclare(u"M_Fax", FMdsFax));
+    c.push_back(ChampDeclare(u"M_Mobile", FMdsMobile));
+    c.push_back(ChampDeclare(u"M_Mail", FMdsEmail));
+    if (AComposite.isEmpty()) c.push_back(ChampFonction(u"M_Fonction", FMdsFonction));
     if (!AComposite.isEmpty()) {
         AjouterChamp(
             TChampImportExport::CreateComposite<TChampImportComposite>(std::move(c), AComposite, true));
@@ -757,13 +756,15 @@ bool TIMportMaitreDeStage::ValiderTuple(int, TCorrespondanceImport& ACorresp,
 
 void TImportStagiaire::DeclarerChamps() {
     TImportOV::DeclarerChamps();
-    FNomEleve = AjouterChamp(std::make_unique<TChampImportString>(u"NomELEVE"_qs, true));
-    FPrenomEleve = AjouterChamp(std::make_unique<TChampImportString>(u"PrenomELEVE"_qs, true));
-    FDDN = AjouterChamp(std::make_unique<TChampImportDate>(u"DDNELEVE"_qs, true));
+    const TColonnesTable& c = ColonnesStages();
+    // The student is found, not written: names of any length.
+    FNomEleve = c.AjouterImport<TChampImportString>(*this, u"NomELEVE", true);
+    FPrenomEleve = c.AjouterImport<TChampImportString>(*this, u"PrenomELEVE", true);
+    FDDN = c.AjouterImport<TChampImportDate>(*this, u"DDNELEVE", true);
     DeclarerEntreprise(u"ENTREPRISE"_qs);
     DeclarerMaitreDeStage(u"MDS"_qs);
-    FSujet = AjouterChamp(std::make_unique<TChampImportString>(u"SUJET"_qs, false));
-    FPeriode = AjouterChamp(std::make_unique<TChampImportString>(u"Dates"_qs, false));
+    FSujet = c.AjouterImport<TChampImportString>(*this, u"SUJET", false);
+    FPeriode = c.AjouterImport<TChampImportString>(*this, u"Dates", false);
 }
 
 void TImportStagiaire::InitialiserImport(TCorrespondanceImport& ACorresp) {
