@@ -56,6 +56,13 @@ public:
         if (auto* r = dynamic_cast<T*>(ATable.RechercherChampParNom(Colonne(ANom).Nom))) return r;
         throw Exception(u"Colonne sans champ de ce genre : "_qs + ANom.toString());
     }
+    // Points each field of a pair at the one made for its column, of its own type:
+    // Lier(table, u"A", FA, u"B", FB, ...).
+    template <class T, class... A>
+    void Lier(const TImportExport& ATable, const char16_t* ANom, T*& AChamp, A&&... AReste) const {
+        AChamp = Champ<T>(ATable, ANom);
+        if constexpr (sizeof...(AReste) > 0) Lier(ATable, std::forward<A>(AReste)...);
+    }
     // An export field of the pair's own kind: T(name, file column, AArgs...).
     template <class T, class... A>
     T* Exporter(TExport& AExport, QStringView ANom, A&&... AArgs) const {

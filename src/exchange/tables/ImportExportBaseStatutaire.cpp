@@ -81,18 +81,11 @@ void TExportBaseStatutaire::DeclarerChamps() {
     TExportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesBaseStatutaire();
     c.DeclarerExport(*this);
-    const auto duree = [&](const char16_t* ANom) { return c.Champ<TChampExportDureeOV>(*this, ANom); };
     FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
     // The teachers' root: its members are the teacher's own columns.
     FProf = AjouterChamp(std::make_unique<TChampExportEnseignants>(u"Profs"_qs));
-    FApport = duree(u"APPORT");
-    FNbMois = c.Champ<TChampExportInteger>(*this, u"NBMOIS");
-    FApportMensuel = duree(u"APPORTMOI");
-    FMode = c.Champ<TChampExportString>(*this, u"MODE");
-    FStatut = c.Champ<TChampExportString>(*this, u"STATUT");
-    FCoeff = c.Champ<TChampExportDouble>(*this, u"COEFF");
-    FMaxHebdo = duree(u"T1HEBDO");
-    FMaxCycle = duree(u"T1CYCLE");
+    c.Lier(*this, u"APPORT", FApport, u"NBMOIS", FNbMois, u"APPORTMOI", FApportMensuel, u"MODE", FMode,
+           u"STATUT", FStatut, u"COEFF", FCoeff, u"T1HEBDO", FMaxHebdo, u"T1CYCLE", FMaxCycle);
 }
 
 void TExportBaseStatutaire::InitialiserExport(TCibleExport&) {
@@ -141,21 +134,12 @@ const std::vector<TypeViewImportExportPRS>& TImportBaseStatutaire::ListeViewCham
 void TImportBaseStatutaire::DeclarerChamps() {
     TImportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesBaseStatutaire();
-    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampImportString>(*this, ANom); };
-    const auto duree = [&](const char16_t* ANom) { return c.Champ<TChampImportDuree>(*this, ANom); };
     FNom = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"NOM", true);
     c.DeclarerImport(*this);
-    FCivil = chaine(u"CIVILITE");
-    FPrenom = chaine(u"PRENOM");
-    FMode = chaine(u"MODE");
-    FStatut = chaine(u"STATUT");
+    c.Lier(*this, u"CIVILITE", FCivil, u"PRENOM", FPrenom, u"MODE", FMode, u"STATUT", FStatut);
     FNbMois = c.AjouterImport<TChampImportInteger>(*this, u"NBMOIS", false, 1, 12);
-    FApport = duree(u"APPORT");
-    FT1 = duree(u"T1");
-    FT3 = duree(u"T3");
-    FMaxHebdo = duree(u"T1HEBDO");
-    FMaxCycle = duree(u"T1CYCLE");
-    FAMensuel = duree(u"APPORTMOI");
+    c.Lier(*this, u"APPORT", FApport, u"T1", FT1, u"T3", FT3, u"T1HEBDO", FMaxHebdo, u"T1CYCLE", FMaxCycle,
+           u"APPORTMOI", FAMensuel);
 }
 
 void TImportBaseStatutaire::InitialiserImport(TCorrespondanceImport& ACorresp) {

@@ -96,10 +96,7 @@ void TExportCalendrier::DeclarerChamps() {
     TExportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesCalendrier();
     c.DeclarerExport(*this);
-    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
-    FNom = c.Champ<TChampExportString>(*this, u"NOM");
-    FPeriode = c.Champ<TChampExportString>(*this, u"PERIODE");
-    FDomaine = c.Champ<TChampExportString>(*this, u"DOMAINE");
+    c.Lier(*this, u"NUMERO", FNumero, u"NOM", FNom, u"PERIODE", FPeriode, u"DOMAINE", FDomaine);
 }
 
 void TExportCalendrier::PeriodesDuCalendrier(size_t AIndex) {

@@ -186,30 +186,13 @@ void TExportCours::DeclarerChamps() {
     TExportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesCours();
     c.DeclarerExport(*this);
-    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampExportString>(*this, ANom); };
-    const auto date = [&](const char16_t* ANom) { return c.Champ<TChampExportDate>(*this, ANom); };
-    const auto entier = [&](const char16_t* ANom) { return c.Champ<TChampExportInteger>(*this, ANom); };
     const TParametresConfiguration* config = FXiBase ? FXiBase->Objet<TParametresConfiguration>() : nullptr;
     const TParametresSite* sites = FXiBase ? FXiBase->Objet<TParametresSite>() : nullptr;
-    FNumero = chaine(u"NUMERO");
-    FDuree = c.Champ<TChampExportDureeOV>(*this, u"DUREE");
-    FCumul = c.Champ<TChampExportDureeOV>(*this, u"CUMUL");
-    FDtDebut = date(u"DTDEBUT");
-    FDtFin = date(u"DTFIN");
-    FDomaine = chaine(u"CAL_DOMAINE");
-    FPeriode = chaine(u"CAL_PERIODE");
-    FNbSeances = entier(u"NBSEANCES");
-    FJour = chaine(u"JOUR");
-    FHrDebut = chaine(u"HRDEBUT");
-    FHrFin = chaine(u"HRFIN");
-    FTypologie = chaine(u"TYPOLOGIE");
-    FPond = chaine(u"POND");
-    FProprio = chaine(u"PROPRIO");
-    FMemo = chaine(u"MEMO");
-    FEffSaisi = entier(u"EFFSAISI");
-    FEffCalc = entier(u"EFFCALC");
-    FDateModif = date(u"DATE_MODIF");
-    FAvecAppel = c.Champ<TChampExportBoolean>(*this, u"AVECAPPEL");
+    c.Lier(*this, u"NUMERO", FNumero, u"DUREE", FDuree, u"CUMUL", FCumul, u"DTDEBUT", FDtDebut, u"DTFIN",
+           FDtFin, u"CAL_DOMAINE", FDomaine, u"CAL_PERIODE", FPeriode, u"NBSEANCES", FNbSeances, u"JOUR",
+           FJour, u"HRDEBUT", FHrDebut, u"HRFIN", FHrFin, u"TYPOLOGIE", FTypologie, u"POND", FPond,
+           u"PROPRIO", FProprio, u"MEMO", FMemo, u"EFFSAISI", FEffSaisi, u"EFFCALC", FEffCalc, u"DATE_MODIF",
+           FDateModif, u"AVECAPPEL", FAvecAppel);
     // The roots of the subject's, teachers', students', promotions' and rooms' own columns.
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"Matiere"_qs));
     FProfs = AjouterChamp(std::make_unique<TChampExportEnseignants>(u"Profs"_qs));
@@ -589,11 +572,8 @@ void TImportCours::DeclarerChamps() {
                                     Liste(large(FSalleId, u"SAL_ID"), large(FSalleNom, u"SAL_NOM"))),
                             large(FSalleCode, u"SAL_CODE"))))));
     c.DeclarerImport(*this);
-    FPeriode = c.Champ<TChampImportString>(*this, u"CAL_PERIODE");
-    FType = c.Champ<TChampImportString>(*this, u"TYPOLOGIE");
-    FSite = c.Champ<TChampImportString>(*this, u"SITE");
-    FMemo = c.Champ<TChampImportString>(*this, u"MEMO");
-    FAvecAppel = c.Champ<TChampImportBoolean>(*this, u"AVECAPPEL");
+    c.Lier(*this, u"CAL_PERIODE", FPeriode, u"TYPOLOGIE", FType, u"SITE", FSite, u"MEMO", FMemo, u"AVECAPPEL",
+           FAvecAppel);
     FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"Famille", false, TypeGenreFamilles::GF_Cours,
                                                        FXiBase);
     FDuree = c.AjouterImport<TChampImportDureeOV>(*this, u"DUREE", false, FXiBase);

@@ -94,14 +94,8 @@ void TExportCursusEtModules::DeclarerChamps() {
     TExportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesFixes();
     c.DeclarerExport(*this);
-    const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampExportString>(*this, ANom); };
-    FNumero = chaine(u"NUMERO");
-    FCurCode = chaine(u"CURCODE");
-    FCurNom = chaine(u"CURNOM");
-    FModCode = chaine(u"MODCODE");
-    FModNom = chaine(u"MODNOM");
-    FNature = chaine(u"NATURE");
-    FECTS = c.Champ<TChampExportDouble>(*this, u"MATECTS");
+    c.Lier(*this, u"NUMERO", FNumero, u"CURCODE", FCurCode, u"CURNOM", FCurNom, u"MODCODE", FModCode,
+           u"MODNOM", FModNom, u"NATURE", FNature, u"MATECTS", FECTS);
     // The subject's root: its members are the subject's own columns.
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"MATIERE"_qs));
     FDurees.clear();

@@ -219,24 +219,17 @@ void TExportEleve::DeclarerChamps() {
     FEleve = AjouterChamp(std::make_unique<TChampExportEtudiants>(
         u"Eleve"_qs, TypeSetChampsRessources{tresCivilite, tresNom, tresPrenom, tresUID, tresCAS, tresCode}));
     FPromotions = AjouterChamp(std::make_unique<TChampExportPromotionsDEleve>(u"Promotions"_qs));
-    FNomJF = chaine(u"NOMJF");
-    FDDN = c.Champ<TChampExportDate>(*this, u"DATEDENAIS");
-    FLieuNaiss = chaine(u"LIEUNAISS");
-    FNation = chaine(u"NATIONALIT");
+    c.Lier(*this, u"NOMJF", FNomJF, u"DATEDENAIS", FDDN, u"LIEUNAISS", FLieuNaiss, u"NATIONALIT", FNation);
     FSexe = c.Exporter<TChampExportSexe>(*this, u"SEXE", false);
     FEmail = chaine(u"EMAIL");
     for (int i = 0; i < 4; ++i) FAdr[i] = chaine(cAdressesEleve[i]);
-    FCP = chaine(u"CP");
-    FVille = chaine(u"VILLE");
+    c.Lier(*this, u"CP", FCP, u"VILLE", FVille);
     if (VersionItalienne())
         FProvince = c.Exporter<TChampExportProvinceOV>(*this, u"PROVINCE", false, FXiBase);
-    FPays = chaine(u"PAYS");
-    FFixe = chaine(u"FIXE");
+    c.Lier(*this, u"PAYS", FPays, u"FIXE", FFixe);
     FPortable = c.Exporter<TChampExportPortableOV>(*this, u"PORTABLE", false);
     FIndicTel = c.Exporter<TChampExportPortableOV>(*this, u"PORTINDIC", false);
-    FNumNation = chaine(u"NUMERONATI");
-    FRedoublant = c.Champ<TChampExportBoolean>(*this, u"REDOUBLANT");
-    FCursus = chaine(u"CURSUS");
+    c.Lier(*this, u"NUMERONATI", FNumNation, u"REDOUBLANT", FRedoublant, u"CURSUS", FCursus);
     FAdmission = c.Exporter<TChampExportAdmissionOV>(*this, u"MODEADMISS", false, FXiBase);
     FIdCnx = chaine(u"IdCnx");
     FFamilles =
@@ -394,34 +387,21 @@ void TImportEleve::DeclarerChamps() {
     TImportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesEleve();
     const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampImportString>(*this, ANom); };
-    const auto telephone = [&](const char16_t* ANom) { return c.Champ<TChampImportTelephone>(*this, ANom); };
     const bool italie = VersionItalienne();
 
     DeclarerIdentifiantOuNom(c);
     FMdp = DeclarerMotDePasse(c);
     c.DeclarerImport(*this);
-    FNewCAS = chaine(u"NEW_CAS");
-    FNewId = chaine(u"NEW_UID");
-    FIdCnx = chaine(u"IdCnx");
-    FCivilite = chaine(u"CIV");
-    FNomJF = chaine(u"NOMJF");
-    FPrenom = chaine(u"PRENOM");
-    FDateNaiss = c.Champ<TChampImportDate>(*this, u"DATEDENAIS");
-    FLieuNaiss = chaine(u"LIEUNAISS");
-    FNation = chaine(u"NATIONALIT");
+    c.Lier(*this, u"NEW_CAS", FNewCAS, u"NEW_UID", FNewId, u"IdCnx", FIdCnx, u"CIV", FCivilite, u"NOMJF",
+           FNomJF, u"PRENOM", FPrenom, u"DATEDENAIS", FDateNaiss, u"LIEUNAISS", FLieuNaiss, u"NATIONALIT",
+           FNation);
     FSexe = c.AjouterImport<TChampImportSexe>(*this, u"SEXE", false);
     FEmail = chaine(u"EMAIL");
     for (int i = 0; i < 4; ++i) FAdresse[i] = chaine(cAdressesEleve[i]);
-    FCodePostal = chaine(u"CP");
-    FVille = chaine(u"VILLE");
+    c.Lier(*this, u"CP", FCodePostal, u"VILLE", FVille);
     if (italie) FProvince = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"PROVINCE", false);
-    FPays = chaine(u"PAYS");
-    FTelFixe = telephone(u"FIXE");
-    FPortable = telephone(u"PORTABLE");
-    FNumNation = chaine(u"NUMERONATI");
-    FRedouble = c.Champ<TChampImportBoolean>(*this, u"REDOUBLANT");
-    FCursus = chaine(u"CURSUS");
-    FAdmission = chaine(u"MODEADMISS");
+    c.Lier(*this, u"PAYS", FPays, u"FIXE", FTelFixe, u"PORTABLE", FPortable, u"NUMERONATI", FNumNation,
+           u"REDOUBLANT", FRedouble, u"CURSUS", FCursus, u"MODEADMISS", FAdmission);
 
     auto code = c.Importer<TChampImportPromotionsOV>(u"CODEPROMO", false);
     auto entree = c.Importer<TChampImportListeDate>(u"DtINPROMO", false);

@@ -94,9 +94,7 @@ void TExportFamille::DeclarerChamps() {
     TExportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesFamille();
     c.DeclarerExport(*this);
-    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
-    FFamille = c.Champ<TChampExportString>(*this, u"FAMILLES");
-    FRubrique = c.Champ<TChampExportString>(*this, u"Rub");
+    c.Lier(*this, u"NUMERO", FNumero, u"FAMILLES", FFamille, u"Rub", FRubrique);
     FGenres = c.Exporter<TChampExportListeSimple>(*this, u"genres", false);
 }
 

@@ -105,11 +105,7 @@ void TExportGroupe::DeclarerChamps() {
     const TColonnesTable& c = ColonnesGroupes();
     c.DeclarerExport(*this);
     const bool eleves = GestionParEleves(FXiBase);
-    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
-    FId = c.Champ<TChampExportString>(*this, u"ID_EXT");
-    FCode = c.Champ<TChampExportString>(*this, u"CODE");
-    FNom = c.Champ<TChampExportString>(*this, u"NOM");
-    FEffSaisi = c.Champ<TChampExportInteger>(*this, u"EFF_SAISI");
+    c.Lier(*this, u"NUMERO", FNumero, u"ID_EXT", FId, u"CODE", FCode, u"NOM", FNom, u"EFF_SAISI", FEffSaisi);
     FCodeCompos = c.Exporter<TChampExportDiplomeOV>(*this, u"CODE_COMPOS", false, FXiBase);
     FNomCompos = c.Exporter<TChampExportDiplomeOV>(*this, u"NOM_COMPOS", false, FXiBase);
     if (eleves) FEffCalc = c.Exporter<TChampExportInteger>(*this, u"EFF_CALC", false);
@@ -201,8 +197,7 @@ void TImportGroupe::DeclarerChamps() {
     FNom = nom.get();
     AjouterChamp(CompositeImport(u"IDOUNOM"_qs, true, std::move(id), std::move(nom)));
     c.DeclarerImport(*this);
-    FNewId = c.Champ<TChampImportString>(*this, u"NEW_ID");
-    FCode = c.Champ<TChampImportString>(*this, u"CODE");
+    c.Lier(*this, u"NEW_ID", FNewId, u"CODE", FCode);
     FEffectif = c.AjouterImport<TChampImportInteger>(*this, u"EFF_SAISI", false, 0, 99999, 0);
     auto code = c.ImporterAvecLargeur<TChampImportDiplomeOV>(u"CODE_COMPOS", false);
     auto nomCompos = c.ImporterAvecLargeur<TChampImportDiplomeOV>(u"NOM_COMPOS", true);

@@ -69,14 +69,8 @@ void TExportLogisticien::DeclarerChamps() {
     TExportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesLogisticien();
     c.DeclarerExport(*this);
-    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
-    FCivilite = c.Champ<TChampExportString>(*this, u"CIVILITE");
-    FNom = c.Champ<TChampExportString>(*this, u"NOM");
-    FPrenom = c.Champ<TChampExportString>(*this, u"PRENOM");
-    FCAS = c.Champ<TChampExportString>(*this, u"CAS");
-    FEmail = c.Champ<TChampExportString>(*this, u"EMAIL");
-    FFixe = c.Champ<TChampExportString>(*this, u"FIXE");
-    FMobile = c.Champ<TChampExportString>(*this, u"MOBILE");
+    c.Lier(*this, u"NUMERO", FNumero, u"CIVILITE", FCivilite, u"NOM", FNom, u"PRENOM", FPrenom, u"CAS", FCAS,
+           u"EMAIL", FEmail, u"FIXE", FFixe, u"MOBILE", FMobile);
     FSalles = c.Exporter<TChampExportListeSimple>(*this, u"Salles", false);
 }
 
@@ -153,11 +147,8 @@ void TImportLogisticien::DeclarerChamps() {
     AjouterChamp(
         TChampImportExport::CreateComposite<TChampImportComposite>(std::move(idOuNom), u"IdOuNom"_qs, true));
     c.DeclarerImport(*this);
-    FCivil = c.Champ<TChampImportString>(*this, u"CIVILITE");
-    FNewCAS = c.Champ<TChampImportString>(*this, u"NewCAS");
-    FEmail = c.Champ<TChampImportString>(*this, u"EMAIL");
-    FFixe = c.Champ<TChampImportTelephone>(*this, u"FIXE");
-    FMobile = c.Champ<TChampImportTelephone>(*this, u"MOBILE");
+    c.Lier(*this, u"CIVILITE", FCivil, u"NewCAS", FNewCAS, u"EMAIL", FEmail, u"FIXE", FFixe, u"MOBILE",
+           FMobile);
     FSalles = c.AjouterImportAvecLargeur<TChampImportSalles>(*this, u"Salles", false);
 }
 

@@ -118,10 +118,7 @@ void TExportMatiere::DeclarerChamps() {
     TExportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesMatieres();
     c.DeclarerExport(*this);
-    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
-    FLibLong = c.Champ<TChampExportString>(*this, u"LIBLONG");
-    FMHJ = c.Champ<TChampExportDureeOV>(*this, u"MHJ");
-    FMHH = c.Champ<TChampExportDureeOV>(*this, u"MHH");
+    c.Lier(*this, u"NUMERO", FNumero, u"LIBLONG", FLibLong, u"MHJ", FMHJ, u"MHH", FMHH);
     // The subject's root: its members are the subject's own columns.
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"MATIERE"_qs));
     FFamilles =
@@ -189,9 +186,7 @@ void TImportMatiere::DeclarerChamps() {
     FLibelle = libelle.get();
     AjouterChamp(CompositeImport(u"NOM"_qs, true, std::move(id), std::move(libelle)));
     c.DeclarerImport(*this);
-    FNewIdent = c.Champ<TChampImportString>(*this, u"NOUVEL_ID");
-    FCode = c.Champ<TChampImportString>(*this, u"CODE");
-    FLibLong = c.Champ<TChampImportString>(*this, u"LIBLONG");
+    c.Lier(*this, u"NOUVEL_ID", FNewIdent, u"CODE", FCode, u"LIBLONG", FLibLong);
     FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"FAMILLES", false,
                                                        TypeGenreFamilles::GF_Matieres, FXiBase);
     FMHJ = c.AjouterImport<TChampImportDureeOV>(*this, u"MHJ", false, FXiBase);

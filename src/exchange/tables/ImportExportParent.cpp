@@ -75,19 +75,10 @@ void TExportParent::DeclarerChamps() {
     const TColonnesTable& c = ColonnesParent();
     c.DeclarerExport(*this);
     const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampExportString>(*this, ANom); };
-    FNumero = chaine(u"NUMERO");
-    FCivilite = chaine(u"Civilite");
-    FNom = chaine(u"Nom");
-    FPrenom = chaine(u"Prenom");
+    c.Lier(*this, u"NUMERO", FNumero, u"Civilite", FCivilite, u"Nom", FNom, u"Prenom", FPrenom);
     for (int i = 0; i < 4; ++i) FAdr[i] = chaine(cAdresses[i]);
-    FCP = chaine(u"CP");
-    FVille = chaine(u"Ville");
-    FPays = chaine(u"Pays");
-    FEmail = chaine(u"Email");
-    FFixe = chaine(u"Fixe");
-    FBureau = chaine(u"Bureau");
-    FSMS = c.Champ<TChampExportBoolean>(*this, u"SMS");
-    FCourrier = c.Champ<TChampExportBoolean>(*this, u"Courrier");
+    c.Lier(*this, u"CP", FCP, u"Ville", FVille, u"Pays", FPays, u"Email", FEmail, u"Fixe", FFixe, u"Bureau",
+           FBureau, u"SMS", FSMS, u"Courrier", FCourrier);
     FProfession = c.Exporter<TChampExportProfessionOV>(*this, u"Profession", false, FXiBase);
     FSituation = c.Exporter<TChampExportSituationOV>(*this, u"Situation", false, FXiBase);
     if (VersionItalienne())
@@ -162,26 +153,18 @@ void TImportParent::DeclarerChamps() {
     TImportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesParent();
     const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampImportString>(*this, ANom); };
-    const auto telephone = [&](const char16_t* ANom) { return c.Champ<TChampImportTelephone>(*this, ANom); };
     FChamps = {};
     FChamps.Nom = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"Nom", true);
     FChamps.Prenom = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"Prenom", true);
     c.DeclarerImport(*this);
-    FChamps.Civilite = chaine(u"Civilite");
-    FChamps.Profession = chaine(u"Profession");
-    FChamps.Situation = chaine(u"Situation");
+    c.Lier(*this, u"Civilite", FChamps.Civilite, u"Profession", FChamps.Profession, u"Situation",
+           FChamps.Situation);
     for (int i = 0; i < 4; ++i) FChamps.Adresse[i] = chaine(cAdresses[i]);
-    FChamps.CodePostal = chaine(u"CP");
-    FChamps.Ville = chaine(u"Ville");
+    c.Lier(*this, u"CP", FChamps.CodePostal, u"Ville", FChamps.Ville);
     if (VersionItalienne())
         FChamps.Province = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"Province", false);
-    FChamps.Pays = chaine(u"Pays");
-    FChamps.Email = chaine(u"Email");
-    FChamps.TelFixe = telephone(u"Fixe");
-    FChamps.Portable = telephone(u"Portable");
-    FChamps.Bureau = telephone(u"Bureau");
-    FChamps.SMS = c.Champ<TChampImportBoolean>(*this, u"SMS");
-    FChamps.Courrier = c.Champ<TChampImportBoolean>(*this, u"Courrier");
+    c.Lier(*this, u"Pays", FChamps.Pays, u"Email", FChamps.Email, u"Fixe", FChamps.TelFixe, u"Portable",
+           FChamps.Portable, u"Bureau", FChamps.Bureau, u"SMS", FChamps.SMS, u"Courrier", FChamps.Courrier);
 }
 
 uint32_t TImportParent::TrouverOuCreer(bool& ACree) {

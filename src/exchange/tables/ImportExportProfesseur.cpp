@@ -167,23 +167,11 @@ void TExportProfesseur::DeclarerChamps() {
     const TColonnesTable& c = ColonnesProfesseur();
     c.DeclarerExport(*this);
     const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampExportString>(*this, ANom); };
-    const auto duree = [&](const char16_t* ANom) { return c.Champ<TChampExportDureeOV>(*this, ANom); };
-    FNumero = chaine(u"NUMERO");
-    FNomJF = chaine(u"NOMJEUNEFILLE");
-    FEmail = chaine(u"EMAIL");
-    FDDN = c.Champ<TChampExportDate>(*this, u"DATENAIS");
+    c.Lier(*this, u"NUMERO", FNumero, u"NOMJEUNEFILLE", FNomJF, u"EMAIL", FEmail, u"DATENAIS", FDDN);
     for (int i = 0; i < 4; ++i) FAdr[i] = chaine(cAdressesProfesseur[i]);
-    FCP = chaine(u"CODEPOSTAL");
-    FVille = chaine(u"VILLE");
-    FPays = chaine(u"PAYS");
-    FFixe = chaine(u"TEL");
-    FIdCnx = chaine(u"IDCnX");
-    FApport = duree(u"APPORT");
-    FMHJ = duree(u"MHJ");
-    FMHH = duree(u"MHH");
-    FTotal = duree(u"TOTAL");
-    FPond = duree(u"POND");
-    FEcart = duree(u"ECART");
+    c.Lier(*this, u"CODEPOSTAL", FCP, u"VILLE", FVille, u"PAYS", FPays, u"TEL", FFixe, u"IDCnX", FIdCnx,
+           u"APPORT", FApport, u"MHJ", FMHJ, u"MHH", FMHH, u"TOTAL", FTotal, u"POND", FPond, u"ECART",
+           FEcart);
     // The roots of the teacher's, subjects' and promotions' own columns.
     FProf = AjouterChamp(std::make_unique<TChampExportEnseignants>(u"PROF"_qs));
     FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"MATIERE"_qs));
@@ -288,24 +276,13 @@ void TImportProfesseur::DeclarerChamps() {
     const auto chaine = [&](const char16_t* ANom) { return c.Champ<TChampImportString>(*this, ANom); };
     DeclarerIdentifiantOuNom(c);
     c.DeclarerImport(*this);
-    FNewCAS = chaine(u"NEW_CAS");
-    FNewId = chaine(u"NEW_UID");
-    FCode = chaine(u"CODE");
-    FCivil = chaine(u"CIVILITE");
-    FNomJF = chaine(u"NOMJEUNEFILLE");
-    FPrenom = chaine(u"PRENOM");
-    FEmail = chaine(u"EMAIL");
-    FDDN = c.Champ<TChampImportDate>(*this, u"DATENAIS");
+    c.Lier(*this, u"NEW_CAS", FNewCAS, u"NEW_UID", FNewId, u"CODE", FCode, u"CIVILITE", FCivil,
+           u"NOMJEUNEFILLE", FNomJF, u"PRENOM", FPrenom, u"EMAIL", FEmail, u"DATENAIS", FDDN);
     for (int i = 0; i < 4; ++i) FAdr[i] = chaine(cAdressesProfesseur[i]);
-    FCP = chaine(u"CODEPOSTAL");
-    FVille = chaine(u"VILLE");
+    c.Lier(*this, u"CODEPOSTAL", FCP, u"VILLE", FVille);
     if (GetPaysDistribution() == ITALIE)
         FProvince = c.AjouterImportAvecLargeur<TChampImportString>(*this, u"PROVINCE", false);
-    FPays = chaine(u"PAYS");
-    FFixe = chaine(u"TEL");
-    FPort = chaine(u"PORTABLE");
-    FIdCnx = chaine(u"IDCnX");
-    FApport = c.Champ<TChampImportDuree>(*this, u"APPORT");
+    c.Lier(*this, u"PAYS", FPays, u"TEL", FFixe, u"PORTABLE", FPort, u"IDCnX", FIdCnx, u"APPORT", FApport);
     FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"FAMILLES", false,
                                                        TypeGenreFamilles::GF_Professeurs, FXiBase);
     FMHJ = c.AjouterImport<TChampImportDureeOV>(*this, u"MHJ", false, FXiBase);

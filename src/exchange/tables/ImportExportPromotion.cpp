@@ -240,12 +240,8 @@ void TExportPromotion::DeclarerChamps() {
     c.DeclarerExport(*this);
     const TParametresConfiguration* config = Configuration(FXiBase);
     const bool eleves = !config || config->GestionParEleves();
-    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
-    FEffSaisi = c.Champ<TChampExportInteger>(*this, u"EFF_SAISI");
-    FNbEns = c.Champ<TChampExportInteger>(*this, u"NB_ENS");
-    FMHJ = c.Champ<TChampExportDureeOV>(*this, u"MHJ");
-    FMHH = c.Champ<TChampExportDureeOV>(*this, u"MHH");
-    FCalendrier = c.Champ<TChampExportString>(*this, u"CALENDRIER");
+    c.Lier(*this, u"NUMERO", FNumero, u"EFF_SAISI", FEffSaisi, u"NB_ENS", FNbEns, u"MHJ", FMHJ, u"MHH", FMHH,
+           u"CALENDRIER", FCalendrier);
     // The promotion's root: its members are the promotion's own columns.
     FPromotion = AjouterChamp(std::make_unique<TChampExportPromotions>(u"Promotion"_qs));
     FPromotion->SetNomPromoComplet(true);
@@ -405,9 +401,7 @@ void TImportPromotion::DeclarerChamps() {
     FNomPromo = nom.get();
     AjouterChamp(CompositeImport(u"CLE"_qs, true, std::move(id), std::move(nom)));
     c.DeclarerImport(*this);
-    FNewId = c.Champ<TChampImportString>(*this, u"NEW_ID");
-    FLibLong = c.Champ<TChampImportString>(*this, u"LIBLONG");
-    FCalend = c.Champ<TChampImportString>(*this, u"CALENDRIER");
+    c.Lier(*this, u"NEW_ID", FNewId, u"LIBLONG", FLibLong, u"CALENDRIER", FCalend);
     FCodePromo = c.AjouterImportAvecLargeur<TChampImportDiplomeOV>(*this, u"CODE", false);
     FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"FAMILLES", false,
                                                        TypeGenreFamilles::GF_Classes, FXiBase);

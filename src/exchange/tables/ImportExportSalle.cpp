@@ -87,12 +87,8 @@ void TExportSalle::DeclarerChamps() {
     TExportOV::DeclarerChamps();
     const TColonnesTable& c = ColonnesSalle();
     c.DeclarerExport(*this);
-    FNumero = c.Champ<TChampExportString>(*this, u"NUMERO");
-    FIdent = c.Champ<TChampExportString>(*this, u"ID_EXT");
-    FProprio = c.Champ<TChampExportString>(*this, u"PROPRIO");
-    FCapacite = c.Champ<TChampExportInteger>(*this, u"CAPACITE");
-    FNombre = c.Champ<TChampExportInteger>(*this, u"NOMBRE");
-    FResa = c.Champ<TChampExportBoolean>(*this, u"AVECRESA");
+    c.Lier(*this, u"NUMERO", FNumero, u"ID_EXT", FIdent, u"PROPRIO", FProprio, u"CAPACITE", FCapacite,
+           u"NOMBRE", FNombre, u"AVECRESA", FResa);
     FCode = c.Exporter<TChampExportSalleOV>(*this, u"CODE", false, FXiBase);
     FNom = c.Exporter<TChampExportSalleOV>(*this, u"NOM", false, FXiBase);
     FLibLong = c.Exporter<TChampExportLibelleSalleOV>(*this, u"LIBLONG", false, FXiBase);
@@ -182,9 +178,7 @@ void TImportSalle::DeclarerChamps() {
     cle.push_back(std::move(nom));
     AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(cle), u"CLE"_qs, true));
     c.DeclarerImport(*this);
-    FNewId = c.Champ<TChampImportString>(*this, u"NEW_ID");
-    FLibLong = c.Champ<TChampImportString>(*this, u"LIBLONG");
-    FResa = c.Champ<TChampImportBoolean>(*this, u"AVECRESA");
+    c.Lier(*this, u"NEW_ID", FNewId, u"LIBLONG", FLibLong, u"AVECRESA", FResa);
     FCode = c.AjouterImportAvecLargeur<TChampImportSalle>(*this, u"CODE", false);
     FFamille = c.AjouterImport<TChampImportFamillesOV>(*this, u"FAMILLES", false,
                                                        TypeGenreFamilles::GF_Salles, FXiBase);

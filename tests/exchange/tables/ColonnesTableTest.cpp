@@ -69,6 +69,12 @@ TEST(ColonnesTable, RowsFieldsAndFileColumnsComeFromTheOneDeclaration) {
     EXPECT_EQ(c.Champ<TChampExportString>(exp, u"R1_NOM")->GetNomColonne(), u"R1NOM"_qs);
     EXPECT_NE(c.Champ<TChampExportDureeOV>(exp, u"DUREE"), nullptr);
     EXPECT_NE(c.Champ<TChampExportInteger>(exp, u"NB"), nullptr);
+    TChampExportString *numero = nullptr, *nom = nullptr;
+    TChampExportInteger* nb = nullptr;
+    c.Lier(exp, u"NUMERO", numero, u"NOM", nom, u"NB", nb);
+    EXPECT_EQ(numero, exp.GetChamp(0));
+    EXPECT_EQ(nom, exp.GetChamp(1));
+    EXPECT_EQ(nb, exp.GetChamp(2));
 
     TImportEssai imp;
     imp.DeclarerChamps();
