@@ -34,7 +34,7 @@ TListeViewImportExportChamps TColonnesTable::Vue() const {
 const TColonnesTable::TColonne& TColonnesTable::Colonne(QStringView ANom) const {
     for (const TColonne& c : FColonnes)
         if (c.Nom == ANom) return c;
-    throw Exception(u"Colonne non déclarée : "_qs + ANom.toString());
+    throw Exception(LoadResString(ColonnesTable_RS_NonDeclaree), {ANom.toString()});
 }
 
 std::unique_ptr<TChampExport> TColonnesTable::NouvelExport(const TColonne& c, TBaseXiOV* ABase) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -20,6 +21,10 @@
 #include "foundation/runtime/ResourceString.h"
 
 namespace orv {
+
+// A pair naming a column its table does not declare, or asking a field of another kind.
+ORV_RESOURCESTRING(ColonnesTable_RS_NonDeclaree, u"Colonne non déclarée : %s");
+ORV_RESOURCESTRING(ColonnesTable_RS_AutreGenre, u"La colonne %s n'a pas de champ de ce genre");
 
 // The field a column gets without its pair's help; Aucun: none, or one the pair makes.
 // Duree: in the base's time slots on export, as a duration on import.
@@ -54,7 +59,7 @@ public:
     template <class T>
     T* Champ(const TImportExport& ATable, QStringView ANom) const {
         if (auto* r = dynamic_cast<T*>(ATable.RechercherChampParNom(Colonne(ANom).Nom))) return r;
-        throw Exception(u"Colonne sans champ de ce genre : "_qs + ANom.toString());
+        throw Exception(LoadResString(ColonnesTable_RS_AutreGenre), {ANom.toString()});
     }
     // Points each field of a pair at the one made for its column, of its own type:
     // Lier(table, u"A", FA, u"B", FB, ...).
@@ -117,7 +122,7 @@ private:
     template <class T, class C>
     static std::unique_ptr<T> Garder(std::unique_ptr<C> AChamp, QStringView ANom) {
         if (!dynamic_cast<T*>(AChamp.get()))
-            throw Exception(u"Colonne sans champ de ce genre : "_qs + ANom.toString());
+            throw Exception(LoadResString(ColonnesTable_RS_AutreGenre), {ANom.toString()});
         return std::unique_ptr<T>(static_cast<T*>(AChamp.release()));
     }
 

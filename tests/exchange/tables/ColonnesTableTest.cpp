@@ -122,7 +122,12 @@ TEST(ColonnesTable, AnUndeclaredNameOrAnotherKindRaises) {
     exp.DeclarerChamps();
     TImportEssai imp;
     imp.DeclarerChamps();
-    EXPECT_THROW(c.Largeur(u"ABSENT"), Exception);
+    try {
+        c.Largeur(u"ABSENT");
+        ADD_FAILURE() << "an undeclared column was found";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Colonne non déclarée : ABSENT"_qs);
+    }
     EXPECT_THROW(c.Exporter<TChampExportString>(exp, u"ABSENT", false), Exception);
     EXPECT_THROW(c.Champ<TChampExportBoolean>(exp, u"NOM"), Exception);
     // Declared, but made by the pair: no field until it makes it.
