@@ -71,7 +71,6 @@ TClientSmtp::TClientSmtp(const TypeParametresSmtp& AParametres, Ref<IAttenteReto
       FSocket(std::make_unique<platform::SocketTcp>()),
       FAttente(AAttente ? std::move(AAttente) : CreerAttenteRetourAsynchrone()) {
     FSessionTLS.SetOptions({FParametres.FichierAutoriteTls, FParametres.FichierCertificatClient});
-    FReveil.setSingleShot(true);
     IAttenteRetourAsynchrone* attente = FAttente.get();
     FSocket->OnConnecte = [attente] { attente->Reveiller(); };
     FSocket->OnLecture = [attente] { attente->Reveiller(); };
@@ -103,6 +102,11 @@ void TClientSmtp::VerifierTls(bool AOk) {
         throw CreerExceptionTLS(FSessionTLS.DerniereErreur());
 }
 
+void TClientSmtp::Tick(IMinuterie& AMinuterie) {
+    AMinuterie.SetActif(false);
+    FAttente->Reveiller();
+}
+
 void TClientSmtp::Interrompre() {
     FInterrompu = true;
     FAttente->Interrompre();
@@ -120,10 +124,13 @@ void TClientSmtp::AttendreDonnees(const QElapsedTimer& ADebut) {
     if (FParametres.TimeOut != 0) {
         const int64_t reste = int64_t(FParametres.TimeOut) - ADebut.elapsed();
         if (reste < 0) throw Exception(ClientSmtp_RS_DelaiDepasse);
-        FReveil.start(int(reste) + 1);
+        // Precise: a wake-up before the time is up would only wait again.
+        if (!FReveil) FReveil = MinuteriesSysteme().CreerMinuterie(0, *this, TPrecisionMinuterie::Precise);
+        FReveil->SetIntervalle(int32_t(reste) + 1);
+        FReveil->SetActif(true);
     }
     FAttente->Attendre();
-    FReveil.stop();
+    if (FReveil) FReveil->SetActif(false);
     leverErreurs();
 }
 

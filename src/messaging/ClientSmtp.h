@@ -9,11 +9,11 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <memory>
 
 #include "foundation/application/AttenteRetourAsynchrone.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/runtime/Traces.h"
 #include "messaging/ParametresSmtp.h"
 #include "platform/Sockets.h"
@@ -58,7 +58,7 @@ bool EstAdresseInterne(const QString& AAdresse);
 // The exception a failed TLS step raises.
 Exception CreerExceptionTLS(const platform::ErreurTls& AErreur);
 
-class TClientSmtp {
+class TClientSmtp : private IEcouteurMinuterie {
 public:
     // Without a wait object the client makes its own: the socket's events still need the
     // loop. Raises "Les paramètres d'envoi des e-mails sont incomplets." for incomplete
@@ -113,6 +113,8 @@ private:
     void VerifierInterruption() const;
     void Tracer(const QString& ATexte) const;
     void VerifierTls(bool AOk);
+    // The reply's time is up: the wait step returns, and the caller sees the delay passed.
+    void Tick(IMinuterie& AMinuterie) override;
 
     TCustomTraceur* FTraceur;
     TypeParametresSmtp FParametres;
@@ -124,7 +126,7 @@ private:
     bool FInterrompu = false;
     bool FFerme = false;  // the peer ended the link
     Ref<IAttenteRetourAsynchrone> FAttente;
-    QTimer FReveil;  // wakes a wait step when the reply's time is up
+    std::unique_ptr<IMinuterie> FReveil;  // wakes a wait step when the reply's time is up
     int64_t FOctetsEnvoyes = 0;
 };
 

@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <thread>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
+#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/settings/DocumentXml.h"
 #include "foundation/settings/FormateurXml.h"
 #include "messaging/ServicesWeb.h"
@@ -462,6 +465,28 @@ QString TThreadInfosDynamiques::DemanderInfos(const TypeDemandeInfosDynamiques& 
     return TServicesWeb::Appeler(AUrl, QStringLiteral("DemanderInfosDynamiques"), demande);
 }
 
+namespace {
+
+using TTelechargement =
+    std::pair<std::shared_ptr<TThreadInfosDynamiques::TControle>, std::unique_ptr<TTacheDeFond>>;
+
+// The downloads handed to the pool, on the main thread. A download's handle is kept here
+// rather than by the work: the last owner of the handle waits for the work, which it may
+// not do from the work's own thread. Never destroyed, so the program's end does not wait
+// for a download; one that ended is let go at the next start.
+std::vector<TTelechargement>& Telechargements() {
+    static auto* t = new std::vector<TTelechargement>;
+    return *t;
+}
+
+void OublierTelechargementsFinis() {
+    auto& t = Telechargements();
+    t.erase(std::remove_if(t.begin(), t.end(), [](const TTelechargement& e) { return e.first->Fini.load(); }),
+            t.end());
+}
+
+}  // namespace
+
 std::shared_ptr<TThreadInfosDynamiques::TControle> TThreadInfosDynamiques::Lancer(
     const TypeDemandeInfosDynamiques& AInfosDemande, const QString& AUrl,
     std::function<void(const QString&)> AFin) {
@@ -470,7 +495,8 @@ std::shared_ptr<TThreadInfosDynamiques::TControle> TThreadInfosDynamiques::Lance
     const QString url = AUrl.isEmpty() ? TServicesWeb::UrlInfosDynamiques() : AUrl;
     const QString jeton = TServicesWeb::JetonInfosDynamiques();
     const QString nomCache = TInfosDynamiques::GetNomFichierCache();
-    std::thread([controle, demande = AInfosDemande, url, jeton, nomCache, fin = std::move(AFin)]() mutable {
+    auto travail = [controle, demande = AInfosDemande, url, jeton, nomCache,
+                    fin = std::move(AFin)]() mutable {
         QString reponse;
         try {
             reponse = DemanderInfos(demande, url, jeton, nomCache);
@@ -487,7 +513,15 @@ std::shared_ptr<TThreadInfosDynamiques::TControle> TThreadInfosDynamiques::Lance
                 Qt::QueuedConnection);
         }
         controle->Fini.store(true);
-    }).detach();
+    };
+    OublierTelechargementsFinis();
+    auto tache = TTacheDeFond::Lancer(travail);
+    // No thread free to begin it: the download runs here, as the pool's every caller may, and
+    // its end still comes through the loop.
+    if (tache->Reprendre())
+        travail();
+    else
+        Telechargements().emplace_back(controle, std::move(tache));
     return controle;
 }
 

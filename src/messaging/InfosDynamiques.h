@@ -222,8 +222,8 @@ private:
     TMenusRSS FMenus;
 };
 
-// The feed's download, on a thread of its own: reads what the cache holds, asks the
-// service, and posts the answer to the main thread, which stores it. Nothing of it
+// The feed's download, on a thread of the process's pool: reads what the cache holds, asks
+// the service, and posts the answer to the main thread, which stores it. Nothing of it
 // reaches the user as an error: any failure counts as no answer.
 class TThreadInfosDynamiques {
 public:
@@ -234,8 +234,8 @@ public:
         std::atomic<bool> Fini{false};     // the thread has ended
     };
 
-    // Starts the thread; AFin runs on the main thread with the answer text (empty when
-    // none), unless Termine was set first. An empty AUrl means the setting.
+    // Starts the download (main thread); AFin runs on the main thread with the answer text
+    // (empty when none), unless Termine was set first. An empty AUrl means the setting.
     static std::shared_ptr<TControle> Lancer(const TypeDemandeInfosDynamiques& AInfosDemande,
                                              const QString& AUrl, std::function<void(const QString&)> AFin);
     // Lets go of a running thread: it stops caring for its answer.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/settings/DocumentXml.h"
 #include "foundation/settings/FormateurXml.h"
 #include "messaging/InfosDynamiques.h"
@@ -101,6 +103,48 @@ TEST_F(InfosDynamiquesTest, DownloadSendsWhatTheCacheHoldsAndTheAnswerBecomesThe
     ASSERT_EQ(pair.Demandes().size(), 2);
     EXPECT_TRUE(pair.Demandes()[1].contains("<StyleSheetVersion>3</StyleSheetVersion>"));
     EXPECT_TRUE(pair.Demandes()[1].contains("<LastBuiltDate>2026-12-01</LastBuiltDate>"));
+}
+
+// The pool's thread runs the download; with no thread to spare its caller does, and in both
+// the end comes later through the loop, as the owner expects.
+TEST_F(InfosDynamiquesTest, DownloadEndsThroughTheLoopWhetherThePoolOrItsCallerRunsIt) {
+    test::PairWeb pair;
+    ASSERT_TRUE(pair.Pret());
+    pair.Repondre(u"DemanderInfosDynamiques"_s, Reponse("3", {{"a", "prof", 1}}).toUtf8());
+    const TypeDemandeInfosDynamiques demande{u"Orvelane"_s, u"SERVEUR"_s, u"fr"_s,
+                                             u"FR"_s,       false,        TypeVersion({9, 1, 2, 3})};
+    for (const size_t fils : {size_t(8), size_t(0)}) {
+        const size_t avant = TTacheDeFond::LimiterFils(fils);
+        bool fini = false;
+        QString reponse;
+        auto controle = TThreadInfosDynamiques::Lancer(demande, pair.Url(), [&](const QString& AReponse) {
+            reponse = AReponse;
+            fini = true;
+        });
+        EXPECT_FALSE(fini) << fils;
+        EXPECT_TRUE(test::AttendreQue([&] { return fini; })) << fils;
+        TTacheDeFond::LimiterFils(avant);
+        EXPECT_TRUE(reponse.contains(u"<guid>a</guid>"_s)) << fils << reponse.toStdString();
+        EXPECT_TRUE(test::AttendreQue([&] { return controle->Fini.load(); })) << fils;
+    }
+    EXPECT_EQ(pair.Demandes().size(), 2);
+}
+
+// The owner let go: the answer is dropped, and the download still ends.
+TEST_F(InfosDynamiquesTest, DownloadLetGoNeverCallsItsEnd) {
+    test::PairWeb pair;
+    ASSERT_TRUE(pair.Pret());
+    pair.Repondre(u"DemanderInfosDynamiques"_s, Reponse("3", {{"a", "prof", 1}}).toUtf8());
+    const TypeDemandeInfosDynamiques demande{u"Orvelane"_s, u"SERVEUR"_s, u"fr"_s,
+                                             u"FR"_s,       false,        TypeVersion({9, 1, 2, 3})};
+    bool appele = false;
+    auto controle =
+        TThreadInfosDynamiques::Lancer(demande, pair.Url(), [&](const QString&) { appele = true; });
+    TThreadInfosDynamiques::TermineEtFree(controle);
+    ASSERT_TRUE(test::AttendreQue([&] { return controle->Fini.load(); }));
+    // The end was posted before Fini was set: one turn of the loop delivers it.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(appele);
 }
 
 TEST_F(InfosDynamiquesTest, AnswerWithoutStyleKeepsTheCachedOneAndMarksOfUnlistedMessagesGo) {
