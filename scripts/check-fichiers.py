@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Lists every use of Qt's file classes under src/ outside src/platform, and fails when there
-is one.
+"""Lists every use of Qt's file classes, and of its settings files and standard folders, under
+src/ outside src/platform, and fails when there is one.
 
 Files are read, written, listed, changed and removed through platform::SystemeFichiers (or the
 foundation's TFile, TDirectory and TPath, which go through it), so that a test's file system
@@ -8,7 +8,10 @@ can fail any step of any file operation. Qt's file classes reach the disk by the
 QFile, QSaveFile, QTemporaryFile, QTemporaryDir, QDirIterator, QFileDevice, QFileInfo,
 QStorageInfo, QLockFile and QDir are left to src/platform, except QDir's pure path
 arithmetic (cleanPath, isAbsolutePath, isRelativePath, toNativeSeparators,
-fromNativeSeparators), which touches no disk. Comments and strings are not read.
+fromNativeSeparators), which touches no disk. QSettings writes its files by itself too, and
+QStandardPaths names the system's folders: an INI file is read through platform::FichierIni
+(settings through the registry), a standard folder through platform::DossierUtilisateur.
+Comments and strings are not read.
 
 Usage: check-fichiers.py [root] [--dossiers FOLDER...]
   root       the repository (defaults to the one holding this script)
@@ -30,6 +33,13 @@ CLASSES = re.compile(
 # QDir's static functions that only compute on the text of a path.
 ARITHMETIQUE = re.compile(r"\s*::\s*(cleanPath|isAbsolutePath|isRelativePath|toNativeSeparators|fromNativeSeparators)\b")
 INCLUDE_QDIR = re.compile(r"^\s*#\s*include\s*<QDir>\s*$")
+# The other Qt classes that reach the system by themselves, with the layer that stands for each.
+AUTRES = re.compile(r"\b(QSettings|QStandardPaths)\b")
+REMPLACANTS = {
+    "QSettings": "writes its files by itself: go through platform::FichierIni or the registry",
+    "QStandardPaths": "names the system's folders by itself: go through platform::DossierUtilisateur",
+}
+FICHIERS = "reaches the disk by itself: go through platform::SystemeFichiers, TFile, TDirectory or TPath"
 
 
 def load_strip_code():
@@ -57,6 +67,8 @@ def violations(path):
             if m.group(1) == "QDir" and ARITHMETIQUE.match(line, m.end()):
                 continue
             found.append((number, m.group(1)))
+        for m in AUTRES.finditer(line):
+            found.append((number, m.group(1)))
     return found
 
 
@@ -83,11 +95,11 @@ def main():
                     continue
                 path = os.path.join(folder, name)
                 for line, classe in violations(path):
-                    print(f"{os.path.relpath(path, args.root)}:{line}: {classe} reaches the disk by itself: "
-                          f"go through platform::SystemeFichiers, TFile, TDirectory or TPath")
+                    print(f"{os.path.relpath(path, args.root)}:{line}: {classe} "
+                          f"{REMPLACANTS.get(classe, FICHIERS)}")
                     total += 1
     if total:
-        print(f"{total} use(s) of Qt's file classes outside src/platform", file=sys.stderr)
+        print(f"{total} use(s) of Qt's file, settings or folder classes outside src/platform", file=sys.stderr)
         return 1
     return 0
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The file check passes on the foundation and the platform as they stand, fails on a use of
-Qt's file classes planted in a copy of the foundation and names its file and line; it lets
+Qt's file classes, QSettings or QStandardPaths planted in a copy of the foundation and names its file and line; it lets
 through QDir's path arithmetic, comments, strings and anything in the platform. Works on a
 temporary copy; the tree is never touched."""
 import os
@@ -35,6 +35,12 @@ CASES = [
     ('foundation/application', 'QTemporaryDir d;', False),
     ('foundation/application', 'auto* f = qobject_cast<QFileDevice*>(flux);', False),
     ('foundation/types', '#include <QFileInfo>', False),
+    ('foundation/settings', 'QSettings ini(c, QSettings::IniFormat);', False),
+    ('foundation/settings', '#include <QSettings>', False),
+    ('foundation/runtime', 'const QString d = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);', False),
+    ('foundation/application', '#include <QStandardPaths>', False),
+    ('foundation/runtime', '// QSettings and QStandardPaths are the platform\'s', True),
+    ('platform', 'QSettings ini(c, QSettings::IniFormat);', True),
     ('foundation/runtime', 'const QString p = QDir::cleanPath(c) + QDir::toNativeSeparators(c);', True),
     ('foundation/runtime', 'const bool a = QDir::isAbsolutePath(c) || QDir :: isRelativePath(c);', True),
     ('foundation/runtime', '#include <QDir>', True),

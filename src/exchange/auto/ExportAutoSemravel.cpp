@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QSettings>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -20,6 +19,7 @@
 #include "model/planning/Etablissement.h"
 #include "model/schema/BaseXiOV.h"
 #include "platform/CodePage.h"
+#include "platform/FichierIni.h"
 #include "platform/Fichiers.h"
 #include "platform/Zip.h"
 
@@ -333,9 +333,9 @@ bool TExportSemravelAutomatiqueOV::ExporterVersDossier(TBaseXiOV& ABase,
 Ref<ICollectionFluxImportExport> TExportSemravelAutomatiqueOV::PreparerExportSemravel(
     TBaseXiOV& ABase, const QString& ACheminBase, const TParametresExportAutoSemravel& AParametres,
     const QString& AFichierIni, const QString& ASuffixe, bool ASansQuestion) {
-    QSettings ini(AFichierIni, QSettings::IniFormat);
-    const QString cle = u"Section"_qs + (ASuffixe.isEmpty() ? u"Semravel"_qs : ASuffixe) + u'/' + cCleNomBase;
-    const QString enregistre = ini.value(cle, cAucuneInfo).toString();
+    platform::FichierIni ini(AFichierIni);
+    const QString section = u"Section"_qs + (ASuffixe.isEmpty() ? u"Semravel"_qs : ASuffixe);
+    const QString enregistre = ini.Lire(section, cCleNomBase, cAucuneInfo);
     if (!ASansQuestion && !ServeurEnEcoute() && AParametres.Actif && enregistre != cAucuneInfo &&
         enregistre != ACheminBase &&
         // Nobody there to answer: "no", which switches the automatic export off.
@@ -352,8 +352,10 @@ Ref<ICollectionFluxImportExport> TExportSemravelAutomatiqueOV::PreparerExportSem
                 });
         return {};
     }
-    ini.setValue(cle, ACheminBase);
-    ini.sync();
+    ini.Ecrire(section, cCleNomBase, ACheminBase);
+    // The record only tells the next run whether the base moved: an export is not refused
+    // for a settings file that could not be written.
+    ini.Enregistrer();
     TListeGroupesEtCompositions groupes;
     TExportTablesSemravel exportation(ABase);
     Ref<ICollectionFluxImportExport> collection = exportation.ExporterVersFlux(groupes, Horloge());

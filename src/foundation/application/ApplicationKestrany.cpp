@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QThread>
 #include <thread>
 
@@ -15,6 +14,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "platform/DossiersStandard.h"
 #include "platform/Fichiers.h"
 #include "platform/SignalPipe.h"
 
@@ -403,7 +403,7 @@ QString TApplicationKestrany::GetRepertoireDonnees() {
         systeme.CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur);
         return AvecSeparateur(dossier);
     }
-    QString racine = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QString racine = platform::DossierUtilisateur(platform::DossierStandard::Donnees);
     if (racine.isEmpty()) racine = platform::DossierTemporaire();
     systeme.CreerDossiers(racine, platform::cDroitsDossierPrive, erreur);
     return SousDossierApplication(racine, platform::cDroitsDossierPrive);

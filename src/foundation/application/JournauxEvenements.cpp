@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QStandardPaths>
 #include <cerrno>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Extensions.h"
+#include "platform/DossiersStandard.h"
 #include "platform/Fichiers.h"
 #include "platform/Shell.h"
 
@@ -152,7 +152,7 @@ namespace {
 
 QString DossierDonneesParDefaut() {
     if (IContexteProcessus* contexte = ContexteProcessus()) return contexte->RepertoireDonnees();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return platform::DossierUtilisateur(platform::DossierStandard::DonneesApplication);
 }
 
 }  // namespace

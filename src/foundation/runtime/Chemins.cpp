@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include "foundation/runtime/CorrespondanceMasque.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
+#include "platform/DossiersStandard.h"
 #include "platform/Fichiers.h"
 #include "platform/FichiersSousDossier.h"
 #include "platform/FluxFichier.h"
@@ -486,32 +486,32 @@ int TDirectory::AllFilesCount(QStringView path, QStringView filtre, bool avecSou
 }
 
 QString TDirectory::SpecialFolder(int csidlFolder) {
-    QStandardPaths::StandardLocation emplacement;
+    using platform::DossierStandard;
+    DossierStandard genre;
     switch (csidlFolder) {
         case 0x00:
-            emplacement = QStandardPaths::DesktopLocation;
+            genre = DossierStandard::Bureau;
             break;
         case 0x05:
-            emplacement = QStandardPaths::DocumentsLocation;
+            genre = DossierStandard::Documents;
             break;
         case 0x1A:
-            emplacement = QStandardPaths::GenericConfigLocation;
+            genre = DossierStandard::Configuration;
             break;
         case 0x1C:
-            emplacement = QStandardPaths::GenericDataLocation;
+            genre = DossierStandard::Donnees;
             break;
         case 0x23: {
-            const QStringList communs =
-                QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+            const QStringList communs = platform::DossiersDuGenre(DossierStandard::Donnees);
             return communs.size() > 1 ? communs.last() : QString();
         }
         case 0x27:
-            emplacement = QStandardPaths::PicturesLocation;
+            genre = DossierStandard::Images;
             break;
         default:
             return {};
     }
-    return QStandardPaths::writableLocation(emplacement);
+    return platform::DossierUtilisateur(genre);
 }
 
 QString TDirectory::DeleteDirectoryUnauthorizedChar(QStringView directoryName) {

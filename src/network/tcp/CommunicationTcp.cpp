@@ -1,7 +1,6 @@
 #include "network/tcp/CommunicationTcp.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
 #include <QtEndian>
 #include <algorithm>
 
@@ -9,6 +8,7 @@
 #include "foundation/settings/KxRegistre.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/TraceSimple.h"
+#include "platform/DossiersStandard.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
@@ -469,7 +469,7 @@ QString TCommunicationTcp::FichierTraceDebug(const QString& aSuffixe) {
         dossier = contexte->RepertoireDonnees();
         programme = contexte->NomDuProgramme();
     } else {
-        dossier = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        dossier = platform::DossierUtilisateur(platform::DossierStandard::DonneesLocalesApplication);
         programme = QCoreApplication::applicationName();
         // A trace is the program's user's alone, and so is its folder.
         int erreur = 0;

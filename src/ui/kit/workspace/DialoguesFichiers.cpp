@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QIdentityProxyModel>
 #include <QScreen>
-#include <QStandardPaths>
 #include <new>
 
 #include "foundation/runtime/Chemins.h"
@@ -16,6 +15,7 @@
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "platform/DossiersStandard.h"
 #include "platform/Fichiers.h"
 #include "platform/Shell.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"
@@ -516,8 +516,9 @@ bool TKXDialogueFichiers::EnregistrerLesFichiersDans(QString& ANomRepertoire, co
 }
 
 QString TKXDialogueFichiers::RepertoireFichierLocalParDefaut(const QString& ATypeFichier) {
-    QString base = ContexteProcessus() ? ContexteProcessus()->RepertoireDonnees()
-                                       : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString base = ContexteProcessus()
+                       ? ContexteProcessus()->RepertoireDonnees()
+                       : platform::DossierUtilisateur(platform::DossierStandard::DonneesApplication);
     QString type;
     for (QChar c : ATypeFichier.toUpper())
         if (c >= u'A' && c <= u'Z') type += c;
