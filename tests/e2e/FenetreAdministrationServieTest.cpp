@@ -732,13 +732,13 @@ std::vector<int> EnseignantsNommes(const QString& AChemin, const QStringList& AN
 struct TReponsesInformations {
     TAffichageX& X;
     TLancementServeur& L;
+    const QString Titre = u"Information - Orvelane 2012"_qs;
     void Repondre() {
         L.Erreurs += L.Serveur.readAllStandardError();
-        const QString titre = u"Information - Orvelane 2012"_qs;
-        const std::optional<QRect> boite = X.Fenetre(titre);
+        const std::optional<QRect> boite = X.Fenetre(Titre);
         if (!boite) return;
         X.Cliquer(boite->bottomRight() + QPoint(-45, -26));
-        AttendreQue([&] { return !X.Fenetre(titre); }, 10000);
+        AttendreQue([&] { return !X.Fenetre(Titre); }, 10000);
     }
     // SIGTERM, the boxes the stop shows answered; the server's status, -1 when it did not end.
     int Arreter() {
@@ -884,15 +884,20 @@ TEST(FenetreAdministrationServie, TeachersImportedFromTheToolsMenuAreReadBackAft
     // The server again, on the copy saved.
     ASSERT_TRUE(QFile::remove(l.Base));
     ASSERT_TRUE(QFile::copy(copie, l.Base));
-    // Its read reports the teachers without a civility: answered as it shows.
-    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur("-> EnCoursDActivation"));
+    // Its first write reports the teachers without a civility, in a box that holds nobody up:
+    // the planning goes in service and a client is served while it shows, then it is answered.
+    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur("-> EnCoursDeConnexion"));
+    ASSERT_TRUE(AttendreQue([&] { return bool(x.Fenetre(informations.Titre)); }, 60000))
+        << l.Erreurs.toStdString();
+    EXPECT_TRUE(attendreTrace("-> ServeurActif", 0)) << l.Erreurs.toStdString();
+    EXPECT_TRUE(l.Client(u"services"_qs).contains("logged in as")) << l.Erreurs.toStdString();
+    EXPECT_TRUE(x.Fenetre(informations.Titre)) << "the report was closed before it was answered";
     ASSERT_TRUE(AttendreQue(
         [&] {
             informations.Repondre();
-            return l.Erreurs.contains("-> ServeurActif");
+            return !x.Fenetre(informations.Titre);
         },
-        60000))
-        << l.Erreurs.toStdString();
+        60000));
     const QString servie = l.Dossier.filePath(u"Servie.orv"_qs);
     ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(servie));
     erreurs = nullptr;
