@@ -905,3 +905,76 @@ TEST(FenetreAdministrationServie, TeachersImportedFromTheToolsMenuAreReadBackAft
     EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
     EXPECT_EQ(informations.Arreter(), 0) << l.Erreurs.toStdString();
 }
+
+namespace {
+
+// The bounds of the pixels that differ between two grabs of one size, within ADans.
+QRect ZoneChangee(const QImage& A, const QImage& B, const QRect& ADans) {
+    QRect zone;
+    const QRect r = ADans & A.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y)) zone |= QRect(x, y, 1, 1);
+    return zone;
+}
+
+}  // namespace
+
+// Each menu of the menu bar, opened from the keyboard as a person goes along the bar: it
+// drops under the bar in the skin's light ground, its items written dark on it, one after the
+// other, none black.
+TEST(FenetreAdministrationServie, EveryMenuOfTheMenuBarOpensLegibly) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    QImage fenetre;
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(AttendreQue([&] {
+        fenetre = x.Grab(fichier);
+        return bool(verrou = TAffichageX::Centre(fenetre, qRgb(0, 160, 0)));
+    }));
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    // Serveur, Outils, Préférences, Internet, Assistance: the first opened by Alt then Down,
+    // each next by Right.
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"alt"_qs}));
+    // The band of a menu's first items, under the bar and left of the padlock: nothing else
+    // there changes while the planning is served (right of the padlock the lock delay's panel
+    // may count down, below it a field's caret blinks).
+    const QRect premiers(0, verrou->y() - 200, verrou->x() - 20, 40);
+    QRect precedente;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(x.Taper({u"key"_qs, i == 0 ? u"Down"_qs : u"Right"_qs}));
+        QImage menu, avant;
+        QRect zone;
+        // Drawn whole: two grabs in a row agree, and the band changed under another menu.
+        ASSERT_TRUE(AttendreQue([&] {
+            avant = menu;
+            menu = x.Grab(fichier);
+            if (menu.isNull() || avant.isNull() || menu != avant) return false;
+            zone = ZoneChangee(fenetre, menu, premiers);
+            return zone.width() >= 100 && zone.height() >= 20 && zone.left() != precedente.left();
+        })) << zone.x()
+            << ',' << zone.y() << ' ' << zone.width() << 'x' << zone.height();
+        menu.save(captures.filePath(u"bureau_menu_%1.png"_qs.arg(i + 1)));
+        // Each further menu opens right of the one before.
+        if (i > 0) EXPECT_GT(zone.left(), precedente.left());
+        precedente = zone;
+        int sombres = 0, texte = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int xx = zone.left(); xx <= zone.right(); ++xx) {
+                const int gris = qGray(menu.pixel(xx, y));
+                sombres += gris < 60;
+                texte += gris < 140;
+            }
+        const int aire = zone.width() * zone.height();
+        EXPECT_LT(sombres, aire / 4) << "a dark menu";
+        EXPECT_GT(texte, 60) << "no text on the menu";
+    }
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
