@@ -119,6 +119,17 @@ public:
                      valeurs.value(u"HEIGHT"_qs));
     }
 
+    // The name of the window that has the keyboard focus; empty when none could be read.
+    QString FenetreActive() const {
+        QProcess outil;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_qs, Affichage);
+        outil.setProcessEnvironment(env);
+        outil.start(u"xdotool"_qs, {u"getactivewindow"_qs, u"getwindowname"_qs});
+        if (!outil.waitForFinished(30000) || outil.exitCode() != 0) return {};
+        return QString::fromUtf8(outil.readAllStandardOutput()).trimmed();
+    }
+
     QProcess Serveur, Gestionnaire;
     QString Affichage;
 };
@@ -976,5 +987,81 @@ TEST(FenetreAdministrationServie, EveryMenuOfTheMenuBarOpensLegibly) {
     }
     ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
     ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+// The tools menu's text export and the sibling product's export, opened from the keyboard as a
+// person does: each dialog shows whole on the screen, in light colours with its texts, and
+// takes the keyboard focus; Escape closes it.
+TEST(FenetreAdministrationServie, TheExportDialogsOfTheToolsMenuShowWholeWithTheFocus) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    ASSERT_TRUE(AttendreQue([&] { return bool(TAffichageX::Centre(x.Grab(fichier), qRgb(0, 160, 0))); }));
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    const struct {
+        const char* Nom;
+        QStringList Touches;  // after Outils is open, its first item highlighted
+    } dialogues[] = {
+        // Down skips "Import/Export", disabled: the text import, then the text export.
+        {"texte", {u"Down"_qs, u"Down"_qs, u"Return"_qs}},
+        // The sibling product's submenu, past the SQL and iCal exports.
+        {"semravel", {u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Right"_qs, u"Return"_qs}},
+    };
+    for (const auto& d : dialogues) {
+        SCOPED_TRACE(d.Nom);
+        l.Erreurs += l.Serveur.readAllStandardError();
+        const int avant = int(l.Erreurs.count("Dialogue : \""));
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"alt"_qs}));
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"Right"_qs, u"Down"_qs}));
+        for (const QString& touche : d.Touches)
+            ASSERT_TRUE(x.Taper({u"key"_qs, u"--delay"_qs, u"150"_qs, touche}));
+        ASSERT_TRUE(AttendreQue(
+            [&] {
+                l.Erreurs += l.Serveur.readAllStandardError();
+                return int(l.Erreurs.count("Dialogue : \"")) > avant;
+            },
+            60000))
+            << l.Erreurs.toStdString();
+        const qsizetype debut = l.Erreurs.lastIndexOf("Dialogue : \"") + 12;
+        const QString titre = QString::fromUtf8(l.Erreurs.mid(debut, l.Erreurs.indexOf('"', debut) - debut));
+        std::optional<QRect> g;
+        ASSERT_TRUE(AttendreQue([&] { return bool(g = x.Fenetre(titre)); })) << titre.toStdString();
+        // Whole on the screen, and of a dialog's size.
+        EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(*g)) << g->x() << ',' << g->y() << ' ' << g->width();
+        EXPECT_GE(g->width(), 300);
+        EXPECT_GE(g->height(), 150);
+        // The window manager names it with the program's name after the title.
+        EXPECT_TRUE(AttendreQue(
+            [&] {
+                const QString active = x.FenetreActive();
+                return active == titre || active.startsWith(titre + u" \u2014 "_qs);
+            },
+            10000))
+            << "focus on " << x.FenetreActive().toStdString();
+        QImage ecran, avantGrab;
+        ASSERT_TRUE(AttendreQue([&] {
+            avantGrab = ecran;
+            ecran = x.Grab(fichier);
+            return !ecran.isNull() && ecran == avantGrab;
+        }));
+        ecran.save(captures.filePath(u"bureau_export_%1.png"_qs.arg(QString::fromLatin1(d.Nom))));
+        const QRect zone = *g & ecran.rect();
+        int sombres = 0, texte = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int xx = zone.left(); xx <= zone.right(); ++xx) {
+                const int gris = qGray(ecran.pixel(xx, y));
+                sombres += gris < 40;
+                texte += gris < 140;
+            }
+        EXPECT_LT(sombres, zone.width() * zone.height() / 4) << "a dark dialog";
+        EXPECT_GT(texte, 500) << "no text in the dialog";
+        EXPECT_EQ(PixelsFuchsia(ecran), 0);
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+        EXPECT_TRUE(AttendreQue([&] { return !x.Fenetre(titre); }, 30000)) << titre.toStdString();
+    }
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }
