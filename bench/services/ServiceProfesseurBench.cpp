@@ -83,5 +83,37 @@ BENCHMARK(BM_ServiceProfesseur_ModifierApportAnnuelDuTableau500_Baseline)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(orv::bench::IterationsFigures(10));
 
+// One teacher created through the service where state.range(0) teachers already are, as a
+// long import's line is at its start and deep into it: the cost of a line must not grow with
+// the teachers there. The table is filled straight; each creation is the service's whole
+// (checks, the identity sought, the row and its quota row, in its transaction).
+void BM_ServiceProfesseur_CreerParmi(benchmark::State& state) {
+    test::TPlanningServicesCours s;
+    const Ref<IServiceProfesseur> service = ServiceDeLaBaseRequis<IServiceProfesseur>(*s.Liste());
+    TXiRessource& ressources = *s.Base().ObjetRequis<TXiRessource>();
+    const int presents = int(state.range(0));
+    for (int i = 0; i < presents; ++i) {
+        TypeRessource r;
+        ressources.InitialiserArticleDeGenre(r, TypeGenreRessource::Professeur);
+        r.Nom = u"Present%1"_qs.arg(i);
+        r.Prenom = u"Prenom"_qs;
+        ressources.AjouterArticle(r);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        TNumero<TXiRessource> n;
+        service->Creer({}, u"Nom%1"_qs.arg(i++), u"Prenom"_qs, 0, n);
+    }
+    if (ressources.NombreRessourcesDeGenre(TypeGenreRessource::Professeur) < presents + i)
+        state.SkipWithError("a creation was refused");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ServiceProfesseur_CreerParmi)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        orv::bench::ArgsFigures(b, {1000, 120000});
+    })
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(orv::bench::IterationsFigures(2000));
+
 }  // namespace
 }  // namespace bench_professeurs

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QSet>
+#include <QThread>
+#include <QTimer>
 #include <new>
 #include <typeinfo>
 
@@ -416,17 +418,24 @@ void TFichierNetBase::JournaliserErreursConversion(IResultat* AErreurs) {
     const QString affiches = QStringList(lignes.mid(1)).join(u'\n');
     if (affiches == s_affiches) return;
     s_affiches = affiches;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [titre, texte = lignes.join(u'\n')] {
-            // The save of a stop under way: the journal holds the report, and a box opened now
-            // would hold the stop up.
-            if (const TApplicationKestrany* app = TInstanceApplicationKestrany::Instance();
-                app && app->Termine())
-                return;
-            VueModele().Informer(titre, texte, false);
-        },
-        Qt::QueuedConnection);
+    AfficherRapportConversion(titre, lignes.join(u'\n'), 0);
+}
+
+void TFichierNetBase::AfficherRapportConversion(const QString& ATitre, const QString& ATexte, int ADelai) {
+    QTimer::singleShot(ADelai, QCoreApplication::instance(), [ATitre, ATexte] {
+        // The save of a stop under way: the journal holds the report, and a box opened now
+        // would hold the stop up.
+        if (const TApplicationKestrany* app = TInstanceApplicationKestrany::Instance(); app && app->Termine())
+            return;
+        // A box opened inside a wait (a call to the controller, a dialog's own loop) would hold
+        // that wait until answered, and with it what follows: at a start, the planning's going
+        // in service. The report waits for the program's own loop, where its box holds nobody.
+        if (QThread::currentThread()->loopLevel() > 0) {
+            AfficherRapportConversion(ATitre, ATexte, cDelaiRapportConversion);
+            return;
+        }
+        VueModele().Informer(ATitre, ATexte, false);
+    });
 }
 
 // --- reading ---

@@ -48,6 +48,8 @@ ORV_RESOURCESTRING(FichierNetBase_RS_AutresErreursConversion,
 // The conversion messages a save shows at the screen; the journal holds them all. A box
 // taller than a screen is not read.
 inline constexpr int cMessagesConversionAffiches = 20;
+// How often a report held back by a wait under way looks again, in ms.
+inline constexpr int cDelaiRapportConversion = 200;
 ORV_RESOURCESTRING(FichierNetBase_RS_DetailCommandeNonRejouee,
                    u"La commande %d du journal de %s n'a pas pu être rejouée : %s");
 
@@ -191,6 +193,8 @@ private:
     // same), one events-journal entry; nil when the write gathered none. The same errors as
     // the last entry since the base was read are not journaled again.
     void JournaliserErreursConversion(IResultat* AErreurs);
+    // Shows the report to the person after ADelai ms, once no wait is under way.
+    static void AfficherRapportConversion(const QString& ATitre, const QString& ATexte, int ADelai);
     // The error of the ARang-th command (from 1) that AEchec kept from replaying, its text
     // in ATexte; journaled.
     Ref<IErreur> SignalerCommandeNonRejouee(int32_t ARang, const std::exception& AEchec, QString& ATexte);

@@ -2,6 +2,7 @@
 // a crash in the middle of an append leaves behind.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -468,6 +469,40 @@ TEST_F(FichierNetBaseTest, ConversionErrorsShowOnceInTheWindowAfterTheWrite) {
         vue->Vu[0].startsWith(u"Base enregistrée avec des erreurs de conversion|"_qs + chemin + u'\n'));
     EXPECT_TRUE(vue->Vu[0].contains(u"\nArticle inexistant - Numero = 0"_qs)) << vue->Vu[0].toStdString();
     EXPECT_TRUE(vue->Vu[1].contains(u"\nArticle inexistant - Numero = 7"_qs));
+}
+
+// A save inside a wait (a call to the controller, a dialog's loop) keeps its report until the
+// wait is over: a box opened within it would hold the wait, and what follows, until answered.
+TEST_F(FichierNetBaseTest, AConversionReportWaitsForTheWaitUnderWayToEnd) {
+    test::AssurerApplication();
+    auto* vue = Creer<TVueTemoinConversions>();
+    const Ref<IVueModele> tenue(vue);
+    InstallerVueModele(tenue);
+    const QString chemin = Chemin(u"attente.orv"_qs);
+    auto base = Ecrire(chemin);
+    base->Donnee(u"BETA"_qs)->ErreurConversion = u"Article inexistant - Numero = 9"_qs;
+    qsizetype vusDansLAttente = -1;
+    QEventLoop attente;
+    QMetaObject::invokeMethod(
+        &attente,
+        [&] {
+            EXPECT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr));
+            // Behind the report's own turn: the wait goes on past it.
+            QMetaObject::invokeMethod(
+                &attente,
+                [&] {
+                    vusDansLAttente = vue->Vu.size();
+                    attente.quit();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    attente.exec();
+    EXPECT_EQ(vusDansLAttente, 0);
+    EXPECT_TRUE(test::AttendreQue([&] { return !vue->Vu.isEmpty(); }, 10000));
+    InstallerVueModele({});
+    ASSERT_EQ(vue->Vu.size(), 1);
+    EXPECT_TRUE(vue->Vu[0].contains(u"\nArticle inexistant - Numero = 9"_qs)) << vue->Vu[0].toStdString();
 }
 
 // The served base's stop folds appended commands into a whole write: the file says when

@@ -119,6 +119,17 @@ public:
                      valeurs.value(u"HEIGHT"_qs));
     }
 
+    // The name of the window that has the keyboard focus; empty when none could be read.
+    QString FenetreActive() const {
+        QProcess outil;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_qs, Affichage);
+        outil.setProcessEnvironment(env);
+        outil.start(u"xdotool"_qs, {u"getactivewindow"_qs, u"getwindowname"_qs});
+        if (!outil.waitForFinished(30000) || outil.exitCode() != 0) return {};
+        return QString::fromUtf8(outil.readAllStandardOutput()).trimmed();
+    }
+
     QProcess Serveur, Gestionnaire;
     QString Affichage;
 };
@@ -732,13 +743,13 @@ std::vector<int> EnseignantsNommes(const QString& AChemin, const QStringList& AN
 struct TReponsesInformations {
     TAffichageX& X;
     TLancementServeur& L;
+    const QString Titre = u"Information - Orvelane 2012"_qs;
     void Repondre() {
         L.Erreurs += L.Serveur.readAllStandardError();
-        const QString titre = u"Information - Orvelane 2012"_qs;
-        const std::optional<QRect> boite = X.Fenetre(titre);
+        const std::optional<QRect> boite = X.Fenetre(Titre);
         if (!boite) return;
         X.Cliquer(boite->bottomRight() + QPoint(-45, -26));
-        AttendreQue([&] { return !X.Fenetre(titre); }, 10000);
+        AttendreQue([&] { return !X.Fenetre(Titre); }, 10000);
     }
     // SIGTERM, the boxes the stop shows answered; the server's status, -1 when it did not end.
     int Arreter() {
@@ -884,19 +895,173 @@ TEST(FenetreAdministrationServie, TeachersImportedFromTheToolsMenuAreReadBackAft
     // The server again, on the copy saved.
     ASSERT_TRUE(QFile::remove(l.Base));
     ASSERT_TRUE(QFile::copy(copie, l.Base));
-    // Its read reports the teachers without a civility: answered as it shows.
-    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur("-> EnCoursDActivation"));
+    // Its first write reports the teachers without a civility, in a box that holds nobody up:
+    // the planning goes in service and a client is served while it shows, then it is answered.
+    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur("-> EnCoursDeConnexion"));
+    ASSERT_TRUE(AttendreQue([&] { return bool(x.Fenetre(informations.Titre)); }, 60000))
+        << l.Erreurs.toStdString();
+    EXPECT_TRUE(attendreTrace("-> ServeurActif", 0)) << l.Erreurs.toStdString();
+    EXPECT_TRUE(l.Client(u"services"_qs).contains("logged in as")) << l.Erreurs.toStdString();
+    EXPECT_TRUE(x.Fenetre(informations.Titre)) << "the report was closed before it was answered";
     ASSERT_TRUE(AttendreQue(
         [&] {
             informations.Repondre();
-            return l.Erreurs.contains("-> ServeurActif");
+            return !x.Fenetre(informations.Titre);
         },
-        60000))
-        << l.Erreurs.toStdString();
+        60000));
     const QString servie = l.Dossier.filePath(u"Servie.orv"_qs);
     ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(servie));
     erreurs = nullptr;
     EXPECT_EQ(EnseignantsNommes(servie, importes, erreurs), std::vector<int>({1, 1}));
     EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
     EXPECT_EQ(informations.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+namespace {
+
+// The bounds of the pixels that differ between two grabs of one size, within ADans.
+QRect ZoneChangee(const QImage& A, const QImage& B, const QRect& ADans) {
+    QRect zone;
+    const QRect r = ADans & A.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y)) zone |= QRect(x, y, 1, 1);
+    return zone;
+}
+
+}  // namespace
+
+// Each menu of the menu bar, opened from the keyboard as a person goes along the bar: it
+// drops under the bar in the skin's light ground, its items written dark on it, one after the
+// other, none black.
+TEST(FenetreAdministrationServie, EveryMenuOfTheMenuBarOpensLegibly) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    QImage fenetre;
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(AttendreQue([&] {
+        fenetre = x.Grab(fichier);
+        return bool(verrou = TAffichageX::Centre(fenetre, qRgb(0, 160, 0)));
+    }));
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    // Serveur, Outils, Préférences, Internet, Assistance: the first opened by Alt then Down,
+    // each next by Right.
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"alt"_qs}));
+    // The band of a menu's first items, under the bar and left of the padlock: nothing else
+    // there changes while the planning is served (right of the padlock the lock delay's panel
+    // may count down, below it a field's caret blinks).
+    const QRect premiers(0, verrou->y() - 200, verrou->x() - 20, 40);
+    QRect precedente;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(x.Taper({u"key"_qs, i == 0 ? u"Down"_qs : u"Right"_qs}));
+        QImage menu, avant;
+        QRect zone;
+        // Drawn whole: two grabs in a row agree, and the band changed under another menu.
+        ASSERT_TRUE(AttendreQue([&] {
+            avant = menu;
+            menu = x.Grab(fichier);
+            if (menu.isNull() || avant.isNull() || menu != avant) return false;
+            zone = ZoneChangee(fenetre, menu, premiers);
+            return zone.width() >= 100 && zone.height() >= 20 && zone.left() != precedente.left();
+        })) << zone.x()
+            << ',' << zone.y() << ' ' << zone.width() << 'x' << zone.height();
+        menu.save(captures.filePath(u"bureau_menu_%1.png"_qs.arg(i + 1)));
+        // Each further menu opens right of the one before.
+        if (i > 0) EXPECT_GT(zone.left(), precedente.left());
+        precedente = zone;
+        int sombres = 0, texte = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int xx = zone.left(); xx <= zone.right(); ++xx) {
+                const int gris = qGray(menu.pixel(xx, y));
+                sombres += gris < 60;
+                texte += gris < 140;
+            }
+        const int aire = zone.width() * zone.height();
+        EXPECT_LT(sombres, aire / 4) << "a dark menu";
+        EXPECT_GT(texte, 60) << "no text on the menu";
+    }
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+    ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+// The tools menu's text export and the sibling product's export, opened from the keyboard as a
+// person does: each dialog shows whole on the screen, in light colours with its texts, and
+// takes the keyboard focus; Escape closes it.
+TEST(FenetreAdministrationServie, TheExportDialogsOfTheToolsMenuShowWholeWithTheFocus) {
+    TAffichageX x;
+    TLancementServeur l(false);
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    ASSERT_TRUE(AttendreQue([&] { return bool(TAffichageX::Centre(x.Grab(fichier), qRgb(0, 160, 0))); }));
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    const struct {
+        const char* Nom;
+        QStringList Touches;  // after Outils is open, its first item highlighted
+    } dialogues[] = {
+        // Down skips "Import/Export", disabled: the text import, then the text export.
+        {"texte", {u"Down"_qs, u"Down"_qs, u"Return"_qs}},
+        // The sibling product's submenu, past the SQL and iCal exports.
+        {"semravel", {u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Right"_qs, u"Return"_qs}},
+    };
+    for (const auto& d : dialogues) {
+        SCOPED_TRACE(d.Nom);
+        l.Erreurs += l.Serveur.readAllStandardError();
+        const int avant = int(l.Erreurs.count("Dialogue : \""));
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"alt"_qs}));
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"Right"_qs, u"Down"_qs}));
+        for (const QString& touche : d.Touches)
+            ASSERT_TRUE(x.Taper({u"key"_qs, u"--delay"_qs, u"150"_qs, touche}));
+        ASSERT_TRUE(AttendreQue(
+            [&] {
+                l.Erreurs += l.Serveur.readAllStandardError();
+                return int(l.Erreurs.count("Dialogue : \"")) > avant;
+            },
+            60000))
+            << l.Erreurs.toStdString();
+        const qsizetype debut = l.Erreurs.lastIndexOf("Dialogue : \"") + 12;
+        const QString titre = QString::fromUtf8(l.Erreurs.mid(debut, l.Erreurs.indexOf('"', debut) - debut));
+        std::optional<QRect> g;
+        ASSERT_TRUE(AttendreQue([&] { return bool(g = x.Fenetre(titre)); })) << titre.toStdString();
+        // Whole on the screen, and of a dialog's size.
+        EXPECT_TRUE(QRect(0, 0, 1280, 1024).contains(*g)) << g->x() << ',' << g->y() << ' ' << g->width();
+        EXPECT_GE(g->width(), 300);
+        EXPECT_GE(g->height(), 150);
+        // The window manager names it with the program's name after the title.
+        EXPECT_TRUE(AttendreQue(
+            [&] {
+                const QString active = x.FenetreActive();
+                return active == titre || active.startsWith(titre + u" \u2014 "_qs);
+            },
+            10000))
+            << "focus on " << x.FenetreActive().toStdString();
+        QImage ecran, avantGrab;
+        ASSERT_TRUE(AttendreQue([&] {
+            avantGrab = ecran;
+            ecran = x.Grab(fichier);
+            return !ecran.isNull() && ecran == avantGrab;
+        }));
+        ecran.save(captures.filePath(u"bureau_export_%1.png"_qs.arg(QString::fromLatin1(d.Nom))));
+        const QRect zone = *g & ecran.rect();
+        int sombres = 0, texte = 0;
+        for (int y = zone.top(); y <= zone.bottom(); ++y)
+            for (int xx = zone.left(); xx <= zone.right(); ++xx) {
+                const int gris = qGray(ecran.pixel(xx, y));
+                sombres += gris < 40;
+                texte += gris < 140;
+            }
+        EXPECT_LT(sombres, zone.width() * zone.height() / 4) << "a dark dialog";
+        EXPECT_GT(texte, 500) << "no text in the dialog";
+        EXPECT_EQ(PixelsFuchsia(ecran), 0);
+        ASSERT_TRUE(x.Taper({u"key"_qs, u"Escape"_qs}));
+        EXPECT_TRUE(AttendreQue([&] { return !x.Fenetre(titre); }, 30000)) << titre.toStdString();
+    }
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }

@@ -68,10 +68,26 @@ TypeRessource TServiceRessource::LireRessourceModifiable(uint32_t ANumeroRessour
 uint32_t TServiceRessource::ChercherIdentite(TypeGenreRessource AGenre, const QString& ANom,
                                              const QString& APrenom, const QString& ACode,
                                              uint32_t APartition) const {
-    std::vector<uint32_t> memeGenre;
-    FRessources->ListerRessourcesDeGenre(AGenre, memeGenre);
+    // By the table's (genre, name, first name, code) key: a scan of the genre made each
+    // creation of a long import cost as much as the teachers already there.
+    using TIndexIdentites = TIndexComparaison<TypeRessource, TXiRessource_Base::TCleGenreNomPrenomCode>;
+    TIndexIdentites* index = nullptr;
+    for (int32_t i = 0; i < FRessources->NombreHooks() && !index; ++i)
+        index = dynamic_cast<TIndexIdentites*>(FRessources->Hook(i));
+    TypeRessource cle;
+    cle.Genre = AGenre;
+    cle.Nom = ANom;
+    cle.Prenom = APrenom;
+    cle.Code = ACode;
+    std::vector<uint32_t> homonymes;
+    if (index)
+        homonymes = index->ListeNumerosCle(cle);
+    else
+        FRessources->ListerRessourcesDeGenre(AGenre, homonymes);
+    // The lowest number first, as the scan of the genre found it.
+    std::sort(homonymes.begin(), homonymes.end());
     auto* appartenances = BaseOV()->Objet<TXiRelationRessourcePartition>();
-    for (const uint32_t n : memeGenre) {
+    for (const uint32_t n : homonymes) {
         const TypeRessource& r = *FRessources->GetPointeurArticleExistant(n);
         if (r.Nom != ANom || r.Prenom != APrenom || r.Code != ACode) continue;
         const uint32_t partition = appartenances ? appartenances->GetPartitionDeRessource(n) : 0;

@@ -334,6 +334,25 @@ TEST(FenetreServeurPrincipal, ThePlanningButtonStaysInPlaceAcrossLocksAndItsCapt
     }
 }
 
+// Below its default size the window cuts no button's caption: a layout squeezes a button with
+// an explicit minimum ("Modifier les paramètres" is held to 96 pixels) only down to its caption.
+TEST(FenetreServeurPrincipal, ResizedSmallTheWindowCutsNoButtonCaption) {
+    TBancFenetre t;
+    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    t.Fenetre->ActualiserAffichage(true);
+    t.Fenetre->resize(520, 420);
+    DisposerFenetre();
+    int vus = 0;
+    for (QWidget* w : t.Fenetre->findChildren<QWidget*>()) {
+        auto* b = dynamic_cast<TKXbsSkinButton*>(w);
+        if (!b || !b->isVisible() || b->Caption().isEmpty() || b->maximumWidth() < b->sizeHint().width())
+            continue;
+        ++vus;
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->Caption().toStdString();
+    }
+    EXPECT_GE(vus, 5);
+}
+
 // "Déconnecté" must be read: the title out of the link contrasts with the panel behind it.
 // And requests to refresh that keep coming do not put the refresh off for ever.
 TEST(FenetreServeurPrincipal, TheTitleIsReadOutOfTheLinkAndFollowsTheStateUnderSteadyRequests) {

@@ -242,17 +242,29 @@ int TKXbsSkinButton::LargeurCharte() const {
 
 void TKXbsSkinButton::CalculerLargeur() {
     if (!FCharteGraphique) return;
+    // A layout keeps a minimum given explicitly over the hint: below the window's default size
+    // it would squeeze the button to it and cut the caption. The minimum asked is raised to
+    // the caption's width (never past the maximum), and comes back when the caption shrinks.
+    if (minimumWidth() != FMinimumPose) FMinimumDemande = minimumWidth();
+    int minimum = minimumWidth();
+    if (FMinimumDemande > 0)
+        minimum = FMinimumPose = std::min(std::max(FMinimumDemande, LargeurCharte()), maximumWidth());
+    // Lowered before the button shrinks and raised once it has grown: a minimum raised first
+    // would widen it from its left edge.
+    if (minimum < minimumWidth()) setMinimumWidth(minimum);
     // A layout places the button from its hints: it must learn the new width.
     updateGeometry();
     // The width the button gets is bounded by its minimum and maximum: a right-aligned one
     // keeps its right edge from what it really was, or each change of caption would move it.
-    const int w = std::clamp(LargeurCharte(), minimumWidth(), std::max(minimumWidth(), maximumWidth()));
-    if (w == width()) return;
-    if (FGroupeAlignement == gaDroite)
-        setGeometry(x() + width() - w, y(), w, height());
-    else
-        resize(w, height());
-    if (FGroupeAlignementIndex != -1) AlignerGroupe();
+    const int w = std::clamp(LargeurCharte(), minimum, std::max(minimum, maximumWidth()));
+    if (w != width()) {
+        if (FGroupeAlignement == gaDroite)
+            setGeometry(x() + width() - w, y(), w, height());
+        else
+            resize(w, height());
+        if (FGroupeAlignementIndex != -1) AlignerGroupe();
+    }
+    if (minimum > minimumWidth()) setMinimumWidth(minimum);
 }
 
 QSize TKXbsSkinButton::sizeHint() const {

@@ -141,6 +141,8 @@ private:
     int FNumGlyphs = 1;
     int FMargin = -1;
     bool FCharteGraphique = true;
+    int FMinimumDemande = 0;  // the minimum width given, 0 for none
+    int FMinimumPose = -1;    // the minimum width this button set itself, -1 for none
     TGroupeAlignement FGroupeAlignement = gaDroite;
     int FGroupeAlignementIndex = -1;
 };

@@ -69,6 +69,36 @@ TEST(BoutonSkin, UnBoutonAvecUnMinimumNeSeDeplacePasQuandSaLegendeChange) {
     EXPECT_GE(b->width(), texte + 30);
 }
 
+// Squeezed below its room, a layout keeps a button's explicit minimum over its hint: the
+// minimum is raised to the caption so that none is cut, a fixed button keeps its size, and a
+// shorter caption gives the minimum asked back.
+TEST(BoutonSkin, UnMinimumExpliciteNeCoupeJamaisLaLegende) {
+    QWidget parent;
+    auto* disposition = new QHBoxLayout(&parent);
+    TKXbsSkinButton* boutons[2];
+    for (TKXbsSkinButton*& b : boutons) {
+        b = new TKXbsSkinButton(&parent);
+        b->setMinimumSize(96, 22);
+        b->SetCaption(QStringLiteral("Modifier les paramètres"));
+        disposition->addWidget(b);
+    }
+    auto* fixe = new TKXbsSkinButton(&parent);
+    fixe->setFixedSize(28, 28);
+    fixe->SetCaption(QString());
+    disposition->addWidget(fixe);
+    parent.resize(120, 40);
+    parent.show();
+    QCoreApplication::processEvents();
+    const int texte = QFontMetrics(boutons[0]->font()).horizontalAdvance(boutons[0]->Caption());
+    for (TKXbsSkinButton* b : boutons) EXPECT_GE(b->width(), texte + 30);
+    EXPECT_EQ(fixe->size(), QSize(28, 28));
+    boutons[0]->SetCaption(QStringLiteral("OK"));
+    EXPECT_EQ(boutons[0]->minimumWidth(), 96);
+    boutons[0]->setMinimumWidth(110);
+    boutons[0]->SetCaption(QStringLiteral("Ouvrir"));
+    EXPECT_EQ(boutons[0]->minimumWidth(), 110);
+}
+
 TEST(BoutonSkin, GroupeAlignementADroiteResteCoteACote) {
     QWidget parent;
     TKXbsSkinButton* boutons[3];
