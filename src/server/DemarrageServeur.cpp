@@ -1,7 +1,10 @@
 #include "server/DemarrageServeur.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "basefiles/FichierNetBase.h"
 #include "basefiles/FluxParametresUtilisateur.h"
@@ -12,6 +15,7 @@
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/settings/KxRegistre.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
@@ -54,6 +58,29 @@ namespace {
 
 std::unique_ptr<TModeleServeurPrincipal> g_modeleDemarrage;
 std::unique_ptr<TFicheGlobales> g_ficheGlobales;
+
+// An action run once the loop turns, on a timer of the process's factory; it goes with
+// the start-up's other parts when the program stops.
+class TActionDifferee final : private IEcouteurMinuterie {
+public:
+    explicit TActionDifferee(std::function<void()> AAction)
+        : FAction(std::move(AAction)), FMinuterie(MinuteriesSysteme().CreerMinuterie(0, *this)) {
+        FMinuterie->SetActif(true);
+    }
+
+private:
+    void Tick(IMinuterie& AMinuterie) override {
+        AMinuterie.SetActif(false);
+        if (FAction) std::exchange(FAction, {})();
+    }
+    std::function<void()> FAction;
+    std::unique_ptr<IMinuterie> FMinuterie;
+};
+std::vector<std::unique_ptr<TActionDifferee>> g_actionsDifferees;
+
+void Differer(std::function<void()> AAction) {
+    g_actionsDifferees.push_back(std::make_unique<TActionDifferee>(std::move(AAction)));
+}
 
 TParametresTemps* ParametresTempsServis() {
     TNetBaseOV* base = GetNetBaseOV();
@@ -296,7 +323,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     };
     for (int i = 1; i <= TCmdLine::ParamCount(); ++i) {
         if (TCmdLine::IemeParametreEst(i, QStringLiteral("testermessagerie")))
-            QTimer::singleShot(0, [journaliser] {
+            Differer([journaliser] {
                 TypeParametresSmtp parametres;
                 ChargerParametresSmtp(parametres);
                 journaliser(TesterParametresSmtp(parametres, nullptr),
@@ -304,7 +331,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
                             LoadResString(ParametresInternet_RS_TestEchoue));
             });
         if (TCmdLine::IemeParametreEst(i, QStringLiteral("testersms")))
-            QTimer::singleShot(0, [journaliser] {
+            Differer([journaliser] {
                 journaliser(TesterServeurSMS(), LoadResString(ParametresInternet_RS_SMSReussi),
                             LoadResString(ParametresInternet_RS_SMSImpossible));
             });
@@ -359,6 +386,7 @@ void InstallerDemarrageServeur(TApplicationServeur& AApplication) {
         LibererFenetreServeurPrincipal();
         g_modeleDemarrage.reset();
         g_ficheGlobales.reset();
+        g_actionsDifferees.clear();
     };
 }
 
