@@ -230,6 +230,38 @@ TGestionExploitationFluxNetBaseOV* CreerExploitationBaseRecue() {
     return exploitation;
 }
 
+// The program's operations on the served base, for the model in both modes.
+class TOperationsBaseDemarrage final : public TOperationsBaseServeur {
+public:
+    TOperationsBaseDemarrage(TApplicationServeur& AApplication, std::function<void(const QString&)> ATrace)
+        : FApplication(AApplication), FTrace(std::move(ATrace)) {}
+    // The closing after a read is the post-read conversion's last step.
+    bool Ouvrir(const QString& AChemin) override {
+        // Read at each opening, so that a changed setting holds from the next one.
+        OptionsVerificationChargement = LireOptionsVerificationChargement(RegistreServeurDemarrage());
+        return OuvrirBase(AppelantServeur(), AChemin);
+    }
+    bool Enregistrer() override { return EnregistrerBaseCouranteDemarrage(); }
+    void Fermer() override { FermerBaseCourante(AppelantServeur()); }
+    bool FichiersAccessibles() override { return FichiersBaseAccessiblesDemarrage(); }
+    void SynchroniserUtilisateursAdministres(const TypeVersion& AVersion) override {
+        SynchroniserUtilisateursDemarrage(AVersion, FTrace);
+    }
+    // A newer controller of the same major version: the update check, its notice journaled.
+    // Nothing is installed from here, so the program never ends for it.
+    bool MiseAJourAutomatique(const TypeVersion& AVersionPair) override {
+        QString avis;
+        const bool fin = MiseAJourVersControleur(AVersionPair, &avis);
+        if (!avis.isEmpty())
+            FApplication.Journaliser(LoadResString(PrioriteInfo), LoadResString(MajAuto_RS_Titre), avis);
+        return fin;
+    }
+
+private:
+    TApplicationServeur& FApplication;
+    std::function<void(const QString&)> FTrace;
+};
+
 void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     InitialiserUnitesServeur();
     InstallerGestionnaireFichierServeur();
@@ -254,7 +286,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
                                                                   TParametresLienControleur{}, QString(),
                                                                   AApplication.EstLanceEnService(), trace);
     TModeleServeurPrincipal& modele = *g_modeleDemarrage;
-    if (TApplicationServeur::PersonneDevantLEcran()) InstallerDialoguesServeur(modele);
+    if (TApplicationServeur::PersonneDevantLEcran()) InstallerDialoguesServeur();
     // The registry's settings, unless the command line gives the controller.
     modele.CreerParametresReseau(RegistreServeurDemarrage());
     const TParametresLienControleur lien = modele.Parametres();
@@ -264,27 +296,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
         return temps ? temps->PremiereDate() : TDateTime(0);
     });
     LireRacinesSauvegarde();
-    // The closing after a read is the post-read conversion's last step.
-    modele.OperationsBase.Ouvrir = [](const QString& c) {
-        // Read at each opening, so that a changed setting holds from the next one.
-        OptionsVerificationChargement = LireOptionsVerificationChargement(RegistreServeurDemarrage());
-        return OuvrirBase(AppelantServeur(), c);
-    };
-    modele.OperationsBase.Enregistrer = [] { return EnregistrerBaseCouranteDemarrage(); };
-    modele.OperationsBase.Fermer = [] { FermerBaseCourante(AppelantServeur()); };
-    modele.OperationsBase.FichiersAccessibles = [] { return FichiersBaseAccessiblesDemarrage(); };
-    modele.SynchroniserUtilisateursAdministres = [trace](const TypeVersion& v) {
-        SynchroniserUtilisateursDemarrage(v, trace);
-    };
-    // A newer controller of the same major version: the update check, its notice journaled.
-    // Nothing is installed from here, so the program never ends for it.
-    modele.MiseAJourAutomatique = [&AApplication](const TypeVersion& AVersionPair) {
-        QString avis;
-        const bool fin = MiseAJourVersControleur(AVersionPair, &avis);
-        if (!avis.isEmpty())
-            AApplication.Journaliser(LoadResString(PrioriteInfo), LoadResString(MajAuto_RS_Titre), avis);
-        return fin;
-    };
+    modele.DefinirOperationsBase(std::make_unique<TOperationsBaseDemarrage>(AApplication, trace));
     if (const Ref<IGestionInfosDynamiques> infos = GetGestionInfosDynamiques())
         trace(Format(LoadResString(DemarrageServeur_RS_StatutInfosDynamiques), {infos->GetStatut()}));
     modele.Installer();

@@ -37,6 +37,7 @@
 #include "server/NouvelleBaseAncienne.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
+#include "server/VueServeurPrincipal.h"
 
 namespace orv {
 
@@ -176,9 +177,7 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         const Ref<IServeur> serveur(&modele->ServeurDonnees());
         AfficherUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte>(
                                           Creer<TActionUtilisateursConnectesServeur>(serveur, true)),
-                                      serveur, [modele](const QString& ALigne) {
-                                          if (modele->SurTrace) modele->SurTrace(ALigne);
-                                      });
+                                      serveur, [modele](const QString& ALigne) { modele->Tracer(ALigne); });
     });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ModifierMotDePasse,
                                 [] { ModifierMotDePasse(QApplication::activeWindow()); });
@@ -198,7 +197,7 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         modele->ChangerEtat(TModeleServeurPrincipal::ServeurInactif);
         TNetBase* base = NetBaseCouranteFichier();
         if (base && AfficherNouvelleBaseAncienne(base, appelant)) {
-            if (modele->ActualiserAffichage) modele->ActualiserAffichage(false);
+            VueServeurPrincipal().ActualiserAffichage(false);
             if (CreerGestionnaireFichier(QString(), base, appelant)->EnregistrerSous(QString())) {
                 modele->ChangerEtat(TModeleServeurPrincipal::ServeurAActiver);
                 return;
