@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "admin/SaisiePort.h"
+#include "admin/entries/SaisiePort.h"
 #include "model/users/TablesUtilisateurs.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/ParametresReseau.h"

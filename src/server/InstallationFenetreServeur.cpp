@@ -10,9 +10,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "admin/ContexteAdministration.h"
-#include "admin/EcranPartieElevesEnCommun.h"
-#include "admin/SelectionPlanning.h"
+#include "admin/frame/ContexteAdministration.h"
+#include "admin/plannings/EcranPartieElevesEnCommun.h"
+#include "admin/selection/SelectionPlanning.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/ArretDemande.h"
 #include "foundation/application/ServiceNT.h"

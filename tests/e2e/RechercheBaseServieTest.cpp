@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "admin/RechercheBase.h"
+#include "admin/plannings/RechercheBase.h"
 #include "e2e/FenetreServie.h"
 #include "foundation/settings/KxRegistre.h"
 #include "model/planning/Cours.h"

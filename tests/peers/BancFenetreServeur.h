@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "admin/ContexteAdministration.h"
+#include "admin/frame/ContexteAdministration.h"
 #include "peers/BancModeleServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"

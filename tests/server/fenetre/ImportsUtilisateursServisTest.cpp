@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "admin/EcranSelection.h"
-#include "admin/FicheListeUtilisateurs.h"
-#include "admin/FichesImportUtilisateurs.h"
+#include "admin/selection/EcranSelection.h"
+#include "admin/users/FicheListeUtilisateurs.h"
+#include "admin/users/FichesImportUtilisateurs.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
 #include "foundation/application/VueModele.h"
 #include "foundation/settings/KxRegistre.h"
