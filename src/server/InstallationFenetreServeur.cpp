@@ -39,7 +39,7 @@
 #include "server/MenuKestrany.h"
 #include "server/ModeleServeurPrincipal.h"
 #ifdef ORV_BANC_ESSAIS_INTEGRE
-#include "server/TestServicesBaseUtilisateurs.h"
+#include "server/banc/TestServicesBaseUtilisateurs.h"
 #endif
 #include "ui/kit/forms/GestionMessageSimpleSkin.h"
 #include "ui/kit/workspace/DialoguesFichiers.h"

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "admin/selection/KXSelec.h"
 #include "admin/options/OptionsImpression.h"
+#include "admin/selection/KXSelec.h"
 #include "admin/selection/SelectionPlanning.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ModalesEssai.h"

@@ -27,18 +27,20 @@ TEST(VueServeurPrincipal, TheInstalledViewsPartServesTheModelAndWithoutOneNobody
     EXPECT_FALSE(sansFenetre.Interactive());
 
     QStringList lignes;
-    const Ref<IVueServeurPrincipal> vue(Creer<TVueServeurSansFenetre>([&](const QString& l) { lignes << l; }));
+    const Ref<IVueServeurPrincipal> vue(
+        Creer<TVueServeurSansFenetre>([&](const QString& l) { lignes << l; }));
     QString login = QStringLiteral("avant"), motDePasse;
     EXPECT_FALSE(vue->SaisirIdentification(login, motDePasse));
     EXPECT_EQ(login, QStringLiteral("avant"));
     EXPECT_EQ(vue->SaisirLoginAdministrateur(0, 0), 0u);
     EXPECT_EQ(vue->Demander(QStringLiteral("Titre"), QStringLiteral("Fermer ?"), false, TypeReponseVue::Non),
               TypeReponseVue::Non);
-    EXPECT_EQ(lignes, QStringList({QStringLiteral("Identification du superviseur : Personne pour saisir "
-                                                  "l'identifiant et le mot de passe : identification abandonnée"),
-                                   QStringLiteral("Connexion d'un administrateur : Personne pour se connecter : "
-                                                  "aucun administrateur"),
-                                   QStringLiteral("Titre : Fermer ? -> Non")}));
+    EXPECT_EQ(lignes,
+              QStringList({QStringLiteral("Identification du superviseur : Personne pour saisir "
+                                          "l'identifiant et le mot de passe : identification abandonnée"),
+                           QStringLiteral("Connexion d'un administrateur : Personne pour se connecter : "
+                                          "aucun administrateur"),
+                           QStringLiteral("Titre : Fermer ? -> Non")}));
     EXPECT_TRUE(journal.isEmpty());
 }
 

@@ -24,7 +24,9 @@ class TVueModeleEssai : public TObjetInterfacable, public virtual IVueServeurPri
     ORV_INTERFACES(TObjetInterfacable, IVueModele, IVueServeurPrincipal)
     struct TProgressionComptee : TProgressionNulle {
         explicit TProgressionComptee(QStringList& ADeroulement) : Deroulement(ADeroulement) {}
-        void ChangerTexte(const QString& ATexte) override { Deroulement << QStringLiteral("attente: ") + ATexte; }
+        void ChangerTexte(const QString& ATexte) override {
+            Deroulement << QStringLiteral("attente: ") + ATexte;
+        }
         void SetValeurMax(uint32_t AValeur) override { Max = AValeur; }
         void Avancer(uint32_t APas) override { Pas += APas; }
         QStringList& Deroulement;
@@ -37,7 +39,8 @@ public:
     TypeReponseVue Demander(const QString& ATitre, const QString& AQuestion, bool AAvecAnnuler,
                             TypeReponseVue ASansPersonne) override {
         Questions << ATitre + QStringLiteral(" | ") + AQuestion;
-        Deroulement << (AAvecAnnuler ? QStringLiteral("question, annulable: ") : QStringLiteral("question: ")) +
+        Deroulement << (AAvecAnnuler ? QStringLiteral("question, annulable: ")
+                                     : QStringLiteral("question: ")) +
                            AQuestion;
         if (!Reponses.isEmpty()) return Reponses.takeFirst();
         return Reponse.value_or(ASansPersonne);

@@ -14,9 +14,9 @@
 #include <cstring>
 
 #include "admin/frame/ContexteAdministration.h"
-#include "admin/selection/EcranSelection.h"
 #include "admin/plannings/ListeProfilsServeur.h"
 #include "admin/plannings/ModeleListeProfilsServeur.h"
+#include "admin/selection/EcranSelection.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"

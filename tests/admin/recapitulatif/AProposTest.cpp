@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "admin/about/APropos.h"
-#include "admin/scheduled/InformationImportAuto.h"
 #include "admin/entries/PanelTarquoMessage.h"
+#include "admin/scheduled/InformationImportAuto.h"
 #include "model/planning/RapportsImport.h"
 #include "platform/Shell.h"
 #include "support/BaseServieVide.h"

@@ -1,4 +1,4 @@
-#include "server/RandomMot.h"
+#include "server/banc/RandomMot.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/runtime/ResourceString.h"
-#include "server/BancEssais.h"
+#include "server/banc/BancEssais.h"
 #include "ui/kit/controls/ArbreCoches.h"
 #include "ui/kit/forms/BoiteDeDialogue.h"
 

@@ -1,4 +1,4 @@
-#include "server/GUITestRunnerKestrany.h"
+#include "server/banc/GUITestRunnerKestrany.h"
 
 #include <QPainter>
 #include <QTreeWidget>

@@ -1,4 +1,4 @@
-#include "server/TestServicesBaseUtilisateurs.h"
+#include "server/banc/TestServicesBaseUtilisateurs.h"
 
 #include <functional>
 #include <random>
@@ -11,8 +11,8 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
-#include "server/GUITestRunnerKestrany.h"
-#include "server/RandomMot.h"
+#include "server/banc/GUITestRunnerKestrany.h"
+#include "server/banc/RandomMot.h"
 
 namespace orv {
 

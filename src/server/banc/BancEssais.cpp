@@ -1,4 +1,4 @@
-#include "server/BancEssais.h"
+#include "server/banc/BancEssais.h"
 
 #include "foundation/types/Resultat.h"
 

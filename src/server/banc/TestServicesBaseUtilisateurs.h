@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/runtime/ResourceString.h"
-#include "server/BancEssais.h"
+#include "server/banc/BancEssais.h"
 
 namespace orv {
 
