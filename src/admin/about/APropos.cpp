@@ -6,9 +6,9 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "admin/entries/PanelTarquoMessage.h"
 #include "admin/frame/ContexteAdministration.h"
 #include "admin/scheduled/InformationImportAuto.h"
-#include "admin/entries/PanelTarquoMessage.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Format.h"

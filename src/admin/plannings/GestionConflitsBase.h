@@ -19,8 +19,8 @@
 #include <set>
 #include <vector>
 
-#include "admin/selection/ContenuSelec.h"
 #include "admin/frame/ContexteAdministration.h"
+#include "admin/selection/ContenuSelec.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/users/Administre.h"
 #include "ui/kit/forms/Cadre.h"

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "admin/selection/EcranSelection.h"
 #include "admin/entries/SaisiePort.h"
+#include "admin/selection/EcranSelection.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
