@@ -4,9 +4,10 @@
 // in as supervisor, open the planning, load its base, check its files and put the data
 // server in service. It reacts to every event of both ends, authorises the orders the
 // data server receives and runs the planning and base commands. Nothing here waits for
-// a person of its own: questions and waits go through the model's view (a window's, or the
-// headless one that takes the safe answer and journals it), timed messages go to the journal,
-// the identification screen is a hook, the automatic update a hook.
+// a person of its own: questions, waits, the identification and login screens and what the
+// window shows go through the model's view (server/VueServeurPrincipal.h: a window's, or the
+// headless one that takes the safe answer and journals it), timed messages go to the
+// journal, the program's work on the base and the automatic update to its operations.
 //
 // Main thread only.
 #pragma once
@@ -237,7 +238,7 @@ public:
     void ChangerEtat(TypeEtat AEtat);
     // One step; nothing while a message is shown or a step runs.
     void Idle();
-    // The update hook, when the controller is newer with the same major version.
+    // The update of the operations, when the controller is newer with the same major version.
     void ProposerMiseAJour();
     // The security settings act on the data server's blacklist and presence limitation,
     // and their connection log goes under the planning in service. Held by the data
