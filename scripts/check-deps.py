@@ -2,7 +2,8 @@
 """Checks the library layering written in src/README.md.
 
 Fails when a file of src/ includes a header of a library that its own library may not
-depend on, or of a folder of its library that its own folder may not include (unless
+depend on, or a header of Qt Widgets when its library may not link Qt Widgets (its row and
+those below it do not name it: the headless libraries stay headless), or of a folder of its library that its own folder may not include (unless
 the README lists that include as an exception, with its reason); when a library with sources
 in folders has no folder rows, or a file at its root; or when the build graph (cmake
 --graphviz, given with --graph) links a library of ours to one it may not depend on, or to a
@@ -10,6 +11,7 @@ system library it may not link.
 Usage: check-deps.py [--root DIR] [--graph FILE.dot]
 """
 import argparse
+import glob
 import os
 import re
 import sys
@@ -18,6 +20,18 @@ ROW = re.compile(r'^\|\s*`(orv_\w+)`\s*\|\s*`([^`]+)`\s*\|([^|]*)\|([^|]*)\|\s*$
 SUBROW = re.compile(r'^\|\s*`(orv_\w+)`\s*\|\s*`(\w+)`\s*\|([^|]*)\|\s*$')
 EXCEPTION = re.compile(r'^\|\s*`(src/[^`]+)`\s*\|\s*`([^`]+)`\s*\|([^|]+)\|\s*$')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.M)
+
+
+def widgets_headers():
+    """The class headers of the installed Qt Widgets (<QDialog>, <QLabel>, ...)."""
+    names = set()
+    for pattern in ('/usr/include/*/qt6/QtWidgets', '/usr/include/qt6/QtWidgets'):
+        for folder in glob.glob(pattern):
+            names |= {f for f in os.listdir(folder) if not f.endswith('.h')}
+    if not names:
+        sys.exit('check-deps: no Qt Widgets headers found (qt6-base-dev)')
+    return names
 
 
 def read_table(readme):
@@ -153,8 +167,16 @@ def owner(path, libs):
     return best
 
 
+def may_link(lib, libs, allowed):
+    """The system libraries a library may link: its own and those its dependencies pass on."""
+    return {SYSTEM_NAMES.get(s.removesuffix(' (private)'), s.removesuffix(' (private)'))
+            for n in allowed[lib] for s in libs[n]['system']
+            if n == lib or not s.endswith(' (private)')}
+
+
 def check_includes(root, libs, allowed):
     errors = []
+    widgets = widgets_headers()
     for dirpath, _, files in os.walk(os.path.join(root, 'src')):
         for f in files:
             if not f.endswith(('.h', '.cpp')):
@@ -170,6 +192,10 @@ def check_includes(root, libs, allowed):
                 theirs = owner('src/' + inc, libs)
                 if theirs and theirs not in allowed[mine]:
                     errors.append(f'{rel}: includes "{inc}" of {theirs}, which {mine} may not use')
+            if 'Qt6::Widgets' not in may_link(mine, libs, allowed):
+                for inc in SYSTEM_INCLUDE.findall(text):
+                    if inc.startswith('QtWidgets/') or inc in widgets:
+                        errors.append(f'{rel}: includes <{inc}> of Qt Widgets, which {mine} may not link')
     return errors
 
 
@@ -204,9 +230,7 @@ def check_graph(dot, libs, allowed):
         elif dst in SYSTEM_NAMES:
             # A library links its own system libraries and those its dependencies pass on;
             # one marked "(private)" stays with the library that names it.
-            ok = {SYSTEM_NAMES.get(s.removesuffix(' (private)'), s.removesuffix(' (private)'))
-                  for n in allowed[src] for s in libs[n]['system']
-                  if n == src or not s.endswith(' (private)')}
+            ok = may_link(src, libs, allowed)
             # Qt Core is everywhere: the platform layer brings it.
             if SYSTEM_NAMES[dst] not in ok | {'Qt6::Core'}:
                 errors.append(f'{src} links {dst}, which it may not link')

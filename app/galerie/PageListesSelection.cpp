@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "admin/ListeSelec.h"
+#include "admin/selection/ListeSelec.h"
 
 namespace galerie {
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "admin/PanelTarquoMessage.h"
+#include "admin/entries/PanelTarquoMessage.h"
 #include "foundation/runtime/DateHeure.h"
 
 namespace galerie {

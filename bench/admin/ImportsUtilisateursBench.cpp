@@ -10,8 +10,8 @@
 #include <QBuffer>
 #include <memory>
 
-#include "admin/ImportLDAP.h"
-#include "admin/ImportUtilisateurs.h"
+#include "admin/users/ImportLDAP.h"
+#include "admin/users/ImportUtilisateurs.h"
 #include "bench/IterationsFigures.h"
 #include "exchange/FormatsTexte.h"
 #include "peers/BancModeleServeur.h"

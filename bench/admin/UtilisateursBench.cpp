@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "admin/FicheListeUtilisateurs.h"
+#include "admin/users/FicheListeUtilisateurs.h"
 #include "bench/IterationsFigures.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "admin/RechercheBase.h"
+#include "admin/plannings/RechercheBase.h"
 #include "bench/IterationsFigures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "admin/OptionsImpression.h"
+#include "admin/options/OptionsImpression.h"
 #include "basefiles/FluxNetBase.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "basefiles/TransfertFlux.h"

@@ -12,6 +12,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/TachesAutomatiquesServeur.h"
+#include "server/VueServeurPrincipal.h"
 
 namespace orv {
 
@@ -469,7 +470,7 @@ void TCommandesServeurPrincipal::MettreEnServiceOuArreter() {
         return;
     }
     FModele.ChangerEtat(TEtat::ServeurAActiver);
-    if (FModele.ActualiserAffichage) FModele.ActualiserAffichage(false);
+    VueServeurPrincipal().ActualiserAffichage(false);
 }
 
 void TCommandesServeurPrincipal::CreerService() {
@@ -506,7 +507,7 @@ void TCommandesServeurPrincipal::VerifierLaBase() {
                               LoadResString(CommandesServeur_RS_Reparer);
         if (Message(QString(), texte, MS_Question, MS_BoutonsOuiNon) == MS_ReponseOui) {
             Operations.Verifier(true);
-            if (FModele.OperationsBase.Enregistrer) FModele.OperationsBase.Enregistrer();
+            FModele.OperationsBase().Enregistrer();
         }
     } else
         Message(QString(), LoadResString(CommandesServeur_RS_AucunDefaut), MS_Information, MS_BoutonsOK);
@@ -547,7 +548,7 @@ void TCommandesServeurPrincipal::Executer(TypeCommandeServeur ACommande) {
             }
             break;
         case C::Enregistrer:
-            if (Verifier() && FModele.OperationsBase.Enregistrer) FModele.OperationsBase.Enregistrer();
+            if (Verifier()) FModele.OperationsBase().Enregistrer();
             return;
         case C::EnregistrerSous:
             if (Verifier()) Operations.EnregistrerSous();
@@ -622,7 +623,7 @@ void TCommandesServeurPrincipal::Executer(TypeCommandeServeur ACommande) {
             break;
         }
     }
-    if (FModele.ActualiserAffichage) FModele.ActualiserAffichage(false);
+    VueServeurPrincipal().ActualiserAffichage(false);
 }
 
 TypeAppelant TCommandesServeurPrincipal::AppelantAdministrateur() const {
@@ -637,7 +638,7 @@ TypeAppelant TCommandesServeurPrincipal::AppelantAdministrateur() const {
 void TCommandesServeurPrincipal::RouvrirBase(const QString& AChemin) {
     if (!Etat(C::RouvrirBase).Actif || !Verifier()) return;
     if (TFile::Exists(AChemin)) FModele.ChargerBase(AChemin);
-    if (FModele.ActualiserAffichage) FModele.ActualiserAffichage(false);
+    VueServeurPrincipal().ActualiserAffichage(false);
 }
 
 }  // namespace orv

@@ -1,7 +1,10 @@
 #include "server/DemarrageServeur.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "basefiles/FichierNetBase.h"
 #include "basefiles/FluxParametresUtilisateur.h"
@@ -12,6 +15,7 @@
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/settings/KxRegistre.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
@@ -54,6 +58,29 @@ namespace {
 
 std::unique_ptr<TModeleServeurPrincipal> g_modeleDemarrage;
 std::unique_ptr<TFicheGlobales> g_ficheGlobales;
+
+// An action run once the loop turns, on a timer of the process's factory; it goes with
+// the start-up's other parts when the program stops.
+class TActionDifferee final : private IEcouteurMinuterie {
+public:
+    explicit TActionDifferee(std::function<void()> AAction)
+        : FAction(std::move(AAction)), FMinuterie(MinuteriesSysteme().CreerMinuterie(0, *this)) {
+        FMinuterie->SetActif(true);
+    }
+
+private:
+    void Tick(IMinuterie& AMinuterie) override {
+        AMinuterie.SetActif(false);
+        if (FAction) std::exchange(FAction, {})();
+    }
+    std::function<void()> FAction;
+    std::unique_ptr<IMinuterie> FMinuterie;
+};
+std::vector<std::unique_ptr<TActionDifferee>> g_actionsDifferees;
+
+void Differer(std::function<void()> AAction) {
+    g_actionsDifferees.push_back(std::make_unique<TActionDifferee>(std::move(AAction)));
+}
 
 TParametresTemps* ParametresTempsServis() {
     TNetBaseOV* base = GetNetBaseOV();
@@ -203,6 +230,38 @@ TGestionExploitationFluxNetBaseOV* CreerExploitationBaseRecue() {
     return exploitation;
 }
 
+// The program's operations on the served base, for the model in both modes.
+class TOperationsBaseDemarrage final : public TOperationsBaseServeur {
+public:
+    TOperationsBaseDemarrage(TApplicationServeur& AApplication, std::function<void(const QString&)> ATrace)
+        : FApplication(AApplication), FTrace(std::move(ATrace)) {}
+    // The closing after a read is the post-read conversion's last step.
+    bool Ouvrir(const QString& AChemin) override {
+        // Read at each opening, so that a changed setting holds from the next one.
+        OptionsVerificationChargement = LireOptionsVerificationChargement(RegistreServeurDemarrage());
+        return OuvrirBase(AppelantServeur(), AChemin);
+    }
+    bool Enregistrer() override { return EnregistrerBaseCouranteDemarrage(); }
+    void Fermer() override { FermerBaseCourante(AppelantServeur()); }
+    bool FichiersAccessibles() override { return FichiersBaseAccessiblesDemarrage(); }
+    void SynchroniserUtilisateursAdministres(const TypeVersion& AVersion) override {
+        SynchroniserUtilisateursDemarrage(AVersion, FTrace);
+    }
+    // A newer controller of the same major version: the update check, its notice journaled.
+    // Nothing is installed from here, so the program never ends for it.
+    bool MiseAJourAutomatique(const TypeVersion& AVersionPair) override {
+        QString avis;
+        const bool fin = MiseAJourVersControleur(AVersionPair, &avis);
+        if (!avis.isEmpty())
+            FApplication.Journaliser(LoadResString(PrioriteInfo), LoadResString(MajAuto_RS_Titre), avis);
+        return fin;
+    }
+
+private:
+    TApplicationServeur& FApplication;
+    std::function<void(const QString&)> FTrace;
+};
+
 void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     InitialiserUnitesServeur();
     InstallerGestionnaireFichierServeur();
@@ -227,7 +286,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
                                                                   TParametresLienControleur{}, QString(),
                                                                   AApplication.EstLanceEnService(), trace);
     TModeleServeurPrincipal& modele = *g_modeleDemarrage;
-    if (TApplicationServeur::PersonneDevantLEcran()) InstallerDialoguesServeur(modele);
+    if (TApplicationServeur::PersonneDevantLEcran()) InstallerDialoguesServeur();
     // The registry's settings, unless the command line gives the controller.
     modele.CreerParametresReseau(RegistreServeurDemarrage());
     const TParametresLienControleur lien = modele.Parametres();
@@ -237,27 +296,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
         return temps ? temps->PremiereDate() : TDateTime(0);
     });
     LireRacinesSauvegarde();
-    // The closing after a read is the post-read conversion's last step.
-    modele.OperationsBase.Ouvrir = [](const QString& c) {
-        // Read at each opening, so that a changed setting holds from the next one.
-        OptionsVerificationChargement = LireOptionsVerificationChargement(RegistreServeurDemarrage());
-        return OuvrirBase(AppelantServeur(), c);
-    };
-    modele.OperationsBase.Enregistrer = [] { return EnregistrerBaseCouranteDemarrage(); };
-    modele.OperationsBase.Fermer = [] { FermerBaseCourante(AppelantServeur()); };
-    modele.OperationsBase.FichiersAccessibles = [] { return FichiersBaseAccessiblesDemarrage(); };
-    modele.SynchroniserUtilisateursAdministres = [trace](const TypeVersion& v) {
-        SynchroniserUtilisateursDemarrage(v, trace);
-    };
-    // A newer controller of the same major version: the update check, its notice journaled.
-    // Nothing is installed from here, so the program never ends for it.
-    modele.MiseAJourAutomatique = [&AApplication](const TypeVersion& AVersionPair) {
-        QString avis;
-        const bool fin = MiseAJourVersControleur(AVersionPair, &avis);
-        if (!avis.isEmpty())
-            AApplication.Journaliser(LoadResString(PrioriteInfo), LoadResString(MajAuto_RS_Titre), avis);
-        return fin;
-    };
+    modele.DefinirOperationsBase(std::make_unique<TOperationsBaseDemarrage>(AApplication, trace));
     if (const Ref<IGestionInfosDynamiques> infos = GetGestionInfosDynamiques())
         trace(Format(LoadResString(DemarrageServeur_RS_StatutInfosDynamiques), {infos->GetStatut()}));
     modele.Installer();
@@ -296,7 +335,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     };
     for (int i = 1; i <= TCmdLine::ParamCount(); ++i) {
         if (TCmdLine::IemeParametreEst(i, QStringLiteral("testermessagerie")))
-            QTimer::singleShot(0, [journaliser] {
+            Differer([journaliser] {
                 TypeParametresSmtp parametres;
                 ChargerParametresSmtp(parametres);
                 journaliser(TesterParametresSmtp(parametres, nullptr),
@@ -304,7 +343,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
                             LoadResString(ParametresInternet_RS_TestEchoue));
             });
         if (TCmdLine::IemeParametreEst(i, QStringLiteral("testersms")))
-            QTimer::singleShot(0, [journaliser] {
+            Differer([journaliser] {
                 journaliser(TesterServeurSMS(), LoadResString(ParametresInternet_RS_SMSReussi),
                             LoadResString(ParametresInternet_RS_SMSImpossible));
             });
@@ -359,6 +398,7 @@ void InstallerDemarrageServeur(TApplicationServeur& AApplication) {
         LibererFenetreServeurPrincipal();
         g_modeleDemarrage.reset();
         g_ficheGlobales.reset();
+        g_actionsDifferees.clear();
     };
 }
 

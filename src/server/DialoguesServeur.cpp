@@ -11,13 +11,10 @@
 #include "server/FicheParametresAutorisations.h"
 #include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
-#include "server/ModeleServeurPrincipal.h"
 #include "server/PasswordDlgSkinee.h"
 #include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
-
-namespace {}  // namespace
 
 bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QString& ANomPropose,
                                    QString& ANomFichier) {
@@ -39,9 +36,7 @@ bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QStr
     return true;
 }
 
-void InstallerDialoguesServeur(TModeleServeurPrincipal& AModele) {
-    AModele.SaisirIdentification = SaisirIdentificationServeur;
-    AModele.SaisirLoginAdministrateur = SaisirLoginAdministrateurServeur;
+void InstallerDialoguesServeur() {
     TGestionnaireFichierServeur::DefinirEditeurParametresCreation(EditerParametresCreation);
     TNetBaseClientServeurOV::DefinirDemandeNomEnregistrement(DemanderNomEnregistrementBase);
 }

@@ -1,7 +1,7 @@
 // The server's dialogs for a person in front of the screen, and the one call that plugs
-// them into the main window's model, the base-file manager and the served base: the
-// identification, the administrator login, the time grid of a new base and the name a base
-// is saved under. Without that call (service mode, offscreen) nobody is asked anything.
+// them into the base-file manager and the served base: the time grid of a new base and the
+// name a base is saved under (the identification and the administrator login are the
+// window's view's). Without that call (service mode, offscreen) nobody is asked anything.
 #pragma once
 
 #include <QString>
@@ -13,8 +13,6 @@ ORV_RESOURCESTRING(DialoguesServeur_RS_BaseExiste, u"Cette base existe déjà, v
 
 namespace orv {
 
-class TModeleServeurPrincipal;
-
 // The name a base is saved under: the kit's save dialog in ARepertoireInitial (empty: the
 // folder of the last opened base), ANomPropose proposed; ".orv" appended to a name without
 // extension; an existing file replaced only when the person says so. False when cancelled
@@ -22,8 +20,8 @@ class TModeleServeurPrincipal;
 bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QString& ANomPropose,
                                    QString& ANomFichier);
 
-// Sets the model's identification and administrator login hooks, registers the time-grid
-// form as the creation-parameters editor and the save dialog as the served base's asker.
-void InstallerDialoguesServeur(TModeleServeurPrincipal& AModele);
+// Registers the time-grid form as the creation-parameters editor and the save dialog as the
+// served base's asker.
+void InstallerDialoguesServeur();
 
 }  // namespace orv

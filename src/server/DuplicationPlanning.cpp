@@ -1,6 +1,6 @@
 #include "server/DuplicationPlanning.h"
 
-#include "admin/PanelTarquoMessage.h"
+#include "admin/entries/PanelTarquoMessage.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/MessageSimple.h"

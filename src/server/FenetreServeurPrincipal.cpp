@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "admin/APropos.h"
-#include "admin/ArchivageEtSauvegarde.h"
+#include "admin/about/APropos.h"
+#include "admin/scheduled/ArchivageEtSauvegarde.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "model/interfaces/GestionInfosDynamiques.h"

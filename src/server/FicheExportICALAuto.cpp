@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "admin/AppelBaseServie.h"
-#include "admin/ContexteAdministration.h"
+#include "admin/frame/AppelBaseServie.h"
+#include "admin/frame/ContexteAdministration.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"

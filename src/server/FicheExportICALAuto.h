@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "admin/ExportationsAutomatiques.h"
+#include "admin/scheduled/ExportationsAutomatiques.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/auto/ImpChoixRenduClient.h"
 #include "foundation/runtime/ResourceString.h"

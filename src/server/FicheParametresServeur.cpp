@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "admin/SaisiePort.h"
+#include "admin/entries/SaisiePort.h"
 #include "model/users/TablesUtilisateurs.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/ParametresReseau.h"
@@ -96,8 +96,7 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
                                                  TCommandesServeurPrincipal* ACommandes)
     : TKXFrame(AOwner), FModele(AModele), FCommandes(ACommandes) {
     setObjectName(QStringLiteral("FicheParametresServeur"));
-    if (FModele && FModele->SurTrace)
-        FModele->SurTrace(QStringLiteral("TFicheParametresServeur.FormCreate() --->"));
+    if (FModele) FModele->Tracer(QStringLiteral("TFicheParametresServeur.FormCreate() --->"));
     auto* racine = new QVBoxLayout(this);
     racine->setContentsMargins(0, 0, 0, 0);
     PanelTitreListe = new TKXSkinPanelTitre(this);
@@ -220,8 +219,7 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
                        static_cast<QWidget*>(PanelSaisiePortTCP)})
         w->installEventFilter(this);
     Actualiser();
-    if (FModele && FModele->SurTrace)
-        FModele->SurTrace(QStringLiteral("<--- TFicheParametresServeur.FormCreate()"));
+    if (FModele) FModele->Tracer(QStringLiteral("<--- TFicheParametresServeur.FormCreate()"));
 }
 
 TFicheParametresServeur::~TFicheParametresServeur() {

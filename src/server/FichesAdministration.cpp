@@ -3,20 +3,20 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "admin/APropos.h"
-#include "admin/ArchivageEtSauvegarde.h"
-#include "admin/ContexteAdministration.h"
-#include "admin/EcranMotDePasse.h"
-#include "admin/ExportationsAutomatiques.h"
-#include "admin/FicheListeUtilisateurs.h"
-#include "admin/FicheListesAffectationUtilisateurs.h"
-#include "admin/FicheParametrageKestrany.h"
-#include "admin/FicheProfilsUtilisateurs.h"
-#include "admin/FichesParametresAuto.h"
-#include "admin/GestionConflitsBase.h"
-#include "admin/ListeProfilsServeur.h"
-#include "admin/ListeUtilisateursConnectes.h"
-#include "admin/RechercheBase.h"
+#include "admin/about/APropos.h"
+#include "admin/connected/ListeUtilisateursConnectes.h"
+#include "admin/frame/ContexteAdministration.h"
+#include "admin/options/FicheParametrageKestrany.h"
+#include "admin/plannings/GestionConflitsBase.h"
+#include "admin/plannings/ListeProfilsServeur.h"
+#include "admin/plannings/RechercheBase.h"
+#include "admin/scheduled/ArchivageEtSauvegarde.h"
+#include "admin/scheduled/ExportationsAutomatiques.h"
+#include "admin/scheduled/FichesParametresAuto.h"
+#include "admin/users/EcranMotDePasse.h"
+#include "admin/users/FicheListeUtilisateurs.h"
+#include "admin/users/FicheListesAffectationUtilisateurs.h"
+#include "admin/users/FicheProfilsUtilisateurs.h"
 #include "messaging/ParametresInternet.h"
 #include "messaging/ProfilsMessagerie.h"
 #include "model/users/BaseXiUtilisateurs.h"
@@ -37,6 +37,7 @@
 #include "server/NouvelleBaseAncienne.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
+#include "server/VueServeurPrincipal.h"
 
 namespace orv {
 
@@ -176,9 +177,7 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         const Ref<IServeur> serveur(&modele->ServeurDonnees());
         AfficherUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte>(
                                           Creer<TActionUtilisateursConnectesServeur>(serveur, true)),
-                                      serveur, [modele](const QString& ALigne) {
-                                          if (modele->SurTrace) modele->SurTrace(ALigne);
-                                      });
+                                      serveur, [modele](const QString& ALigne) { modele->Tracer(ALigne); });
     });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ModifierMotDePasse,
                                 [] { ModifierMotDePasse(QApplication::activeWindow()); });
@@ -198,7 +197,7 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         modele->ChangerEtat(TModeleServeurPrincipal::ServeurInactif);
         TNetBase* base = NetBaseCouranteFichier();
         if (base && AfficherNouvelleBaseAncienne(base, appelant)) {
-            if (modele->ActualiserAffichage) modele->ActualiserAffichage(false);
+            VueServeurPrincipal().ActualiserAffichage(false);
             if (CreerGestionnaireFichier(QString(), base, appelant)->EnregistrerSous(QString())) {
                 modele->ChangerEtat(TModeleServeurPrincipal::ServeurAActiver);
                 return;

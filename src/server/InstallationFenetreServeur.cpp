@@ -10,9 +10,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "admin/ContexteAdministration.h"
-#include "admin/EcranPartieElevesEnCommun.h"
-#include "admin/SelectionPlanning.h"
+#include "admin/frame/ContexteAdministration.h"
+#include "admin/plannings/EcranPartieElevesEnCommun.h"
+#include "admin/selection/SelectionPlanning.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/ArretDemande.h"
 #include "foundation/application/ServiceNT.h"
@@ -39,7 +39,7 @@
 #include "server/MenuKestrany.h"
 #include "server/ModeleServeurPrincipal.h"
 #ifdef ORV_BANC_ESSAIS_INTEGRE
-#include "server/TestServicesBaseUtilisateurs.h"
+#include "server/banc/TestServicesBaseUtilisateurs.h"
 #endif
 #include "ui/kit/forms/GestionMessageSimpleSkin.h"
 #include "ui/kit/workspace/DialoguesFichiers.h"
@@ -196,24 +196,15 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
         QString avis;
         Ref<IInformationApplication> info = InformationApplication();
         LancerMiseAJour(info ? info->Version() : TypeVersion(), AModele.BaseEstModifiee(), &avis);
-        if (!avis.isEmpty() && AModele.SurTrace) AModele.SurTrace(avis);
+        if (!avis.isEmpty()) AModele.Tracer(avis);
     });
     g_commandes->EnregistrerEcran(TypeCommandeServeur::MiseAJourAutomatique,
                                   [] { BasculerMiseAJourAutomatique(); });
     g_fenetre = new TFormServeurPrincipalNouveau(AModele, *g_commandes);
     RemplirContexteAdministration(AModele, *g_commandes, g_fenetre);
     g_fenetre->SurTrace = [&AModele](const QString& ALigne) {
-        if (AModele.SurTrace) AModele.SurTrace(ALigne);
+        AModele.Tracer(ALigne);
         if (g_trace) g_trace->Tracer(ALigne);
-    };
-    AModele.ActualiserAffichage = [](bool AImmediat) {
-        if (g_fenetre) g_fenetre->ActualiserAffichage(AImmediat);
-    };
-    AModele.RafraichirAffichageCourant = [] {
-        if (g_fenetre) g_fenetre->RafraichirAffichageCourant();
-    };
-    AModele.ApresEtape = [] {
-        if (g_fenetre) g_fenetre->MettreAJourMenus();
     };
     AComposition.Verrouiller = [&AModele] { AModele.Verrouiller(true); };
     // A stop asked while a dialog shows closes it, as its Cancel would, so the stop goes on.

@@ -38,6 +38,7 @@
 #include "server/ParametresReseauServeurOv.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
+#include "server/VueServeurPrincipal.h"
 #include "services/frame/PipelineAppels.h"
 
 namespace orv {
@@ -146,7 +147,8 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
                                                  const TParametresLienControleur& AParametres,
                                                  const QString& AParametre1, bool AModeService,
                                                  std::function<void(const QString&)> ASurTrace)
-    : SurTrace(std::move(ASurTrace)),
+    : FSurTrace(std::move(ASurTrace)),
+      FOperationsBase(std::make_unique<TOperationsBaseServeur>()),
       FEvenements(AEvenements),
       FParametres(AParametres),
       FModeService(AModeService),
@@ -184,9 +186,7 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     FTaches = Ref<TTachesAutomatiquesServeur>(Creer<TTachesAutomatiquesServeur>());
     FTaches->PlanningEnService = [this] { return FIdentProfilServeurEnService != 0 && BaseEstChargee(); };
     FTaches->SuspendreRecherche = [this] { ChangerEtat(SuspendreRecherche); };
-    FTaches->EcheancesStockees = [this] {
-        if (ActualiserAffichage) ActualiserAffichage(false);
-    };
+    FTaches->EcheancesStockees = [this] { VueServeurPrincipal().ActualiserAffichage(false); };
 
     FTimerIdle = MinuteriesSysteme().CreerMinuterie(0, *this);
     FTimerNouvelEssai = MinuteriesSysteme().CreerMinuterie(0, *this);
@@ -291,7 +291,11 @@ void TModeleServeurPrincipal::Installer() {
 // --- traces and messages
 
 void TModeleServeurPrincipal::Tracer(const QString& ALigne) {
-    if (SurTrace) SurTrace(ALigne);
+    if (FSurTrace) FSurTrace(ALigne);
+}
+
+void TModeleServeurPrincipal::DefinirOperationsBase(std::unique_ptr<TOperationsBaseServeur> AOperations) {
+    FOperationsBase = AOperations ? std::move(AOperations) : std::make_unique<TOperationsBaseServeur>();
 }
 
 int TModeleServeurPrincipal::Message(const QString& ATitre, const QString& ATexte, int AGenre, int ABoutons) {
@@ -351,7 +355,7 @@ void TModeleServeurPrincipal::ChangerEtat(TypeEtat AEtat) {
     if (AEtat >= ConnecteAuControleur) FRaisonDeconnexion.clear();
     ActualiserNomPlanningSecurite();
     if (!FDestruction) DemanderIdle();
-    if (!FDestruction && ActualiserAffichage) ActualiserAffichage(false);
+    if (!FDestruction) VueServeurPrincipal().ActualiserAffichage(false);
 }
 
 void TModeleServeurPrincipal::BrancherSecurite(TParametreSecuriteClientServeur* AParametres) {
@@ -377,9 +381,9 @@ void TModeleServeurPrincipal::DemanderIdle() {
 
 void TModeleServeurPrincipal::ProposerMiseAJour() {
     const TypeVersion locale = VersionApplication();
-    if (MiseAJourAutomatique && locale < FVersionControleur &&
+    if (locale < FVersionControleur &&
         TypeVersion(locale, 2).Numeros == TypeVersion(FVersionControleur, 2).Numeros &&
-        MiseAJourAutomatique(FVersionControleur))
+        FOperationsBase->MiseAJourAutomatique(FVersionControleur))
         QCoreApplication::exit(0);
 }
 
@@ -402,7 +406,7 @@ void TModeleServeurPrincipal::Idle() {
     FEnCoursDIdle = false;
     // A state changed by the step gets its own step at once; otherwise the next event.
     if (FEtat != avant) DemanderIdle();
-    if (ApresEtape) ApresEtape();
+    VueServeurPrincipal().ApresEtape();
 }
 
 void TModeleServeurPrincipal::Etape() {
@@ -450,7 +454,7 @@ void TModeleServeurPrincipal::Etape() {
             }
             if (FEtat == EnCoursDeSaisieDuLogin) {
                 QString login, motDePasse;
-                if (SaisirIdentification && SaisirIdentification(login, motDePasse)) {
+                if (VueServeurPrincipal().SaisirIdentification(login, motDePasse)) {
                     FLoginSuperviseur = login.trimmed().toUpper().left(32);
                     FMotDePasseSuperviseur = motDePasse;
                     ChangerEtat(LoginSaisi);
@@ -489,8 +493,7 @@ void TModeleServeurPrincipal::Etape() {
             FLoginDejaSaisi = true;
             RelierServicesBaseUtilisateurs();
             if (BaseEstChargee()) {
-                SynchroniserUtilisateurs(OperationsBase.VersionLue ? OperationsBase.VersionLue()
-                                                                   : VersionApplication());
+                SynchroniserUtilisateurs(FOperationsBase->VersionLue());
                 if (BaseEstModifiee()) EnregistrerBase();
             }
             break;
@@ -523,9 +526,7 @@ void TModeleServeurPrincipal::Etape() {
             ChangerEtat(ServeurAActiver);
             break;
         case ServeurAActiver: {
-            const bool accessibles = OperationsBase.FichiersAccessibles
-                                         ? OperationsBase.FichiersAccessibles()
-                                         : FichierLisible(ListeNetBasesGlobale().CheminNetBase(0));
+            const bool accessibles = FOperationsBase->FichiersAccessibles();
             if (!accessibles) {
                 ChangerEtat(ServeurInactif);
                 MessageTemporise(QString(), LoadResString(ModeleServeurPrincipal_RS_FichiersInaccessibles));
@@ -650,34 +651,54 @@ bool TModeleServeurPrincipal::ModifierBaseAssociee(uint32_t AIdent, const QStrin
 
 // --- bases
 
-bool TModeleServeurPrincipal::BaseEstChargee() {
-    if (OperationsBase.Chargee) return OperationsBase.Chargee();
+bool TOperationsBaseServeur::Chargee() {
     return ListeNetBasesGlobale().NetBaseAssignee(0) && ListeNetBasesGlobale().NetBaseChargee(0);
 }
 
-QString TModeleServeurPrincipal::CheminBase() {
-    if (OperationsBase.Chemin) return OperationsBase.Chemin();
+QString TOperationsBaseServeur::Chemin() {
     return ListeNetBasesGlobale().NetBaseChargee(0) ? ListeNetBasesGlobale().CheminNetBase(0) : QString();
 }
 
-bool TModeleServeurPrincipal::BaseEstModifiee() {
-    if (OperationsBase.Modifiee) return OperationsBase.Modifiee();
+bool TOperationsBaseServeur::Modifiee() {
     return ListeNetBasesGlobale().NetBaseModifiee(0);
 }
 
+bool TOperationsBaseServeur::FichiersAccessibles() {
+    return FichierLisible(ListeNetBasesGlobale().CheminNetBase(0));
+}
+
+bool TOperationsBaseServeur::SurLecteurReseau(const QString& AChemin) {
+    return EstSurLecteurReseau(AChemin);
+}
+
+TypeVersion TOperationsBaseServeur::VersionLue() {
+    return VersionApplication();
+}
+
+bool TModeleServeurPrincipal::BaseEstChargee() {
+    return FOperationsBase->Chargee();
+}
+
+QString TModeleServeurPrincipal::CheminBase() {
+    return FOperationsBase->Chemin();
+}
+
+bool TModeleServeurPrincipal::BaseEstModifiee() {
+    return FOperationsBase->Modifiee();
+}
+
 bool TModeleServeurPrincipal::EnregistrerBase() {
-    return OperationsBase.Enregistrer && OperationsBase.Enregistrer();
+    return FOperationsBase->Enregistrer();
 }
 
 bool TModeleServeurPrincipal::ChargerBase(const QString& AChemin) {
     TypeProfilServeur profil;
     if (FModeService && LireProfil(FIdentProfilServeurEnService, profil) &&
-        (OperationsBase.SurLecteurReseau ? OperationsBase.SurLecteurReseau(AChemin)
-                                         : EstSurLecteurReseau(AChemin))) {
+        FOperationsBase->SurLecteurReseau(AChemin)) {
         Informer(QString(), LoadResString(ModeleServeurPrincipal_RS_ServiceBaseReseau));
         return false;
     }
-    if (!OperationsBase.Ouvrir || !OperationsBase.Ouvrir(AChemin)) return false;
+    if (!FOperationsBase->Ouvrir(AChemin)) return false;
     // What the end of a base's reading tells the window: the planning can be put in service.
     if (FEtat != ServeurActif && BaseEstChargee()) ChangerEtat(BaseChargee);
     return true;
@@ -801,7 +822,7 @@ bool TModeleServeurPrincipal::FermerPlanning(bool AForcer) {
     if (FServeurDonnees->Actif()) return false;
     if (BaseEstChargee()) EnregistrerBase();
     FTaches->Desarmer();
-    if (OperationsBase.Fermer) OperationsBase.Fermer();
+    FOperationsBase->Fermer();
     bool declare = !existe;
     if (existe) declare = ModifierPlanningCharge(FIdentProfilServeurEnService, false, QString());
     if (declare) FIdentProfilServeurEnService = 0;
@@ -821,12 +842,12 @@ bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateur
         if (const uint32_t n = base->Utilisateurs()->ChercherParLogin(login)) FUtilisateurCourant = n;
     }
     if (FUtilisateurCourant == 0 && DemandeInteractive && base &&
-        base->Utilisateurs()->NombreArticles() > 0 && SaisirLoginAdministrateur) {
+        base->Utilisateurs()->NombreArticles() > 0 && VueServeurPrincipal().Interactive()) {
         // The login dialog checks the password against the users base. Only the login stays:
         // the supervisor's pair is not given the user's password, which is never kept.
         const uint8_t mode = ASuperUtilisateurSeul ? 0 : AIdentPlanning != 0 ? 1 : 2;
         DemandeInteractive = false;
-        if (const uint32_t n = SaisirLoginAdministrateur(mode, AIdentPlanning))
+        if (const uint32_t n = VueServeurPrincipal().SaisirLoginAdministrateur(mode, AIdentPlanning))
             FUtilisateurCourant = n;
         else {
             FLoginSuperviseur.clear();
@@ -864,7 +885,7 @@ bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateur
                 LoadResString(ModeleServeurPrincipal_RS_DroitsInsuffisants), MS_Erreur, MS_BoutonsOK);
     else {
         Verrouiller(false);
-        if (ARafraichir && !ASansRafraichir && RafraichirAffichageCourant) RafraichirAffichageCourant();
+        if (ARafraichir && !ASansRafraichir) VueServeurPrincipal().RafraichirAffichageCourant();
     }
     Tracer(QStringLiteral("<--- TFormServeurPrincipalNouveau.VerifierLoginAdministrateur()"));
     return resultat;
@@ -875,7 +896,7 @@ void TModeleServeurPrincipal::Verrouiller(bool AVerrouiller) {
     if (AVerrouiller) FUtilisateurCourant = 0;
     AppliquerVerrouillageAutomatique(!AVerrouiller && FVerrouillageAutomatique &&
                                      FSuspensionsVerrouillage == 0);
-    if (ActualiserAffichage) ActualiserAffichage(false);
+    VueServeurPrincipal().ActualiserAffichage(false);
 }
 
 bool TModeleServeurPrincipal::ModeExclusifTenu() const {
@@ -971,8 +992,7 @@ void TModeleServeurPrincipal::TEcouteurLien::DeterminerIdentiteUtilisateur(TKxCl
 
 // What the data server tells its clients: the base it serves and this program's version.
 void TModeleServeurPrincipal::TEcouteurServeur::RemplirHost(TKxServeur&, TypeEnvoiHostServeur& AHost) {
-    const QString chemin = Modele.OperationsBase.Chemin ? Modele.OperationsBase.Chemin()
-                                                        : ListeNetBasesGlobale().CheminNetBase(0);
+    const QString chemin = Modele.FOperationsBase->Chemin();
     const QString fichier = TPath::NomFichier(chemin);
     AHost.NomFichier = TypeChaineCourte50Ansi::DepuisChaine(fichier.left(50));
     AHost.IdentifiantBase = TypeChaineCourte40Ansi::DepuisChaine(fichier.left(40));
@@ -1095,8 +1115,7 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
 }
 
 void TModeleServeurPrincipal::SynchroniserUtilisateurs(const TypeVersion& AVersion) {
-    if (SynchroniserUtilisateursAdministres && BaseEstChargee())
-        SynchroniserUtilisateursAdministres(AVersion);
+    if (BaseEstChargee()) FOperationsBase->SynchroniserUtilisateursAdministres(AVersion);
 }
 
 void TModeleServeurPrincipal::RedemanderIdentsConnexionsClients() {

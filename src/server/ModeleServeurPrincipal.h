@@ -4,9 +4,10 @@
 // in as supervisor, open the planning, load its base, check its files and put the data
 // server in service. It reacts to every event of both ends, authorises the orders the
 // data server receives and runs the planning and base commands. Nothing here waits for
-// a person of its own: questions and waits go through the model's view (a window's, or the
-// headless one that takes the safe answer and journals it), timed messages go to the journal,
-// the identification screen is a hook, the automatic update a hook.
+// a person of its own: questions, waits, the identification and login screens and what the
+// window shows go through the model's view (server/VueServeurPrincipal.h: a window's, or the
+// headless one that takes the safe answer and journals it), timed messages go to the
+// journal, the program's work on the base and the automatic update to its operations.
 //
 // Main thread only.
 #pragma once
@@ -161,18 +162,27 @@ struct TParametresLienControleur {
     QString PortTcp = QStringLiteral("49300");
 };
 
-// The operations on the planning base that the sequence runs; each answers false when
-// it cannot. Unset ones answer from the process-wide list of bases (base 0).
-struct TOperationsBaseServeur {
-    std::function<bool(const QString& AChemin)> Ouvrir;  // closes the current base first
-    std::function<bool()> Chargee;                       // assigned and loaded
-    std::function<bool()> Modifiee;                      // holds unsaved changes
-    std::function<bool()> Enregistrer;
-    std::function<void()> Fermer;
-    std::function<bool()> FichiersAccessibles;  // the base files can be locked
-    std::function<QString()> Chemin;            // the base file's full path; empty without one
-    std::function<bool(const QString& AChemin)> SurLecteurReseau;  // unset: EstSurLecteurReseau
-    std::function<TypeVersion()> VersionLue;                       // the version the base file was written by
+// What the program does for the sequence on the planning base and its users; each answers
+// false when it cannot. By default they answer from the process-wide list of bases (base 0);
+// opening, saving and closing a base, the synchronisation of its administered users and the
+// update need the program's own, which the start-up gives the model (DefinirOperationsBase).
+class TOperationsBaseServeur {
+public:
+    virtual ~TOperationsBaseServeur() = default;
+    virtual bool Ouvrir(const QString&) { return false; }  // closes the current base first
+    virtual bool Chargee();                                // assigned and loaded
+    virtual bool Modifiee();                               // holds unsaved changes
+    virtual bool Enregistrer() { return false; }
+    virtual void Fermer() {}
+    virtual bool FichiersAccessibles();  // the base files can be locked
+    virtual QString Chemin();            // the base file's full path; empty without one
+    virtual bool SurLecteurReseau(const QString& AChemin);
+    virtual TypeVersion VersionLue();  // the version the base file was written by
+    // The current base's administered users brought in line with the users base
+    // (IServiceAdministreUtilisateur.Synchroniser) for that version.
+    virtual void SynchroniserUtilisateursAdministres(const TypeVersion&) {}
+    // The automatic update towards a newer peer; true ends the program.
+    virtual bool MiseAJourAutomatique(const TypeVersion&) { return false; }
 };
 
 // The question asked before the data server stops: one line for the logged-in users, one
@@ -206,8 +216,8 @@ public:
     };
 
     // AParametre1: command-line parameter 1, the planning to open once logged in
-    // ("DllConvBase" opens none). ASurTrace becomes SurTrace before the first state is
-    // traced. The sequence starts at the first idle call.
+    // ("DllConvBase" opens none). ASurTrace receives every trace line, from the first
+    // state's. The sequence starts at the first idle call.
     TModeleServeurPrincipal(TMulticastEventsManager& AEvenements,
                             const TParametresLienControleur& AParametres, const QString& AParametre1 = {},
                             bool AModeService = false, std::function<void(const QString&)> ASurTrace = {});
@@ -228,7 +238,7 @@ public:
     void ChangerEtat(TypeEtat AEtat);
     // One step; nothing while a message is shown or a step runs.
     void Idle();
-    // The update hook, when the controller is newer with the same major version.
+    // The update of the operations, when the controller is newer with the same major version.
     void ProposerMiseAJour();
     // The security settings act on the data server's blacklist and presence limitation,
     // and their connection log goes under the planning in service. Held by the data
@@ -319,28 +329,13 @@ public:
     // The served base has changes not yet saved.
     bool BaseEstModifiee();
 
-    // --- hooks
-    TOperationsBaseServeur OperationsBase;
-    // The identification screen: fills the supervisor's login and password; false cancels.
-    std::function<bool(QString& ALogin, QString& AMotDePasse)> SaisirIdentification;
-    // The administrator login dialog: a person types a login and a password, checked against
-    // the users base for that mode (0 the super user only, 1 an administrator of
-    // AIdentPlanning, 2 a potential administrator); the user's number, 0 when cancelled or
-    // refused. Unset: nobody is asked, and a command without a current user is refused.
-    std::function<uint32_t(uint8_t AMode, uint32_t AIdentPlanning)> SaisirLoginAdministrateur;
-    // The automatic update towards a newer peer; true ends the program. Unset: nothing.
-    std::function<bool(const TypeVersion& AVersionPair)> MiseAJourAutomatique;
-    // The current base's administered users brought in line with the users base
-    // (IServiceAdministreUtilisateur.Synchroniser) for that version. Unset: nothing.
-    std::function<void(const TypeVersion& AVersion)> SynchroniserUtilisateursAdministres;
-    // Every trace line and every message shown or timed, as one line.
-    std::function<void(const QString& ALigne)> SurTrace;
-    // The window's display refresh: at once, or deferred (AImmediat false). Unset: nothing.
-    std::function<void(bool AImmediat)> ActualiserAffichage;
-    // After each step of the sequence (the window's menu states). Unset: nothing.
-    std::function<void()> ApresEtape;
-    // The window shows its current display again (after an unlocking login). Unset: nothing.
-    std::function<void()> RafraichirAffichageCourant;
+    // --- what the program does for the model; what it tells its view goes to the installed
+    // view (VueServeurPrincipal).
+    TOperationsBaseServeur& OperationsBase() { return *FOperationsBase; }
+    // Nil: the defaults again.
+    void DefinirOperationsBase(std::unique_ptr<TOperationsBaseServeur> AOperations);
+    // Every trace line and every message shown or timed, as one line, to the model's journal.
+    void Tracer(const QString& ALigne);
 
     // Shown through the simple-message stack, no step running meanwhile; the answer.
     int Message(const QString& ATitre, const QString& ATexte, int AGenre, int ABoutons);
@@ -359,7 +354,6 @@ public:
     const QString& NomPlanningADemarrer() const { return FNomPlanningADemarrer; }
 
 private:
-    void Tracer(const QString& ALigne);
     // A question through the model's view, traced with its answer; no step runs meanwhile.
     bool Demander(const QString& ATitre, const QString& AQuestion);
     // Says ATexte through the model's view, traced; no step runs meanwhile.
@@ -416,6 +410,8 @@ private:
     // A client gone: the served base's external files forget its connection.
     void ClientsConnectesChanges(TPublisher*, TypeEvenement, void* AArgument);
 
+    std::function<void(const QString&)> FSurTrace;
+    std::unique_ptr<TOperationsBaseServeur> FOperationsBase;
     TMulticastEventsManager& FEvenements;
     TParametresLienControleur FParametres;
     // Decides on every order of a client of the data server; outlives it.

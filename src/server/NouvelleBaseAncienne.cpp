@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "admin/AppelBaseServie.h"
+#include "admin/frame/AppelBaseServie.h"
 #include "foundation/runtime/MethodesCalendrier.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/IServiceCours.h"

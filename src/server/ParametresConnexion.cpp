@@ -1,6 +1,6 @@
 #include "server/ParametresConnexion.h"
 
-#include "admin/SaisiePort.h"
+#include "admin/entries/SaisiePort.h"
 #include "network/ends/KxExtremites.h"
 
 namespace orv {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "admin/AppelBaseServie.h"
+#include "admin/frame/AppelBaseServie.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"

@@ -1,6 +1,10 @@
 #include "server/VueModeleFenetre.h"
 
 #include "foundation/runtime/MessageSimple.h"
+#include "server/EcranLicenceServeur.h"
+#include "server/FenetreServeurPrincipal.h"
+#include "server/InstallationFenetreServeur.h"
+#include "server/PasswordDlgSkinee.h"
 #include "ui/kit/forms/BoutonsDialogue.h"
 #include "ui/kit/forms/Patience.h"
 #include "ui/kit/skin/GestionSkin.h"
@@ -44,6 +48,28 @@ void TVueModeleFenetre::Patienter(const QString& ATexte, const std::function<voi
         throw;
     }
     forme->Masquer();
+}
+
+bool TVueModeleFenetre::SaisirIdentification(QString& ALogin, QString& AMotDePasse) {
+    return SaisirIdentificationServeur(ALogin, AMotDePasse);
+}
+
+uint32_t TVueModeleFenetre::SaisirLoginAdministrateur(uint8_t AMode, uint32_t AIdentPlanning) {
+    return SaisirLoginAdministrateurServeur(AMode, AIdentPlanning);
+}
+
+void TVueModeleFenetre::ActualiserAffichage(bool AImmediat) {
+    if (TFormServeurPrincipalNouveau* fenetre = FenetreServeurPrincipale())
+        fenetre->ActualiserAffichage(AImmediat);
+}
+
+void TVueModeleFenetre::ApresEtape() {
+    if (TFormServeurPrincipalNouveau* fenetre = FenetreServeurPrincipale()) fenetre->MettreAJourMenus();
+}
+
+void TVueModeleFenetre::RafraichirAffichageCourant() {
+    if (TFormServeurPrincipalNouveau* fenetre = FenetreServeurPrincipale())
+        fenetre->RafraichirAffichageCourant();
 }
 
 }  // namespace orv

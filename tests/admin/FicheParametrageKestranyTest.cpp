@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <limits>
 
-#include "admin/ElargissementsColonnes.h"
-#include "admin/FicheParametrageKestrany.h"
+#include "admin/options/ElargissementsColonnes.h"
+#include "admin/options/FicheParametrageKestrany.h"
 #include "foundation/settings/OptionsTestParametrables.h"
 #include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"

@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include "admin/KXLabel.h"
-#include "admin/KXSelec.h"
-#include "admin/ListeSelec.h"
+#include "admin/selection/KXLabel.h"
+#include "admin/selection/KXSelec.h"
+#include "admin/selection/ListeSelec.h"
 #include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/MenuSkin.h"

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "admin/ContexteAdministration.h"
-#include "admin/RechercheBase.h"
+#include "admin/frame/ContexteAdministration.h"
+#include "admin/plannings/RechercheBase.h"
 #include "foundation/runtime/CorrespondanceMasque.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"

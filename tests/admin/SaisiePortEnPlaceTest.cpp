@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <cstdio>
 
-#include "admin/SaisiePort.h"
+#include "admin/entries/SaisiePort.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "admin/SaisiePort.h"
+#include "admin/entries/SaisiePort.h"
 #include "support/MessagesSimplesTemoin.h"
 
 using namespace orv;

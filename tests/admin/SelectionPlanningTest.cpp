@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "admin/KXSelec.h"
-#include "admin/OptionsImpression.h"
-#include "admin/SelectionPlanning.h"
+#include "admin/options/OptionsImpression.h"
+#include "admin/selection/KXSelec.h"
+#include "admin/selection/SelectionPlanning.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"

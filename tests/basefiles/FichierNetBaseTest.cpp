@@ -18,6 +18,7 @@
 #include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
+#include "support/VueModeleEssai.h"
 
 using namespace orv;
 
@@ -424,32 +425,11 @@ TEST_F(FichierNetBaseTest, TheSameConversionErrorsAreJournaledOncePerRead) {
     TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
 }
 
-// The window's view: records what it was told.
-class TVueTemoinConversions : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueTemoinConversions() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
-        return ASansPersonne;
-    }
-    void Informer(const QString& ATitre, const QString& ATexte, bool) override {
-        Vu << ATitre + u'|' + ATexte;
-    }
-    void Patienter(const QString&, const std::function<void(IProgression&)>& AAction) override {
-        const Ref<IProgression> progression(Creer<TProgressionNulle>());
-        AAction(*progression);
-    }
-    QStringList Vu;
-};
-
 // At the screen, the same errors show once, after the write, each message on its line; a
 // change shows again.
 TEST_F(FichierNetBaseTest, ConversionErrorsShowOnceInTheWindowAfterTheWrite) {
     test::AssurerApplication();
-    auto* vue = Creer<TVueTemoinConversions>();
-    const Ref<IVueModele> tenue(vue);
-    InstallerVueModele(tenue);
+    test::TVueModeleInstallee vue;
     const QString chemin = Chemin(u"conversions.orv"_qs);
     {
         auto base = Ecrire(chemin);
@@ -460,15 +440,15 @@ TEST_F(FichierNetBaseTest, ConversionErrorsShowOnceInTheWindowAfterTheWrite) {
             EXPECT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr));
         }
         // Nothing shows inside the write.
-        EXPECT_TRUE(vue->Vu.isEmpty());
+        EXPECT_TRUE(vue->Messages.isEmpty());
         QCoreApplication::processEvents();
     }
-    InstallerVueModele({});
-    ASSERT_EQ(vue->Vu.size(), 2) << vue->Vu.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        vue->Vu[0].startsWith(u"Base enregistrée avec des erreurs de conversion|"_qs + chemin + u'\n'));
-    EXPECT_TRUE(vue->Vu[0].contains(u"\nArticle inexistant - Numero = 0"_qs)) << vue->Vu[0].toStdString();
-    EXPECT_TRUE(vue->Vu[1].contains(u"\nArticle inexistant - Numero = 7"_qs));
+    ASSERT_EQ(vue->Messages.size(), 2) << vue->Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(vue->Messages[0].startsWith(u"Base enregistrée avec des erreurs de conversion | "_qs +
+                                            chemin + u'\n'));
+    EXPECT_TRUE(vue->Messages[0].contains(u"\nArticle inexistant - Numero = 0"_qs))
+        << vue->Messages[0].toStdString();
+    EXPECT_TRUE(vue->Messages[1].contains(u"\nArticle inexistant - Numero = 7"_qs));
 }
 
 // A save inside a wait (a call to the controller, a dialog's loop) keeps its report until the

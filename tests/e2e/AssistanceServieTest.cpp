@@ -39,6 +39,7 @@
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
 #include "support/PairsTls.h"
+#include "support/VueModeleEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -48,24 +49,6 @@ using namespace orv;
 using namespace orv::test;
 
 namespace {
-
-// The window's view, recording the texts of the waits it shows; the actions run as they come.
-class TVueAttentesAssistance : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueAttentesAssistance() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
-        return ASansPersonne;
-    }
-    void Informer(const QString&, const QString&, bool) override {}
-    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
-        Attentes << ATexte;
-        const Ref<IProgression> progression(Creer<TProgressionNulle>());
-        AAction(*progression);
-    }
-    QStringList Attentes;
-};
 
 // Runs the window's command; ARemplir gets the form once it shows (the settings are tested
 // over the network first, which turns the loop). False when the form never showed.
@@ -123,9 +106,7 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
     TCommandesServeurPrincipal* commandes = servie.Commandes;
     ASSERT_TRUE(commandes->Etat(TypeCommandeServeur::PoserQuestion).Actif);
 
-    auto* vueFenetre = Creer<TVueAttentesAssistance>();
-    const Ref<IVueModele> tenue(vueFenetre);
-    InstallerVueModele(tenue);
+    std::optional<TVueModeleInstallee> vueFenetre(std::in_place);
     QStringList refus;
     const bool vue = PoserQuestion(*commandes, [&](TFicheEnvoiCourrierAssistance& AFiche) {
         TFicheEnvoiCourrierAssistance* fiche = &AFiche;
@@ -148,11 +129,12 @@ TEST(AssistanceServie, TheWindowsCommandSendsTheRequestThroughARealServer) {
         fiche->EditEmailDest->setText(u"support@orvelane.test"_qs);
         fiche->BtnValiderClick();
     });
-    InstallerVueModele({});
+    const QStringList attentes = (*vueFenetre)->Attentes;
+    vueFenetre.reset();
     platform::Registry::SetFolder(avant);
     ASSERT_TRUE(vue) << messages->Messages.join(u'\n').toStdString();
     // The sending ran under its wait window, with its text.
-    EXPECT_EQ(vueFenetre->Attentes, QStringList{u"Envoi de l'e-mail en cours ..."_qs});
+    EXPECT_EQ(attentes, QStringList{u"Envoi de l'e-mail en cours ..."_qs});
     EXPECT_EQ(refus, QStringList{u"Un des champs obligatoires n'est pas rempli."_qs});
     EXPECT_EQ(messages->Messages.value(1), u"Le courrier électronique a été envoyé avec succès."_qs)
         << messages->Messages.join(u'\n').toStdString();

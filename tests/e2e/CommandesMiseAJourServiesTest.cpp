@@ -26,7 +26,7 @@ TEST(CommandesMiseAJourServies, AnUnsavedBaseStopsTheUpdateAndTheSwitchFlipsBack
     TCommandesServeurPrincipal* commandes = servie.Commandes;
     ASSERT_TRUE(commandes->Etat(TypeCommandeServeur::MettreAJour).Actif);
 
-    b.Modele->OperationsBase.Modifiee = [] { return true; };
+    b.Operations->SurModifiee = [] { return true; };
     bool quitte = false;
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&] { quitte = true; });
     commandes->Executer(TypeCommandeServeur::MettreAJour);

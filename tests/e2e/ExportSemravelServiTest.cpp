@@ -44,6 +44,7 @@
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
+#include "support/VueModeleEssai.h"
 
 namespace orv {
 namespace {
@@ -73,41 +74,6 @@ std::vector<QJsonObject> LignesDbf(const QString& AFichier) {
     }
     return r;
 }
-
-// The window's view as a person answers it: each question gets the next answer (Oui when
-// none is left), and every wait, change of its text, question and message is noted.
-class TVueSemravel : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-    class TAttente : public TProgressionNulle {
-    public:
-        explicit TAttente(QStringList& AVu) : FVu(AVu) {}
-        void ChangerTexte(const QString& ATexte) override { FVu << u"attente: "_qs + ATexte; }
-
-    private:
-        QStringList& FVu;
-    };
-
-public:
-    TVueSemravel() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString&, const QString& AQuestion, bool AAvecAnnuler,
-                            TypeReponseVue) override {
-        Vu << (AAvecAnnuler ? u"question, annulable: "_qs : u"question: "_qs) + AQuestion;
-        if (Reponses.isEmpty()) return TypeReponseVue::Oui;
-        return Reponses.takeFirst();
-    }
-    void Informer(const QString&, const QString& ATexte, bool AErreur) override {
-        Vu << (AErreur ? u"erreur: "_qs : u"message: "_qs) + ATexte;
-    }
-    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
-        Vu << u"attente: "_qs + ATexte;
-        const Ref<IProgression> attente(Creer<TAttente>(Vu));
-        AAction(*attente);
-        Vu << u"fin d'attente"_qs;
-    }
-    QStringList Vu;
-    QList<TypeReponseVue> Reponses;
-};
 
 class ExportSemravelServiTest : public test::TExportsAutomatiquesServis {
 protected:
@@ -344,12 +310,8 @@ TEST_F(ExportSemravelServiTest, FromTheWindowTheRunWaitsAndAsksWhetherToKeepItsG
         u"regroupements"_qs;
     const QStringList attente = {u"attente: Préparation de l'export ..."_qs,
                                  u"attente: Export vers Semravel en cours ..."_qs, u"fin d'attente"_qs};
-    auto* fenetre = Creer<TVueSemravel>();
-    const Ref<IVueModele> vue(fenetre);
-    InstallerVueModele(vue);
-    struct TRetrait {
-        ~TRetrait() { InstallerVueModele({}); }
-    } retrait;
+    test::TVueModeleInstallee fenetre;
+    fenetre->Reponse = TypeReponseVue::Oui;
     // As the window's command runs it: in the server's own name.
     const auto exporter = [&](const QString& ADossier, bool& AReussi) {
         const TAppelAuNomDe serveur(Base(), AppelantServeur());
@@ -370,31 +332,31 @@ TEST_F(ExportSemravelServiTest, FromTheWindowTheRunWaitsAndAsksWhetherToKeepItsG
                {"the box closed", {TypeReponseVue::Annuler}, true}};
     for (const auto& k : cas) {
         SCOPED_TRACE(k.nom);
-        fenetre->Vu.clear();
+        fenetre->Deroulement.clear();
         fenetre->Reponses = k.reponses;
         bool reussi = false;
         EXPECT_EQ(exporter(Dossier(), reussi), k.garder);
         EXPECT_TRUE(reussi);
-        EXPECT_EQ(fenetre->Vu.join(u'|').toStdString(),
+        EXPECT_EQ(fenetre->Deroulement.join(u'|').toStdString(),
                   (attente + QStringList{question}).join(u'|').toStdString());
     }
 
     // A folder that cannot be written: the wait, the question, then the message.
-    fenetre->Vu.clear();
+    fenetre->Deroulement.clear();
     bool reussi = true;
     exporter(Dossier() + u"/absent"_qs, reussi);
     EXPECT_FALSE(reussi);
     const QStringList echec = attente + QStringList{question,
                                                     u"erreur: Erreur lors de la génération des fichiers "
                                                     u"Semravel."_qs};
-    EXPECT_EQ(fenetre->Vu.join(u'|').toStdString(), echec.join(u'|').toStdString());
+    EXPECT_EQ(fenetre->Deroulement.join(u'|').toStdString(), echec.join(u'|').toStdString());
 
     // The scheduled tick keeps or drops as set: a wait, no question.
-    fenetre->Vu.clear();
+    fenetre->Deroulement.clear();
     Programmer(Dossier(), TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
     Horloge->Avancer(cHeureSemravelMs);
     EXPECT_EQ(Journaux->Evenements.filter(u"Export automatique Semravel"_qs), QStringList{cSuccesSemravel});
-    EXPECT_EQ(fenetre->Vu.join(u'|').toStdString(), attente.join(u'|').toStdString());
+    EXPECT_EQ(fenetre->Deroulement.join(u'|').toStdString(), attente.join(u'|').toStdString());
 
     // Nobody there: the first choice stands, and the question is journaled with it.
     QStringList journal;
@@ -574,31 +536,27 @@ TEST_F(ExportSemravelServiTest, AnotherBaseLastReceivedCancelsTheUploadAndSaysSo
     EXPECT_FALSE(requetes.contains(u"Upload"_qs));
 
     // From the window: asked; "Non" cancels and says so, "Oui" uploads and says it went well.
-    auto* fenetre = Creer<TVueSemravel>();
-    const Ref<IVueModele> vue(fenetre);
-    InstallerVueModele(vue);
-    struct TRetrait {
-        ~TRetrait() { InstallerVueModele({}); }
-    } retrait;
+    test::TVueModeleInstallee fenetre;
+    fenetre->Reponse = TypeReponseVue::Oui;
     const QString question =
         u"question: Le dernier export automatisé vers Semravel concernait la base : "
         u"/ailleurs/Autre.orv. Confirmez-vous l'export vers Semravel de la base ouverte : "_qs;
     fenetre->Reponses = {TypeReponseVue::Non};
     Horloge->Avancer(cHeureSemravelMs);
-    ASSERT_EQ(fenetre->Vu.size(), 2) << fenetre->Vu.join(u'|').toStdString();
-    EXPECT_TRUE(fenetre->Vu[0].startsWith(question)) << fenetre->Vu[0].toStdString();
-    EXPECT_EQ(fenetre->Vu[1], u"message: L'export vers un serveur hébergé a été annulé"_qs);
+    ASSERT_EQ(fenetre->Deroulement.size(), 2) << fenetre->Deroulement.join(u'|').toStdString();
+    EXPECT_TRUE(fenetre->Deroulement[0].startsWith(question)) << fenetre->Deroulement[0].toStdString();
+    EXPECT_EQ(fenetre->Deroulement[1], u"message: L'export vers un serveur hébergé a été annulé"_qs);
     EXPECT_FALSE(pair.Requetes().contains(u"Upload"_qs));
-    fenetre->Vu.clear();
+    fenetre->Deroulement.clear();
     fenetre->Reponses = {TypeReponseVue::Oui};
     Horloge->Avancer(cHeureSemravelMs);
     EXPECT_TRUE(pair.Requetes().contains(u"Upload"_qs));
-    ASSERT_FALSE(fenetre->Vu.isEmpty());
-    EXPECT_TRUE(fenetre->Vu[0].startsWith(question)) << fenetre->Vu[0].toStdString();
+    ASSERT_FALSE(fenetre->Deroulement.isEmpty());
+    EXPECT_TRUE(fenetre->Deroulement[0].startsWith(question)) << fenetre->Deroulement[0].toStdString();
     EXPECT_EQ(
-        fenetre->Vu.back(),
+        fenetre->Deroulement.back(),
         u"message: Export réussi\r\n\r\nL'export des fichiers vers Semravel s'est déroulé avec succès"_qs)
-        << fenetre->Vu.join(u'|').toStdString();
+        << fenetre->Deroulement.join(u'|').toStdString();
     EXPECT_EQ(Journaux->Evenements.back(), cSuccesSemravel);
 }
 

@@ -3,7 +3,7 @@
 // through the served base's services.
 #include <gtest/gtest.h>
 
-#include "admin/AppelBaseServie.h"
+#include "admin/frame/AppelBaseServie.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/IServiceCours.h"

@@ -14,8 +14,8 @@
 #include <QFileDialog>
 #include <memory>
 
-#include "admin/ContexteAdministration.h"
-#include "admin/FichesParametresAuto.h"
+#include "admin/frame/ContexteAdministration.h"
+#include "admin/scheduled/FichesParametresAuto.h"
 #include "e2e/FenetreServie.h"
 #include "exchange/screens/FrameExportSelectionChamps.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"

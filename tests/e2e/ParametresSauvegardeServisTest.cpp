@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "admin/ArchivageEtSauvegarde.h"
+#include "admin/scheduled/ArchivageEtSauvegarde.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Minuterie.h"
 #include "model/interfaces/services/ServicesTables.h"

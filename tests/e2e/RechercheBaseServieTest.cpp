@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "admin/RechercheBase.h"
+#include "admin/plannings/RechercheBase.h"
 #include "e2e/FenetreServie.h"
 #include "foundation/settings/KxRegistre.h"
 #include "model/planning/Cours.h"
@@ -65,7 +65,7 @@ TEST(RechercheBaseServie, TheDemoFoundByTheSearchOpensThroughTheWindowAndIsServe
     }
     // The window's opening reads the file as the server does; the demo then is the base.
     std::unique_ptr<TBaseDemoLue> lue;
-    b.Modele->OperationsBase.Ouvrir = [&](const QString& AChemin) {
+    b.Operations->SurOuvrir = [&](const QString& AChemin) {
         b.Ouvertures << AChemin;
         try {
             lue = std::make_unique<TBaseDemoLue>(LireBaseDemo(AChemin));

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <map>
 
-#include "admin/ListeUtilisateursConnectes.h"
+#include "admin/connected/ListeUtilisateursConnectes.h"
 #include "e2e/LancementServeur.h"
 #include "foundation/application/ApplicationDB.h"
 #include "foundation/runtime/Chemins.h"

@@ -7,12 +7,13 @@
 #include <QStringList>
 #include <memory>
 
-#include "admin/ContexteAdministration.h"
+#include "admin/frame/ContexteAdministration.h"
 #include "peers/BancModeleServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"
 #include "server/FichesAdministration.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/VueModeleEssai.h"
 
 namespace orv::test {
 
@@ -25,15 +26,15 @@ struct TBancFenetre {
         Fenetre = std::make_unique<TFormServeurPrincipalNouveau>(*b.Modele, *Commandes);
         RemplirContexteAdministration(*b.Modele, *Commandes, Fenetre.get());
         Fenetre->SurTrace = [this](const QString& l) { Traces << l; };
-        b.Modele->ActualiserAffichage = [this](bool) { Fenetre->ActualiserAffichage(true); };
-        b.Modele->ApresEtape = [this] { Fenetre->MettreAJourMenus(); };
+        Vue->SurActualisation = [this](bool) { Fenetre->ActualiserAffichage(true); };
+        Vue->SurEtape = [this] { Fenetre->MettreAJourMenus(); };
         Fenetre->resize(900, 620);
         Fenetre->show();
     }
     ~TBancFenetre() {
         ContexteAdministration() = {};
-        b.Modele->ActualiserAffichage = {};
-        b.Modele->ApresEtape = {};
+        Vue->SurActualisation = {};
+        Vue->SurEtape = {};
         Fenetre.reset();
     }
     QImage Grab() { return Fenetre->grab().toImage(); }
@@ -41,6 +42,8 @@ struct TBancFenetre {
         return QRect(AControle->mapTo(Fenetre.get(), QPoint(0, 0)), AControle->size());
     }
 
+    // The model's view, which tells the bench's window; a login answers through it.
+    TVueModeleInstallee Vue;
     TBancModeleServeur b;
     MessagesSimplesTemoin Messages;
     std::unique_ptr<TCommandesServeurPrincipal> Commandes;

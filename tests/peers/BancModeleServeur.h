@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "basefiles/FichierNetBase.h"
@@ -18,6 +19,39 @@
 namespace orv::test {
 
 using TEtatModele = TModeleServeurPrincipal::TypeEtat;
+
+// The bench's operations on the base: a base opened as the bench says, and what a test
+// replaces (unset: the model's defaults).
+class TOperationsBaseBanc : public TOperationsBaseServeur {
+public:
+    bool Ouvrir(const QString& AChemin) override { return SurOuvrir ? SurOuvrir(AChemin) : false; }
+    bool Chargee() override { return SurChargee ? SurChargee() : TOperationsBaseServeur::Chargee(); }
+    bool Modifiee() override { return SurModifiee ? SurModifiee() : false; }
+    bool Enregistrer() override { return true; }
+    bool FichiersAccessibles() override {
+        return SurFichiersAccessibles ? SurFichiersAccessibles()
+                                      : TOperationsBaseServeur::FichiersAccessibles();
+    }
+    QString Chemin() override { return SurChemin ? SurChemin() : TOperationsBaseServeur::Chemin(); }
+    bool SurLecteurReseau(const QString& AChemin) override {
+        return LecteurReseau ? LecteurReseau(AChemin) : TOperationsBaseServeur::SurLecteurReseau(AChemin);
+    }
+    TypeVersion VersionLue() override {
+        return SurVersionLue ? SurVersionLue() : TOperationsBaseServeur::VersionLue();
+    }
+    void SynchroniserUtilisateursAdministres(const TypeVersion& AVersion) override {
+        if (SurSynchroniser) SurSynchroniser(AVersion);
+    }
+    bool MiseAJourAutomatique(const TypeVersion& AVersion) override {
+        return SurMiseAJour && SurMiseAJour(AVersion);
+    }
+    std::function<bool(const QString&)> SurOuvrir, LecteurReseau;
+    std::function<bool()> SurChargee, SurModifiee, SurFichiersAccessibles;
+    std::function<QString()> SurChemin;
+    std::function<TypeVersion()> SurVersionLue;
+    std::function<void(const TypeVersion&)> SurSynchroniser;
+    std::function<bool(const TypeVersion&)> SurMiseAJour;
+};
 
 // The stand-in, the server's users-base copy and the connected user as the application
 // registers them, then the model over them.
@@ -64,16 +98,17 @@ public:
         Modele->LienControleur().CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");
         Modele->LienControleur().CommunicationUdpClient().AdresseDiffusion =
             QStringLiteral("127.255.255.255");
-        Modele->OperationsBase.Ouvrir = [this](const QString& c) {
+        auto operations = std::make_unique<TOperationsBaseBanc>();
+        Operations = operations.get();
+        Operations->SurOuvrir = [this](const QString& c) {
             Ouvertures << c;
             Chargee = BaseOuvrable;
             return BaseOuvrable;
         };
-        Modele->OperationsBase.Chargee = [this] { return Chargee; };
-        Modele->OperationsBase.Modifiee = [] { return false; };
-        Modele->OperationsBase.Enregistrer = [] { return true; };
-        Modele->OperationsBase.FichiersAccessibles = [this] { return FichiersAccessibles; };
-        Modele->OperationsBase.Chemin = [this] { return Chargee ? Ouvertures.last() : QString(); };
+        Operations->SurChargee = [this] { return Chargee; };
+        Operations->SurFichiersAccessibles = [this] { return FichiersAccessibles; };
+        Operations->SurChemin = [this] { return Chargee ? Ouvertures.last() : QString(); };
+        Modele->DefinirOperationsBase(std::move(operations));
         Modele->Installer();
         if (!ASansLogin)
             Modele->DefinirLoginSuperviseur(QStringLiteral("spr"),
@@ -121,6 +156,7 @@ public:
     std::unique_ptr<TControleurEssai> Controleur;
     std::unique_ptr<TGestionBaseUtilisateurs> BaseServeur;
     std::unique_ptr<TModeleServeurPrincipal> Modele;
+    TOperationsBaseBanc* Operations = nullptr;  // the model's
     QStringList Traces, Ouvertures;
     bool Chargee = false, BaseOuvrable = true, FichiersAccessibles = true;
 };

@@ -12,9 +12,9 @@
 
 #include "model/users/BaseXiUtilisateurs.h"
 #include "peers/controller/ControleurEssai.h"
-#include "server/BancEssais.h"
-#include "server/GUITestRunnerKestrany.h"
-#include "server/TestServicesBaseUtilisateurs.h"
+#include "server/banc/BancEssais.h"
+#include "server/banc/GUITestRunnerKestrany.h"
+#include "server/banc/TestServicesBaseUtilisateurs.h"
 #include "support/MessagesSimplesTemoin.h"
 
 using namespace orv;

@@ -12,6 +12,7 @@
 #include "peers/BancModeleServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/VueModeleEssai.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -220,7 +221,8 @@ TEST(CommandesServeurPrincipal, LockingForgetsTheUserUntilALoginUnlocks) {
     EXPECT_FALSE(t.Commandes->Affichage().Legende.endsWith(QStringLiteral(" connecté")));
     // Unlocking asks the login dialog; a refusal keeps the window locked.
     QList<uint8_t> modes;
-    t.b.Modele->SaisirLoginAdministrateur = [&](uint8_t AMode, uint32_t) {
+    TVueModeleInstallee vue;
+    vue->LoginAdministrateur = [&](uint8_t AMode, uint32_t) {
         modes << AMode;
         return 0u;
     };
@@ -231,7 +233,7 @@ TEST(CommandesServeurPrincipal, LockingForgetsTheUserUntilALoginUnlocks) {
     TypeLoginCrypte spr;
     spr.DepuisChaine(QStringLiteral("SPR"));
     const uint32_t superviseur = t.Utilisateurs().Utilisateurs()->ChercherParLogin(spr);
-    t.b.Modele->SaisirLoginAdministrateur = [&](uint8_t, uint32_t) { return superviseur; };
+    vue->LoginAdministrateur = [&](uint8_t, uint32_t) { return superviseur; };
     t.Commandes->Executer(C::Verrou);
     EXPECT_FALSE(t.b.Modele->Verrouille());
     EXPECT_EQ(t.b.Modele->UtilisateurCourant(), superviseur);
@@ -268,7 +270,8 @@ TEST(CommandesServeurPrincipal, TheRightsCheckAsksForTheRightTheCommandNeeds) {
         ASSERT_TRUE(utilisateurs.EssayerLireArticle(n, &u));
         u.AdminPotentiel = c.adminPotentiel;
         utilisateurs.ModifierArticle(n, u);
-        t.b.Modele->SaisirLoginAdministrateur = [n](uint8_t, uint32_t) { return n; };
+        TVueModeleInstallee vue;
+        vue->LoginAdministrateur = [n](uint8_t, uint32_t) { return n; };
         t.b.Modele->DemandeInteractive = true;
         EXPECT_EQ(t.b.Modele->VerifierLoginAdministrateur(
                       c.superUtilisateurSeul, c.planning ? t.b.Modele->IdentProfilServeurEnService() : 0,

@@ -9,7 +9,7 @@
 #include "foundation/settings/OptionsCommunProduits.h"
 #include "persistance/Verification.h"
 #include "server/MenuKestrany.h"
-#include "server/RandomMot.h"
+#include "server/banc/RandomMot.h"
 #include "support/MessagesSimplesTemoin.h"
 
 using namespace orv;

@@ -30,6 +30,7 @@
 #include "support/BoucleEvenements.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ParametresBaseFactices.h"
+#include "support/VueModeleEssai.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -39,40 +40,6 @@ namespace {
 using TEtat = TModeleServeurPrincipal::TypeEtat;
 
 const QString PlanningEssai = QStringLiteral("Planning d'essai");
-
-// The model's view as a person would answer it: each question and message recorded, each
-// question answered Reponse, each wait's text kept.
-class TVueDemarrageEssai : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueDemarrageEssai() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString& ATitre, const QString& AQuestion, bool, TypeReponseVue) override {
-        Questions << ATitre + u" | "_qs + AQuestion;
-        return Reponse;
-    }
-    void Informer(const QString& ATitre, const QString& ATexte, bool) override {
-        Messages << ATitre + u" | "_qs + ATexte;
-    }
-    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
-        Attentes << ATexte;
-        const Ref<IProgression> p(Creer<TProgressionNulle>());
-        AAction(*p);
-    }
-    TypeReponseVue Reponse = TypeReponseVue::Non;
-    QStringList Questions, Messages, Attentes;
-};
-
-// Installed on the main thread while it lives.
-class TVueDemarrageInstallee {
-public:
-    TVueDemarrageInstallee() : Vue(Creer<TVueDemarrageEssai>()), FRef(Vue) { InstallerVueModele(FRef); }
-    ~TVueDemarrageInstallee() { InstallerVueModele(nullptr); }
-    TVueDemarrageEssai* Vue;
-
-private:
-    Ref<IVueModele> FRef;
-};
 
 }  // namespace
 
@@ -263,7 +230,7 @@ TEST(ModeleServeurPrincipal, DllConvBaseOpensNoPlanningAndTheUserChoosesOne) {
             << b.Traces.join(u'\n').toStdString();
     }
     // A person who says yes opens the planning without its base, whose association goes.
-    TVueDemarrageInstallee personne;
+    TVueModeleInstallee personne;
     personne.Vue->Reponse = TypeReponseVue::Oui;
     EXPECT_TRUE(b.Modele->ChargerPlanning(b.Controleur->IdentProfilEssai, false));
     EXPECT_TRUE(AttendreQue([&] { return b.ProfilControleur().BaseAssociee.isEmpty(); }));
@@ -390,8 +357,9 @@ TEST(ModeleServeurPrincipal, WithoutCredentialsTheIdentificationHookAnswersOrThe
     for (bool repond : {true, false}) {
         SCOPED_TRACE(repond);
         TBancModeleServeur b;
+        TVueModeleInstallee vue;
         b.Demarrer(false, PlanningEssai, true);
-        b.Modele->SaisirIdentification = [repond](QString& login, QString& motDePasse) {
+        vue->Identification = [repond](QString& login, QString& motDePasse) {
             login = QStringLiteral(" spr ");
             motDePasse = QString::fromUtf16(MotDePasseSuperviseurEssai);
             return repond;
@@ -406,7 +374,7 @@ TEST(ModeleServeurPrincipal, ANewerControllerSeenBeforeLoginWaitsForTheLoginToOf
     b.Controleur->Version = TypeVersion({10, 0, 5, 9}, QStringLiteral("C"));
     b.Demarrer(false, PlanningEssai);
     std::vector<TEtat> etats;
-    b.Modele->MiseAJourAutomatique = [&](const TypeVersion& AVersion) {
+    b.Operations->SurMiseAJour = [&](const TypeVersion& AVersion) {
         EXPECT_EQ(AVersion, TypeVersion({10, 0, 5, 9}));
         etats.push_back(b.Modele->Etat());
         return false;
@@ -483,7 +451,8 @@ TEST(ModeleServeurPrincipal, AfterLosingTheControllerTheServedPlanningIsDeclared
 
     // A suspended search forgets the login: the identification screen answers again.
     EXPECT_FALSE(b.Modele->LoginDejaSaisi());
-    b.Modele->SaisirIdentification = [](QString& login, QString& motDePasse) {
+    TVueModeleInstallee vue;
+    vue->Identification = [](QString& login, QString& motDePasse) {
         login = QStringLiteral("SPR");
         motDePasse = QString::fromUtf16(MotDePasseSuperviseurEssai);
         return true;
@@ -585,8 +554,8 @@ TEST(ModeleServeurPrincipal, BackWithTheControllerTheClientsAreNumberedAgainAndT
     TBancModeleServeur b;
     QList<TypeVersion> synchronisations;
     b.Demarrer(false, PlanningEssai);
-    b.Modele->SynchroniserUtilisateursAdministres = [&](const TypeVersion& v) { synchronisations << v; };
-    b.Modele->OperationsBase.VersionLue = [] { return TypeVersion({10, 0, 4, 2}, QString()); };
+    b.Operations->SurSynchroniser = [&](const TypeVersion& v) { synchronisations << v; };
+    b.Operations->SurVersionLue = [] { return TypeVersion({10, 0, 4, 2}, QString()); };
     ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();
     TClientEssai client(b.Modele->ServeurDonnees().PortEcoute());
     ASSERT_TRUE(client.Connecter());
@@ -695,7 +664,7 @@ TEST(ModeleServeurPrincipal, AStartUpPlanningOfAnotherComputerIsTakenOverOnlyWhe
         SCOPED_TRACE(!reponse ? "nobody" : *reponse == TypeReponseVue::Oui ? "yes" : "no");
         TBancModeleServeur b;
         ModifierProfilEssai(b, [](TypeProfilServeur& p) { p.PosteHote = u"poste-distant"_qs; });
-        std::optional<TVueDemarrageInstallee> personne;
+        std::optional<TVueModeleInstallee> personne;
         if (reponse) {
             personne.emplace();
             personne->Vue->Reponse = *reponse;
@@ -729,7 +698,7 @@ TEST(ModeleServeurPrincipal, AStartUpPlanningOfAnotherComputerIsTakenOverOnlyWhe
 TEST(ModeleServeurPrincipal, AServiceRefusesABaseOnANetworkFileSystem) {
     TBancModeleServeur b;
     b.Demarrer(false, PlanningEssai, false, true);
-    b.Modele->OperationsBase.SurLecteurReseau = [](const QString&) { return true; };
+    b.Operations->LecteurReseau = [](const QString&) { return true; };
     ASSERT_TRUE(
         b.AttendreTrace(u"Un service système a été créé pour ce planning. Il est donc impossible de "
                         u"servir une base qui est sur un lecteur réseau."_qs))
@@ -772,7 +741,7 @@ TEST(ModeleServeurPrincipal, OpeningAChosenPlanningRefusesWhatIsHeldAndAsksTheRe
         SCOPED_TRACE(c.nom);
         TBancModeleServeur b;
         ModifierProfilEssai(b, c.profil);
-        TVueDemarrageInstallee personne;
+        TVueModeleInstallee personne;
         personne.Vue->Reponse = c.reponse;
         b.Demarrer(false, QStringLiteral("DllConvBase"));
         ASSERT_TRUE(b.AttendreEtat(TEtat::EnCoursDeSelectionDePlanning))
@@ -819,7 +788,7 @@ TEST(ModeleServeurPrincipal, AnotherPlanningReplacesTheOneInServiceOnlyOnAYes) {
         base.Affectations()->AjouterArticle(a);
         const uint32_t identSecond = base.ProfilsServeur()->IdentParNumero(n);
 
-        TVueDemarrageInstallee personne;
+        TVueModeleInstallee personne;
         personne.Vue->Reponse = reponse;
         b.Demarrer(false, PlanningEssai);
         ASSERT_TRUE(b.AttendreEtat(TEtat::ServeurActif)) << b.Traces.join(u'\n').toStdString();

@@ -27,6 +27,7 @@
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/NetBaseFactice.h"
+#include "support/VueModeleEssai.h"
 
 using namespace orv;
 
@@ -253,23 +254,6 @@ TEST_F(InstanciateurBaseServeurTest, CopiesMadeAtLoadAreWrittenBeforeCommandsAre
     EXPECT_NE(copies(relue)->GetCopieDeUtilisateur(demo), 0u);
 }
 
-// The view of a window, recording what it is told.
-class TVueInformationsChargement : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueInformationsChargement() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
-        return ASansPersonne;
-    }
-    void Informer(const QString&, const QString& ATexte, bool) override { Informations << ATexte; }
-    void Patienter(const QString&, const std::function<void(IProgression&)>& AAction) override {
-        const Ref<IProgression> progression(Creer<TProgressionNulle>());
-        AAction(*progression);
-    }
-    QStringList Informations;
-};
-
 // The settings of the verification at load: the report joins the read's result; with
 // correction the planted defect is gone once the base is loaded, and the person is told
 // that a repair was needed.
@@ -302,13 +286,14 @@ TEST_F(InstanciateurBaseServeurTest, VerifyingAtLoadReportsADefectAndCorrectingA
     const TypeOptionsVerificationChargement avant = OptionsVerificationChargement;
     for (const auto& [verifier, corriger] : {std::pair{false, false}, {true, false}, {false, true}}) {
         OptionsVerificationChargement = {verifier, corriger};
-        auto* vue = Creer<TVueInformationsChargement>();
-        const Ref<IVueModele> tenue(vue);
-        InstallerVueModele(tenue);
         Ref<IErreur> resultat;
-        base->LireFichierBase(chemin, {}, resultat);
-        InstallerVueModele({});
-        EXPECT_EQ(vue->Informations,
+        QStringList informations;
+        {
+            test::TVueModeleInstallee vue;
+            base->LireFichierBase(chemin, {}, resultat);
+            informations = vue->TextesMessages();
+        }
+        EXPECT_EQ(informations,
                   corriger ? QStringList{u"Une réparation de la base a été nécessaire."_qs} : QStringList())
             << verifier;
         ASSERT_TRUE(base->EstChargee());

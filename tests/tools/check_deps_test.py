@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layering check fails on a planted forbidden include and on a forbidden link, and
+"""The layering check fails on a planted forbidden include (of ours or of Qt Widgets in a
+headless library) and on a forbidden link, and
 passes on the tree as it stands. Works on a temporary copy; the tree is never touched."""
 import os
 import shutil
@@ -45,7 +46,12 @@ with tempfile.TemporaryDirectory() as tmp:
             (('model', 'Plante.h'), '', 'at the root of orv_model'),
             (('server', 'sous', 'Plante.h'), '', 'orv_server has sources in folders sous'),
             (('services', 'frame', 'ServiceOV.cpp'), '\n#include "services/web/ServicePointNet.h"\n',
-             'which orv_services/frame may not use')):
+             'which orv_services/frame may not use'),
+            # A headless library reaching for Qt Widgets, by a class header or the module's path.
+            (('ui', 'activity', 'ControleurActivite.cpp'), '\n#include <QDialog>\n',
+             'includes <QDialog> of Qt Widgets, which orv_ui_activity may not link'),
+            (('services', 'frame', 'Plante.h'), '\n#include <QtWidgets/QLabel>\n',
+             'includes <QtWidgets/QLabel> of Qt Widgets, which orv_services may not link')):
         shutil.rmtree(os.path.join(tree, 'src'))
         shutil.copytree(os.path.join(root, 'src'), os.path.join(tree, 'src'))
         path = os.path.join(tree, 'src', *planted)
@@ -66,15 +72,17 @@ with tempfile.TemporaryDirectory() as tmp:
                 '    "node3" [ label = "orv_foundation_types", shape = octagon ];\n'
                 '    "node4" [ label = "Qt6::Gui", shape = octagon ];\n'
                 '    "node5" [ label = "orv_ui_activity", shape = octagon ];\n'
+                '    "node6" [ label = "Qt6::Widgets", shape = octagon ];\n'
                 '    "node5" -> "node4"\n'
                 '    "node2" -> "node1"\n'
                 '}\n')
     r = run(tree, '--graph', dot)
     expect(r.returncode == 0, 'allowed links pass: ' + r.stderr)
     with open(dot, 'a') as f:
-        f.write('    "node1" -> "node2"\n    "node3" -> "node4"\n')
+        f.write('    "node1" -> "node2"\n    "node3" -> "node4"\n    "node5" -> "node6"\n')
     r = run(tree, '--graph', dot)
     expect(r.returncode == 1, 'forbidden links fail the check')
     expect('orv_foundation_runtime links orv_xi' in r.stderr, r.stderr)
     expect('orv_foundation_types links Qt6::Gui' in r.stderr, r.stderr)
+    expect('orv_ui_activity links Qt6::Widgets' in r.stderr, r.stderr)
 print('ok')

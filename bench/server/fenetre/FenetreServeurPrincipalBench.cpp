@@ -25,6 +25,21 @@ namespace orv {
 namespace {
 
 // The model in service over the stand-in, its base "loaded".
+// A base always open at AChemin.
+class TOperationsBaseServie final : public TOperationsBaseServeur {
+public:
+    explicit TOperationsBaseServie(QString AChemin) : FChemin(std::move(AChemin)) {}
+    bool Ouvrir(const QString&) override { return true; }
+    bool Chargee() override { return true; }
+    bool Modifiee() override { return false; }
+    bool Enregistrer() override { return true; }
+    bool FichiersAccessibles() override { return true; }
+    QString Chemin() override { return FChemin; }
+
+private:
+    QString FChemin;
+};
+
 struct TModeleServi {
     TModeleServi() {
         test::ApplicationKitBanc();
@@ -44,12 +59,7 @@ struct TModeleServi {
                                                            QStringLiteral("Planning d'essai"));
         Modele->ServeurDonnees().CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
         const QString base = Dossier.filePath(QStringLiteral("Essai.orv"));
-        Modele->OperationsBase.Ouvrir = [](const QString&) { return true; };
-        Modele->OperationsBase.Chargee = [] { return true; };
-        Modele->OperationsBase.Modifiee = [] { return false; };
-        Modele->OperationsBase.Enregistrer = [] { return true; };
-        Modele->OperationsBase.FichiersAccessibles = [] { return true; };
-        Modele->OperationsBase.Chemin = [base] { return base; };
+        Modele->DefinirOperationsBase(std::make_unique<TOperationsBaseServie>(base));
         Modele->Installer();
         Modele->DefinirLoginSuperviseur(QStringLiteral("spr"),
                                         QString::fromUtf16(test::MotDePasseSuperviseurEssai));

@@ -70,4 +70,8 @@ void InstallerVueModele(const Ref<IVueModele>& AVue) {
     VueInstallee() = AVue;
 }
 
+Ref<IVueModele> VueModeleInstallee() {
+    return VueInstallee();
+}
+
 }  // namespace orv

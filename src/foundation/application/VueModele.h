@@ -55,5 +55,7 @@ private:
 IVueModele& VueModele();
 // Installs AVue for the main thread (nil: the headless view again).
 void InstallerVueModele(const Ref<IVueModele>& AVue);
+// The view installed; nil when none is.
+Ref<IVueModele> VueModeleInstallee();
 
 }  // namespace orv

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <optional>
 
-#include "admin/EcranPartieElevesEnCommun.h"
+#include "admin/plannings/EcranPartieElevesEnCommun.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/queries/RequetesRessources.h"

@@ -6,8 +6,8 @@
 
 #include <QTemporaryDir>
 
-#include "admin/ImportLDAP.h"
-#include "admin/ImportUtilisateurs.h"
+#include "admin/users/ImportLDAP.h"
+#include "admin/users/ImportUtilisateurs.h"
 #include "exchange/SauvegardeFormat.h"
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/settings/Proprietes.h"

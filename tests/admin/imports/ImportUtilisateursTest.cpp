@@ -5,7 +5,7 @@
 
 #include <QBuffer>
 
-#include "admin/ImportUtilisateurs.h"
+#include "admin/users/ImportUtilisateurs.h"
 #include "exchange/FormatsTexte.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"

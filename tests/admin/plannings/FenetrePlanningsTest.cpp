@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "admin/EcranSelection.h"
-#include "admin/ListeProfilsServeur.h"
+#include "admin/plannings/ListeProfilsServeur.h"
+#include "admin/selection/EcranSelection.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "peers/BancFenetreServeur.h"

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <cstring>
 
-#include "admin/ContexteAdministration.h"
-#include "admin/EcranSelection.h"
-#include "admin/ListeProfilsServeur.h"
-#include "admin/ModeleListeProfilsServeur.h"
+#include "admin/frame/ContexteAdministration.h"
+#include "admin/plannings/ListeProfilsServeur.h"
+#include "admin/plannings/ModeleListeProfilsServeur.h"
+#include "admin/selection/EcranSelection.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"

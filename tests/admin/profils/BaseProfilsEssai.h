@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "admin/ContexteAdministration.h"
+#include "admin/frame/ContexteAdministration.h"
 #include "peers/controller/ServicesBaseUtilisateursEssai.h"
 #include "support/BaseUtilisateursFactice.h"
 

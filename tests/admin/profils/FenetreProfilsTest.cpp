@@ -12,9 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "admin/FicheListesAffectationUtilisateurs.h"
-#include "admin/FicheProfilsUtilisateurs.h"
-#include "admin/ListeProfilsServeur.h"
+#include "admin/plannings/ListeProfilsServeur.h"
+#include "admin/users/FicheListesAffectationUtilisateurs.h"
+#include "admin/users/FicheProfilsUtilisateurs.h"
 #include "model/interfaces/TraitementsBaseUtilisateurs.h"
 #include "peers/BancFenetreServeur.h"
 #include "ui/kit/controls/BoutonSkin.h"

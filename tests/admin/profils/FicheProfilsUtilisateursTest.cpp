@@ -9,8 +9,8 @@
 #include <QSet>
 
 #include "BaseProfilsEssai.h"
-#include "admin/FicheListesAffectationUtilisateurs.h"
-#include "admin/FicheProfilsUtilisateurs.h"
+#include "admin/users/FicheListesAffectationUtilisateurs.h"
+#include "admin/users/FicheProfilsUtilisateurs.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"

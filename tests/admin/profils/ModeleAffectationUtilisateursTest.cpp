@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseProfilsEssai.h"
-#include "admin/ModeleAffectationUtilisateurs.h"
+#include "admin/users/ModeleAffectationUtilisateurs.h"
 
 using namespace orv;
 using namespace orv::test;

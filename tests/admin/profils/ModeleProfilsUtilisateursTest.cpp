@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseProfilsEssai.h"
-#include "admin/ModeleProfilsUtilisateurs.h"
+#include "admin/users/ModeleProfilsUtilisateurs.h"
 
 using namespace orv;
 using namespace orv::test;

@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "admin/APropos.h"
-#include "admin/InformationImportAuto.h"
-#include "admin/PanelTarquoMessage.h"
+#include "admin/about/APropos.h"
+#include "admin/entries/PanelTarquoMessage.h"
+#include "admin/scheduled/InformationImportAuto.h"
 #include "model/planning/RapportsImport.h"
 #include "platform/Shell.h"
 #include "support/BaseServieVide.h"

@@ -8,7 +8,7 @@
 #include <QDir>
 
 #include "BaseRecapitulatif.h"
-#include "admin/GestionConflitsBase.h"
+#include "admin/plannings/GestionConflitsBase.h"
 #include "peers/BancFenetreServeur.h"
 #include "ui/kit/lists/SkinListe.h"
 

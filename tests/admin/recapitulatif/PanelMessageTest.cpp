@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "admin/PanelTarquoMessage.h"
+#include "admin/entries/PanelTarquoMessage.h"
 #include "server/DuplicationPlanning.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "BaseRecapitulatif.h"
-#include "admin/ContexteAdministration.h"
-#include "admin/GestionConflitsBase.h"
+#include "admin/frame/ContexteAdministration.h"
+#include "admin/plannings/GestionConflitsBase.h"
 #include "foundation/runtime/Chemins.h"
 #include "persistance/NetBase.h"
 #include "platform/Shell.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "admin/ArchivageEtSauvegarde.h"
+#include "admin/scheduled/ArchivageEtSauvegarde.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"
 #include "model/parameters/HorlogeParametres.h"

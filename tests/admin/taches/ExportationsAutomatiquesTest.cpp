@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QDir>
 
-#include "admin/ArchivageEtSauvegarde.h"
-#include "admin/ExportationsAutomatiques.h"
-#include "admin/FichesParametresAuto.h"
+#include "admin/scheduled/ArchivageEtSauvegarde.h"
+#include "admin/scheduled/ExportationsAutomatiques.h"
+#include "admin/scheduled/FichesParametresAuto.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Etablissement.h"

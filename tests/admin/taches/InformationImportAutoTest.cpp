@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "admin/InformationImportAuto.h"
+#include "admin/scheduled/InformationImportAuto.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/services/ServicesDocuments.h"

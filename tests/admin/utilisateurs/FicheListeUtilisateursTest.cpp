@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "admin/EcranMotDePasse.h"
-#include "admin/FicheListeUtilisateurs.h"
+#include "admin/users/EcranMotDePasse.h"
+#include "admin/users/FicheListeUtilisateurs.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/DroitsUtilisateurs.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "admin/FicheMemo.h"
-#include "admin/ListeUtilisateursConnectes.h"
+#include "admin/connected/ListeUtilisateursConnectes.h"
+#include "admin/entries/FicheMemo.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Extensions.h"
 #include "peers/BancFenetreServeur.h"

@@ -3,8 +3,8 @@
 // and the changes that reach the controller and come back to the server's copy.
 #include <gtest/gtest.h>
 
-#include "admin/EcranMotDePasse.h"
-#include "admin/ModeleListeUtilisateurs.h"
+#include "admin/users/EcranMotDePasse.h"
+#include "admin/users/ModeleListeUtilisateurs.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "peers/BancModeleServeur.h"

@@ -39,6 +39,7 @@
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "support/GenerateurPlanning.h"
+#include "support/VueModeleEssai.h"
 
 namespace orv {
 namespace {
@@ -1059,32 +1060,6 @@ TEST_F(ExportIcal, TheFiltersOfGroupsAndOptionsBringTheirComponentsCourses) {
     EXPECT_GT(cours(FiltreDe(impAvecPartiePourOption)), 0);
 }
 
-// Records the wait windows of the runs: their texts, maxima and steps.
-class TVueAttentes : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueAttentes() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue AReponse) override {
-        return AReponse;
-    }
-    void Informer(const QString&, const QString&, bool) override {}
-    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
-        Textes << ATexte;
-        TProgressionComptee progression;
-        AAction(progression);
-        Maxima.push_back(progression.Max);
-        Pas.push_back(progression.Pas);
-    }
-    struct TProgressionComptee : TProgressionNulle {
-        void SetValeurMax(uint32_t AValeur) override { Max = AValeur; }
-        void Avancer(uint32_t APas) override { Pas += APas; }
-        uint32_t Max = 0, Pas = 0;
-    };
-    QStringList Textes;
-    std::vector<uint32_t> Maxima, Pas;
-};
-
 // Positions of the resource-relation table give one calendar per member, or with the
 // grouping member one per whole with its members' courses, files or texts; the wait window
 // says what is exported and steps once per calendar.
@@ -1102,10 +1077,7 @@ TEST_F(ExportIcal, RelationPositionsGiveOneCalendarPerMemberOrOnePerWhole) {
     }
     ASSERT_EQ(parties.size(), 2u);
     const TListeExportIcalOV liste({parties[0].first, parties[1].first, 999999});
-    auto* vue = Creer<TVueAttentes>();
-    const Ref<IVueModele> tenue(vue);
-    InstallerVueModele(tenue);
-    const auto finVue = qScopeGuard([] { InstallerVueModele({}); });
+    test::TVueModeleInstallee vue;
     const auto octets = [](const QString& AChemin) {
         QFile f(AChemin);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -1130,7 +1102,7 @@ TEST_F(ExportIcal, RelationPositionsGiveOneCalendarPerMemberOrOnePerWhole) {
     EXPECT_EQ(octets(e->FichiersEcrits[0]),
               QByteArray::fromStdString(e->ConstruireOctetsCalendrier(classe, deux)));
     EXPECT_EQ(
-        vue->Textes,
+        vue->Attentes,
         (QStringList{QString(), u"Export des emplois du temps des promotions au format iCal en cours"_qs}));
     EXPECT_EQ(vue->Maxima, (std::vector<uint32_t>{2, 1}));
     EXPECT_EQ(vue->Pas, (std::vector<uint32_t>{2, 1}));
@@ -1145,7 +1117,7 @@ TEST_F(ExportIcal, RelationPositionsGiveOneCalendarPerMemberOrOnePerWhole) {
     EXPECT_EQ(textes, attendus);
     ASSERT_TRUE(Exportateur()->GenererFluxICAL(liste.FListeAExporter, regrouper, textes));
     EXPECT_EQ(textes, QStringList{e->ConstruireCalendrier(classe, deux)});
-    EXPECT_EQ(vue->Textes.size(), 2);
+    EXPECT_EQ(vue->Attentes.size(), 2);
     // Nothing at all to show, with empty calendars ignored: false.
     EXPECT_FALSE(Exportateur(true)->GenererFluxICAL({999999}, 0, textes));
     EXPECT_TRUE(textes.isEmpty());
@@ -1243,16 +1215,13 @@ TEST_F(ExportIcal, TheWaitWindowNamesTheKindOfTimetables) {
     for (const auto& k : cas) EXPECT_EQ(e->TitreAttenteExport(k.Numero), k.Titre) << k.Numero;
     // A run of the rooms waits with their text and one step per calendar; a folder that
     // cannot be made opens no wait.
-    auto* vue = Creer<TVueAttentes>();
-    const Ref<IVueModele> tenue(vue);
-    InstallerVueModele(tenue);
-    const auto finVue = qScopeGuard([] { InstallerVueModele({}); });
+    test::TVueModeleInstallee vue;
     const std::vector<uint32_t> salles(Planning.Salles.begin(), Planning.Salles.end());
     ASSERT_TRUE(e->GenererICALTableauRessource(salles, 0, false, true));
     TExportIcalOV impossible(Base(), cMasqueDomaine, RenduEvenement, RenduCours, u"/proc/interdit"_qs, false,
                              false, false);
     EXPECT_FALSE(impossible.GenererICALTableauRessource(salles, 0, false, true));
-    EXPECT_EQ(vue->Textes, QStringList{cas[2].Titre});
+    EXPECT_EQ(vue->Attentes, QStringList{cas[2].Titre});
     EXPECT_EQ(vue->Maxima, std::vector<uint32_t>{uint32_t(salles.size())});
     EXPECT_EQ(vue->Pas, vue->Maxima);
     e->FEstEleve = true;

@@ -35,6 +35,7 @@
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
 #include "support/SystemeFichiersDefaillant.h"
+#include "support/VueModeleEssai.h"
 
 namespace orv {
 namespace {
@@ -338,29 +339,8 @@ protected:
     QString Dossier;
 };
 
-// The window's view: records the waits it shows and runs what they wait for.
-class TVueAttentesSQL : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueAttentesSQL() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
-        return ASansPersonne;
-    }
-    void Informer(const QString&, const QString&, bool) override {}
-    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
-        Attentes << ATexte;
-        const Ref<IProgression> progression(Creer<TProgressionNulle>());
-        AAction(*progression);
-    }
-    QStringList Attentes;
-};
-
 TEST_F(ExportSQLAutomatique, RunsOnlyWhenActiveTimedAndDueAndJournalsEachRun) {
-    auto* vue = Creer<TVueAttentesSQL>();
-    const Ref<IVueModele> tenue(vue);
-    InstallerVueModele(tenue);
-    const auto desinstaller = qScopeGuard([] { InstallerVueModele({}); });
+    test::TVueModeleInstallee vue;
     const struct {
         const char* Nom;
         bool Actif;

@@ -23,6 +23,7 @@
 #include "platform/CodePage.h"
 #include "support/BaseServieVide.h"
 #include "support/GenerateurPlanning.h"
+#include "support/VueModeleEssai.h"
 
 namespace orv {
 namespace {
@@ -128,24 +129,6 @@ TEST_F(MatieresTest, EachQualifyingPairGivesOnePersonalisedLineAndALineWithoutLa
     EXPECT_EQ(Codes.front(), cCodePromotionIntrouvable);
 }
 
-// The window's view, noting the waits it shows.
-class TVueAttentesMatieres : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueAttentesMatieres() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
-        return ASansPersonne;
-    }
-    void Informer(const QString&, const QString&, bool) override {}
-    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
-        Attentes << ATexte;
-        const Ref<IProgression> p(Creer<TProgressionNulle>());
-        AAction(*p);
-    }
-    QStringList Attentes;
-};
-
 // A generated planning's personalised subjects: one line per (resource, subject) pair that
 // one of its courses makes; its subjects come back from an empty copy as they went.
 TEST(MatieresAllerRetour, AGeneratedPlanningsSubjectsComeBackAndItsCoursesGiveThePersonalisedLines) {
@@ -173,12 +156,12 @@ TEST(MatieresAllerRetour, AGeneratedPlanningsSubjectsComeBackAndItsCoursesGiveTh
     TCibleExportTxt cible(&tampon, TEncoding::UTF8(), u';', &options);
     perso.SetSurExportAutomatique(false);
     // The list is searched under a wait of the window, once.
-    auto* fenetre = Creer<TVueAttentesMatieres>();
-    InstallerVueModele(Ref<IVueModele>(fenetre));
-    perso.InitialiserExport(cible);
-    perso.InitialiserExport(cible);
-    EXPECT_EQ(fenetre->Attentes, QStringList{u"Recherche des matières personnalisées à exporter..."_qs});
-    InstallerVueModele({});
+    {
+        test::TVueModeleInstallee fenetre;
+        perso.InitialiserExport(cible);
+        perso.InitialiserExport(cible);
+        EXPECT_EQ(fenetre->Attentes, QStringList{u"Recherche des matières personnalisées à exporter..."_qs});
+    }
     // The pairs the courses make, counted apart.
     std::set<std::pair<uint32_t, uint32_t>> paires;
     auto& cours = *source.ObjetRequis<TXiCours>();

@@ -5,28 +5,10 @@
 #include <thread>
 
 #include "foundation/application/VueModele.h"
+#include "support/VueModeleEssai.h"
 
 namespace orv {
 namespace {
-
-// A window's view that answers what it is told and records what it was asked.
-class TVueEnregistreuse : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueEnregistreuse() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString&, const QString& AQuestion, bool, TypeReponseVue) override {
-        Vu << AQuestion;
-        return TypeReponseVue::Non;
-    }
-    void Informer(const QString&, const QString& ATexte, bool) override { Vu << ATexte; }
-    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
-        Vu << ATexte;
-        const Ref<IProgression> progression(Creer<TProgressionNulle>());
-        AAction(*progression);
-    }
-    QStringList Vu;
-};
 
 TEST(VueModele, TheHeadlessViewAnswersItsCallersChoiceAndJournalsTheQuestionWithIt) {
     QStringList journal;
@@ -45,21 +27,27 @@ TEST(VueModele, TheHeadlessViewAnswersItsCallersChoiceAndJournalsTheQuestionWith
 }
 
 TEST(VueModele, TheInstalledViewServesTheMainThreadOnlyAndAThrowingActionLeavesItInstalled) {
-    auto* fenetre = Creer<TVueEnregistreuse>();
-    const Ref<IVueModele> tenue(fenetre);
-    InstallerVueModele(tenue);
-    EXPECT_TRUE(VueModele().Interactive());
-    EXPECT_EQ(VueModele().Demander({}, QStringLiteral("Remplacer ?"), false, TypeReponseVue::Oui),
-              TypeReponseVue::Non);
-    EXPECT_THROW(VueModele().Patienter(QStringLiteral("Attente"),
-                                       [](IProgression&) { throw std::runtime_error("x"); }),
-                 std::runtime_error);
-    bool interactiveAilleurs = true;
-    std::thread([&] { interactiveAilleurs = VueModele().Interactive(); }).join();
-    EXPECT_FALSE(interactiveAilleurs);
-    InstallerVueModele({});
+    {
+        test::TVueModeleInstallee fenetre;
+        fenetre->Reponse = TypeReponseVue::Non;
+        EXPECT_TRUE(VueModele().Interactive());
+        EXPECT_EQ(VueModele().Demander({}, QStringLiteral("Remplacer ?"), false, TypeReponseVue::Oui),
+                  TypeReponseVue::Non);
+        EXPECT_THROW(VueModele().Patienter(QStringLiteral("Attente"),
+                                           [](IProgression&) { throw std::runtime_error("x"); }),
+                     std::runtime_error);
+        EXPECT_EQ(VueModeleInstallee().get(), static_cast<IVueModele*>(fenetre.Vue));
+        bool interactiveAilleurs = true;
+        std::thread([&] { interactiveAilleurs = VueModele().Interactive(); }).join();
+        EXPECT_FALSE(interactiveAilleurs);
+        EXPECT_EQ(fenetre->Questions, QStringList{QStringLiteral(" | Remplacer ?")});
+        EXPECT_EQ(fenetre->Attentes, QStringList{QStringLiteral("Attente")});
+        // A guard inside another gives the outer view back.
+        { test::TVueModeleInstallee autre; }
+        EXPECT_EQ(VueModeleInstallee().get(), static_cast<IVueModele*>(fenetre.Vue));
+    }
     EXPECT_FALSE(VueModele().Interactive());
-    EXPECT_EQ(fenetre->Vu, QStringList({QStringLiteral("Remplacer ?"), QStringLiteral("Attente")}));
+    EXPECT_FALSE(VueModeleInstallee());
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 
 #include <QTest>
 
-#include "admin/EcranSelection.h"
-#include "admin/FicheListeUtilisateurs.h"
-#include "admin/FicheListesAffectationUtilisateurs.h"
-#include "admin/FicheProfilsUtilisateurs.h"
-#include "admin/ListeProfilsServeur.h"
+#include "admin/plannings/ListeProfilsServeur.h"
+#include "admin/selection/EcranSelection.h"
+#include "admin/users/FicheListeUtilisateurs.h"
+#include "admin/users/FicheListesAffectationUtilisateurs.h"
+#include "admin/users/FicheProfilsUtilisateurs.h"
 #include "foundation/settings/KxRegistre.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "peers/BancModeleServeur.h"

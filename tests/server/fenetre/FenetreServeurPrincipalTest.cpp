@@ -144,7 +144,7 @@ TEST(FenetreServeurPrincipal, LockedTheLogoHidesEverythingUntilALogin) {
     TypeLoginCrypte spr;
     spr.DepuisChaine(QStringLiteral("SPR"));
     const uint32_t superviseur = GetBaseXiUtilisateurs()->Utilisateurs()->ChercherParLogin(spr);
-    t.b.Modele->SaisirLoginAdministrateur = [&](uint8_t, uint32_t) { return superviseur; };
+    t.Vue->LoginAdministrateur = [&](uint8_t, uint32_t) { return superviseur; };
     t.Fenetre->BoutonVerrou->OnClick();
     t.Fenetre->ActualiserAffichage(true);
     EXPECT_FALSE(t.b.Modele->Verrouille());
@@ -209,6 +209,7 @@ TEST(FenetreServeurPrincipal, OpeningAPlanningOfAnotherComputerAsksInTheWindowsB
         SCOPED_TRACE(reponse);
         TBancFenetre t;
         ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif)) << t.b.Traces.join(u'\n').toStdString();
+        const Ref<IVueModele> avant = VueModeleInstallee();
         InstallerVueModele(Ref<IVueModele>(Creer<TVueModeleFenetre>()));
         // With a planning in service the command closes it.
         t.Commandes->Executer(TypeCommandeServeur::OuvrirFermerPlanning);
@@ -239,7 +240,7 @@ TEST(FenetreServeurPrincipal, OpeningAPlanningOfAnotherComputerAsksInTheWindowsB
             EXPECT_EQ(t.b.Modele->IdentProfilServeurEnService(), 0u);
             EXPECT_FALSE(t.b.ProfilControleur().Charge);
         }
-        InstallerVueModele(nullptr);
+        InstallerVueModele(avant);
     }
 }
 namespace {
@@ -290,7 +291,7 @@ void VerifierBoutonPlanningSousVerrous(TBancFenetre& t, const QString& ALegende)
     TypeLoginCrypte spr;
     spr.DepuisChaine(QStringLiteral("SPR"));
     const uint32_t superviseur = GetBaseXiUtilisateurs()->Utilisateurs()->ChercherParLogin(spr);
-    t.b.Modele->SaisirLoginAdministrateur = [&](uint8_t, uint32_t) { return superviseur; };
+    t.Vue->LoginAdministrateur = [&](uint8_t, uint32_t) { return superviseur; };
     for (int i = 0; i < 3; ++i) {
         t.Fenetre->BoutonVerrou->OnClick();
         t.Fenetre->ActualiserAffichage(true);
@@ -358,7 +359,7 @@ TEST(FenetreServeurPrincipal, ResizedSmallTheWindowCutsNoButtonCaption) {
 TEST(FenetreServeurPrincipal, TheTitleIsReadOutOfTheLinkAndFollowsTheStateUnderSteadyRequests) {
     TBancFenetre t;
     // The program's window defers its refreshes.
-    t.b.Modele->ActualiserAffichage = [&](bool) { t.Fenetre->ActualiserAffichage(false); };
+    t.Vue->SurActualisation = [&](bool) { t.Fenetre->ActualiserAffichage(false); };
     QTimer relances;
     relances.setInterval(100);
     QObject::connect(&relances, &QTimer::timeout, [&] { t.Fenetre->ActualiserAffichage(false); });
@@ -368,7 +369,7 @@ TEST(FenetreServeurPrincipal, TheTitleIsReadOutOfTheLinkAndFollowsTheStateUnderS
         AttendreQue([&] { return t.Fenetre->LabelTitre->text().endsWith(u"Planning en service"_qs); }, 5000))
         << t.Fenetre->LabelTitre->text().toStdString();
     relances.stop();
-    t.b.Modele->ActualiserAffichage = [&](bool) { t.Fenetre->ActualiserAffichage(true); };
+    t.Vue->SurActualisation = [&](bool) { t.Fenetre->ActualiserAffichage(true); };
     t.b.Modele->ArreterOuRelancerConnexionControleur();
     ASSERT_TRUE(AttendreQue([&] { return !t.b.Modele->LienControleur().TcpActif(); }));
     t.Fenetre->ActualiserAffichage(true);

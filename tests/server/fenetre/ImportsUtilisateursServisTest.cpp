@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "admin/EcranSelection.h"
-#include "admin/FicheListeUtilisateurs.h"
-#include "admin/FichesImportUtilisateurs.h"
+#include "admin/selection/EcranSelection.h"
+#include "admin/users/FicheListeUtilisateurs.h"
+#include "admin/users/FichesImportUtilisateurs.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
 #include "foundation/application/VueModele.h"
 #include "foundation/settings/KxRegistre.h"
@@ -32,6 +32,7 @@
 #include "support/FenetreServeurEssai.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
+#include "support/VueModeleEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -63,24 +64,6 @@ void Capturer(QWidget& AFiche, const QString& ANom) {
     QDir().mkpath(dossier);
     EXPECT_TRUE(AFiche.grab().toImage().save(dossier + ANom));
 }
-
-// The window's view, recording the texts of the waits it shows; the actions run as they come.
-class TVueAttentesAnnuaire : public TObjetInterfacable, public virtual IVueModele {
-    ORV_INTERFACES(TObjetInterfacable, IVueModele)
-public:
-    TVueAttentesAnnuaire() : TObjetInterfacable(true) {}
-    bool Interactive() override { return true; }
-    TypeReponseVue Demander(const QString&, const QString&, bool, TypeReponseVue ASansPersonne) override {
-        return ASansPersonne;
-    }
-    void Informer(const QString&, const QString&, bool) override {}
-    void Patienter(const QString& ATexte, const std::function<void(IProgression&)>& AAction) override {
-        Attentes << ATexte;
-        const Ref<IProgression> progression(Creer<TProgressionNulle>());
-        AAction(*progression);
-    }
-    QStringList Attentes;
-};
 
 class ImportsUtilisateursServis : public ::testing::Test {
 protected:
@@ -241,10 +224,7 @@ TEST_F(ImportsUtilisateursServis, TheDirectoryImportReadsTheTestDirectoryAndItsU
     fiche.CBAnonyme->SetChecked(false);
     fiche.EditLogin->setText(AnnuaireEssai::DnLecteur());
     fiche.EditPwd->setText(u"faux"_qs);
-    auto* vue = Creer<TVueAttentesAnnuaire>();
-    const Ref<IVueModele> tenue(vue);
-    InstallerVueModele(tenue);
-    const auto remettreVue = qScopeGuard([] { InstallerVueModele({}); });
+    TVueModeleInstallee vue;
     EXPECT_FALSE(fiche.Connecter());
     EXPECT_TRUE(messages->Messages.join(u'\n').contains(
         u"Connexion impossible, vérifier les informations saisies."_qs));
