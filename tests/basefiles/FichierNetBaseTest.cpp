@@ -455,9 +455,7 @@ TEST_F(FichierNetBaseTest, ConversionErrorsShowOnceInTheWindowAfterTheWrite) {
 // wait is over: a box opened within it would hold the wait, and what follows, until answered.
 TEST_F(FichierNetBaseTest, AConversionReportWaitsForTheWaitUnderWayToEnd) {
     test::AssurerApplication();
-    auto* vue = Creer<TVueTemoinConversions>();
-    const Ref<IVueModele> tenue(vue);
-    InstallerVueModele(tenue);
+    test::TVueModeleInstallee vue;
     const QString chemin = Chemin(u"attente.orv"_qs);
     auto base = Ecrire(chemin);
     base->Donnee(u"BETA"_qs)->ErreurConversion = u"Article inexistant - Numero = 9"_qs;
@@ -471,7 +469,7 @@ TEST_F(FichierNetBaseTest, AConversionReportWaitsForTheWaitUnderWayToEnd) {
             QMetaObject::invokeMethod(
                 &attente,
                 [&] {
-                    vusDansLAttente = vue->Vu.size();
+                    vusDansLAttente = vue->Messages.size();
                     attente.quit();
                 },
                 Qt::QueuedConnection);
@@ -479,10 +477,10 @@ TEST_F(FichierNetBaseTest, AConversionReportWaitsForTheWaitUnderWayToEnd) {
         Qt::QueuedConnection);
     attente.exec();
     EXPECT_EQ(vusDansLAttente, 0);
-    EXPECT_TRUE(test::AttendreQue([&] { return !vue->Vu.isEmpty(); }, 10000));
-    InstallerVueModele({});
-    ASSERT_EQ(vue->Vu.size(), 1);
-    EXPECT_TRUE(vue->Vu[0].contains(u"\nArticle inexistant - Numero = 9"_qs)) << vue->Vu[0].toStdString();
+    EXPECT_TRUE(test::AttendreQue([&] { return !vue->Messages.isEmpty(); }, 10000));
+    ASSERT_EQ(vue->Messages.size(), 1);
+    EXPECT_TRUE(vue->Messages[0].contains(u"\nArticle inexistant - Numero = 9"_qs))
+        << vue->Messages[0].toStdString();
 }
 
 // The served base's stop folds appended commands into a whole write: the file says when
