@@ -22,6 +22,9 @@ python3 "$root/scripts/check-catches.py"
 python3 "$root/scripts/check-fichiers.py"
 # The server's identity is taken only at the entry points of its own work src/README.md lists.
 python3 "$root/scripts/check-appelant-serveur.py"
+# A call's context is handed down: the call under way is read, and the supervisor takes a
+# client's caller's place, only where scripts/appels-ambiants.txt says why.
+python3 "$root/scripts/check-appel-ambiant.py"
 # Every C++ file is formatted as .clang-format says.
 "$root/scripts/check-format.sh"
 # A leak fails the test that caused it too.

@@ -109,7 +109,7 @@ void PoserPlc(benchmark::State& state, bool AAvecGenants) {
     int64_t poses = 0;
     for (auto _ : state) {
         TypeResultatPose r;
-        PoserCoursDetaille(ContexteEnCours(&b), b, k.Cours, Pose, AAvecGenants ? k.PlaceGenee : k.PlaceLibre,
+        PoserCoursDetaille(ContexteEnCours(), b, k.Cours, Pose, AAvecGenants ? k.PlaceGenee : k.PlaceLibre,
                            k.Semaines, {}, true, cDomainePlein, true, false, {}, r);
         poses += tableCours->GetPointeurArticleExistant(k.Cours)->Etat == Pose;
         state.PauseTiming();

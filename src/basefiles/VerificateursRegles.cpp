@@ -313,8 +313,7 @@ public:
         if (CorrectionDejaTentee(options, erreur)) return;
         auto* typologies = FBaseXiOV->Objet<TXiTypologieCours>();
         // The course service answers without raising; the retest tells whether it worked.
-        ModifierTypologieParService(ContexteEnCours(FBaseXi), n, typologies->TypologieParDefaut(),
-                                    cDomainePlein);
+        ModifierTypologieParService(ContexteEnCours(), n, typologies->TypologieParDefaut(), cDomainePlein);
         erreur = nullptr;
     }
 };

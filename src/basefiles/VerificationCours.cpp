@@ -161,7 +161,7 @@ TPassesVerificationCours::~TPassesVerificationCours() {
 }
 
 const TContexteAppel& TPassesVerificationCours::Appel() const {
-    return ContexteEnCours(&FBase);
+    return ContexteEnCours();
 }
 
 TParcoursPlanning& TPassesVerificationCours::Parcours() {

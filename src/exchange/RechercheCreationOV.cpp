@@ -151,7 +151,7 @@ bool TRechercheCreationOV::CreerEtAcceder(F&& ACreer) {
 // --- creations through a service ---
 
 const TContexteAppel& TRechercheCreationOV::Appel() const {
-    return ContexteEnCours(&FBase);
+    return ContexteEnCours();
 }
 
 bool TRechercheCreationOV::CreerCalendrierParService(const QString& ALibelle, uint32_t AModele,

@@ -288,8 +288,8 @@ uint32_t CreerParServiceInitiaux(TBaseXiOV* ABase, F&& ACreer, const QString& AJ
         JournaliserSansService(AJournal);
         return 0;
     }
-    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(ABase->ProxiesServices(),
-                                                                 ContexteEnCours(ABase), 0u, [&](I& s) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(ABase->ProxiesServices(), ContexteEnCours(),
+                                                                 0u, [&](I& s) {
                                                                      uint32_t n = 0;
                                                                      ACreer(s, n);
                                                                      return n;

@@ -147,7 +147,7 @@ public:
     ITransactionBase* TransactionOuverte() override { return FTransactionCourante.get(); }
     // The server's own work names its caller here while no transaction is open; the
     // transactions opened meanwhile read it below their own.
-    TPileAppels* AppelsHorsTransaction() override { return FAppelsHorsTransaction.get(); }
+    TPileAuteurs* AuteursHorsTransaction() override { return FAuteursHorsTransaction.get(); }
     TMulticastEventsManager& GetGestionnaireEvenements() { return GestionnaireEvenements(); }
 
     // --- INetBaseTrans ---
@@ -207,7 +207,7 @@ private:
     // The events manager lives as long as the base, and its events as long as it.
     TMulticastEvent<TEvenementTransaction>* FEvenementTransaction;
     TBaseXi* FBaseXiAttachee = nullptr;  // the base of tables this object manages
-    Ref<TPileAppels> FAppelsHorsTransaction{Creer<TPileAppels>()};
+    Ref<TPileAuteurs> FAuteursHorsTransaction{Creer<TPileAuteurs>()};
     int32_t FNombreSimulations = 0;
 };
 

@@ -627,10 +627,10 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     Etape([&] { ReplacerCoursApresConversion(ANetBase, ACoursModifies); });
     if (grilleHoraire) Etape([&] { ReconstruireApresConversionGrille(*base); });
     // The loading of a base converted to another grid runs the courses' batch after it.
-    if (grilleHoraire) Etape([&] { ApresConversionGrilleHoraire(ContexteEnCours(base), *base); });
+    if (grilleHoraire) Etape([&] { ApresConversionGrilleHoraire(ContexteEnCours(), *base); });
     // Relations of mobile courses that older versions left short of the courses' weeks.
     if (LueDUneVersionAnterieure(ANetBase))
-        Etape([&] { ReparerRelationsCoursMobiles(ContexteEnCours(base), *base); });
+        Etape([&] { ReparerRelationsCoursMobiles(ContexteEnCours(), *base); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
     if (avant({10, 0, 5})) Etape([&] { VerifierEtReparerBase(ANetBase, AModifie); });
     reprendre.dismiss();

@@ -42,9 +42,10 @@ void DefinirSuspensionSuiviBases(std::function<void(bool)> ASuspension) {
     Suspension() = std::move(ASuspension);
 }
 
-Ref<IResultat> TOrdreMiseContexteTestsUnitaires::Traiter() {
+Ref<IResultat> TOrdreMiseContexteTestsUnitaires::TraiterPour(const TExecutionOrdre& AExecution) {
     // It stops the server following its bases: nobody but the supervisor may ask that.
-    if (!SuperviseurConnecte(ContexteRequis().Appelant)) LeverRefus<TResultatBaseDroitsInsuffisants>();
+    if (!SuperviseurConnecte(AExecution.ContexteRequis().Appelant))
+        LeverRefus<TResultatBaseDroitsInsuffisants>();
     if (const auto& suspension = Suspension()) suspension(Suspendre);
     return {};
 }

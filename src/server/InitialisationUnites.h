@@ -23,7 +23,9 @@ public:
         AttendReponse = false;
     }
 
-    Ref<IResultat> Traiter() override;
+    // For the caller the end hands it.
+    Ref<IResultat> TraiterPour(const TExecutionOrdre& AExecution) override;
+    Ref<IResultat> Traiter() override { return TraiterPour(TExecutionOrdre{}); }
     // The common part, then Suspendre.
     void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;

@@ -39,17 +39,17 @@ ORV_RESOURCESTRING(BaseXi_RS_SansGestionnaireTransactions,
 ORV_RESOURCESTRING(BaseXi_RS_TransactionDejaOuverte, u"Transaction de base déjà ouverte");
 
 class TBaseXi;
-// The context of a call running on a base; declared with the planning model.
-struct TContexteAppel;
+// Who a call runs for; declared with the planning model.
+struct TypeAppelant;
 
-// The calls named at one level of a base's work, the newest last (model/interfaces/
-// ContexteAppel.h names and reads them): a transaction carries one for the calls it runs,
-// the transaction manager one for the server's own work while no transaction is open.
-// Counted: whoever named a call gives it back here even when its level has ended.
-class TPileAppels : public TObjetInterfacable {
+// The authors of the rows written at one level of a base's work, the newest last
+// (model/interfaces/ContexteAppel.h names and reads them): a transaction carries one for the
+// calls it runs, the transaction manager one for the server's own work while no transaction
+// is open. Counted: whoever named an author gives it back here even when its level has ended.
+class TPileAuteurs : public TObjetInterfacable {
 public:
-    TPileAppels() : TObjetInterfacable(true) {}
-    std::vector<const TContexteAppel*> Appels;  // not owned
+    TPileAuteurs() : TObjetInterfacable(true) {}
+    std::vector<const TypeAppelant*> Auteurs;  // not owned
 };
 
 // The four notifications around the opening and closing of a base.
@@ -75,11 +75,11 @@ struct IBaseTransXi : virtual IBaseTrans {
     // transaction begun as a simulation is open.
     virtual bool EstOccupee() = 0;
     // The innermost transaction open on the base, through which its chain is walked to the
-    // call under way; nil when none is open.
+    // author of the rows written now; nil when none is open.
     virtual ITransactionBase* TransactionOuverte() { return nullptr; }
-    // The calls named on the base while no transaction is open; nil for a manager that
+    // The authors named on the base while no transaction is open; nil for a manager that
     // carries none (the base then keeps them, as a base without a manager does).
-    virtual TPileAppels* AppelsHorsTransaction() { return nullptr; }
+    virtual TPileAuteurs* AuteursHorsTransaction() { return nullptr; }
 };
 
 // Query objects of a base: stateless, subclassed by the planning model, owned by the base.

@@ -163,7 +163,7 @@ public:
 class TProxyPonderationLectureSimultanee : public TProxyServiceInvocable {
     ORV_CLASSE(TProxyPonderationLectureSimultanee, TProxyServiceInvocable)
 public:
-    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) override {}
 };
 
 // The services that make missing initial records, for the bases they serve: weightings

@@ -319,7 +319,7 @@ TEST_F(EchangesPlanningServiTest, ImportedCivilitiesCommitAsCallsAndAClientRenam
     EXPECT_TRUE(import->Refusees[0].startsWith(u"M. : "_qs)) << import->Refusees[0].toStdString();
     EXPECT_EQ(Civilites(), QStringList({u"Dr"_qs, u"M."_qs, u"Me"_qs, u"Mme"_qs, u"Pr"_qs}));
     // Each call ended its transaction: nothing is left open on the base.
-    EXPECT_EQ(AppelCourant(Banc.BaseServie()), nullptr);
+    EXPECT_EQ(AppelCourant(), nullptr);
 
     auto* civilites = Banc.BaseServie()->ObjetRequis<TXiCivilite>();
     for (uint32_t n : import->Crees) {
@@ -375,7 +375,7 @@ TEST_F(EchangesPlanningServiTest, ADryRunChangesNothingServedAndTheImportCreates
                              SEI_OK, SEI_PasDeSolution, SEI_Modification, SEI_OK, SEI_Modification}));
     EXPECT_TRUE(import->Crees.empty());
     EXPECT_EQ(Civilites(), avant);
-    EXPECT_EQ(AppelCourant(Banc.BaseServie()), nullptr);
+    EXPECT_EQ(AppelCourant(), nullptr);
     // No order came to the client from the dry run: one round trip brings it whatever the
     // server sent before.
     client->RattraperCopieBase();

@@ -700,7 +700,7 @@ namespace {
 class TProxyPartitionsRessourcesTemoin : public TProxyServiceInvocable {
     ORV_CLASSE(TProxyPartitionsRessourcesTemoin, TProxyServiceInvocable)
 public:
-    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) override {}
 };
 
 // Keeps the pairs it is handed and refuses them all.

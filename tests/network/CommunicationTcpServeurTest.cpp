@@ -153,22 +153,6 @@ private:
     TOrdreRecuServeurTcp FDernier;
 };
 
-// The TCP server with a gate of the test's own behind the transport's (known connection)
-// one, to see which connection the gate is asked about.
-class TServeurTcpGateEssai : public TCommunicationTcpServeur {
-public:
-    using TCommunicationTcpServeur::TCommunicationTcpServeur;
-    std::function<bool(int32_t aIdentConnexion, const QString& aClasse)> Gate;
-
-protected:
-    bool AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse, uint32_t aValeur,
-                              uint32_t aIdentInterlocuteur) override {
-        return TCommunicationTcpServeur::AutoriserOrdreReseau(aIdentConnexion, aClasse, aValeur,
-                                                              aIdentInterlocuteur) &&
-               (!Gate || Gate(aIdentConnexion, aClasse));
-    }
-};
-
 // A server on 127.0.0.1, port 0, on a virtual clock, recording its change notices.
 struct TBancServeurTcp {
     TBancServeurTcp() : Serveur(&Horloge) {
@@ -211,7 +195,7 @@ struct TBancServeurTcp {
 
     TMinuteriesVirtuelles Horloge;
     std::vector<std::pair<TypeGenreChangementClientsConnectes, int32_t>> Changements;
-    TServeurTcpGateEssai Serveur;
+    TCommunicationTcpServeur Serveur;
     test::TEcouteurTcpEssai Ecouteur;
 };
 
@@ -849,11 +833,7 @@ TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItsel
     auto autre = banc.Poste();
     banc.Marquer(1, AutoriseModif);
     banc.Marquer(2, AutoriseModif);
-    std::vector<int32_t> autorises, recus, propres;
-    banc.Serveur.Gate = [&](int32_t n, const QString& classe) {
-        autorises.push_back(n);
-        return classe == QStringLiteral("Permis");
-    };
+    std::vector<int32_t> recus, propres;
     test::TEcouteurTcpEssai ecouteurServeur(banc.Serveur);
     ecouteurServeur.ReceptionOrdreReseau =
         [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange& i, const QString&, uint32_t,
@@ -875,17 +855,16 @@ TEST(CommunicationTcpServeur, APeerNamingAnotherConnectionInItsHeaderActsAsItsel
                                                 const uint8_t*,
                                                 uint32_t) { reponsesAutre.push_back(i.IdentConnexion); };
 
-    const QByteArray pasUnOrdre("\x05pasun", 7);  // unreadable: answered when refused
-    for (const char* classe : {"Permis", "Refuse"})
+    const QByteArray pasUnOrdre("\x05pasun", 7);  // the end reads it, not the transport
+    for (const char* classe : {"Un", "Deux"})
         emetteur->EnvoyerOrdreReseau({2, GE_Unique},
                                      TypeChaineCourte128::DepuisChaine(QString::fromLatin1(classe)), 0, 0,
                                      pasUnOrdre.constData(), uint32_t(pasUnOrdre.size()));
     emetteur->Envoyer(cOrdreDeLEnd, {}, 2);
-    ASSERT_TRUE(test::AttendreQue([&] { return !reponsesEmetteur.empty() && !propres.empty(); }));
-    EXPECT_EQ(autorises, (std::vector<int32_t>{1, 1}));
-    EXPECT_EQ(recus, std::vector<int32_t>{1});
+    ASSERT_TRUE(test::AttendreQue([&] { return recus.size() == 2 && !propres.empty(); }));
+    EXPECT_EQ(recus, (std::vector<int32_t>{1, 1}));
     EXPECT_EQ(propres, std::vector<int32_t>{1});
-    EXPECT_EQ(reponsesEmetteur, std::vector<int32_t>{1});
+    EXPECT_TRUE(reponsesEmetteur.empty());  // the transport answers no order itself
     // The other peer's own round trip shows nothing was sent to it in the meantime.
     autre->Envoyer(CM_DEMANDER_HOST, {}, 2);
     ASSERT_NE(autre->Attendre(CM_ENVOYER_HOST), nullptr);

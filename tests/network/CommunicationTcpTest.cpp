@@ -74,7 +74,6 @@ public:
     }
     // The client's keep-alive: an empty order 0.
     void MaintienConnexion() override { EnvoyerOrdre(DestinationPrincipale(), 0); }
-    bool AutoriserOrdreReseau(int32_t, const QString&, uint32_t, uint32_t) override { return Accepter; }
     bool AutoriserLecture(uint32_t, const QString&, int32_t) override { return true; }
     bool ChangerTraitementLongClient(uint8_t, int32_t) override { return false; }
     bool ChangerTraitementLongGlobal(uint8_t) override { return false; }
@@ -84,7 +83,6 @@ public:
     TypeInfosEchange DestinationPrincipale() const override { return {0, GE_Unique}; }
     TypeInfosEchange DestinationConnexion(int32_t i) const override { return {i, GE_Unique}; }
 
-    bool Accepter = false;
     int Fermetures = 0;
     std::vector<uint32_t> Ordres;  // every order dispatched, in order
 
@@ -291,22 +289,20 @@ TEST(CommunicationTcp, AConnectionSilentFor120SecondsIsDroppedOnlyWhenAsked) {
     }
 }
 
-TEST(CommunicationTcp, ARefusedNetworkOrderIsAnsweredWithAnExceptionOnlyWhenItExpectsAnAnswer) {
+// The transport decides nothing of an order: whatever its bytes, an order carrier goes on to
+// the end with its class name, selector and interlocutor, and the transport answers none of
+// them itself (the server's end judges each order).
+TEST(CommunicationTcp, EveryNetworkOrderGoesOnToTheEndAndTheTransportAnswersNone) {
     TSerializable::DeclarerMetaInfoClasse(
         static_cast<const TClasseSerialisable&>(TOrdreEssaiTransportTcp::ClassType()));
     TSerializable::DeclarerMetaInfoClasse(
         static_cast<const TClasseSerialisable&>(TCommandeEssaiTransportTcp::ClassType()));
     TBancTcp banc(true);
-    struct Reponse {
-        QString Classe;
-        QByteArray Donnees;
-    };
-    std::vector<Reponse> reponses;
+    std::vector<QString> reponses;
     test::TEcouteurTcpEssai ecouteur(*banc.PairLien);
     ecouteur.ReceptionReponseOrdreReseau = [&](TCommunicationTcp&, const TypeInfosEchange&,
-                                               const QString& classe, const uint8_t* d, uint32_t n) {
-        reponses.push_back({classe, QByteArray(reinterpret_cast<const char*>(d), n)});
-    };
+                                               const QString& classe, const uint8_t*,
+                                               uint32_t) { reponses.push_back(classe); };
     std::vector<QString> recus;
     test::TEcouteurTcpEssai ecouteur2(banc.Lien);
     ecouteur2.ReceptionOrdreReseau = [&](TCommunicationTcp&, const sockaddr_in&, const TypeInfosEchange&,
@@ -318,7 +314,6 @@ TEST(CommunicationTcp, ARefusedNetworkOrderIsAnsweredWithAnExceptionOnlyWhenItEx
     struct Cas {
         const char* Nom;
         std::function<QByteArray()> Octets;
-        bool Reponse;
     };
     const std::vector<Cas> cas = {
         {"order expecting an answer",
@@ -326,51 +321,30 @@ TEST(CommunicationTcp, ARefusedNetworkOrderIsAnsweredWithAnExceptionOnlyWhenItEx
              TOrdreEssaiTransportTcp o;
              o.AvecReponse = true;
              return EcrireRequeteOrdre(o);
-         },
-         true},
+         }},
         {"command expecting none",
          [] {
              TCommandeEssaiTransportTcp c;
              c.AvecReponse = false;
              return EcrireRequeteOrdre(c);
-         },
-         false},
-        {"bytes that are no order", [] { return QByteArray("\x05pasun", 7); }, true},
+         }},
+        {"bytes that are no order", [] { return QByteArray("\x05pasun", 7); }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        reponses.clear();
+        recus.clear();
         const QByteArray octets = c.Octets();
         banc.PairLien->EnvoyerOrdreReseau({0, GE_Unique},
                                           TypeChaineCourte128::DepuisChaine(QStringLiteral("X")), 7, 3,
                                           octets.constData(), uint32_t(octets.size()));
-        // An order that is answered follows: answers come in order, so when its answer is
-        // in, any answer to the first is in too.
-        TOrdreEssaiTransportTcp temoin;
-        temoin.AvecReponse = true;
-        EnvoyerOrdreReseau(*banc.PairLien, {0, GE_Unique}, temoin, 0, 0);
-        ASSERT_TRUE(test::AttendreQue([&] { return reponses.size() == (c.Reponse ? 2u : 1u); }));
-        for (const Reponse& r : reponses) {
-            EXPECT_EQ(r.Classe, QStringLiteral("TOrdreDeclencherException"));
-            TOrdreDeclencherException lu;
-            ASSERT_TRUE(LireReponseOrdre(reinterpret_cast<const uint8_t*>(r.Donnees.constData()),
-                                         uint32_t(r.Donnees.size()), lu));
-            try {
-                lu.Traiter();
-                ADD_FAILURE() << "the answer raised nothing";
-            } catch (const Exception& e) {
-                EXPECT_EQ(e.Message(), QStringLiteral(" Réponse forcée sur requete non autorisée"));
-            }
-        }
+        ASSERT_TRUE(test::AttendreQue([&] { return recus.size() == 1; }));
+        EXPECT_EQ(recus[0], QStringLiteral("X/7/3"));
     }
-    EXPECT_TRUE(recus.empty());
-
-    // Accepted, the order reaches the end with its class name, selector and interlocutor.
-    banc.Lien.Accepter = true;
     TOrdreEssaiTransportTcp accepte;
     EnvoyerOrdreReseau(*banc.PairLien, {0, GE_Unique}, accepte, 0x40, 2);
-    ASSERT_TRUE(test::AttendreQue([&] { return recus.size() == 1; }));
-    EXPECT_EQ(recus[0], QStringLiteral("TOrdreEssaiTransportTcp/64/2"));
+    ASSERT_TRUE(test::AttendreQue([&] { return recus.size() == 2; }));
+    EXPECT_EQ(recus[1], QStringLiteral("TOrdreEssaiTransportTcp/64/2"));
+    EXPECT_TRUE(reponses.empty());
 }
 
 TEST(CommunicationTcp, ADisconnectionOrderIsReportedAndWhatFollowsItWaitsForTheNextRead) {

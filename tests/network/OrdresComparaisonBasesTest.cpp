@@ -116,8 +116,7 @@ TEST_F(DossierComparaison, ABaseNumberWithoutOpenBaseAnswersAnErrorAndWritesNoth
 TEST_F(DossierComparaison, AClientsRequestIsRefusedBeforeAnythingIsWritten) {
     TOrdreDemanderEnregistrementBaseClientEtServeur ordre(Racine.path(), false, nullptr);
     const TContexteAppel contexte{nullptr, nullptr, TypeAppelant(7, AutoriseModif), 3};
-    ordre.Contexte = &contexte;
-    const Ref<IErreur> erreur = Supports<IErreur>(ordre.Traiter());
+    const Ref<IErreur> erreur = Supports<IErreur>(ordre.TraiterPour(TExecutionOrdre{&contexte, nullptr}));
     ASSERT_TRUE(erreur);
     EXPECT_EQ(erreur->GetMessage(), u"La comparaison des bases ne peut pas être demandée par un client"_qs);
     EXPECT_TRUE(TDirectory::GetFiles(Racine.path(), u"*", true).isEmpty());

@@ -15,7 +15,7 @@ namespace {
 class TProxyLocalAccesTest : public TProxyServiceInvocable {
     ORV_CLASSE(TProxyLocalAccesTest, TProxyServiceInvocable)
 public:
-    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) override {}
 };
 
 class TServiceClasseAccesTest : public TObjetInterfacable, public virtual IServiceClasse {

@@ -50,7 +50,7 @@ TEST(AffichagePonderation, TexteSelonLeType) {
 class TProxyPonderationTest : public TProxyServiceInvocable {
     ORV_CLASSE(TProxyPonderationTest, TProxyServiceInvocable)
 public:
-    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) override {}
 };
 
 // Answers the row made beforehand; refuses a fraction above 10, as the weightings service does.
@@ -120,18 +120,18 @@ TEST_F(AffichagePonderationBaseTest, CoursCourantOmetLaPonderationParDefautEtRen
 }
 
 TEST_F(AffichagePonderationBaseTest, CreationParLeService) {
-    EXPECT_FALSE(CreerPonderationCourante(ContexteEnCours(B), *B, 3, 2));  // no service
+    EXPECT_FALSE(CreerPonderationCourante(ContexteEnCours(), *B, 3, 2));  // no service
     TListeProxiesServicesInvocables liste;
     Ref<TServicePonderationTest> service(Creer<TServicePonderationTest>(Ponderation(7, 3)));
     Ref<TProxyPonderationTest> proxy(Creer<TProxyPonderationTest>());
     proxy->SetService(Ref<IInterface>(static_cast<IServicePonderation*>(service.get())));
     liste.SetProxy(IServicePonderation::IID, Ref<IProxyServiceInvocable>(proxy.get()));
     B->SetProxiesServices(&liste);
-    EXPECT_TRUE(CreerPonderationCourante(ContexteEnCours(B), *B, 7, 3));
+    EXPECT_TRUE(CreerPonderationCourante(ContexteEnCours(), *B, 7, 3));
     QString texte;
     TextePonderationCourante(Ponderations, 3, false, texte);
     EXPECT_EQ(texte, u"7/3");
-    EXPECT_FALSE(CreerPonderationCourante(ContexteEnCours(B), *B, 99, 2));
+    EXPECT_FALSE(CreerPonderationCourante(ContexteEnCours(), *B, 99, 2));
     TextePonderationCourante(Ponderations, 3, false, texte);
     EXPECT_EQ(texte, u"7/3");  // the cursor stays
     B->SetProxiesServices(nullptr);

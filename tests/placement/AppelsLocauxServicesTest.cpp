@@ -18,7 +18,7 @@ namespace {
 class TProxyLocalAppelsTest : public TProxyServiceInvocable {
     ORV_CLASSE(TProxyLocalAppelsTest, TProxyServiceInvocable)
 public:
-    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) override {}
 };
 
 // An error result that names the articles it failed on.
@@ -134,41 +134,40 @@ struct AppelsLocauxServicesTest : test::FixturePoser {
 TEST_F(AppelsLocauxServicesTest, CreationsEtRefus) {
     const uint32_t avant = F.Professeur();
     ASSERT_TRUE(Ressources->GestionCourant()->Acceder(avant));
-    EXPECT_EQ(CreerClasseParService(ContexteEnCours(B), *B, QStringLiteral("C"), QStringLiteral("refus"), 0),
+    EXPECT_EQ(CreerClasseParService(ContexteEnCours(), *B, QStringLiteral("C"), QStringLiteral("refus"), 0),
               0u);
     EXPECT_EQ(CurseurRessources(), avant);
     const uint32_t classe =
-        CreerClasseParService(ContexteEnCours(B), *B, QStringLiteral("C"), QStringLiteral("6e A"), 30);
+        CreerClasseParService(ContexteEnCours(), *B, QStringLiteral("C"), QStringLiteral("6e A"), 30);
     EXPECT_NE(classe, 0u);
     EXPECT_EQ(CurseurRessources(), classe);
     // a failure that is no refusal goes on
     EXPECT_THROW(
-        CreerClasseParService(ContexteEnCours(B), *B, QStringLiteral("C"), QStringLiteral("panne"), 0),
+        CreerClasseParService(ContexteEnCours(), *B, QStringLiteral("C"), QStringLiteral("panne"), 0),
         std::runtime_error);
     EXPECT_THROW(
-        CreerClasseParService(ContexteEnCours(B), *B, QStringLiteral("C"), QStringLiteral("exigence"), 0),
+        CreerClasseParService(ContexteEnCours(), *B, QStringLiteral("C"), QStringLiteral("exigence"), 0),
         EAssertionFailed);
     // services that are not registered
-    EXPECT_EQ(CreerSalleParService(ContexteEnCours(B), *B, QStringLiteral("S"), QStringLiteral("Salle"), 0),
+    EXPECT_EQ(CreerSalleParService(ContexteEnCours(), *B, QStringLiteral("S"), QStringLiteral("Salle"), 0),
               0u);
     QString message = QStringLiteral("x");
-    EXPECT_FALSE(ModifierReceptionSMSProfesseurParService(ContexteEnCours(B), *B, avant, true, message));
-    EXPECT_FALSE(
-        CreerEleveParService(ContexteEnCours(B), *B, QStringLiteral("N"), QStringLiteral("P"), 0, 1));
+    EXPECT_FALSE(ModifierReceptionSMSProfesseurParService(ContexteEnCours(), *B, avant, true, message));
+    EXPECT_FALSE(CreerEleveParService(ContexteEnCours(), *B, QStringLiteral("N"), QStringLiteral("P"), 0, 1));
 
-    EXPECT_TRUE(ModifierNomRessourceParService(ContexteEnCours(B), *B, classe, QStringLiteral("6e B")));
-    EXPECT_FALSE(ModifierEffectifSaisiParService(ContexteEnCours(B), *B, classe, 3));
-    EXPECT_FALSE(SupprimerTousLesLiensParService(ContexteEnCours(B), *B, classe, true));
-    EXPECT_TRUE(EnleverProtectionsParService(ContexteEnCours(B), *B, {classe}, {}, {}));
-    EXPECT_EQ(AjouterUneDisponibiliteParService(ContexteEnCours(B), *B, classe,
+    EXPECT_TRUE(ModifierNomRessourceParService(ContexteEnCours(), *B, classe, QStringLiteral("6e B")));
+    EXPECT_FALSE(ModifierEffectifSaisiParService(ContexteEnCours(), *B, classe, 3));
+    EXPECT_FALSE(SupprimerTousLesLiensParService(ContexteEnCours(), *B, classe, true));
+    EXPECT_TRUE(EnleverProtectionsParService(ContexteEnCours(), *B, {classe}, {}, {}));
+    EXPECT_EQ(AjouterUneDisponibiliteParService(ContexteEnCours(), *B, classe,
                                                 TypeGenreDisponibilite::GRDisponibilite, S(1, 2), 1, 1, 0, 3),
               TypeResultatModificationDisponibilite::RMI_Partielle);
-    EXPECT_EQ(EnleverUneDisponibiliteParService(ContexteEnCours(B), *B, classe,
+    EXPECT_EQ(EnleverUneDisponibiliteParService(ContexteEnCours(), *B, classe,
                                                 TypeGenreDisponibilite::GRDisponibilite, S(1, 2), 1, 1, 0, 3),
               TypeResultatModificationDisponibilite::RMI_Erreur);
-    EXPECT_FALSE(AjouterLienParService(ContexteEnCours(B), *B, classe, classe));  // no new link to move to
+    EXPECT_FALSE(AjouterLienParService(ContexteEnCours(), *B, classe, classe));  // no new link to move to
     B->SetProxiesServices(nullptr);
-    EXPECT_FALSE(ModifierNomRessourceParService(ContexteEnCours(B), *B, classe, QStringLiteral("6e C")));
+    EXPECT_FALSE(ModifierNomRessourceParService(ContexteEnCours(), *B, classe, QStringLiteral("6e C")));
     EXPECT_EQ(Service->Journal, QStringList{QStringLiteral("ModifierNom(%1,6e B)").arg(classe)});
 }
 
@@ -176,14 +175,14 @@ TEST_F(AppelsLocauxServicesTest, SemainesModifieesSelonLeSuiviDePublication) {
     const uint32_t r = F.Classe();
     auto* config = B->ObjetRequis<TParametresConfiguration>();
     config->SetSuiviModificationPageHTML(false);
-    EXPECT_FALSE(MettreAJourDomaineModifieParService(ContexteEnCours(B), *B, r, true, S(1, 2)));
+    EXPECT_FALSE(MettreAJourDomaineModifieParService(ContexteEnCours(), *B, r, true, S(1, 2)));
     EXPECT_TRUE(Service->Journal.isEmpty());
-    EXPECT_TRUE(MettreAJourDomaineModifieParService(ContexteEnCours(B), *B, r, false, S(1, 2)));
+    EXPECT_TRUE(MettreAJourDomaineModifieParService(ContexteEnCours(), *B, r, false, S(1, 2)));
     config->SetSuiviModificationPageHTML(true);
-    EXPECT_TRUE(MettreAJourDomaineModifieParService(ContexteEnCours(B), *B, r, true, S(1, 2)));
+    EXPECT_TRUE(MettreAJourDomaineModifieParService(ContexteEnCours(), *B, r, true, S(1, 2)));
     DefinirObligationSuiviPublication([] { return true; });
     config->SetSuiviModificationPageHTML(false);
-    EXPECT_TRUE(MettreAJourDomaineModifieParService(ContexteEnCours(B), *B, r, true, S(1, 2)));
+    EXPECT_TRUE(MettreAJourDomaineModifieParService(ContexteEnCours(), *B, r, true, S(1, 2)));
     DefinirObligationSuiviPublication(nullptr);
     EXPECT_EQ(Service->Journal, (QStringList{QStringLiteral("MettreAJourDomaineModifie(%1,0)").arg(r),
                                              QStringLiteral("MettreAJourDomaineModifie(%1,1)").arg(r),
@@ -194,11 +193,11 @@ TEST_F(AppelsLocauxServicesTest, SuppressionDeRessourcesRendLesEchecs) {
     const uint32_t a = F.Classe(), b = F.Classe();
     Service->Indestructible = b;
     TCardinalDynArray echecs;
-    EXPECT_TRUE(SupprimerRessourcesParService(ContexteEnCours(B), *B, {}, echecs));
+    EXPECT_TRUE(SupprimerRessourcesParService(ContexteEnCours(), *B, {}, echecs));
     EXPECT_TRUE(Service->Journal.isEmpty());
-    EXPECT_TRUE(SupprimerRessourcesParService(ContexteEnCours(B), *B, {a}, echecs));
+    EXPECT_TRUE(SupprimerRessourcesParService(ContexteEnCours(), *B, {a}, echecs));
     EXPECT_TRUE(echecs.isEmpty());
-    EXPECT_FALSE(SupprimerRessourcesParService(ContexteEnCours(B), *B, {a, b}, echecs));
+    EXPECT_FALSE(SupprimerRessourcesParService(ContexteEnCours(), *B, {a, b}, echecs));
     EXPECT_EQ(echecs, TCardinalDynArray{b});
 
     TCardinalDynArray tableau{7};

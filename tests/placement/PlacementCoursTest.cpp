@@ -22,7 +22,7 @@ struct PlacementCoursTest : test::FixturePoser {
     TypeResultatPose Poser(uint32_t ACours, TypeEtatCours AEtat, uint32_t APlace, TypeDomaine ASemaines,
                            bool ADeposerGenants = false, bool AManuel = false, bool AVerrouillage = true) {
         TypeResultatPose r;
-        PoserCoursDetaille(ContexteEnCours(B), *B, ACours, AEtat, APlace, ASemaines, {}, AVerrouillage,
+        PoserCoursDetaille(ContexteEnCours(), *B, ACours, AEtat, APlace, ASemaines, {}, AVerrouillage,
                            cDomainePlein, ADeposerGenants, AManuel, {}, r);
         return r;
     }
@@ -134,7 +134,7 @@ TEST_F(PlacementCoursTest, RefusSilencieux) {
         EXPECT_EQ(apres.Etat != avant.Etat || apres.Place != avant.Place, k.Change) << k.Nom;
     }
     TypeResultatPose r;
-    PoserCoursDetaille(ContexteEnCours(B), *B, 4242, Pose, 1, S(1, 2), {}, true, cDomainePlein, false, false,
+    PoserCoursDetaille(ContexteEnCours(), *B, 4242, Pose, 1, S(1, 2), {}, true, cDomainePlein, false, false,
                        {}, r);
     EXPECT_EQ(r, (TypeResultatPose{0, 0, 0, 4242}));
 }
@@ -191,7 +191,7 @@ TEST_F(PlacementCoursTest, UnPerePartageSesSemainesEntreSesFilsMobiles) {
 TEST_F(PlacementCoursTest, FormeAncienneEtNombreDeSeances) {
     const uint32_t c = CoursAPoser(1, S(1, 10), 6);
     TypeResultatPose r;
-    EXPECT_EQ(PoserCours(ContexteEnCours(B), *B, c, Pose, 4, r, false, false, S(1, 10), true, {}), c);
+    EXPECT_EQ(PoserCours(ContexteEnCours(), *B, c, Pose, 4, r, false, false, S(1, 10), true, {}), c);
     EXPECT_EQ(Lire(c).DomaineCours, S(1, 6));
 
     TypeDomaine d = S(1, 4);
@@ -210,25 +210,25 @@ TEST_F(PlacementCoursTest, AppelsLocauxDuServiceDesCours) {
     const uint32_t c = F.Cours(1, S(1, 4));
     uint32_t dans = 9, hors = 9;
     // no service: nothing compacted, no split
-    EXPECT_EQ(CompacterCours(ContexteEnCours(B), c), c);
-    EXPECT_FALSE(FractionnerCoursParService(ContexteEnCours(B), c, S(1, 2), 2, dans, hors));
+    EXPECT_EQ(CompacterCours(ContexteEnCours(), c), c);
+    EXPECT_FALSE(FractionnerCoursParService(ContexteEnCours(), c, S(1, 2), 2, dans, hors));
     EXPECT_EQ(dans + hors, 0u);
 
     test::TServiceCoursFactice service(*B);
     SuspendreCompactageCours(*B);
-    EXPECT_EQ(CompacterCours(ContexteEnCours(B), c), c);
+    EXPECT_EQ(CompacterCours(ContexteEnCours(), c), c);
     TCardinalDynArray resultat;
-    CompacterCoursTableau(ContexteEnCours(B), {c}, resultat);
+    CompacterCoursTableau(ContexteEnCours(), {c}, resultat);
     EXPECT_TRUE(service.Journal.isEmpty());
     ReprendreCompactageCours(*B);
 
     service.RefuserCompactage = true;
-    EXPECT_EQ(CompacterCours(ContexteEnCours(B), c), c);
-    CompacterCoursTableau(ContexteEnCours(B), {c, 77}, resultat);
+    EXPECT_EQ(CompacterCours(ContexteEnCours(), c), c);
+    CompacterCoursTableau(ContexteEnCours(), {c, 77}, resultat);
     EXPECT_EQ(resultat, (TCardinalDynArray{c, 77}));
     EXPECT_EQ(service.Journal.size(), 2);
     EXPECT_EQ(service.OptionCompactage, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
-    CompacterCoursTableau(ContexteEnCours(B), {}, resultat);
+    CompacterCoursTableau(ContexteEnCours(), {}, resultat);
     EXPECT_TRUE(resultat.isEmpty());
 }
 

@@ -125,7 +125,7 @@ TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCoursPourLUtilisateurConnecte) {
     // The server's own work holds the right over the rooms of protected courses; an ident the
     // users base does not know only consults.
     TContexteAppel appel = test::TAppelEssai::Contexte(&*B, 77);
-    const TAppelEnCours nomme(&*B, appel);
+    const TAppelOuvert nomme(&*B, appel);
 
     const uint32_t salle = F.Salle();
     const uint32_t prof = F.Professeur();

@@ -157,7 +157,7 @@ namespace {
 class TProxyLocalConversion : public TProxyServiceInvocable {
     ORV_CLASSE(TProxyLocalConversion, TProxyServiceInvocable)
 public:
-    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) override {}
 };
 
 // Journals the resources that lose their availabilities; refuses one of them.
@@ -537,7 +537,7 @@ TEST(ConversionApresLecture, TheServedBasesConversionRunsAsTheSupervisorByName) 
         ASSERT_TRUE(p.service->Appelant.has_value());
         EXPECT_EQ(p.service->Appelant->Ident, utilisateurs.Ident(superviseur));
         EXPECT_EQ(p.service->Appelant->Login.VersChaine(), QString::fromUtf16(LoginSuperviseur));
-        EXPECT_EQ(AppelCourant(p.Planning.Base.get()), nullptr);
+        EXPECT_EQ(AppelCourant(), nullptr);
     }
 }
 

@@ -68,7 +68,7 @@ public:
     static inline uint32_t UtilisateurFermeture = 0;
     // The caller the read's checks and repairs run for, once the file's version is known.
     void ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) override {
-        const TContexteAppel* contexte = AppelCourant(BaseXi());
+        const TContexteAppel* contexte = AppelCourant();
         LecteurIdent = contexte ? contexte->Appelant.Ident : 0;
         TNetBase::ApresLectureVersion(AProgression, AResultat);
     }
@@ -502,7 +502,7 @@ TEST_F(GestionnaireFichierTest, TheBaseIsReadAndClosedOnBehalfOfTheUserTheManage
     ASSERT_TRUE(OuvrirBase(appelant, ecole));
     // Read in his name, and only while it is read.
     EXPECT_EQ(TNetBaseGestion::LecteurIdent, utilisateurs.Ident(admin));
-    EXPECT_EQ(AppelCourant(NetBaseCouranteFichier()->BaseXi()), nullptr);
+    EXPECT_EQ(AppelCourant(), nullptr);
     TNetBaseGestion::UtilisateurFermeture = 0;
     ASSERT_TRUE(FermerBaseCourante(appelant));
     EXPECT_EQ(TNetBaseGestion::UtilisateurFermeture, admin);

@@ -47,13 +47,14 @@ TEST(InitialisationUnites, OnlyTheSupervisorSuspendsTheFollowingOfBases) {
     QList<bool> recus;
     DefinirSuspensionSuiviBases([&](bool s) { recus << s; });
     TOrdreMiseContexteTestsUnitaires ordre(nullptr, true);
-    ordre.Contexte = &e.Appel();
+    const TExecutionOrdre execution{&e.Appel(), nullptr};
+    EXPECT_THROW(ordre.Traiter(), EContexteAppelAbsent);  // run for nobody
     for (uint32_t refuse : {uint32_t(0), admin}) {
         e.Connecter(refuse);
-        EXPECT_THROW(ordre.Traiter(), EResultat);
+        EXPECT_THROW(ordre.TraiterPour(execution), EResultat);
     }
     e.Connecter(e.Utilisateurs().NumeroSuperviseur());
-    ordre.Traiter();
+    ordre.TraiterPour(execution);
     EXPECT_EQ(recus, QList<bool>{true});
     DefinirSuspensionSuiviBases({});
 

@@ -45,9 +45,8 @@ struct ServicesAdministrationEssai {
         Utilisateurs.Affecter(Administrateur, Profil, admin);
         Utilisateurs.Affecter(Modificateur, Profil, modif);
         Utilisateurs.Enregistrer(Profil);
-        Utilisateurs.Connecter(Administrateur);
         // The service's calls run for whoever is connected last.
-        Pose.emplace(Infos, Utilisateurs.Appel());
+        Utilisateurs.Connecter(Administrateur);
     }
     IServiceInfosServeur& Service() const {
         return *Supports<IServiceInfosServeur>(Liste.GetService(IServiceInfosServeur::IID));
@@ -57,7 +56,6 @@ struct ServicesAdministrationEssai {
     TServiceInfosServeur* Infos = nullptr;  // held by Liste
     TBaseUtilisateursEssai Utilisateurs;
     uint32_t Profil = 0, Administrateur = 0, Modificateur = 0;
-    std::optional<TContexteServicePose> Pose;  // goes before the list that holds the service
 };
 
 }  // namespace

@@ -552,7 +552,7 @@ TEST_F(TachesAutomatiquesServeur, ATicksWorkRunsAsTheSupervisorByName) {
     ASSERT_EQ(execution->Appelants.size(), 1u);
     EXPECT_EQ(execution->Appelants[0].Ident, superviseur);
     EXPECT_EQ(execution->Appelants[0].Login.VersChaine(), QString::fromUtf16(LoginSuperviseur));
-    EXPECT_EQ(AppelCourant(base), nullptr);
+    EXPECT_EQ(AppelCourant(), nullptr);
 
     EXPECT_THROW(execution->ExporterAutoICAL(TypeGenreRessourceGrilleImp::SalleImp, ical.Frequence),
                  EContexteAppelAbsent);

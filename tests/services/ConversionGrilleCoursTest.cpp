@@ -32,7 +32,7 @@ TEST(ConversionGrilleCours, TheBatchCompactsParentsThroughTheCourseService) {
     }
     const bool bloque = HorodatageCoursBloque();
 
-    ApresConversionGrilleHoraire(ContexteEnCours(&s.Base()), s.Base());
+    ApresConversionGrilleHoraire(ContexteEnCours(), s.Base());
 
     EXPECT_EQ(cours->GetPointeurArticleExistant(pere)->ParenteCours, TypeParenteCours::CoursSimple);
     EXPECT_FALSE(cours->ArticleExiste(fils[0]));

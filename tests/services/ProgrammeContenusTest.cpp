@@ -74,10 +74,10 @@ TEST_F(ProgrammeContenusTest, TheCurrentContentChangesRankAndADeletionClosesTheG
     // Without a current content there is nothing to move.
     Curseur->Acceder(0);
     EXPECT_EQ(RangDuContenuCourant(S.Base()), 0);
-    EXPECT_FALSE(ModifierNoOrdreContenuCourant(ContexteEnCours(&S.Base()), S.Base(), 1, true));
+    EXPECT_FALSE(ModifierNoOrdreContenuCourant(ContexteEnCours(), S.Base(), 1, true));
 
     ASSERT_TRUE(Curseur->Acceder(Contenus[3]));
-    EXPECT_TRUE(ModifierNoOrdreContenuCourant(ContexteEnCours(&S.Base()), S.Base(), 1, true));
+    EXPECT_TRUE(ModifierNoOrdreContenuCourant(ContexteEnCours(), S.Base(), 1, true));
     EXPECT_EQ(RangDuContenuCourant(S.Base()), 1);
     EXPECT_EQ(Rangs(), (std::vector<int32_t>{4, 2, 3, 1}));
 

@@ -43,14 +43,14 @@ TEST(ProprietaireAppel, ANewRowBelongsToTheCallerOfTheInnermostCallAndNoCallRais
     EXPECT_THROW(ajouter(u"B"_qs), EContexteAppelAbsent);  // a transaction no call runs
     {
         const TContexteAppel appelUn{base, t, TypeAppelant(identUn, AutoriseModif), 1};
-        const TAppelEnCours nommeUn(base, appelUn);
+        const TAppelOuvert nommeUn(base, appelUn);
         EXPECT_EQ(ajouter(u"C"_qs), copieUn);
         Ref<ITransactionBase> imbriquee;
         base->DebuterTransaction(false, imbriquee);
         EXPECT_EQ(ajouter(u"D"_qs), copieUn);  // inherited from the call's transaction
         {
             const TContexteAppel appelDeux{base, imbriquee, TypeAppelant(identDeux, AutoriseModif), 2};
-            const TAppelEnCours nommeDeux(base, appelDeux);
+            const TAppelOuvert nommeDeux(base, appelDeux);
             EXPECT_EQ(ajouter(u"E"_qs), copieDeux);
             imbriquee->Valider();
             EXPECT_EQ(ajouter(u"F"_qs), copieUn);  // its transaction is over

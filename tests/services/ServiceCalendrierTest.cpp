@@ -190,8 +190,8 @@ void InvoquerParPipelineReferences(TListeProxiesServicesInvocables& AListe, cons
     ordre.IndiceMethode = AIndice;
     ordre.Parametres = ARequete;
     ordre.DonneesAnnexes = ADonneesAnnexes;
-    ordre.Contexte = OrdreReferences;
-    PipelineReferences->Invoquer(ordre.ContexteRequis(), ordre, AListe, AReponse);
+    PipelineReferences->Invoquer(TExecutionOrdre{OrdreReferences, nullptr}.ContexteRequis(), ordre, AListe,
+                                 AReponse);
 }
 
 TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext) {
@@ -248,7 +248,7 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
               QStringList({u"Droits insuffisants"_qs, QString(), u"Droits insuffisants"_qs, QString()}));
     EXPECT_EQ(TableCalendriers->NombreArticles(), 2);
     // No call leaves its context behind: the base is back to the test's own work.
-    EXPECT_EQ(AppelCourant(b.Base.get()), &b.Appel.Contexte());
+    EXPECT_EQ(AppelCourant(), &b.Appel.Contexte());
 }
 
 TEST_F(ServicesReferencesTest, CivilitiesAreUniqueByNameAndKeptWhileInUse) {

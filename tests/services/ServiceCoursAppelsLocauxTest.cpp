@@ -285,21 +285,21 @@ TEST(ServiceCoursAppelsLocaux, TheServiceJudgesTheCallerTheWrapperIsGiven) {
         return n;
     };
     EXPECT_EQ(creer(consultant), 0u);
-    EXPECT_NE(creer(ContexteEnCours(&s.Base())), 0u);
+    EXPECT_NE(creer(ContexteEnCours()), 0u);
 }
 
 // Through the registry of a generated planning: the batch event is told, then the parents compacted.
 TEST(ServiceCoursAppelsLocaux, CreationAndBatchCompactionReachTheBasesService) {
     test::TPlanningServicesCours s;
     uint32_t n = 0;
-    EXPECT_TRUE(CreerCoursFixeParService(ContexteEnCours(&s.Base()), s.P.Matieres.at(0), 2,
+    EXPECT_TRUE(CreerCoursFixeParService(ContexteEnCours(), s.P.Matieres.at(0), 2,
                                          {{s.P.Professeurs.at(0), cDomainePlein}}, false, cDomainePlein, n));
     EXPECT_NE(n, 0u);
     uint32_t relation = 0;
-    EXPECT_TRUE(CreerRelationCoursParService(ContexteEnCours(&s.Base()), n, s.P.Salles.at(0), cDomainePlein,
-                                             relation));
-    EXPECT_TRUE(SupprimerRelationCoursParService(ContexteEnCours(&s.Base()), relation, false));
-    EXPECT_FALSE(SupprimerRelationCoursParService(ContexteEnCours(&s.Base()), relation, false));
+    EXPECT_TRUE(
+        CreerRelationCoursParService(ContexteEnCours(), n, s.P.Salles.at(0), cDomainePlein, relation));
+    EXPECT_TRUE(SupprimerRelationCoursParService(ContexteEnCours(), relation, false));
+    EXPECT_FALSE(SupprimerRelationCoursParService(ContexteEnCours(), relation, false));
 
     int32_t dits = 0;
     struct TCompteur {
@@ -307,7 +307,7 @@ TEST(ServiceCoursAppelsLocaux, CreationAndBatchCompactionReachTheBasesService) {
         void Dire() { ++*Dits; }
     } compteur{&dits};
     GetEvenementBatchCours(s.Base()).Add(TEvenementBatchCours(&compteur, &TCompteur::Dire));
-    CompacterTousLesCoursPeres(ContexteEnCours(&s.Base()));
+    CompacterTousLesCoursPeres(ContexteEnCours());
     EXPECT_EQ(dits, 1);
 }
 

@@ -504,7 +504,7 @@ TEST_F(ServiceCoursDomainesTest, MobileCoursesRelationsAreMendedToTheirPotential
     P.Lier(pere, fils);
     P.Lier(pere, frere);
 
-    ReparerRelationsCoursMobiles(ContexteEnCours(&P.B), P.B);
+    ReparerRelationsCoursMobiles(ContexteEnCours(), P.B);
     EXPECT_EQ(SemainesRelations(prof, simple), std::vector<TypeDomaine>{SemainesRC(1, 8)});
     EXPECT_EQ(SemainesRelations(prof, doute), std::vector<TypeDomaine>{SemainesRC(1, 3)});
     EXPECT_EQ(SemainesRelations(autre, doute), std::vector<TypeDomaine>{SemainesRC(3, 4)});

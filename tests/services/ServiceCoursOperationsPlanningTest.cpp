@@ -21,7 +21,7 @@ struct OperationsPlanningServiceCoursTest : test::FixturePoser {
     TypeResultatPose Poser(uint32_t ACours, TypeEtatCours AEtat, uint32_t APlace, TypeDomaine ASemaines,
                            bool ADeposerGenants = false) {
         TypeResultatPose r;
-        PoserCoursDetaille(ContexteEnCours(B), *B, ACours, AEtat, APlace, ASemaines, {}, true, cDomainePlein,
+        PoserCoursDetaille(ContexteEnCours(), *B, ACours, AEtat, APlace, ASemaines, {}, true, cDomainePlein,
                            ADeposerGenants, false, {}, r);
         return r;
     }

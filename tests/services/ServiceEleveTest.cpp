@@ -175,25 +175,24 @@ TEST_F(ServiceEleveTest, SMSNeedAMobileNumberForStudentsAndGuardians) {
 // The student calls of the placement side reach the service and report its refusals.
 TEST_F(ServiceEleveTest, PlacementCallsGoThroughTheService) {
     TBaseXiOV& b = S.Base();
-    ASSERT_TRUE(CreerEleveParService(ContexteEnCours(&b), b, u"Durand"_qs, u"Léa"_qs, 0, true));
+    ASSERT_TRUE(CreerEleveParService(ContexteEnCours(), b, u"Durand"_qs, u"Léa"_qs, 0, true));
     const uint32_t e = TableEleves->GestionCourant()->NumeroArticleCourant();
     EXPECT_EQ(Lu(e).Nom, u"Durand");
     EXPECT_EQ(Lu(e).IdentifiantConnexion, u"Durand");
-    EXPECT_TRUE(InsererDansLaRessourceParService(ContexteEnCours(&b), b, e, S.P.Classes.at(0), 0));
-    EXPECT_FALSE(InsererDansLaRessourceParService(ContexteEnCours(&b), b, e, S.P.Classes.at(0),
+    EXPECT_TRUE(InsererDansLaRessourceParService(ContexteEnCours(), b, e, S.P.Classes.at(0), 0));
+    EXPECT_FALSE(InsererDansLaRessourceParService(ContexteEnCours(), b, e, S.P.Classes.at(0),
                                                   0));  // already a member
-    EXPECT_TRUE(RetirerDeLaRessourceParService(ContexteEnCours(&b), b, e, S.P.Classes.at(0), true));
+    EXPECT_TRUE(RetirerDeLaRessourceParService(ContexteEnCours(), b, e, S.P.Classes.at(0), true));
     EXPECT_TRUE(Periodes(e, S.P.Classes.at(0)).empty());
     QString message;
-    EXPECT_FALSE(ModifierReceptionSMSEleveParService(ContexteEnCours(&b), b, e, true, message));
+    EXPECT_FALSE(ModifierReceptionSMSEleveParService(ContexteEnCours(), b, e, true, message));
     EXPECT_FALSE(message.isEmpty());
-    EXPECT_TRUE(ModifierNomJFEleveParService(ContexteEnCours(&b), b, e, u"Martin"_qs));
-    EXPECT_TRUE(ModifierVilleEleveParService(ContexteEnCours(&b), b, e, 0));
-    EXPECT_FALSE(ModifierVilleEleveParService(ContexteEnCours(&b), b, e, 999999));
-    EXPECT_TRUE(ModifierRedoublantEleveParService(ContexteEnCours(&b), b, e, true));
-    EXPECT_TRUE(ModifierNumeroNationalEleveParService(ContexteEnCours(&b), b, e, u"123"_qs));
-    EXPECT_FALSE(
-        ModifierNumeroNationalEleveParService(ContexteEnCours(&b), b, Nouvel(u"Autre"_qs), u"123"_qs));
+    EXPECT_TRUE(ModifierNomJFEleveParService(ContexteEnCours(), b, e, u"Martin"_qs));
+    EXPECT_TRUE(ModifierVilleEleveParService(ContexteEnCours(), b, e, 0));
+    EXPECT_FALSE(ModifierVilleEleveParService(ContexteEnCours(), b, e, 999999));
+    EXPECT_TRUE(ModifierRedoublantEleveParService(ContexteEnCours(), b, e, true));
+    EXPECT_TRUE(ModifierNumeroNationalEleveParService(ContexteEnCours(), b, e, u"123"_qs));
+    EXPECT_FALSE(ModifierNumeroNationalEleveParService(ContexteEnCours(), b, Nouvel(u"Autre"_qs), u"123"_qs));
     EXPECT_EQ(Lu(e).NomJF, u"Martin");
     EXPECT_TRUE(Lu(e).InfoAnnee.Redoublant);
 }

@@ -291,7 +291,7 @@ TEST_F(ServiceFichierExterneTest, ClientsGetTheServerSideOnlyAndNeedAccess) {
     // Invoked from a peer, the server's own interface refuses with its text.
     QByteArray reponse;
     try {
-        liste->GetProxy(IServiceFichierExterne::IID)->Invoquer(0, nullptr, {}, reponse);
+        liste->GetProxy(IServiceFichierExterne::IID)->Invoquer(0, nullptr, {}, reponse, {});
         ADD_FAILURE() << "invoked from a peer";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "L'invocation à distance n'est pas autorisée pour ce type de service");

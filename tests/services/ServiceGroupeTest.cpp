@@ -39,7 +39,7 @@ protected:
 TEST_F(ServiceGroupeTest, AClassCannotJoinAGroupHoldingOneOfItsTDs) {
     ASSERT_NE(Classe, 0u);
     EXPECT_EQ(Ressources->GetPointeurArticleExistant(G1)->Genre, TypeGenreRessource::Groupe);
-    EXPECT_TRUE(AjouterComposanteParService(ContexteEnCours(&S.Base()), S.Base(), Td, G1));
+    EXPECT_TRUE(AjouterComposanteParService(ContexteEnCours(), S.Base(), Td, G1));
     EXPECT_EQ(Membres(G1), 1);
     EXPECT_EQ(MessageRefus([&] { Groupes->AjouterComposante(Classe, G1); }), u"Cet article existe déjà");
     EXPECT_EQ(MessageRefus([&] { Groupes->AjouterComposante(Td, G1); }), u"Cet article existe déjà");
@@ -59,7 +59,7 @@ TEST_F(ServiceGroupeTest, AFailedTransferLeavesTheComponentInItsGroup) {
     EXPECT_EQ(Membres(G1), 1);
     EXPECT_EQ(Membres(G2), 1);
     // The only component of a group without courses may leave.
-    EXPECT_TRUE(SoustraireComposanteParService(ContexteEnCours(&S.Base()), S.Base(), Td, G1));
+    EXPECT_TRUE(SoustraireComposanteParService(ContexteEnCours(), S.Base(), Td, G1));
     EXPECT_EQ(Membres(G1), 0);
 }
 

@@ -185,20 +185,20 @@ TEST_F(ServicePersonnelTest, TheServersCallsAnswerWhetherTheChangeWasMadeAndLeav
     const uint32_t p = Nouveau(u"Essai"_qs);
     const uint32_t s1 = Salle(u"S1"_qs), s2 = Salle(u"S2"_qs);
     TBaseXiOV& b = S.Base();
-    EXPECT_TRUE(ModifierEmailPersonnelParService(b, p, u"a@b.fr"_qs));
+    EXPECT_TRUE(ModifierEmailPersonnelParService(ContexteEnCours(), b, p, u"a@b.fr"_qs));
     EXPECT_EQ(Lu(p).Email, u"a@b.fr");
-    EXPECT_FALSE(ModifierEmailPersonnelParService(b, 999999, u"a@b.fr"_qs));
-    EXPECT_FALSE(ModifierMotDePassePersonnelParService(b, p, u"court"_qs));
-    EXPECT_FALSE(AssocierLesSallesPersonnelParService(b, p, {s1, 999999}));
+    EXPECT_FALSE(ModifierEmailPersonnelParService(ContexteEnCours(), b, 999999, u"a@b.fr"_qs));
+    EXPECT_FALSE(ModifierMotDePassePersonnelParService(ContexteEnCours(), b, p, u"court"_qs));
+    EXPECT_FALSE(AssocierLesSallesPersonnelParService(ContexteEnCours(), b, p, {s1, 999999}));
     EXPECT_TRUE(SallesDe(p).empty());
-    EXPECT_TRUE(AssocierLesSallesPersonnelParService(b, p, {s1, s2}));
-    EXPECT_TRUE(EnleverLesSallesAssocieesPourTableauParService(b, {}, {s1}));
+    EXPECT_TRUE(AssocierLesSallesPersonnelParService(ContexteEnCours(), b, p, {s1, s2}));
+    EXPECT_TRUE(EnleverLesSallesAssocieesPourTableauParService(ContexteEnCours(), b, {}, {s1}));
     EXPECT_EQ(SallesDe(p).size(), 2u);
     // A member that fails inside the array call is the service's result, not this answer.
-    EXPECT_TRUE(EnleverLesSallesAssocieesPourTableauParService(b, {999999, p}, {s1}));
+    EXPECT_TRUE(EnleverLesSallesAssocieesPourTableauParService(ContexteEnCours(), b, {999999, p}, {s1}));
     EXPECT_EQ(SallesDe(p), std::vector<uint32_t>{s2});
     uint32_t cree = 0;
-    EXPECT_TRUE(CreerPersonnelParService(b, u"Nouveau"_qs, {}, cree));
+    EXPECT_TRUE(CreerPersonnelParService(ContexteEnCours(), b, u"Nouveau"_qs, {}, cree));
     EXPECT_TRUE(Table->ArticleExiste(cree));
 }
 

@@ -251,31 +251,25 @@ TEST_F(ServiceProfesseurTest, ANewTeacherHasItsQuotaRowAndTakesItAway) {
 }
 
 TEST_F(ServiceProfesseurTest, TheLocalCallsReachTheTeacherService) {
-    const uint32_t p = CreerProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), u"L1"_qs, u"Local"_qs,
-                                                 u"Appel"_qs, 0);
+    const uint32_t p =
+        CreerProfesseurParService(ContexteEnCours(), S.Base(), u"L1"_qs, u"Local"_qs, u"Appel"_qs, 0);
     ASSERT_NE(p, 0u);
     EXPECT_EQ(Lu(p).Genre, TypeGenreRessource::Professeur);
-    EXPECT_TRUE(
-        ModifierEmailProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, u"l@exemple.fr"_qs));
+    EXPECT_TRUE(ModifierEmailProfesseurParService(ContexteEnCours(), S.Base(), p, u"l@exemple.fr"_qs));
     EXPECT_EQ(Lu(p).Email, u"l@exemple.fr"_qs);
-    EXPECT_FALSE(
-        ModifierMotDePasseProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, u"court"_qs));
+    EXPECT_FALSE(ModifierMotDePasseProfesseurParService(ContexteEnCours(), S.Base(), p, u"court"_qs));
+    EXPECT_TRUE(ModifierMotDePasseProfesseurParService(ContexteEnCours(), S.Base(), p, u"assez long"_qs));
     EXPECT_TRUE(
-        ModifierMotDePasseProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, u"assez long"_qs));
-    EXPECT_TRUE(ModifierTelephonePortableIndicatifProfesseurParService(ContexteEnCours(&S.Base()), S.Base(),
-                                                                       p, u"+33"_qs));
+        ModifierTelephonePortableIndicatifProfesseurParService(ContexteEnCours(), S.Base(), p, u"+33"_qs));
     EXPECT_EQ(Lu(p).Telephone.Portable.Indicatif, u"+33"_qs);
     QString message;
-    EXPECT_FALSE(
-        ModifierReceptionSMSProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, true, message));
+    EXPECT_FALSE(ModifierReceptionSMSProfesseurParService(ContexteEnCours(), S.Base(), p, true, message));
     EXPECT_FALSE(message.isEmpty());
-    EXPECT_TRUE(ModifierTelephonePortableProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p,
-                                                              u"0600000000"_qs));
     EXPECT_TRUE(
-        ModifierReceptionSMSProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, true, message));
+        ModifierTelephonePortableProfesseurParService(ContexteEnCours(), S.Base(), p, u"0600000000"_qs));
+    EXPECT_TRUE(ModifierReceptionSMSProfesseurParService(ContexteEnCours(), S.Base(), p, true, message));
     EXPECT_TRUE(Lu(p).AvecReceptionSMS);
-    EXPECT_TRUE(
-        ModifierReceptionEMAILProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, true, message));
+    EXPECT_TRUE(ModifierReceptionEMAILProfesseurParService(ContexteEnCours(), S.Base(), p, true, message));
     EXPECT_TRUE(Lu(p).AvecReceptionEMAIL);
 }
 

@@ -406,22 +406,21 @@ TEST_F(ServiceRessourceTest, TheClassServiceCreatesClassesAndSetsTheirStudentLin
 }
 
 TEST_F(ServiceRessourceTest, TheServerCallsReachTheRealServices) {
-    const uint32_t classe =
-        CreerClasseParService(ContexteEnCours(&S.Base()), S.Base(), u"C"_qs, u"M2 Maths"_qs, 12);
+    const uint32_t classe = CreerClasseParService(ContexteEnCours(), S.Base(), u"C"_qs, u"M2 Maths"_qs, 12);
     ASSERT_NE(classe, 0u);
     EXPECT_EQ(Lire(classe).Nom, u"M2 Maths");
     EXPECT_EQ(Lire(classe).EffectifSaisi, 12);
-    EXPECT_EQ(CreerClasseParService(ContexteEnCours(&S.Base()), S.Base(), u"C"_qs, u"M2 Maths"_qs, 12),
+    EXPECT_EQ(CreerClasseParService(ContexteEnCours(), S.Base(), u"C"_qs, u"M2 Maths"_qs, 12),
               0u);  // the same again
 
     TCardinalDynArray echecs;
-    EXPECT_FALSE(SupprimerRessourcesParService(ContexteEnCours(&S.Base()), S.Base(),
-                                               {classe, S.P.ProfesseurCharge}, echecs));
+    EXPECT_FALSE(
+        SupprimerRessourcesParService(ContexteEnCours(), S.Base(), {classe, S.P.ProfesseurCharge}, echecs));
     EXPECT_EQ(echecs, TCardinalDynArray({S.P.ProfesseurCharge}));
     EXPECT_FALSE(Ressources->ArticleExiste(classe));
     echecs.clear();
-    EXPECT_TRUE(SupprimerRessourcesParService(ContexteEnCours(&S.Base()), S.Base(),
-                                              {Creer(GenreRes::Salle, u"S9"_qs)}, echecs));
+    EXPECT_TRUE(SupprimerRessourcesParService(ContexteEnCours(), S.Base(), {Creer(GenreRes::Salle, u"S9"_qs)},
+                                              echecs));
     EXPECT_TRUE(echecs.isEmpty());
 }
 

@@ -270,8 +270,7 @@ TEST_F(ServiceSalleTest, ARoomHasOneLabelWhichTheDeletionTakesAway) {
               u"Contexte d'appel incorrect");
     Salles->EffacerLibelleSalle(s);
     EXPECT_EQ(Libelles->ChercherLibelleDeSalle(s), 0u);
-    EXPECT_TRUE(
-        AjouterLibelleSalleParService(ContexteEnCours(&S.Base()), S.Base(), s, u"Salle du conseil"_qs));
+    EXPECT_TRUE(AjouterLibelleSalleParService(ContexteEnCours(), S.Base(), s, u"Salle du conseil"_qs));
     const uint32_t repris = Libelles->ChercherLibelleDeSalle(s);
     ASSERT_NE(repris, 0u);
 
@@ -313,18 +312,16 @@ TEST_F(ServiceSalleTest, ACallerWithoutTheRoomRightsChangesNothing) {
 }
 
 TEST_F(ServiceSalleTest, TheLocalCallsReachTheRoomService) {
-    const uint32_t s =
-        CreerSalleParService(ContexteEnCours(&S.Base()), S.Base(), u"S99"_qs, u"Salle 99"_qs, 25);
+    const uint32_t s = CreerSalleParService(ContexteEnCours(), S.Base(), u"S99"_qs, u"Salle 99"_qs, 25);
     ASSERT_NE(s, 0u);
     EXPECT_EQ(Lire(s).Genre, TypeGenreRessource::Salle);
     EXPECT_EQ(Lire(s).EffectifSaisi, 25);
     const uint32_t site = NouveauSite();
-    EXPECT_TRUE(ModifierSiteSalleParService(ContexteEnCours(&S.Base()), S.Base(), s, site));
+    EXPECT_TRUE(ModifierSiteSalleParService(ContexteEnCours(), S.Base(), s, site));
     EXPECT_EQ(Lire(s).NumeroSite, site);
-    EXPECT_FALSE(ModifierSiteSalleParService(ContexteEnCours(&S.Base()), S.Base(), s, 0));
+    EXPECT_FALSE(ModifierSiteSalleParService(ContexteEnCours(), S.Base(), s, 0));
     EXPECT_EQ(Lire(s).NumeroSite, site);
-    EXPECT_FALSE(
-        AjouterLibelleSalleParService(ContexteEnCours(&S.Base()), S.Base(), S.P.Professeurs.at(0), u"X"_qs));
+    EXPECT_FALSE(AjouterLibelleSalleParService(ContexteEnCours(), S.Base(), S.P.Professeurs.at(0), u"X"_qs));
 }
 
 TEST_F(ServiceSalleTest, TheCheckGivesARoomItsGroupsSiteThroughTheService) {

@@ -185,18 +185,17 @@ TEST(ServicesBase, AServiceJudgesTheNewestCallItIsReachedInThenItsOwnAgain) {
     base->DebuterTransaction(false, sienne);
     const TContexteAppel x{base, sienne, TypeAppelant(11, AutoriseModif), 1};
     {
-        const TAppelEnCours nommeX(base, x);
-        const TContexteServicePose tenu(service, x);
+        const TAppelOuvert nommeX(base, x);
         EXPECT_EQ(service->Appelant().Ident, 11u);
         {
             const TContexteAppel y{base, nullptr, TypeAppelant(22, AutoriseConsult), 2};
-            const TAppelEnCours ordre(base, y);  // the nested order, on x's transaction
+            const TAppelOuvert ordre(base, y);  // the nested order, on x's transaction
             EXPECT_EQ(service->Appelant().Ident, 22u);
             Ref<ITransactionBase> imbriquee;
             base->DebuterTransaction(false, imbriquee);
             const TContexteAppel yAppel{base, imbriquee, y.Appelant, y.Connexion};
             {
-                const TAppelEnCours nommeY(base, yAppel);
+                const TAppelOuvert nommeY(base, yAppel);
                 EXPECT_EQ(service->Appelant().Ident, 22u);  // reached from a table's step
                 const uint32_t vu = AppelerServiceLocal<IServiceEssaiProf, TypeRepliAppelLocal::SurRefus>(
                     &poste.Liste, yAppel, 0u, [&](IServiceEssaiProf&) { return service->Appelant().Ident; });
@@ -238,7 +237,7 @@ TEST(ServicesBase, TheServersOwnWorkIsReadBelowTheTransactionsItOpensInnermostFi
         EXPECT_EQ(ident(), 5u);  // inherited
         {
             const TContexteAppel appel7{base, t1, TypeAppelant(7, AutoriseModif), 1};
-            const TAppelEnCours nomme7(base, appel7);
+            const TAppelOuvert nomme7(base, appel7);
             EXPECT_EQ(ident(), 7u);
             Ref<ITransactionBase> t2;
             base->DebuterTransaction(false, t2);

@@ -137,7 +137,7 @@ public:
 private:
     TContexteAppel FAppel{nullptr, nullptr, TypeAppelant(0, NonAutorise), 0};
     TBaseXi* FBaseAppels = nullptr;
-    std::optional<TAppelEnCours> FNomme;  // FAppel, named on FBaseAppels
+    std::optional<TAppelOuvert> FNomme;  // FAppel, named on FBaseAppels
 };
 
 }  // namespace orv::test

@@ -27,7 +27,7 @@ public:
 
 private:
     TContexteAppel FContexte;
-    TAppelEnCours FNomme;
+    TAppelOuvert FNomme;
 };
 
 }  // namespace orv::test

@@ -36,13 +36,11 @@ public:
     Ref<IPipelineAppels> Pipeline{static_cast<IPipelineAppels*>(Creer<TPipelineServeurEssai>())};
 
 protected:
-    void AvantExecutionOrdre(TOrdreReseau& AOrdre) override {
-        TKxServeur::AvantExecutionOrdre(AOrdre);
-        if (auto* invocation = dynamic_cast<TOrdreInvocationService*>(&AOrdre)) {
-            invocation->Pipeline = Pipeline.get();
-            // The server's own work: every order runs in its name.
-            if (!invocation->Contexte) invocation->Contexte = &FContexteServeur;
-        }
+    void AvantExecutionOrdre(TOrdreReseau& AOrdre, TExecutionOrdre& AExecution) override {
+        TKxServeur::AvantExecutionOrdre(AOrdre, AExecution);
+        AExecution.Pipeline = Pipeline.get();
+        // The server's own work: every order runs in its name.
+        if (!AExecution.Contexte) AExecution.Contexte = &FContexteServeur;
     }
 
 private:

@@ -12,7 +12,7 @@ namespace orv::test {
 class TProxyServiceFactice : public TProxyServiceInvocable {
     ORV_CLASSE(TProxyServiceFactice, TProxyServiceInvocable)
 public:
-    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) override {}
 };
 
 template <class S, class... I>

@@ -24,8 +24,6 @@ TypeAppelServi AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAp
                 if (transaction) transaction->Annuler();
                 return TypeAppelServi::Absent;
             }
-            const TContexteServicePose pose(dynamic_cast<TPorteurContexteAppel*>(service.get()),
-                                            auNomDe.Contexte());
             AAppel(*service);
             if (transaction) transaction->Valider();
         } catch (...) {

@@ -468,7 +468,7 @@ void TFichePartieElevesEnCommun::BoutonRetablirClick() {
 void TFichePartieElevesEnCommun::BoutonValiderClick() {
     if (!FModele.ValiderActif()) return;
     TypeResultMiseEnConformite resultat;
-    FModele.Valider(ContexteEnCours(&FModele.Tables().Base()), FResultat ? *FResultat : resultat);
+    FModele.Valider(ContexteEnCours(), FResultat ? *FResultat : resultat);
     done(mrOk);
 }
 

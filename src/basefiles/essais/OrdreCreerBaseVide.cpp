@@ -67,13 +67,13 @@ void TOrdreCreerBaseVide::OublierCache() {
     CacheBaseVideTests().Clear();
 }
 
-Ref<IResultat> TOrdreCreerBaseVide::Traiter() {
+Ref<IResultat> TOrdreCreerBaseVide::TraiterPour(const TExecutionOrdre& AExecution) {
     SetResultatTraiter({});
     if (!ConnexionSuperviseurBaseVide(int32_t(IdentConnexion)))
         throw Exception(LoadResString(OrdreCreerBaseVide_RS_SuperviseurSeul));
     // Other numbers hold the server's own temporary copies.
     if (NumeroBase != 0) throw Exception(OrdresNetBase_RS_BaseRefusee, {NumeroBase});
-    const uint32_t utilisateur = NumeroUtilisateurBaseVide(ContexteRequis().Appelant);
+    const uint32_t utilisateur = NumeroUtilisateurBaseVide(AExecution.ContexteRequis().Appelant);
     const QString chemin = CheminBaseTests();
     TListeNetBases& liste = ListeNetBasesGlobale();
     TMemoryStream& cache = CacheBaseVideTests();

@@ -32,8 +32,9 @@ public:
     // With the cache and a cache made, the open base must already be the test base
     // (EExceptionArretServeurNecessaire otherwise) and is read back from the cache;
     // else a new empty base replaces it, and with the cache flag it is kept as the
-    // cache.
-    Ref<IResultat> Traiter() override;
+    // cache. For the caller the end hands it.
+    Ref<IResultat> TraiterPour(const TExecutionOrdre& AExecution) override;
+    Ref<IResultat> Traiter() override { return TraiterPour(TExecutionOrdre{}); }
     void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
 

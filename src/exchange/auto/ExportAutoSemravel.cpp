@@ -342,7 +342,7 @@ Ref<ICollectionFluxImportExport> TExportSemravelAutomatiqueOV::PreparerExportSem
         VueModele().Demander(LoadResString(ExportAutoSemravel_RS_TitreQuestion),
                              Format(LoadResString(ExportAutoSemravel_RS_Question), {enregistre, ACheminBase}),
                              false, TypeReponseVue::Non) != TypeReponseVue::Oui) {
-        if (const TContexteAppel* appel = AppelCourant(&ABase))
+        if (const TContexteAppel* appel = AppelCourant())
             AppelerServiceLocal<IServiceParametresTaches, TypeRepliAppelLocal::SurRefus>(
                 ABase.ProxiesServices(), *appel, false, [&](IServiceParametresTaches& s) {
                     s.ModifierParametresExportationSemravel(

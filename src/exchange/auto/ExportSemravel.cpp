@@ -1099,7 +1099,7 @@ Ref<ICollectionFluxImportExport> TExportTablesSemravel::Executer(TypeDomaine ASe
     } fin{simulation};
     std::optional<TSuspensionCompactageCours> suspension;
     if (ASuspendreCompactage) suspension.emplace(FBase);
-    const TContexteAppel* appel = AppelCourant(&FBase);
+    const TContexteAppel* appel = AppelCourant();
     etat.ChoisirCours(appel, FFractionnerParService);
     etat.IndexerRelations();
     etat.FaireRegroupements(appel, AGroupes);
@@ -1227,7 +1227,7 @@ Ref<ICollectionFluxImportExport> TExportTablesSemravel::ExporterVersFlux(
 
 void TExportTablesSemravel::ConserverRegroupements(TBaseXiOV& ABase,
                                                    const TListeGroupesEtCompositions& AGroupes) {
-    const TContexteAppel* appel = AppelCourant(&ABase);
+    const TContexteAppel* appel = AppelCourant();
     if (!appel) return;
     for (const TGroupeEtComposition& g : AGroupes) {
         const uint32_t groupe = CreerGroupeParService(*appel, ABase, g.FNomGroupe, g.FNomGroupe, 0);

@@ -505,7 +505,7 @@ void TImportExportAutomatique::EnregistrerImportAutomatique(TypeImportAsciiAutom
     const int fin = FinDossier(AFichier);
     try {
         AppelerServiceLocal<IServiceSourceImportAuto, TypeRepliAppelLocal::SurRefus>(
-            base->ProxiesServices(), ContexteEnCours(base), false, [&](IServiceSourceImportAuto& s) {
+            base->ProxiesServices(), ContexteEnCours(), false, [&](IServiceSourceImportAuto& s) {
                 TNumero<TXiSourceImportAuto> cree;
                 s.Creer(libelle, maintenant, ASansErreur, ALignesOK, ACauseErreur, AFichier.left(fin + 1),
                         AFichier.mid(fin + 1), date, TypeProduitsMessage{int64_t(PKX_OV)}, cree);

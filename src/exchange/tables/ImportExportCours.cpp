@@ -670,7 +670,7 @@ bool TImportCours::ValiderTuple(int, TCorrespondanceImport& ACorresp, const Type
     AjouterSalles(ACorresp, semaines, ressources);
     int32_t duree = FXiBase->ObjetRequis<TXiTypologieCours>()->DureeTypologieParDefaut();
     if (ChampRenseigne(FDuree, ACorresp)) duree = FDuree->GetEnNombreDePlaces();
-    const TContexteAppel& appel = ContexteEnCours(FXiBase);
+    const TContexteAppel& appel = ContexteEnCours();
     uint32_t cours = 0;
     const bool cree =
         seances == nbSemaines
@@ -685,7 +685,7 @@ bool TImportCours::ValiderTuple(int, TCorrespondanceImport& ACorresp, const Type
 
 void TImportCours::AppliquerColonnes(uint32_t ACours, TypeDomaine ASemaines,
                                      const TCorrespondanceImport& ACorresp) {
-    const TContexteAppel& appel = ContexteEnCours(FXiBase);
+    const TContexteAppel& appel = ContexteEnCours();
     bool cree = false;
     // Each change is its own call: a refused one leaves the others and the line.
     if (ChampRenseigne(FFamille, ACorresp)) FFamille->CreerEtAssocierFamilles(ACours);

@@ -474,7 +474,7 @@ void TImportEleve::PreparerImport(TOptionsFormatImportExport& AOptions) {
 template <class I, class F>
 bool TImportEleve::Appeler(F&& AAppel) {
     return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(
-        FXiBase->ProxiesServices(), ContexteEnCours(FXiBase), false, [&](I& s) { return AAppel(s); });
+        FXiBase->ProxiesServices(), ContexteEnCours(), false, [&](I& s) { return AAppel(s); });
 }
 
 bool TImportEleve::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {

@@ -138,7 +138,7 @@ bool EstLigneOccupation(const QString& ANom) {
 template <class F>
 bool ModifierRessource(TBaseXiOV* ABase, F&& AModifier) {
     return AppelerServiceLocal<IServiceRessource, TypeRepliAppelLocal::SurRefus>(
-        ABase->ProxiesServices(), ContexteEnCours(ABase), false, [&](IServiceRessource& s) {
+        ABase->ProxiesServices(), ContexteEnCours(), false, [&](IServiceRessource& s) {
             AModifier(s);
             return true;
         });

@@ -75,8 +75,8 @@ inline QString NumeroLigneParFamilles(int ACptData, int ACptSsLigne, bool AUnePa
 // AAppel(service) on the base's service I in the call under way; false when refused.
 template <class I, class F>
 bool AppelerServiceDeLaBase(TBaseXiOV* ABase, F&& AAppel) {
-    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(ABase->ProxiesServices(),
-                                                                 ContexteEnCours(ABase), false, [&](I& s) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(ABase->ProxiesServices(), ContexteEnCours(),
+                                                                 false, [&](I& s) {
                                                                      AAppel(s);
                                                                      return true;
                                                                  });

@@ -359,8 +359,9 @@ int32_t TProxyGeneriqueServiceInvocable::IndiceMethode(const QString& nom) const
     return -1;
 }
 
-void TProxyGeneriqueServiceInvocable::Invoquer(int32_t indiceMethode, IInterface* contexte,
-                                               const QByteArray& requete, QByteArray& reponse) {
+void TProxyGeneriqueServiceInvocable::Invoquer(int32_t indiceMethode, IInterface* contexteFormat,
+                                               const QByteArray& requete, QByteArray& reponse,
+                                               TPoigneeAppel appel) {
     // The index comes from a peer: the reference-counting slots and anything past the
     // last method are refused.
     if (indiceMethode < cNombreMethodesIInterface || indiceMethode >= NombreMethodes())
@@ -372,11 +373,14 @@ void TProxyGeneriqueServiceInvocable::Invoquer(int32_t indiceMethode, IInterface
     TMemoryStream flux;
     flux.Charger(requete);
     TBinaryFormatter lecteur(TEncoding::UTF8(), true, &flux);
-    lecteur.SetContext(Ref<IInterface>(contexte));
+    lecteur.SetContext(Ref<IInterface>(contexteFormat));
     TBinaryFormatter ecrivain(TEncoding::UTF8(), true);
     TFormesDeclareesAppel formes;
     const bool avecFormes = formes.Preparer(*m, *FMethodes[size_t(indiceMethode)]);
-    if (!m->Executer(*m, service.get(), lecteur, ecrivain, avecFormes ? &formes : nullptr))
+    // Handed no call (a list whose calls carry none, a client's or a stand-in's): the call
+    // under way, if any, stands rather than be hidden by an empty frame.
+    if (!appel) appel = TCadreAppel::Courant();
+    if (!m->Executer(*m, service.get(), lecteur, ecrivain, avecFormes ? &formes : nullptr, appel))
         Refuser(Proxies_RS_ServiceSansImplementation, {FNomService});
     reponse = static_cast<TMemoryStream*>(ecrivain.GetStream())->Donnees();
 }
@@ -708,8 +712,8 @@ TypeTableauProxies TListeProxiesServicesInvocables::TableauProxies(uint32_t type
 
 void TListeProxiesServicesInvocables::InvoquerViaProxy(const TGUID& service, int32_t indiceMethode,
                                                        IInterface* contexte, const QByteArray& requete,
-                                                       const QByteArray& donneesAnnexes,
-                                                       QByteArray& reponse) {
+                                                       const QByteArray& donneesAnnexes, QByteArray& reponse,
+                                                       TPoigneeAppel appel) {
     Ref<IInterface> garde(contexte);  // the context lives at least as long as the call
     Ref<IProxyServiceInvocable> proxy = GetProxy(service);
     Ref<IGestionDonneesAnnexes> gestion = FGestionDonneesAnnexes;
@@ -717,7 +721,7 @@ void TListeProxiesServicesInvocables::InvoquerViaProxy(const TGUID& service, int
     if (gestion) gestion->DebuterInvocation(donneesAnnexes, contexteAnnexe);
     try {
         QByteArray r;
-        proxy->Invoquer(indiceMethode, contexte, requete, r);
+        proxy->Invoquer(indiceMethode, contexte, requete, r, appel);
         reponse = r;
     } catch (...) {
         if (gestion) gestion->TerminerInvocation(contexteAnnexe.get(), false);

@@ -98,9 +98,11 @@ struct IProxyServiceInvocable : virtual IInterface {
     virtual void SetTypeDeClient(uint32_t masque) = 0;
     virtual Ref<IInvocateurService> GetInvocateur() = 0;
     virtual void SetInvocateur(const Ref<IInvocateurService>& invocateur) = 0;
-    // Executes one invocation on this side; `reponse` is left alone when it raises.
-    virtual void Invoquer(int32_t indiceMethode, IInterface* contexte, const QByteArray& requete,
-                          QByteArray& reponse) = 0;
+    // Executes one invocation on this side for the call `appel` (the method runs in its
+    // frame, TCadreAppel); `contexteFormat` is the formatter's (the interlocutor's).
+    // `reponse` is left alone when it raises.
+    virtual void Invoquer(int32_t indiceMethode, IInterface* contexteFormat, const QByteArray& requete,
+                          QByteArray& reponse, TPoigneeAppel appel) = 0;
 };
 
 using TypeTableauProxies = std::vector<Ref<IProxyServiceInvocable>>;
@@ -264,7 +266,7 @@ public:
     void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
     void Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
     void TracerInfoInvocation(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
-    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override = 0;
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) override = 0;
 
     // Calling side: hands the invocation to the invoker with this proxy's service GUID.
     void InvoquerDistant(int32_t indiceMethode, const QByteArray& requete, int32_t drapeaux,
@@ -387,8 +389,8 @@ public:
     // Executing side. An index outside the service's own methods (the first slots are
     // reference counting) is refused with an error result "L'indice de méthode %d est
     // invalide" before anything is read, as is a method this side cannot run.
-    void Invoquer(int32_t indiceMethode, IInterface* contexte, const QByteArray& requete,
-                  QByteArray& reponse) override;
+    void Invoquer(int32_t indiceMethode, IInterface* contexteFormat, const QByteArray& requete,
+                  QByteArray& reponse, TPoigneeAppel appel) override;
 
     // The service GUID, the interface name, then the method descriptions.
     void Serialiser(IFormatter* formatter, TypeClasseFormatSerialisation format) override;
@@ -454,9 +456,11 @@ public:
 
     // Executes an invocation received from the network, inside the annex-data bracket
     // when a manager is set; the bracket is closed with failure when the proxy raises,
-    // and the exception goes on to the caller with `reponse` unchanged.
+    // and the exception goes on to the caller with `reponse` unchanged. `appel` is the call
+    // it runs for; empty on a list whose services read no caller (a client's, a stand-in's).
     void InvoquerViaProxy(const TGUID& service, int32_t indiceMethode, IInterface* contexte,
-                          const QByteArray& requete, const QByteArray& donneesAnnexes, QByteArray& reponse);
+                          const QByteArray& requete, const QByteArray& donneesAnnexes, QByteArray& reponse,
+                          TPoigneeAppel appel = {});
 
     const Ref<IGestionDonneesAnnexes>& GestionDonneesAnnexes() const { return FGestionDonneesAnnexes; }
     void SetGestionDonneesAnnexes(Ref<IGestionDonneesAnnexes> gestion) {

@@ -755,6 +755,55 @@ struct TParametreDesc {
 struct TMethodeDesc;
 struct IFormatter;
 
+// The call a service method runs for, opaque at this level: the call pipeline's context
+// (TContexteAppel, model/interfaces/ContexteAppel.h), which this layer cannot name. Empty:
+// no call, and a service that needs its caller then refuses to run.
+class TPoigneeAppel {
+public:
+    constexpr TPoigneeAppel() = default;
+    explicit constexpr TPoigneeAppel(const void* AAppel) : FAppel(AAppel) {}
+    const void* Adresse() const { return FAppel; }
+    explicit operator bool() const { return FAppel != nullptr; }
+
+private:
+    const void* FAppel = nullptr;  // not owned; outlives every frame given it
+};
+
+// The call this thread runs service methods for, for the frame's length: a descriptor call
+// opens one around its method with the handle it was given, and so does whoever runs a
+// service in process for a call (a local call, the server's own work). Frames nest, the
+// innermost wins: an order run inside a synchronous wait opens its own above the waiting
+// call's, which is the current one again once it ends. The one place a service reads its
+// caller from; two pointer writes, no allocation.
+class TCadreAppel {
+public:
+    explicit TCadreAppel(TPoigneeAppel AAppel) noexcept : FAppel(AAppel), FEnglobant(s_Dessus) {
+        s_Dessus = this;
+    }
+    ~TCadreAppel() {
+        if (s_Dessus == this) {
+            s_Dessus = FEnglobant;
+            return;
+        }
+        // Outlived by a frame opened after it (a scope kept past its caller's, a test's
+        // fixture): unlinked where it is, so that none is left pointing at it.
+        for (TCadreAppel* c = s_Dessus; c; c = c->FEnglobant)
+            if (c->FEnglobant == this) {
+                c->FEnglobant = FEnglobant;
+                return;
+            }
+    }
+    TCadreAppel(const TCadreAppel&) = delete;
+    TCadreAppel& operator=(const TCadreAppel&) = delete;
+    // The innermost frame's call; empty outside every frame.
+    static TPoigneeAppel Courant() noexcept { return s_Dessus ? s_Dessus->FAppel : TPoigneeAppel(); }
+
+private:
+    TPoigneeAppel FAppel;
+    TCadreAppel* FEnglobant;
+    static inline thread_local TCadreAppel* s_Dessus = nullptr;
+};
+
 // The parameters of one call that travel in the form of their serialiser in the
 // method's table rather than by their type: those whose form a service declared (a row
 // number that travels as its row's identifier), and those whose type-driven bytes are
@@ -784,10 +833,10 @@ public:
 // answer in the order of the method's table: the var and out parameters from last to
 // first; a stdcall result after them, a safecall result before them and its HResult
 // (4 bytes, 0) last; a register result does not travel. Parameters that `formes`
-// (nullable) declares travel in its form. False when the service does not offer the
-// interface.
+// (nullable) declares travel in its form. The method runs in a frame of `appel`, the call
+// it runs for (TCadreAppel). False when the service does not offer the interface.
 using TExecuteurMethode = bool (*)(const TMethodeDesc& methode, IInterface* service, IFormatter& requete,
-                                   IFormatter& reponse, TFormesDeclarees* formes);
+                                   IFormatter& reponse, TFormesDeclarees* formes, TPoigneeAppel appel);
 
 struct TMethodeDesc {
     QString Nom;
@@ -983,9 +1032,11 @@ requires TObjetParametre<C*>::value struct TStockageArgument<C*> {
 
 template <class C, class R, class... Args>
 bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service, IFormatter& requete,
-                 IFormatter& reponse, TFormesDeclarees* formes) {
+                 IFormatter& reponse, TFormesDeclarees* formes, TPoigneeAppel appel) {
     Ref<C> cible = Supports<C>(service);
     if (!cible) return false;
+    // Around the reading too: a declared form may look a row up for the caller.
+    const TCadreAppel cadre(appel);
     std::tuple<TStockageArgument<std::remove_cvref_t<Args>>...> valeurs;
     constexpr size_t N = sizeof...(Args);
     auto lier = [&]<size_t... I>(std::index_sequence<I...>) {
@@ -1028,8 +1079,8 @@ bool ExecuterSig(R (C::*fn)(Args...), const TMethodeDesc& m, IInterface* service
 
 template <auto M>
 bool ExecuterMethode(const TMethodeDesc& m, IInterface* service, IFormatter& requete, IFormatter& reponse,
-                     TFormesDeclarees* formes) {
-    return ExecuterSig(M, m, service, requete, reponse, formes);
+                     TFormesDeclarees* formes, TPoigneeAppel appel) {
+    return ExecuterSig(M, m, service, requete, reponse, formes, appel);
 }
 }  // namespace detail
 

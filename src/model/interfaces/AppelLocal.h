@@ -1,7 +1,8 @@
 // The one way the server reaches a planning service of a base in process: the service
 // registered under I's GUID in the base's proxy list, called inside the caller's own call
-// (its transaction is already on the base) and given the caller's context for as long as
-// the caller holds it, so that the service judges the rights of the caller it was passed.
+// (its transaction is already on the base) and run in a frame of the caller's context
+// (TCadreAppel) for as long as the caller holds it, so that the service judges the rights of
+// the caller it was passed.
 #pragma once
 
 #include <cstdint>
@@ -15,15 +16,14 @@
 
 namespace orv {
 
-// A service of the base reached in process, holding the caller's context while this lives
-// (scopes nest: a service's own call gets its context back when this ends). Empty when
-// nothing is registered; used like the Ref it holds.
+// A service of the base reached in process, its methods run in a frame of the caller's
+// context while this lives (frames nest: the caller's own is back when this ends). Empty
+// when nothing is registered; used like the Ref it holds. AAppel outlives it.
 template <class I>
 class TServiceLocal {
 public:
     TServiceLocal(Ref<I> AService, const TContexteAppel& AAppel)
-        : FService(std::move(AService)),
-          FPose(dynamic_cast<TPorteurContexteAppel*>(FService.get()), AAppel) {}
+        : FService(std::move(AService)), FCadre(PoigneeDe(AAppel)) {}
     TServiceLocal(const TServiceLocal&) = delete;
     TServiceLocal& operator=(const TServiceLocal&) = delete;
 
@@ -34,14 +34,14 @@ public:
 
 private:
     Ref<I> FService;
-    TContexteServicePose FPose;
+    TCadreAppel FCadre;
 };
 
 // The implementation registered under I's GUID in AListe, as I: nil when the registered
 // object is nil; raises "Service non recensé %s" when nothing is registered, and
 // EInvalidCast when the object does not offer I. Given no context: the service it gives
-// judges the call under way on its base (ContexteEnCours), which is what the tables' own
-// steps reach it in; a caller that holds its call passes it with ServiceLocalRequis.
+// judges the call under way (the innermost frame), which is what the tables' own steps
+// reach it in; a caller that holds its call passes it with ServiceLocalRequis.
 template <class I>
 Ref<I> ServiceDeLaBaseRequis(const TListeProxiesServicesInvocables& AListe) {
     const Ref<IInterface> objet = AListe.GetService(I::IID);

@@ -38,93 +38,102 @@ TypeAppelant AppelantServeur() {
 
 namespace {
 
-const QString& NomAppelsTransaction() {
-    static const QString nom = u"AppelsEnCours"_qs;
+const QString& NomAuteursTransaction() {
+    static const QString nom = u"AuteursEnCours"_qs;
     return nom;
 }
 
-// The participant through which a transaction carries the calls named on it; it neither
+// The participant through which a transaction carries the authors named on it; it neither
 // commits nor undoes anything.
-class TInfosAppels : public TInfosTransactionSupplementaire {
+class TInfosAuteurs : public TInfosTransactionSupplementaire {
 public:
-    TInfosAppels() : TInfosTransactionSupplementaire(NomAppelsTransaction()), Pile(Creer<TPileAppels>()) {}
+    TInfosAuteurs() : TInfosTransactionSupplementaire(NomAuteursTransaction()), Pile(Creer<TPileAuteurs>()) {}
     void Rollback() override {}
-    const Ref<TPileAppels> Pile;
+    const Ref<TPileAuteurs> Pile;
 };
 
-// What a base without a transaction manager keeps for the calls named on it: with no
+// What a base without a transaction manager keeps for the authors named on it: with no
 // transaction to carry them, a model-only base's work is all at one level.
-class TAppelsSansGestionnaire {
-    ORV_CLASSE_RACINE(TAppelsSansGestionnaire, TObject)
+class TAuteursSansGestionnaire {
+    ORV_CLASSE_RACINE(TAuteursSansGestionnaire, TObject)
 public:
-    virtual ~TAppelsSansGestionnaire() = default;
-    const Ref<TPileAppels> Pile{Creer<TPileAppels>()};
+    virtual ~TAuteursSansGestionnaire() = default;
+    const Ref<TPileAuteurs> Pile{Creer<TPileAuteurs>()};
 };
 
-TPileAppels* PileDe(ITransactionBase& ATransaction) {
-    auto* infos = dynamic_cast<TInfosAppels*>(ATransaction.ChercherInfos(NomAppelsTransaction()));
+TPileAuteurs* PileDe(ITransactionBase& ATransaction) {
+    auto* infos = dynamic_cast<TInfosAuteurs*>(ATransaction.ChercherInfos(NomAuteursTransaction()));
     return infos ? infos->Pile.get() : nullptr;
 }
 
-const TContexteAppel* Dessus(const TPileAppels* APile) {
-    return APile && !APile->Appels.empty() ? APile->Appels.back() : nullptr;
+const TypeAppelant* Dessus(const TPileAuteurs* APile) {
+    return APile && !APile->Auteurs.empty() ? APile->Auteurs.back() : nullptr;
 }
 
-// Where a call named now on ABase goes: the level AppelCourant reads first.
-Ref<TPileAppels> PileANommer(TBaseXi& ABase) {
+// Where an author named now on ABase goes: the level AuteurCourant reads first.
+Ref<TPileAuteurs> PileANommer(TBaseXi& ABase) {
     if (IBaseTransXi* gestionnaire = ABase.BaseTrans()) {
         if (ITransactionBase* t = gestionnaire->TransactionOuverte()) {
-            if (TPileAppels* p = PileDe(*t)) return p;
-            t->AjouterInfos(std::make_unique<TInfosAppels>());
-            if (TPileAppels* p = PileDe(*t)) return p;
+            if (TPileAuteurs* p = PileDe(*t)) return p;
+            t->AjouterInfos(std::make_unique<TInfosAuteurs>());
+            if (TPileAuteurs* p = PileDe(*t)) return p;
             // A transaction that keeps no participant (a stand-in's): the level below it.
         }
-        if (TPileAppels* p = gestionnaire->AppelsHorsTransaction()) return p;
+        if (TPileAuteurs* p = gestionnaire->AuteursHorsTransaction()) return p;
     }
-    auto* sansGestionnaire = ABase.Donnee<TAppelsSansGestionnaire>();
+    auto* sansGestionnaire = ABase.Donnee<TAuteursSansGestionnaire>();
     if (!sansGestionnaire) {
-        auto possede = std::make_unique<TAppelsSansGestionnaire>();
+        auto possede = std::make_unique<TAuteursSansGestionnaire>();
         sansGestionnaire = possede.get();
         ABase.AjouterDonnee(std::move(possede));
     }
     return sansGestionnaire->Pile;
 }
 
-}  // namespace
-
-const TContexteAppel* AppelCourant(const TBaseXi* ABase) {
+const TypeAppelant* AuteurCourant(const TBaseXi* ABase) {
     if (!ABase) return nullptr;
     if (IBaseTransXi* gestionnaire = ABase->BaseTrans()) {
         // The current transaction holds its parents: the chain stays put while it is read.
         for (ITransactionBase* t = gestionnaire->TransactionOuverte(); t; t = t->GetParent().get())
-            if (const TContexteAppel* c = Dessus(PileDe(*t))) return c;
-        if (const TContexteAppel* c = Dessus(gestionnaire->AppelsHorsTransaction())) return c;
+            if (const TypeAppelant* a = Dessus(PileDe(*t))) return a;
+        if (const TypeAppelant* a = Dessus(gestionnaire->AuteursHorsTransaction())) return a;
     }
-    const auto* sansGestionnaire = ABase->Donnee<TAppelsSansGestionnaire>();
+    const auto* sansGestionnaire = ABase->Donnee<TAuteursSansGestionnaire>();
     return sansGestionnaire ? Dessus(sansGestionnaire->Pile.get()) : nullptr;
 }
 
-TAppelEnCours::TAppelEnCours(TBaseXi* ABase, const TContexteAppel& AContexte) : FContexte(&AContexte) {
+}  // namespace
+
+TAuteurEnCours::TAuteurEnCours(TBaseXi* ABase, const TypeAppelant& AAuteur) : FAuteur(&AAuteur) {
     if (!ABase) return;
     FPile = PileANommer(*ABase);
-    FPile->Appels.push_back(FContexte);
+    FPile->Auteurs.push_back(FAuteur);
 }
 
-TAppelEnCours::~TAppelEnCours() {
+TAuteurEnCours::~TAuteurEnCours() {
     if (!FPile) return;
     // Its own entry, the newest of its pile unless a scope on this level outlives it.
-    auto& appels = FPile->Appels;
-    const auto i = std::find(appels.rbegin(), appels.rend(), FContexte);
-    if (i != appels.rend()) appels.erase(std::next(i).base());
+    auto& auteurs = FPile->Auteurs;
+    const auto i = std::find(auteurs.rbegin(), auteurs.rend(), FAuteur);
+    if (i != auteurs.rend()) auteurs.erase(std::next(i).base());
 }
 
-const TContexteAppel& ContexteEnCours(const TBaseXi* ABase) {
-    if (const TContexteAppel* c = AppelCourant(ABase)) return *c;
-    LeverContexteAppelAbsent("ContexteEnCours");
+const TContexteAppel& ContexteDuCadre(const char* AOu) {
+    if (const TContexteAppel* c = ContexteDe(TCadreAppel::Courant())) return *c;
+    LeverContexteAppelAbsent(AOu);
+}
+
+const TContexteAppel* AppelCourant() {
+    return ContexteDe(TCadreAppel::Courant());
+}
+
+const TContexteAppel& ContexteEnCours() {
+    return ContexteDuCadre("ContexteEnCours");
 }
 
 TypeAppelant AppelantDe(const TBaseXi* ABase) {
-    return ContexteEnCours(ABase).Appelant;
+    if (const TypeAppelant* a = AuteurCourant(ABase)) return *a;
+    LeverContexteAppelAbsent("AppelantDe");
 }
 
 void LeverContexteAppelAbsent(const char* AOu) {

@@ -1,11 +1,12 @@
 // The context of one call: the base it runs on, its transaction, the user it runs for and
-// the connection it came on. The call pipeline builds it for each client order, gives it to
-// the service that runs the call, which passes it on to every service it calls in process
-// (AppelLocal.h), and names it on the call's transaction for the call's length, where the
-// tables' own steps read it (ContexteEnCours); rights checks take the caller it names. The
-// server's own work (start-up, conversions after a read, timers) names its own, the
-// supervisor's (AppelantServeur), at the entry points src/README.md lists, on what the
-// base's transaction manager carries between transactions.
+// the connection it came on. The call pipeline builds it for each client order and hands it
+// down as an argument: to the descriptor call of the service method (a handle, TPoigneeAppel,
+// whose frame the method runs in and reads with TServicesBase::Appel), then to every service
+// it calls in process (AppelLocal.h) and to the code it runs for the call. Its caller is
+// also named on the call's transaction as the author of the rows it writes (TAuteurEnCours),
+// which the tables' hooks stamp. The server's own work (start-up, conversions after a read,
+// timers) opens its own, the supervisor's (AppelantServeur), at the entry points
+// src/README.md lists.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "foundation/runtime/InfosTransaction.h"
 #include "foundation/types/LoginCrypte.h"
 #include "foundation/types/MotDePasse.h"
+#include "foundation/types/TypeDesc.h"
 #include "xi/BaseXi.h"
 
 namespace orv {
@@ -57,80 +59,52 @@ public:
 // Journals the fault (AOu: where) in the events journal and raises EContexteAppelAbsent.
 [[noreturn]] void LeverContexteAppelAbsent(const char* AOu);
 
-// The call under way on ABase: the one named last on the innermost level of its work that
-// names one (its open transactions, innermost first, then what its manager carries between
-// transactions, then what the base keeps for calls named while it had no manager); nil when
-// none, or no base.
-const TContexteAppel* AppelCourant(const TBaseXi* ABase);
+// The handle a descriptor call carries for AContexte (TCadreAppel), and back.
+inline TPoigneeAppel PoigneeDe(const TContexteAppel& AContexte) {
+    return TPoigneeAppel(&AContexte);
+}
+inline const TContexteAppel* ContexteDe(TPoigneeAppel APoignee) {
+    return static_cast<const TContexteAppel*>(APoignee.Adresse());
+}
+// The call a service runs for: the innermost frame's (TCadreAppel), which the descriptor call
+// of the method opens with the context it was given, and a local call or an entry point of
+// the server's own work with theirs. Outside every frame, EContexteAppelAbsent (journaled,
+// AOu: who asked): no call runs with rights it was not given.
+const TContexteAppel& ContexteDuCadre(const char* AOu);
 
-// What a call's context is given to for the call's length: a service of the base, by the
-// invocation step for a client's call and by the local-call helpers (model/interfaces/
-// AppelLocal.h) for a call one service makes of another, so that the service reads the
-// caller it was passed. Nil between calls.
-class TPorteurContexteAppel {
+// The author of the rows a call writes on ABase, named on the level its work is at: the
+// innermost transaction open on it (a client's call, named just after its transaction
+// opens), else what its transaction manager carries between transactions (the server's own
+// work, which writes rows outside any transaction so as not to regroup the journal's
+// commands, and whose author the transactions it opens inherit), else, on a base without a
+// manager (a model-only base), a pile the base keeps as side data. Read newest first
+// (AppelantDe) by the tables' hooks that stamp a row's owner or last modifier; given back
+// when the scope ends, last in, first out, even after its transaction or base has gone (an
+// order may free the base it runs on). AAuteur outlives the scope; nothing when ABase is nil.
+class TAuteurEnCours {
 public:
-    const TContexteAppel* ContexteAppel() const { return FContexteAppel; }
-    // The call that was under way on the context's base's transaction chain when it was
-    // given (nil: none, or a context on no base): another one named there since (an order
-    // nested in a synchronous wait, a scope of the server's own work) is newer than what
-    // this holds.
-    const TContexteAppel* ContexteDeLaBaseAuDepot() const { return FContexteDeLaBase; }
-
-protected:
-    TPorteurContexteAppel() = default;
-    ~TPorteurContexteAppel() = default;
+    TAuteurEnCours(TBaseXi* ABase, const TypeAppelant& AAuteur);
+    ~TAuteurEnCours();
+    TAuteurEnCours(const TAuteurEnCours&) = delete;
+    TAuteurEnCours& operator=(const TAuteurEnCours&) = delete;
 
 private:
-    friend class TContexteServicePose;
-    const TContexteAppel* FContexteAppel = nullptr;     // not owned
-    const TContexteAppel* FContexteDeLaBase = nullptr;  // not owned
+    Ref<TPileAuteurs> FPile;
+    const TypeAppelant* FAuteur;
 };
 
-// Gives AService the context of the call it is about to run, and gives back the one it
-// replaced when the call ends, last in, first out: an order run while a synchronous send
-// waits may call the same service again. Nothing for a nil service.
-class TContexteServicePose {
+// A call opened for a scope: AContexte is the call the services run for (TCadreAppel) and
+// its caller the author of the rows written on ABase (TAuteurEnCours). What the call
+// pipeline opens for a client's order and invocation, on the base of orders and on the
+// call's transaction; AContexte outlives it.
+class TAppelOuvert {
 public:
-    TContexteServicePose(TPorteurContexteAppel* AService, const TContexteAppel& AContexte)
-        : FService(AService),
-          FPrecedent(AService ? AService->FContexteAppel : nullptr),
-          FPrecedentDeLaBase(AService ? AService->FContexteDeLaBase : nullptr) {
-        if (!FService) return;
-        FService->FContexteAppel = &AContexte;
-        FService->FContexteDeLaBase = AppelCourant(AContexte.Base);
-    }
-    ~TContexteServicePose() {
-        if (!FService) return;
-        FService->FContexteAppel = FPrecedent;
-        FService->FContexteDeLaBase = FPrecedentDeLaBase;
-    }
-    TContexteServicePose(const TContexteServicePose&) = delete;
-    TContexteServicePose& operator=(const TContexteServicePose&) = delete;
+    TAppelOuvert(TBaseXi* ABase, const TContexteAppel& AContexte)
+        : FCadre(PoigneeDe(AContexte)), FAuteur(ABase, AContexte.Appelant) {}
 
 private:
-    TPorteurContexteAppel* FService;
-    const TContexteAppel* FPrecedent;
-    const TContexteAppel* FPrecedentDeLaBase;
-};
-
-// Names AContexte as the call under way on ABase for the scope, on the level its work is
-// at: the innermost transaction open on it (a client's call, named just after its
-// transaction opens), else what its transaction manager carries between transactions (the
-// server's own work, which the transactions it opens inherit), else, on a base without a
-// manager (a model-only base), a pile the base keeps as side data, since such a base opens
-// no transaction a call could ride on. Read newest first (ContexteEnCours); given back when
-// the scope ends, last in, first out, even after its transaction or base has gone (an order
-// may free the base it runs on). AContexte outlives the scope; nothing when ABase is nil.
-class TAppelEnCours {
-public:
-    TAppelEnCours(TBaseXi* ABase, const TContexteAppel& AContexte);
-    ~TAppelEnCours();
-    TAppelEnCours(const TAppelEnCours&) = delete;
-    TAppelEnCours& operator=(const TAppelEnCours&) = delete;
-
-private:
-    Ref<TPileAppels> FPile;
-    const TContexteAppel* FContexte;
+    TCadreAppel FCadre;
+    TAuteurEnCours FAuteur;
 };
 
 // The one identity of the server's own work (start-up, conversions after a read, timers):
@@ -139,30 +113,39 @@ private:
 // test command holds it).
 TypeAppelant AppelantServeur();
 
-// Runs a scope in AAppelant's name on ABase: a context with AAppelant named on the base's
-// work (TAppelEnCours) until the scope ends, as the call pipeline names a client's. The
-// server's own work names AppelantServeur() at its entry points; the base-file manager names
-// the user it works for while it reads a base. Nothing when ABase is nil.
+// Runs a scope in AAppelant's name on ABase: a context with AAppelant, opened for the scope
+// (TAppelOuvert) as the call pipeline opens a client's. The server's own work names
+// AppelantServeur() at its entry points; the base-file manager names the user it works for
+// while it reads a base. Hands its context to what it runs (Contexte()). The author is
+// named on nothing when ABase is nil.
 class TAppelAuNomDe {
 public:
     TAppelAuNomDe(TBaseXi* ABase, const TypeAppelant& AAppelant)
-        : FContexte{ABase, nullptr, AAppelant, 0}, FNomme(ABase, FContexte) {}
+        : FContexte{ABase, nullptr, AAppelant, 0}, FOuvert(ABase, FContexte) {}
     const TContexteAppel& Contexte() const { return FContexte; }
 
 private:
     TContexteAppel FContexte;
-    TAppelEnCours FNomme;
+    TAppelOuvert FOuvert;
 };
 
-// The call running on ABase (AppelCourant): the innermost one the call pipeline or an entry
-// point of the server's own work named on its transactions or its manager. No call, or no
-// base: raises EContexteAppelAbsent (journaled); no right ever falls back on the server's.
-const TContexteAppel& ContexteEnCours(const TBaseXi* ABase);
-// Its caller.
+// The call under way (ContexteDuCadre), for the code that runs inside a call it could not
+// be handed: an interface of fixed shape gives it no room (a table's step, a dialog's
+// model, a service method's signature of the wire). Each place that reads it is listed,
+// with its reason, by scripts/check-appel-ambiant.py; everything else is handed its call.
+// Outside every call, EContexteAppelAbsent (journaled).
+const TContexteAppel& ContexteEnCours();
+// The same, nil outside every call.
+const TContexteAppel* AppelCourant();
+// The author of the rows written on ABase now (TAuteurEnCours): the one named last on the
+// innermost level of its work that names one (its open transactions, innermost first, then
+// what its manager carries between transactions, then what the base keeps when it has no
+// manager). None, or no base: raises EContexteAppelAbsent (journaled); no row is ever
+// stamped with the server's rights by default.
 TypeAppelant AppelantDe(const TBaseXi* ABase);
-// The user the tables of ABase make and stamp rows for: the caller of the call under way on
-// its transactions at each question (AppelantDe), so that a row written outside any call
-// raises rather than belong to nobody. ABase must outlive it.
+// The user the tables of ABase make and stamp rows for: the author at each question
+// (AppelantDe), so that a row written outside any call raises rather than belong to nobody.
+// ABase must outlive it.
 Ref<IGestionUtilisateurConnecte> UtilisateurAppelEnCours(const TBaseXi* ABase);
 
 }  // namespace orv

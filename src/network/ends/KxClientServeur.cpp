@@ -494,10 +494,10 @@ bool TKxClientServeur::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int3
     return FAutorisation->Autoriser({AOrdre, AIdentConnexion, lien ? &flux : nullptr});
 }
 
-bool TKxClientServeur::ExecuterOrdreReseau(TOrdreReseau& AOrdre, uint8_t AMode) {
-    AvantExecutionOrdre(AOrdre);
+bool TKxClientServeur::ExecuterOrdreReseau(TOrdreReseau& AOrdre, uint8_t AMode, TExecutionOrdre AExecution) {
+    AvantExecutionOrdre(AOrdre, AExecution);
     try {
-        AOrdre.TraiterLocalement();
+        AOrdre.TraiterLocalement(AExecution);
     } catch (...) {
         ApresExecutionOrdre(AOrdre);
         throw;
@@ -578,11 +578,10 @@ void TKxClientServeur::ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, 
         ordre.reset(static_cast<TOrdreReseau*>(o.release()));
         ordre->SetInterlocuteur(interlocuteur.get());
         ordre->IdentConnexion = uint32_t(AOrigine);
-        ordre->Contexte = AContexte;
         reponseDue = ordre->AvecReponse;
         if (!AutoriserTraitementOrdreReseau(*ordre, AOrigine))
             throw Exception(LoadResString(CommunicationTcp_RS_ReponseForcee));
-        ExecuterOrdreReseau(*ordre, AMode);
+        ExecuterOrdreReseau(*ordre, AMode, TExecutionOrdre{AContexte, nullptr});
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {

@@ -239,7 +239,7 @@ public:
     void RepondreOrdreReseau(uint8_t AMode, TOrdreReseau& AOrdre, int32_t AOrigine);
     // Runs the order here, between AvantExecutionOrdre and ApresExecutionOrdre, and
     // answers it when it asks for an answer. Exceptions go on to the caller.
-    bool ExecuterOrdreReseau(TOrdreReseau& AOrdre, uint8_t AMode);
+    bool ExecuterOrdreReseau(TOrdreReseau& AOrdre, uint8_t AMode, TExecutionOrdre AExecution = {});
     // The registered order class of that name deriving from TOrdreReseau; nullptr for
     // any other name.
     static const TClasse* TrouverClasseOrdre(const QString& ANomClasse);
@@ -390,7 +390,8 @@ protected:
     virtual void TraiterErreurSocketTcp(platform::SocketTcp* ASocket,
                                         platform::EvenementErreurSocket AEvenement, int& ACode);
     virtual void IdentProfilServeurModifie() {}
-    virtual void AvantExecutionOrdre(TOrdreReseau&) {}
+    // Before a received order runs: the end may complete what it is run with (AExecution).
+    virtual void AvantExecutionOrdre(TOrdreReseau&, TExecutionOrdre&) {}
     virtual void ApresExecutionOrdre(TOrdreReseau&) {}
     // True: the order is taken as handled before it is read.
     virtual bool IntercepterOrdreReseau(const QString&, uint32_t, uint32_t, const uint8_t*, uint32_t,
@@ -410,8 +411,8 @@ protected:
     // Reads, authorises, executes and answers an order routed here. Orders of an
     // interlocutor the end does not hold are dropped; an exception while reading or
     // executing travels back when an answer is owed, and is swallowed unless it asks the
-    // server to stop. AContexte (the data server's, for a client's order) goes with the
-    // order as it is judged and run.
+    // server to stop. AContexte (the data server's, for a client's order) is handed to the
+    // order as it runs (TExecutionOrdre).
     void ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, uint32_t AIdentInterlocuteur,
                            const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine,
                            const TContexteAppel* AContexte = nullptr);

@@ -369,10 +369,10 @@ void TKxServeurDonnees::RepondreException(const QString& AMessage, int32_t AOrig
 
 // --- requests and the served base
 
-void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre) {
+void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre, TExecutionOrdre& AExecution) {
+    // An invocation runs through the pipeline this end was given.
+    AExecution.Pipeline = FPipeline.get();
     if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) return;
-    if (auto* invocation = dynamic_cast<TOrdreInvocationService*>(&AOrdre))
-        invocation->Pipeline = FPipeline.get();
     const int32_t origine = int32_t(AOrdre.IdentConnexion);
     if (FEcouteur) FEcouteur->SurDebutRequete(*this, origine);
     if (FSupportBase) FSupportBase->CommencerTraitement();

@@ -79,7 +79,7 @@ protected:
     void RouterOrdreReseau(uint8_t AMode, const QString& AClasse, uint32_t AValeur,
                            uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille,
                            int32_t AOrigine) override;
-    void AvantExecutionOrdre(TOrdreReseau& AOrdre) override;
+    void AvantExecutionOrdre(TOrdreReseau& AOrdre, TExecutionOrdre& AExecution) override;
     void ApresExecutionOrdre(TOrdreReseau& AOrdre) override;
     // Relayed to the controller, which decides.
     void TraiterDemandeLogin(int32_t AOrigine, const uint8_t* AOctets) override;

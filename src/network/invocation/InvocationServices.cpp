@@ -82,7 +82,7 @@ void TOrdreInvocationService::LireReponse(IFormatter* AFormatter, TypeClasseForm
     Resultat = LireBloc(AFormatter);
 }
 
-Ref<IResultat> TOrdreInvocationService::Traiter() {
+Ref<IResultat> TOrdreInvocationService::TraiterPour(const TExecutionOrdre& AExecution) {
     SetResultatTraiter(nullptr);
     const Ref<IInterlocuteurComplet> interlocuteur = Supports<IInterlocuteurComplet>(Interlocuteur());
     TListeProxiesServicesInvocables* liste =
@@ -92,10 +92,10 @@ Ref<IResultat> TOrdreInvocationService::Traiter() {
         throw Exception(
             Format(LoadResString(Interlocuteurs_RS_ListeProxiesNonRecensee), {IdentifiantListe.ToString()}));
     QByteArray sortie;
-    if (Pipeline) {
+    if (AExecution.Pipeline) {
         // An order that lost its context names nobody: refused, never run as the server.
-        if (!Contexte) LeverContexteAppelAbsent("TOrdreInvocationService::Traiter");
-        Pipeline->Invoquer(*Contexte, *this, *liste, sortie);
+        if (!AExecution.Contexte) LeverContexteAppelAbsent("TOrdreInvocationService::Traiter");
+        AExecution.Pipeline->Invoquer(*AExecution.Contexte, *this, *liste, sortie);
     } else if (BaseDesAppels(*liste)) {
         // A call on a base runs for someone: an end without a pipeline names nobody.
         LeverContexteAppelAbsent("TOrdreInvocationService::Traiter");
@@ -138,14 +138,8 @@ void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocabl
                         QByteArray& AReponse) {
     TTraitementsBaseXi* traitements = TraitementsDesAppels(AListe);
     if (!traitements) {
-        // A service registered by a peer's proxies alone holds nothing; for one not
-        // registered at all the list raises.
-        const TContexteServicePose pose(AListe.ProxyRecense(AService) ? dynamic_cast<TServiceInvocable*>(
-                                                                            AListe.GetService(AService).get())
-                                                                      : nullptr,
-                                        AContexte);
         AListe.InvoquerViaProxy(AService, AIndiceMethode, AContexteFormat, AParametres, ADonneesAnnexes,
-                                AReponse);
+                                AReponse, PoigneeDe(AContexte));
         return;
     }
     const Ref<IInterface> garde(AContexteFormat);  // the formatter context outlives the call
@@ -156,12 +150,13 @@ void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocabl
     const Ref<IInterface> transaction = traitements->CommencerTraitement(!ADonneesAnnexes.isEmpty());
     AContexte.Base = traitements->Base();
     AContexte.Transaction = Supports<ITransactionBase>(transaction);
-    // Named on the transaction just opened, the innermost: its tables' steps read it there.
-    const TAppelEnCours nomme(AContexte.Base, AContexte);
-    const TContexteServicePose pose(dynamic_cast<TServiceInvocable*>(proxy->GetService().get()), AContexte);
+    // Opened until the transaction ends, its commit included: the caller is the author of
+    // the rows written on the transaction just opened, the innermost, where the tables'
+    // hooks read it, and the call the services and steps it reaches run for.
+    const TAppelOuvert ouvert(AContexte.Base, AContexte);
     QByteArray r;
     try {
-        proxy->Invoquer(AIndiceMethode, AContexteFormat, AParametres, r);
+        proxy->Invoquer(AIndiceMethode, AContexteFormat, AParametres, r, PoigneeDe(AContexte));
     } catch (const EAssertionFailed& e) {
         // Journaled before the rollback, which may raise in its turn; the caller still hears it.
         Ref<IJournauxEvenements> journaux;
@@ -254,8 +249,7 @@ TServiceInvocable::TServiceInvocable(TListeProxiesServicesInvocables* AListe)
 }
 
 const TypeAppelant& TServiceInvocable::AppelantRequis() const {
-    if (!ContexteAppel()) LeverContexteAppelAbsent("TServiceInvocable::AppelantRequis");
-    return ContexteAppel()->Appelant;
+    return ContexteDuCadre("TServiceInvocable::AppelantRequis").Appelant;
 }
 
 void TServiceInvocable::EnregistrerProxy(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy,

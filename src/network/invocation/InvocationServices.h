@@ -99,18 +99,17 @@ public:
     QByteArray Parametres;      // the call's inputs, as the proxy wrote them
     QByteArray DonneesAnnexes;  // from the caller's annexed-data handler; empty for none
     QByteArray Resultat;        // the call's outputs, as the peer's proxy wrote them
-    // Set by the server end that executes the order, which also gives the order its
-    // context; nil (a client end, a stand-in), the list runs the call inside its own
-    // annex-data bracket.
-    IPipelineAppels* Pipeline = nullptr;
 
     // At the peer: the list from the order's interlocutor ("Liste proxies non recensée
     // %s" when there is none under IdentifiantListe), then the call through the pipeline
     // or the list ("Service
     // non recensé %s", "L'indice de méthode %d est invalide", the service's own
     // refusals). Gives no result object; exceptions go on to the end, which answers
-    // with them.
-    Ref<IResultat> Traiter() override;
+    // with them. The pipeline and the order's context are what the end that runs it hands
+    // it (a data server's); without a pipeline (a client end, a stand-in), the list runs the
+    // call inside its own annex-data bracket.
+    Ref<IResultat> TraiterPour(const TExecutionOrdre& AExecution) override;
+    Ref<IResultat> Traiter() override { return TraiterPour(TExecutionOrdre{}); }
     // Request: the inherited request, the two GUIDs (16 raw bytes each), the slot, then
     // the two blocks. Answer: the inherited answer, then Resultat as a block.
     void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
@@ -186,7 +185,7 @@ void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe,
 
 // Base of the service implementations. A service is made with CreerServiceInvocable on
 // a list, which then holds it through the proxies it registered.
-class TServiceInvocable : public TObjetInterfacable, public TPorteurContexteAppel {
+class TServiceInvocable : public TObjetInterfacable {
 public:
     explicit TServiceInvocable(TListeProxiesServicesInvocables* AListe);
 

@@ -119,10 +119,12 @@ void TOrdreDemanderEnregistrementBaseClientEtServeur::LireRequete(IFormatter* AF
     FDossier = DossierRecu(dossier);
 }
 
-Ref<IResultat> TOrdreDemanderEnregistrementBaseClientEtServeur::Traiter() {
+Ref<IResultat> TOrdreDemanderEnregistrementBaseClientEtServeur::TraiterPour(
+    const TExecutionOrdre& AExecution) {
     SetResultatTraiter({});
     // A client of the data server runs its orders with a caller; this one is the operator's.
-    if (Contexte) return Ref<IResultat>(Creer<TErreur>(LoadResString(ComparaisonBases_RS_OrigineRefusee)));
+    if (AExecution.Contexte)
+        return Ref<IResultat>(Creer<TErreur>(LoadResString(ComparaisonBases_RS_OrigineRefusee)));
     {
         TCommandeEnregistrerBaseClientEtServeur commande(FDossier, QString::fromUtf16(cSuffixeMemoire),
                                                          Interlocuteur(), 0);

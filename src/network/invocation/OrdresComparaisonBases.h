@@ -53,7 +53,9 @@ public:
     // The clients through the order's interlocutor, then this side; with the re-read copy,
     // base 0's image read into a temporary base and written too. The current base number
     // and the open bases are as before afterwards, also after a failure.
-    Ref<IResultat> Traiter() override;
+    // Refused when the end hands it a caller: a client's order; the operator's runs by hand.
+    Ref<IResultat> TraiterPour(const TExecutionOrdre& AExecution) override;
+    Ref<IResultat> Traiter() override { return TraiterPour(TExecutionOrdre{}); }
     void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
 

@@ -328,8 +328,12 @@ void TOrdreReseau::LireReponse(IFormatter* AFormatter, TypeClasseFormatSerialisa
 }
 
 Ref<IResultat> TOrdreReseau::TraiterLocalement() {
+    return TraiterLocalement(TExecutionOrdre{});
+}
+
+Ref<IResultat> TOrdreReseau::TraiterLocalement(const TExecutionOrdre& AExecution) {
     AvantTraiter();
-    Ref<IResultat> resultat = Traiter();
+    Ref<IResultat> resultat = TraiterPour(AExecution);
     SetResultatTraiter(resultat);
     ApresTraiter();
     return resultat;
@@ -491,8 +495,8 @@ void RepondreOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchang
                                        octets.constData(), uint32_t(octets.size()));
 }
 
-const TContexteAppel& TOrdreReseau::ContexteRequis() const {
-    if (!Contexte) LeverContexteAppelAbsent("TOrdreReseau::ContexteRequis");
+const TContexteAppel& TExecutionOrdre::ContexteRequis() const {
+    if (!Contexte) LeverContexteAppelAbsent("TExecutionOrdre::ContexteRequis");
     return *Contexte;
 }
 

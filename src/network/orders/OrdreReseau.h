@@ -27,6 +27,18 @@
 namespace orv {
 
 struct TContexteAppel;
+// The call pipeline of a data server's end (network/invocation/InvocationServices.h).
+struct IPipelineAppels;
+
+// What the end that runs a received order hands it: who the order runs for, set by a data
+// server's end from the client's login, and that end's call pipeline. Nil at a client end and
+// for an order run by hand.
+struct TExecutionOrdre {
+    const TContexteAppel* Contexte = nullptr;  // not owned
+    IPipelineAppels* Pipeline = nullptr;       // not owned
+    // Contexte; EContexteAppelAbsent, journaled, for an order run for nobody.
+    const TContexteAppel& ContexteRequis() const;
+};
 
 ORV_RESOURCESTRING(OrdreReseau_RS_ComportementNonImplemente,
                    u"Le comportement client serveur %s n'est pas implémenté par la classe");
@@ -227,6 +239,9 @@ public:
 
     // The order's work at the receiving end: a result or nil.
     virtual Ref<IResultat> Traiter() = 0;
+    // The same, handed what the end runs it with; an order that needs its caller or the
+    // pipeline overrides this one. Traiter here.
+    virtual Ref<IResultat> TraiterPour(const TExecutionOrdre&) { return Traiter(); }
     // Which parameters each form carries: every one but 0 in a request, 0 alone in an
     // answer. Either may change the format a parameter is written with.
     virtual bool ParametreDansRequete(int32_t AIndex, TypeClasseFormatSerialisation& AFormat);
@@ -241,6 +256,8 @@ public:
     virtual void ApresTraiter() {}
     // AvantTraiter, Traiter (its result kept in ResultatTraiter), ApresTraiter.
     Ref<IResultat> TraiterLocalement() override;
+    // The same with TraiterPour(AExecution), as a receiving end runs an order.
+    Ref<IResultat> TraiterLocalement(const TExecutionOrdre& AExecution);
 
     // Executes with the given behaviour, else the interlocutor's default one; with none,
     // nil and nothing done. AvecReponse holds AttendReponse, or True for the synchronous
@@ -262,13 +279,8 @@ public:
         FInterlocuteur = Ref<IInterlocuteur>(AInterlocuteur);
     }
     uint32_t IdentConnexion = 0;  // the connection the order came on, set by the receiving end
-    // Who the order runs for, set by the data server's end from the client's login before
-    // the order is judged and run; nil at a client end and for the server's own orders.
-    const TContexteAppel* Contexte = nullptr;
-    // Contexte; EContexteAppelAbsent, journaled, for an order that has none.
-    const TContexteAppel& ContexteRequis() const;
-    bool AttendReponse = true;  // whether the order always asks for an answer
-    bool AvecReponse = false;   // the first value of a request: must the receiver answer
+    bool AttendReponse = true;    // whether the order always asks for an answer
+    bool AvecReponse = false;     // the first value of a request: must the receiver answer
 
 private:
     Ref<IInterlocuteur> FInterlocuteur;

@@ -367,10 +367,6 @@ bool TCommunicationTcp::GetInfosConnexion(platform::SocketTcp* aSocket, TypeSens
     return true;
 }
 
-bool TCommunicationTcp::AutoriserOrdreReseau(int32_t, const QString&, uint32_t, uint32_t) {
-    return true;
-}
-
 // --- orders handled on TCP
 
 bool TCommunicationTcp::TraiterEnvoiOrdreReseau(const sockaddr_in& aAdresse,
@@ -378,28 +374,12 @@ bool TCommunicationTcp::TraiterEnvoiOrdreReseau(const sockaddr_in& aAdresse,
                                                 const uint8_t* aParametre, uint32_t aTaille) {
     TypeEnvoiOrdreReseau envoi;
     if (!LireEnvoiOrdreReseau(aParametre, aTaille, envoi)) return true;
-    const QString classe = envoi.Classe.Vue().toString();
-    if (AutoriserOrdreReseau(aInfosEchange.IdentConnexion, classe, envoi.Valeur, envoi.IdentInterlocuteur)) {
-        if (FEcouteur)
-            FEcouteur->OnReceptionOrdreReseau(*this, aAdresse, aInfosEchange, classe, envoi.Valeur,
-                                              envoi.IdentInterlocuteur, envoi.Donnees, envoi.Taille);
-        return true;
-    }
-    // Refused: a peer waiting for an answer gets an exception, so that it does not wait
-    // forever; bytes that do not even read as an order are answered the same way.
-    bool avecReponse = true;
-    try {
-        const Possede<TOrdreReseau> ordre = LireRequeteOrdre(envoi.Donnees, envoi.Taille);
-        avecReponse = ordre->AvecReponse;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // An unreadable order is answered, which is the safe side.
-        avecReponse = true;
-    }
-    if (!avecReponse) return true;
-    TOrdreDeclencherException reponse(Exception(LoadResString(CommunicationTcp_RS_ReponseForcee)));
-    orv::RepondreOrdreReseau(*this, aInfosEchange, reponse);
+    // The transport gates peers only on the blacklist (AutoriserLecture): what an order may
+    // do is decided at the server's end, once per order (IAutorisationOrdres::Autoriser).
+    if (FEcouteur)
+        FEcouteur->OnReceptionOrdreReseau(*this, aAdresse, aInfosEchange, envoi.Classe.Vue().toString(),
+                                          envoi.Valeur, envoi.IdentInterlocuteur, envoi.Donnees,
+                                          envoi.Taille);
     return true;
 }
 

@@ -218,11 +218,6 @@ protected:
     // connection's inactivity timer.
     virtual bool GetInfosConnexion(platform::SocketTcp* aSocket, TypeSensEchange aSens,
                                    TypeInfosConnexionTcp& aInfos);
-    // Whether the order goes on to the end; false answers it with a refusal when it
-    // expects an answer. True here: the transport gates peers only on the blacklist
-    // (AutoriserLecture), and the server end's authorisation decides on each order.
-    virtual bool AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse, uint32_t aValeur,
-                                      uint32_t aIdentInterlocuteur);
     // Whether the peer may be read (blacklisting gate).
     virtual bool AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine,
                                   int32_t aIdentConnexion) = 0;

@@ -105,7 +105,6 @@ protected:
     bool ChangerTraitementLongClient(uint8_t aEtat, int32_t aIdentConnexion) override;
     bool ChangerTraitementLongGlobal(uint8_t aEtat) override;
     TConnexionTcp* ConnexionDuSocket(platform::SocketTcp* aSocket) override;
-    bool AutoriserOrdreReseau(int32_t, const QString&, uint32_t, uint32_t) override { return true; }
     bool AutoriserLecture(uint32_t, const QString&, int32_t) override { return true; }
     void ConnexionSocket(platform::SocketTcp* aSocket) override;
     void DeconnexionSocket(platform::SocketTcp* aSocket) override;

@@ -43,7 +43,7 @@ TParcoursPlanning::TParcoursPlanning(TBaseXiOV& ABase, std::function<const TCont
 }
 
 const TContexteAppel& TParcoursPlanning::Appel() const {
-    return FAppel ? FAppel() : ContexteEnCours(&FBase);
+    return FAppel ? FAppel() : ContexteEnCours();
 }
 
 bool TParcoursPlanning::EstMultiSalle(uint32_t ARessource) const {

@@ -59,7 +59,7 @@ using TypeOccupationsParSemaine = std::array<int32_t, 55>;
 class TParcoursPlanning {
 public:
     // A walk given no call: the services the engine calls back on its way judge the call
-    // under way on the base (ContexteEnCours), as the tables' own steps do.
+    // under way (ContexteEnCours), as the tables' own steps do.
     explicit TParcoursPlanning(TBaseXiOV& ABase);
     // A walk in the call AAppel on ABase: the services the engine calls back on its way are
     // called on that call's behalf. Both outlive the walker.
@@ -70,7 +70,7 @@ public:
 
     TBaseXiOV& Base() const { return FBase; }
     // The call the walk runs in; EContexteAppelAbsent when it was given none and none is
-    // under way on the base.
+    // under way.
     const TContexteAppel& Appel() const;
     TXiCours& TableCours() const { return *FCours; }
     TXiRessource& TableRessources() const { return *FRessources; }

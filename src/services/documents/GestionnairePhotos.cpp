@@ -34,7 +34,7 @@ TListeProxiesServicesInvocables* TGestionnairePhotos::Liste() const {
 }
 
 const TContexteAppel& TGestionnairePhotos::Appel() const {
-    return ContexteEnCours(FBase ? FBase : GetBaseXiOV());
+    return ContexteEnCours();
 }
 
 std::optional<TPhotoJpeg> TGestionnairePhotos::GetPhotoEleveNumero(uint32_t ANumeroEleve) {

@@ -64,7 +64,7 @@ template <class T>
 bool RecupererDocument(TServiceOV& AService, T* ATable, uint32_t n, TFluxSerialisable*& AStream) {
     AStream = nullptr;
     // Any document of the base would otherwise go to any caller.
-    ExigerAccesBaseServie(AService.Base());
+    ExigerAccesBaseServie(AService.Appel(), AService.Base());
     const uint32_t fichier = LigneExistante(ATable, n).NumeroFichierExterne;
     AService.Local<IServiceFichierExterne>()->GetStreamFichier(fichier, AStream);
     return true;

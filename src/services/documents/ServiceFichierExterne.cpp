@@ -504,15 +504,14 @@ void TServiceFichierExterne::GetStreamFichier(uint32_t ANumeroFichierExterne, TF
 
 // --- IServiceFichierExterneServeur
 
-void ExigerAccesBaseServie(TBaseXi* ABase) {
+void ExigerAccesBaseServie(const TContexteAppel& AAppel, TBaseXi* ABase) {
     // A client reaches files of the base it is served only, as for its other orders on it.
-    const TypeAppelant appelant = AppelantDe(ABase);
+    const TypeAppelant& appelant = AAppel.Appelant;
     const bool statutAccorde = appelant.Statut == AutoriseModif ||
                                appelant.Statut == AutoriseModifRestreinte ||
                                appelant.Statut == AutoriseConsult;
     if (!statutAccorde) LeverRefus<TResultatBaseDroitsInsuffisants>();
-    const TContexteAppel* contexte = AppelCourant(ABase);
-    if (!contexte || contexte->Connexion == 0) return;  // the server's own work
+    if (AAppel.Connexion == 0) return;  // the server's own work
     TNetBase* servie = NetBaseAccessibleClient(0);
     if (servie->BaseXi() != ABase) LeverRefus<TResultatBaseDroitsInsuffisants>();
 }
@@ -520,7 +519,7 @@ void ExigerAccesBaseServie(TBaseXi* ABase) {
 void TServiceFichierExterne::GetStreamFichierServeur(TNumero<TXiFichierExterne> ANumeroFichierExterne,
                                                      TFluxSerialisable*& AStream) {
     AStream = nullptr;
-    ExigerAccesBaseServie(FBase);
+    ExigerAccesBaseServie(Appel(), FBase);
     GetStreamFichier(ANumeroFichierExterne, AStream);
 }
 

@@ -115,9 +115,9 @@ private:
     IControleBase* FControle;   // not owned; may be nil
 };
 
-// "Droits insuffisants" unless the caller of the call running on ABase is logged in with a
+// "Droits insuffisants" unless the caller of AAppel, a call on ABase, is logged in with a
 // granted status and, for a client's call, ABase is the base the server serves.
-void ExigerAccesBaseServie(TBaseXi* ABase);
+void ExigerAccesBaseServie(const TContexteAppel& AAppel, TBaseXi* ABase);
 
 // The MD5 digest of the stream's whole content, 32 upper-case hexadecimal digits.
 QString EmpreinteMD5FluxHexa(const TMemoryStream& AFlux);

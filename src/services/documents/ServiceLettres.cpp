@@ -100,7 +100,7 @@ QString SeparerFichierLettreType(TBaseXiOV& ABase, uint32_t ALettre) {
     auto& lettres = *ABase.ObjetRequis<TXiLettreType>();
     auto& fichiers = *ABase.ObjetRequis<TXiFichierExterne>();
     const TServiceLocal<IServiceFichierExterne> service =
-        ServiceLocalRequis<IServiceFichierExterne>(*ABase.ProxiesServices(), ContexteEnCours(&ABase));
+        ServiceLocalRequis<IServiceFichierExterne>(*ABase.ProxiesServices(), ContexteEnCours());
     TypeLettreTypeCP l = *lettres.GetPointeurArticleExistant(ALettre);
     const uint32_t ancien = l.NumeroFichierExterne;
     TFluxSerialisable* lu = nullptr;
@@ -359,7 +359,7 @@ Ref<IResultat> TServiceLettreType::RecupererStreamFichier(TNumero<TXiLettreType>
                                                           TFluxSerialisable*& AStreamFichier) {
     AStreamFichier = nullptr;
     // Any document of the base would otherwise go to any caller.
-    ExigerAccesBaseServie(Base());
+    ExigerAccesBaseServie(Appel(), Base());
     const TypeLettreTypeCP l = LigneExistante(FLettres, ANumeroLettreType);
     try {
         Local<IServiceFichierExterne>()->GetStreamFichier(l.NumeroFichierExterne, AStreamFichier);
@@ -544,7 +544,7 @@ Ref<IResultat> TServiceLettreEnvoyee::RecupererStreamFichier(TNumero<TXiLettreEn
                                                              TFluxSerialisable*& AStreamFichier) {
     AStreamFichier = nullptr;
     // Any document of the base would otherwise go to any caller.
-    ExigerAccesBaseServie(Base());
+    ExigerAccesBaseServie(Appel(), Base());
     Local<IServiceFichierExterne>()->GetStreamFichier(
         LigneExistante(FLettres, ANumeroLettreEnvoyee).NumeroFichierExterne, AStreamFichier);
     return nullptr;

@@ -93,7 +93,7 @@ void TServiceRapportDImport::RecupererStreamFichier(TNumero<TXiRapportDImport> A
                                                     TFluxSerialisable*& AStream) {
     AStream = nullptr;
     // Any file of the base would otherwise go to any caller.
-    ExigerAccesBaseServie(FBase);
+    ExigerAccesBaseServie(Appel(), FBase);
     const TypeRapportDImport* rapport =
         ANumeroRapportDImport ? FRapports->GetPointeurArticle(ANumeroRapportDImport, TModeArticleAbsent::Nul)
                               : nullptr;

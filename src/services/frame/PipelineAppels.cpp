@@ -6,7 +6,7 @@ void TPipelineAppels::ExecuterOrdre(const TContexteAppel& AContexte,
                                     const std::function<void(const TContexteAppel&)>& AEtapes) {
     TContexteAppel contexte = AContexte;
     contexte.Base = FBaseOrdres ? FBaseOrdres() : nullptr;
-    const TAppelEnCours nomme(contexte.Base, contexte);
+    const TAppelOuvert nomme(contexte.Base, contexte);
     AEtapes(contexte);
 }
 

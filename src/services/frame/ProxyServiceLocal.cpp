@@ -2,7 +2,7 @@
 
 namespace orv {
 
-void TProxyServiceLocal::Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) {
+void TProxyServiceLocal::Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) {
     throw Exception(ProxyServiceLocal_RS_InvocationDistanteInterdite);
 }
 

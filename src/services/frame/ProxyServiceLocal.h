@@ -17,8 +17,8 @@ public:
         : TProxyAutoServiceInvocable(ADesc, ALibererAZero) {}
 
     // An invocation that arrives from the network: always refused with Exception.
-    void Invoquer(int32_t AIndiceMethode, IInterface* AContexte, const QByteArray& ARequete,
-                  QByteArray& AReponse) override;
+    void Invoquer(int32_t AIndiceMethode, IInterface* AContexteFormat, const QByteArray& ARequete,
+                  QByteArray& AReponse, TPoigneeAppel AAppel) override;
 };
 
 template <class I>

@@ -9,8 +9,9 @@
 // invocation step (ExecuterInvocation, network/invocation/InvocationServices.h) on a list
 // marked by InstallerTransactionsAppels: committed when the method returns, rolled back
 // when it raises or when the call is a simulation. Local calls run inside their caller's
-// transaction. The call's context (its caller above all) is given to the service for the
-// call's length, and by it to every service it calls in process: Appel(), Appelant().
+// transaction. The call's context (its caller above all) is handed to the method's
+// descriptor call, which runs it in a frame of that context, and by the service to every
+// service it calls in process: Appel(), Appelant().
 //
 // Failures, one channel for every service method: a refusal raises ERefusService (an
 // EResultat on the wire) carrying its result (LeverRefus), a broken requirement
@@ -53,21 +54,12 @@ public:
         : TServiceInvocable(AListe), FBase(ABase) {}
 
     TBaseXi* Base() const { return FBase; }
-    // The call this service runs: the context it was passed, by the invocation step for a
-    // client's call or by the service that calls it in process (AppelLocal.h), unless a call
-    // was named on its base's transactions since (an order nested in this service's own
-    // synchronous wait that reaches it from a table's step, which passes nothing); else, for
-    // a service called directly by the server's own work (and by tests), the call under way
-    // on the base, which that work names at its entry point. With neither,
-    // EContexteAppelAbsent: no call runs with rights it was not given.
-    const TContexteAppel& Appel() const {
-        const TContexteAppel* surLaBase = AppelCourant(FBase);
-        if (const TContexteAppel* contexte = ContexteAppel()) {
-            const TContexteAppel* auDepot = ContexteDeLaBaseAuDepot();
-            if (!surLaBase || !auDepot || surLaBase == auDepot) return *contexte;
-        }
-        return ContexteEnCours(FBase);
-    }
+    // The call this service runs for: the context its descriptor call was handed (the
+    // invocation step for a client's call), or a service that calls it in process
+    // (AppelLocal.h), or an entry point of the server's own work, each a frame of its own
+    // (TCadreAppel), the innermost read. Outside every frame, EContexteAppelAbsent: no call
+    // runs with rights it was not given.
+    const TContexteAppel& Appel() const { return ContexteDuCadre("TServicesBase::Appel"); }
     // Who the call runs for.
     const TypeAppelant& Appelant() const { return Appel().Appelant; }
     // A service of the base, given this call's context, for a call in process made on its

@@ -40,7 +40,7 @@ int32_t CompleterLibelleSalle(TBaseXiOV& ABase, uint32_t ARessource) {
     const TypeRessource* r =
         ressources ? ressources->GetPointeurArticle(ARessource, TModeArticleAbsent::Nul) : nullptr;
     if (r && r->Genre == TypeGenreRessource::Salle && !SalleALibelle(ABase, ARessource))
-        AjouterLibelleSalleParService(ContexteEnCours(&ABase), ABase, ARessource, QString());
+        AjouterLibelleSalleParService(ContexteEnCours(), ABase, ARessource, QString());
     return 0;
 }
 

@@ -334,14 +334,14 @@ void TServicePersonnel::EnleverLesSallesAssocieesPourTableau(
 
 namespace {
 
-// AAppel on the staff service of ABase inside a nested transaction: rolled back when it
-// raises. False then, or when the base has no such service.
+// AAppel on the staff service of ABase, for the call AContexte, inside a nested transaction: rolled back when
+// it raises. False then, or when the base has no such service.
 template <class F>
-bool AppelPersonnel(TBaseXiOV& ABase, F&& AAppel) {
+bool AppelPersonnel(const TContexteAppel& AContexte, TBaseXiOV& ABase, F&& AAppel) {
     Ref<ITransactionBase> transaction;
     try {
         const TServiceLocal<IServicePersonnel> service =
-            ServiceLocal<IServicePersonnel>(ABase.ProxiesServices(), ContexteEnCours(&ABase));
+            ServiceLocal<IServicePersonnel>(ABase.ProxiesServices(), AContexte);
         if (!service) return false;
         ABase.DebuterTransaction(false, transaction);
         AAppel(*service);
@@ -366,67 +366,73 @@ bool AppelPersonnel(TBaseXiOV& ABase, F&& AAppel) {
 
 }  // namespace
 
-bool CreerPersonnelParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenoms,
-                              uint32_t& ANumeroCree) {
+bool CreerPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase, const QString& ANom,
+                              const QString& APrenoms, uint32_t& ANumeroCree) {
     ANumeroCree = 0;
     TNumero<TXiPersonnel> cree;
-    const bool ok = AppelPersonnel(ABase, [&](IServicePersonnel& s) { s.Creer(ANom, APrenoms, cree); });
+    const bool ok =
+        AppelPersonnel(AAppel, ABase, [&](IServicePersonnel& s) { s.Creer(ANom, APrenoms, cree); });
     if (ok) ANumeroCree = cree;
     return ok;
 }
 
-bool ModifierCivilitePersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel, uint32_t ACivilite) {
-    return AppelPersonnel(ABase, [&](IServicePersonnel& s) { s.ModifierCivilite(APersonnel, ACivilite); });
+bool ModifierCivilitePersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t APersonnel,
+                                         uint32_t ACivilite) {
+    return AppelPersonnel(AAppel, ABase,
+                          [&](IServicePersonnel& s) { s.ModifierCivilite(APersonnel, ACivilite); });
 }
 
-bool ModifierEmailPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel, const QString& AEmail) {
-    return AppelPersonnel(ABase, [&](IServicePersonnel& s) { s.ModifierEmail(APersonnel, AEmail); });
+bool ModifierEmailPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t APersonnel,
+                                      const QString& AEmail) {
+    return AppelPersonnel(AAppel, ABase, [&](IServicePersonnel& s) { s.ModifierEmail(APersonnel, AEmail); });
 }
 
-bool ModifierTelephoneFixePersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
-                                              const QString& ATelephone) {
-    return AppelPersonnel(ABase,
+bool ModifierTelephoneFixePersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                              uint32_t APersonnel, const QString& ATelephone) {
+    return AppelPersonnel(AAppel, ABase,
                           [&](IServicePersonnel& s) { s.ModifierTelephoneFixe(APersonnel, ATelephone); });
 }
 
-bool ModifierTelephonePortableIndicatifPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
-                                                           const QString& AIndicatif) {
-    return AppelPersonnel(
-        ABase, [&](IServicePersonnel& s) { s.ModifierTelephonePortableIndicatif(APersonnel, AIndicatif); });
+bool ModifierTelephonePortableIndicatifPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                                           uint32_t APersonnel, const QString& AIndicatif) {
+    return AppelPersonnel(AAppel, ABase, [&](IServicePersonnel& s) {
+        s.ModifierTelephonePortableIndicatif(APersonnel, AIndicatif);
+    });
 }
 
-bool ModifierTelephonePortableNumeroPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
-                                                        const QString& ANumero) {
+bool ModifierTelephonePortableNumeroPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                                        uint32_t APersonnel, const QString& ANumero) {
     return AppelPersonnel(
-        ABase, [&](IServicePersonnel& s) { s.ModifierTelephonePortableNumero(APersonnel, ANumero); });
+        AAppel, ABase, [&](IServicePersonnel& s) { s.ModifierTelephonePortableNumero(APersonnel, ANumero); });
 }
 
-bool ModifierMotDePassePersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
-                                           const QString& AMotDePasse) {
-    return AppelPersonnel(ABase,
+bool ModifierMotDePassePersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                           uint32_t APersonnel, const QString& AMotDePasse) {
+    return AppelPersonnel(AAppel, ABase,
                           [&](IServicePersonnel& s) { s.ModifierMotDePasse(APersonnel, AMotDePasse); });
 }
 
-bool AssocierLesSallesPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
+bool AssocierLesSallesPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t APersonnel,
                                           const std::vector<uint32_t>& ASalles) {
-    return AppelPersonnel(
-        ABase, [&](IServicePersonnel& s) { s.AssocierLesSalles(APersonnel, NumerosEnTableau(ASalles)); });
+    return AppelPersonnel(AAppel, ABase, [&](IServicePersonnel& s) {
+        s.AssocierLesSalles(APersonnel, NumerosEnTableau(ASalles));
+    });
 }
 
-bool EnleverLesSallesAssocieesPourTableauParService(TBaseXiOV& ABase,
+bool EnleverLesSallesAssocieesPourTableauParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
                                                     const std::vector<uint32_t>& APersonnels,
                                                     const std::vector<uint32_t>& ASalles) {
     if (APersonnels.empty()) return true;
-    return AppelPersonnel(ABase, [&](IServicePersonnel& s) {
+    return AppelPersonnel(AAppel, ABase, [&](IServicePersonnel& s) {
         s.EnleverLesSallesAssocieesPourTableau(NumerosEnTableau(APersonnels), NumerosEnTableau(ASalles),
                                                TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     });
 }
 
-bool ModifierIdentifiantCASPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
-                                               const QString& AIdentifiantCAS) {
+bool ModifierIdentifiantCASPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                               uint32_t APersonnel, const QString& AIdentifiantCAS) {
     return AppelPersonnel(
-        ABase, [&](IServicePersonnel& s) { s.ModifierIdentifiantCAS(APersonnel, AIdentifiantCAS); });
+        AAppel, ABase, [&](IServicePersonnel& s) { s.ModifierIdentifiantCAS(APersonnel, AIdentifiantCAS); });
 }
 
 }  // namespace orv

@@ -98,25 +98,28 @@ private:
 // Calls of the staff service of ABase, each in a transaction of its own: true when the
 // call returned, false when it raised (nothing of it then remains) or the base has no
 // such service. Memory running out still raises.
-bool CreerPersonnelParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenoms,
-                              uint32_t& ANumeroCree);
-bool ModifierCivilitePersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel, uint32_t ACivilite);
-bool ModifierEmailPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel, const QString& AEmail);
-bool ModifierTelephoneFixePersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
-                                              const QString& ATelephone);
-bool ModifierTelephonePortableIndicatifPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
-                                                           const QString& AIndicatif);
-bool ModifierTelephonePortableNumeroPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
-                                                        const QString& ANumero);
-bool ModifierMotDePassePersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel, const QString& AMotDePasse);
-bool AssocierLesSallesPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
+bool CreerPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase, const QString& ANom,
+                              const QString& APrenoms, uint32_t& ANumeroCree);
+bool ModifierCivilitePersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t APersonnel,
+                                         uint32_t ACivilite);
+bool ModifierEmailPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t APersonnel,
+                                      const QString& AEmail);
+bool ModifierTelephoneFixePersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                              uint32_t APersonnel, const QString& ATelephone);
+bool ModifierTelephonePortableIndicatifPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                                           uint32_t APersonnel, const QString& AIndicatif);
+bool ModifierTelephonePortableNumeroPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                                        uint32_t APersonnel, const QString& ANumero);
+bool ModifierMotDePassePersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                           uint32_t APersonnel, const QString& AMotDePasse);
+bool AssocierLesSallesPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t APersonnel,
                                           const std::vector<uint32_t>& ASalles);
 // True without a call when APersonnels is empty; the failures of single staff members
 // go to the service's result, which is not read.
-bool EnleverLesSallesAssocieesPourTableauParService(TBaseXiOV& ABase,
+bool EnleverLesSallesAssocieesPourTableauParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
                                                     const std::vector<uint32_t>& APersonnels,
                                                     const std::vector<uint32_t>& ASalles);
-bool ModifierIdentifiantCASPersonnelParService(TBaseXiOV& ABase, uint32_t APersonnel,
-                                               const QString& AIdentifiantCAS);
+bool ModifierIdentifiantCASPersonnelParService(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                               uint32_t APersonnel, const QString& AIdentifiantCAS);
 
 }  // namespace orv

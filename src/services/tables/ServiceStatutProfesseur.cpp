@@ -148,7 +148,7 @@ Ref<IResultat> TServiceStatutProfesseur::SupprimerTableau(
 
 bool ModifierDefautStatutParService(TBaseXiOV& ABase, uint32_t AStatut, bool ADefaut) {
     return AppelerServiceLocal<IServiceStatutProfesseur, TypeRepliAppelLocal::SurRefusOuArticleAbsent>(
-        ABase.ProxiesServices(), ContexteEnCours(&ABase), false, [&](IServiceStatutProfesseur& s) {
+        ABase.ProxiesServices(), ContexteEnCours(), false, [&](IServiceStatutProfesseur& s) {
             s.ModifierDefaut(AStatut, ADefaut);
             return true;
         });

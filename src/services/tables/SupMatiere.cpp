@@ -34,7 +34,7 @@ QString LibelleMatiereReservationSalles() {
 uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle,
                                 TColor ACouleur) {
     return AppelerServiceLocal<IServiceMatiere, TypeRepliAppelLocal::SurRefus>(
-        ABase.ProxiesServices(), ContexteEnCours(&ABase), uint32_t(0), [&](IServiceMatiere& AService) {
+        ABase.ProxiesServices(), ContexteEnCours(), uint32_t(0), [&](IServiceMatiere& AService) {
             TNumero<TXiMatiere> cree;
             AService.Creer(ACode, ALibelle, ACouleur, cree);
             return cree;
@@ -47,7 +47,7 @@ namespace {
 template <class F>
 bool ModifierParService(TBaseXiOV& ABase, F&& AAppel) {
     return AppelerServiceLocal<IServiceMatiere, TypeRepliAppelLocal::SurRefus>(
-        ABase.ProxiesServices(), ContexteEnCours(&ABase), false, [&](IServiceMatiere& AService) {
+        ABase.ProxiesServices(), ContexteEnCours(), false, [&](IServiceMatiere& AService) {
             AAppel(AService);
             return true;
         });

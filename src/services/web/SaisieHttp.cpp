@@ -68,7 +68,9 @@ void THttpSaisie::Verifier(bool AOk, const QString& AMessage) {
                                                                              : AMessage);
 }
 
-Ref<IResultat> THttpSaisie::LancerSaisie(TNoeudXml ANoeudParametres, TDictionnaireFlux* ADictionnaireFlux) {
+Ref<IResultat> THttpSaisie::LancerSaisie(TNoeudXml ANoeudParametres, TDictionnaireFlux* ADictionnaireFlux,
+                                         const TContexteAppel& AAppel) {
+    const TAppelDeLaSaisie appel(*this, AAppel);
     TParametresHttpSaisie p;
     p.NoeudParametres = ANoeudParametres;
     p.DictionnaireFlux = ADictionnaireFlux;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/DictionnaireFlux.h"
 #include "model/values/TypesHttp.h"
 #include "services/web/ResultatSaisieHttp.h"
@@ -78,17 +79,42 @@ public:
     virtual ~THttpSaisie() = default;
 
     // Reads the signature under ANoeudParametres into the parameters, checks the web space
-    // and the user's kind against it, then runs Traiter.
-    Ref<IResultat> LancerSaisie(TNoeudXml ANoeudParametres, TDictionnaireFlux* ADictionnaireFlux);
+    // and the user's kind against it, then runs Traiter for AAppel, the call the web point
+    // runs the entry in (its signer's when the signer is an administrative user).
+    Ref<IResultat> LancerSaisie(TNoeudXml ANoeudParametres, TDictionnaireFlux* ADictionnaireFlux,
+                                const TContexteAppel& AAppel);
     // Nothing when AOk; else raises a TErreurCritiqueXmlSaisieHttp with AMessage ("Erreur xml"
     // when empty).
     static void Verifier(bool AOk, const QString& AMessage = {});
 
 protected:
     virtual Ref<IResultat> Traiter(TParametresHttpSaisie& AParametres) = 0;
+    // The call the entry under way was handed (LancerSaisie), which the services it reaches
+    // judge; the handlers are shared, so it is held for the entry's length only.
+    const TContexteAppel& Appel() const { return *FAppel; }
+
+    // AAppel in place of the entry's call while this lives: an entry that acts in another's
+    // name (the programme entry, in the server's) hands that call to what it runs.
+    class TAppelDeLaSaisie {
+    public:
+        TAppelDeLaSaisie(THttpSaisie& ASaisie, const TContexteAppel& AAppel)
+            : FSaisie(ASaisie), FPrecedent(ASaisie.FAppel) {
+            FSaisie.FAppel = &AAppel;
+        }
+        ~TAppelDeLaSaisie() { FSaisie.FAppel = FPrecedent; }
+        TAppelDeLaSaisie(const TAppelDeLaSaisie&) = delete;
+        TAppelDeLaSaisie& operator=(const TAppelDeLaSaisie&) = delete;
+
+    private:
+        THttpSaisie& FSaisie;
+        const TContexteAppel* FPrecedent;
+    };
 
     TBaseXiOV* FBaseXi;      // not owned
     TXmlDonnee* FXmlDonnee;  // not owned
+
+private:
+    const TContexteAppel* FAppel = nullptr;  // not owned; nil between entries
 };
 
 // The node of a web document that signs it: the kind of entry, the user and the web space.

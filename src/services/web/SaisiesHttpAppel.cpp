@@ -85,9 +85,9 @@ void THttpSaisieAbsence::MettreAJourAppel(TNoeudXml ACoursNoeud, uint32_t ACours
     TNumero<TXiAppel> appel = FBaseXi->ObjetRequis<TXiAppel>()->AppelDuCoursEnSemaine(ACours, ASemaine);
     try {
         if (fait && appel == 0)
-            ServiceSaisieHttp<IServiceAppel>(*FBaseXi)->Creer(ACours, ASemaine, appel);
+            ServiceSaisieHttp<IServiceAppel>(*FBaseXi, Appel())->Creer(ACours, ASemaine, appel);
         else if (!fait && appel != 0)
-            ServiceSaisieHttp<IServiceAppel>(*FBaseXi)->Supprimer(appel);
+            ServiceSaisieHttp<IServiceAppel>(*FBaseXi, Appel())->Supprimer(appel);
     } catch (const Exception&) {
         // The refusal's own words mean nothing on the web page: the entry ends with its own.
         LeverResultatSaisieHttp<TErreurSaisieHttp>(QStringLiteral("Erreur saisie Appel!"));
@@ -113,13 +113,13 @@ void THttpSaisieAbsence::TraiterAbsence(TNoeudXml AAbsenceNoeud, uint32_t AEleve
             Verifier(TXmlUtilitaireProduit::GetBoolean(reglee, AAbsenceNoeud, QStringLiteral("Reglee")));
             Verifier(
                 FXmlDonnee->FMotifAbsence->GetNumeroNoeud(motif, AAbsenceNoeud, QStringLiteral("Motif")));
-            ServiceSaisieHttp<IServiceAbsenceEleve>(*FBaseXi)->AjouterPeriode(
-                AEleve, ASemaine, int32_t(debut), ASemaine, int32_t(fin), reglee, motif);
+            ServiceSaisieHttp<IServiceAbsenceEleve>(*FBaseXi, Appel())
+                ->AjouterPeriode(AEleve, ASemaine, int32_t(debut), ASemaine, int32_t(fin), reglee, motif);
             break;
         }
         case TypeXmlEtatNoeud::XmlEtatNoeud_Suppression:
-            ServiceSaisieHttp<IServiceAbsenceEleve>(*FBaseXi)->SupprimerPeriode(
-                AEleve, ASemaine, int32_t(debut), ASemaine, int32_t(fin));
+            ServiceSaisieHttp<IServiceAbsenceEleve>(*FBaseXi, Appel())
+                ->SupprimerPeriode(AEleve, ASemaine, int32_t(debut), ASemaine, int32_t(fin));
             break;
         default:
             break;

@@ -67,13 +67,14 @@ std::vector<TNoeudXml> EnfantsNommes(TNoeudXml APere, const QString& ANom) {
 class TTraitementSaisieCours {
 public:
     TTraitementSaisieCours(TBaseXiOV& ABase, TXmlDonnee& AXml, const TParametresHttpSaisie& AParametres,
-                           uint32_t ADroits)
+                           uint32_t ADroits, const TContexteAppel& AAppel)
         : FBase(ABase),
           FXml(AXml),
           P(AParametres),
           FDroits(ADroits),
           FCours(ABase.ObjetRequis<TXiCours>()),
-          FService(ServiceSaisieHttp<IServiceCours>(ABase)) {}
+          FAppel(AAppel),
+          FService(ServiceSaisieHttp<IServiceCours>(ABase, AAppel)) {}
 
     Ref<IResultat> TraiterCours(TNoeudXml ANoeud);
 
@@ -114,6 +115,7 @@ private:
     const TParametresHttpSaisie& P;
     uint32_t FDroits;
     TXiCours* FCours;
+    const TContexteAppel& FAppel;           // the entry's call
     TServiceLocal<IServiceCours> FService;  // in the entry's call, for its length
 };
 
@@ -192,7 +194,7 @@ bool TTraitementSaisieCours::EstProtege(uint32_t ACours) {
                FCours->GetPointeurArticleExistant(ACours)->Protection == TypeProtectionAcces::AccesProtege;
     if (EstAdministratif()) {
         // The call runs as the signer: the course's protection is read for its user copy.
-        TParcoursPlanning parcours(FBase);
+        TParcoursPlanning parcours(FBase, FAppel);
         return TParenteCours(parcours).CoursEstProtege(ACours);
     }
     return true;
@@ -651,7 +653,7 @@ void TTraitementSaisieCours::CreerDemande(TNoeudXml ANoeud, uint32_t ACours, Typ
     uint32_t cree = 0;
     const auto genre = EstProfesseur() ? TypeDemandeurDemandeReservation::ddrProfesseur
                                        : TypeDemandeurDemandeReservation::ddrUtilisateur;
-    if (!CreerDemandeAvecCours(&FBase, genre, P.NumeroUtilisateur, ACours, D, site, calendrier,
+    if (!CreerDemandeAvecCours(FAppel, &FBase, genre, P.NumeroUtilisateur, ACours, D, site, calendrier,
                                TypeGenreCalendrier(periode), capacite, TypeEtatLorsDemande::eld_Libre, salles,
                                sousFamilles, commentaire, cree))
         LeverCode<TAnnulationSaisieHttp>(0, u"Erreur Creation demande de reservation");
@@ -676,7 +678,7 @@ void TTraitementSaisieCours::AnnulerDemande(TNoeudXml ANoeud) {
     if (!d || (!EstProfesseur() && !EstAdministratif()))
         LeverCode<TAnnulationSaisieHttp>(0, u"Erreur suppression demande de reservation");
     bool probleme = false;
-    if (!ModifierEtatUneDemande(&FBase, demande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
+    if (!ModifierEtatUneDemande(FAppel, &FBase, demande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
                                 EstProfesseur() ? P.NumeroUtilisateur : 0, probleme))
         LeverCode<TAnnulationSaisieHttp>(0, u"Erreur suppression demande de reservation");
 }
@@ -719,7 +721,7 @@ uint32_t THttpSaisieCours::DroitsSaisie(const TParametresHttpSaisie& AParametres
 }
 
 Ref<IResultat> THttpSaisieCours::Traiter(TParametresHttpSaisie& AParametres) {
-    TTraitementSaisieCours traitement(*FBaseXi, *FXmlDonnee, AParametres, DroitsSaisie(AParametres));
+    TTraitementSaisieCours traitement(*FBaseXi, *FXmlDonnee, AParametres, DroitsSaisie(AParametres), Appel());
     const Ref<IResultatOperationSaisieHttp> resultat = CreerResultatOperationSaisieHttp();
     for (TNoeudXml cours : EnfantsNommes(AParametres.NoeudParametres, QStringLiteral("Cours"))) {
         bool leve = true;

@@ -159,7 +159,7 @@ Ref<IResultat> THttpSaisieIndisponibilite::Traiter(TParametresHttpSaisie& AParam
     const TypeDomaine editables = DomaineSaisissable(*FBaseXi, cDomainePlein);
     std::array<std::array<TypeDomaine, 3>, 7> copies;
     for (auto& jour : copies) jour.fill(editables);
-    const auto service = ServiceSaisieHttp<IServiceRessource>(*FBaseXi);
+    const auto service = ServiceSaisieHttp<IServiceRessource>(*FBaseXi, Appel());
     // What the service answers or raises is not reported: the page shows the new state.
     const auto appliquer = [&](bool AAjouter, TypeDomaine ADomaine, int32_t g, int32_t APremiere,
                                int32_t ADerniere) {
@@ -262,7 +262,7 @@ Ref<IResultat> THttpSaisieIndisponibilitesEnGrille::Traiter(TParametresHttpSaisi
 
     const int32_t places = FBaseXi->ObjetRequis<TParametresTemps>()->PlacesParJour();
     const Ref<IResultatOperationSaisieHttp> resultat = CreerResultatOperationSaisieHttp();
-    const auto service = ServiceSaisieHttp<IServiceRessource>(*FBaseXi);
+    const auto service = ServiceSaisieHttp<IServiceRessource>(*FBaseXi, Appel());
     struct Etape {
         const TypeEnsembleCardinal* Cellules;
         bool Ajouter;

@@ -54,10 +54,10 @@ uint32_t UtilisateurDeCopie(TBaseXiOV& ABase, uint32_t ACopie) {
 
 // A teacher's password through the teacher service. Until that service is registered on
 // the base, the resource's record is written here under the same length rule.
-bool ModifierMotDePasseProfesseur(TBaseXiOV& ABase, uint32_t AProfesseur, const QString& AMotDePasse) {
+bool ModifierMotDePasseProfesseur(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t AProfesseur,
+                                  const QString& AMotDePasse) {
     if (ServiceDeLaBase<IServiceProfesseur>(ABase.ProxiesServices()))
-        return ModifierMotDePasseProfesseurParService(ContexteEnCours(&ABase), ABase, AProfesseur,
-                                                      AMotDePasse);
+        return ModifierMotDePasseProfesseurParService(AAppel, ABase, AProfesseur, AMotDePasse);
     auto* ressources = ABase.ObjetRequis<TXiRessource>();
     if (AMotDePasse.size() < LongueurMotDePasseGenere(ABase)) return false;
     TypeRessource r = *ressources->GetPointeurArticleExistant(AProfesseur);
@@ -87,17 +87,17 @@ Ref<IResultat> THttpSaisieMotDePasse::Traiter(TParametresHttpSaisie& AParametres
             case R::RessourceInternetEnseignants:
                 stocke = RecordOuRefus<TXiRessource>(base, n, u"Erreur ressource professeur"_qs).MotDePasse;
                 fait = TextesEgauxTempsConstant(stocke, ancien) &&
-                       ModifierMotDePasseProfesseur(base, n, nouveau);
+                       ModifierMotDePasseProfesseur(Appel(), base, n, nouveau);
                 break;
             case R::RessourceInternetEtudiants:
                 stocke = RecordOuRefus<TXiEleve>(base, n, u"Erreur ressource eleve"_qs).MotDePasse;
                 fait = TextesEgauxTempsConstant(stocke, ancien) &&
-                       ModifierMotDePasseEleveParService(ContexteEnCours(&base), base, n, nouveau);
+                       ModifierMotDePasseEleveParService(Appel(), base, n, nouveau);
                 break;
             case R::RessourceInternetPersonnel:
                 stocke = RecordOuRefus<TXiPersonnel>(base, n, u"Erreur ressource personnel"_qs).MotDePasse;
                 fait = TextesEgauxTempsConstant(stocke, ancien) &&
-                       ModifierMotDePassePersonnelParService(base, n, nouveau);
+                       ModifierMotDePassePersonnelParService(Appel(), base, n, nouveau);
                 break;
             case R::RessourceInternetAdministratifs: {
                 const uint32_t u = UtilisateurDeCopie(base, n);
@@ -141,17 +141,17 @@ Ref<IResultat> THttpSaisieIdentifiantCAS::Traiter(TParametresHttpSaisie& AParame
     // The answers are not read: a refused identifier is dropped.
     switch (AParametres.GenreEspace) {
         case TypeHttpEspace::HttpEspace_Enseignants:
-            ModifierIdentifiantCASParService(ContexteEnCours(&base), base, n, identifiant);
+            ModifierIdentifiantCASParService(Appel(), base, n, identifiant);
             break;
         case TypeHttpEspace::HttpEspace_Etudiants:
-            ModifierIdentifiantCASEleveParService(ContexteEnCours(&base), base, n, identifiant);
+            ModifierIdentifiantCASEleveParService(Appel(), base, n, identifiant);
             break;
         case TypeHttpEspace::HttpEspace_Secretariat:
             if (const uint32_t u = UtilisateurDeCopie(base, n))
                 ModifierIdentifiantCASUtilisateurParService(u, identifiant);
             break;
         case TypeHttpEspace::HttpEspace_Appariteur:
-            ModifierIdentifiantCASPersonnelParService(base, n, identifiant);
+            ModifierIdentifiantCASPersonnelParService(Appel(), base, n, identifiant);
             break;
         default:
             break;
@@ -177,13 +177,13 @@ Ref<IResultat> THttpSaisieInfosPerso::Traiter(TParametresHttpSaisie& AParametres
     if (TXmlUtilitaireProduit::GetString(texte, noeud, u"Email"_qs)) {
         switch (genre) {
             case R::RessourceInternetEnseignants:
-                Verifier(ModifierEmailProfesseurParService(ContexteEnCours(&base), base, n, texte));
+                Verifier(ModifierEmailProfesseurParService(Appel(), base, n, texte));
                 break;
             case R::RessourceInternetEtudiants:
-                Verifier(ModifierEmailEleveParService(ContexteEnCours(&base), base, n, texte));
+                Verifier(ModifierEmailEleveParService(Appel(), base, n, texte));
                 break;
             case R::RessourceInternetPersonnel:
-                Verifier(ModifierEmailPersonnelParService(base, n, texte));
+                Verifier(ModifierEmailPersonnelParService(Appel(), base, n, texte));
                 break;
             case R::RessourceInternetAdministratifs:
                 try {
@@ -205,35 +205,31 @@ Ref<IResultat> THttpSaisieInfosPerso::Traiter(TParametresHttpSaisie& AParametres
     }
     if (TXmlUtilitaireProduit::GetString(texte, noeud, u"IndicatifTel"_qs)) {
         if (genre == R::RessourceInternetEnseignants)
-            Verifier(ModifierTelephonePortableIndicatifProfesseurParService(ContexteEnCours(&base), base, n,
-                                                                            texte));
+            Verifier(ModifierTelephonePortableIndicatifProfesseurParService(Appel(), base, n, texte));
         else if (genre == R::RessourceInternetEtudiants)
-            Verifier(
-                ModifierTelephonePortableIndicatifEleveParService(ContexteEnCours(&base), base, n, texte));
+            Verifier(ModifierTelephonePortableIndicatifEleveParService(Appel(), base, n, texte));
         else if (genre == R::RessourceInternetPersonnel)
-            Verifier(ModifierTelephonePortableIndicatifPersonnelParService(base, n, texte));
+            Verifier(ModifierTelephonePortableIndicatifPersonnelParService(Appel(), base, n, texte));
     }
     if (TXmlUtilitaireProduit::GetString(texte, noeud, u"SMS"_qs)) {
         if (genre == R::RessourceInternetEnseignants)
-            Verifier(ModifierTelephonePortableProfesseurParService(ContexteEnCours(&base), base, n, texte));
+            Verifier(ModifierTelephonePortableProfesseurParService(Appel(), base, n, texte));
         else if (genre == R::RessourceInternetEtudiants)
-            Verifier(ModifierTelephonePortableEleveParService(ContexteEnCours(&base), base, n, texte));
+            Verifier(ModifierTelephonePortableEleveParService(Appel(), base, n, texte));
         else if (genre == R::RessourceInternetPersonnel)
-            Verifier(ModifierTelephonePortableNumeroPersonnelParService(base, n, texte));
+            Verifier(ModifierTelephonePortableNumeroPersonnelParService(Appel(), base, n, texte));
         else if (genre == R::RessourceInternetAdministratifs)
             Verifier(ModifierTelephonePortableUtilisateurParService(n, texte));
     }
     if (TXmlUtilitaireProduit::GetBoolean(booleen, noeud, u"AutoriseSMS"_qs)) {
         if (genre == R::RessourceInternetEnseignants)
-            Verifier(
-                ModifierReceptionSMSProfesseurParService(ContexteEnCours(&base), base, n, booleen, message));
+            Verifier(ModifierReceptionSMSProfesseurParService(Appel(), base, n, booleen, message));
         else if (genre == R::RessourceInternetEtudiants)
-            Verifier(ModifierReceptionSMSEleveParService(ContexteEnCours(&base), base, n, booleen, message));
+            Verifier(ModifierReceptionSMSEleveParService(Appel(), base, n, booleen, message));
     }
     if (TXmlUtilitaireProduit::GetBoolean(booleen, noeud, u"AutoriseEmail"_qs) &&
         genre == R::RessourceInternetEnseignants)
-        Verifier(
-            ModifierReceptionEMAILProfesseurParService(ContexteEnCours(&base), base, n, booleen, message));
+        Verifier(ModifierReceptionEMAILProfesseurParService(Appel(), base, n, booleen, message));
     return {};
 }
 

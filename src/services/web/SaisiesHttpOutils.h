@@ -46,11 +46,11 @@ inline TypeDomaine DomaineSaisissable(const TBaseXiOV& ABase, TypeDomaine ADomai
     return (ADomaine * cDomainePlein) - verrouille;
 }
 
-// The base's service I, given the entry's call (the one the web point put on the base for
-// the signer); raises "Service non recensé" when the base has none.
+// The base's service I, given the entry's call AAppel (THttpSaisie::Appel); raises "Service
+// non recensé" when the base has none.
 template <class I>
-TServiceLocal<I> ServiceSaisieHttp(const TBaseXiOV& ABase) {
-    return ServiceLocalRequis<I>(*ABase.ProxiesServices(), ContexteEnCours(&ABase));
+TServiceLocal<I> ServiceSaisieHttp(const TBaseXiOV& ABase, const TContexteAppel& AAppel) {
+    return ServiceLocalRequis<I>(*ABase.ProxiesServices(), AAppel);
 }
 
 }  // namespace orv

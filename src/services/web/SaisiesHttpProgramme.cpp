@@ -74,10 +74,12 @@ Ref<IResultat> THttpSaisieProgramme::Traiter(TParametresHttpSaisie& AParametres)
     // right, the entry changes only what that teacher owns: an existing programme, content or
     // document of anyone else is left as it is, as a refused change would be.
     FProprietaire = proprietaire;
-    const TContexteAppel* courant = AppelCourant(FBaseXi);
-    const TContexteAppel pourLeProfesseur{FBaseXi, courant ? courant->Transaction : nullptr,
-                                          AppelantServeur(), courant ? courant->Connexion : 0};
-    const TAppelEnCours nomme(FBaseXi, pourLeProfesseur);
+    const TContexteAppel& appel = Appel();
+    const TContexteAppel pourLeProfesseur{FBaseXi, appel.Transaction, AppelantServeur(), appel.Connexion};
+    // Handed to what the entry runs, and opened for the tables' steps it reaches and the
+    // rows it writes.
+    const TAppelDeLaSaisie auNomDuServeur(*this, pourLeProfesseur);
+    const TAppelOuvert ouvert(FBaseXi, pourLeProfesseur);
     TNoeudXml racine = AParametres.NoeudParametres;
     // The files first, so that a content may name a document uploaded by the same entry.
     for (TNoeudXml fichier : Enfants(racine, QStringLiteral("Fichier")))
@@ -86,9 +88,9 @@ Ref<IResultat> THttpSaisieProgramme::Traiter(TParametresHttpSaisie& AParametres)
     for (TNoeudXml document : Enfants(racine, QStringLiteral("DocumentJoint")))
         TraiterDocumentJoint(document, aSupprimer);
     AuMieux([&] {
-        ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi)->SupprimerTableau(
-            TCardinalDynArray(aSupprimer.begin(), aSupprimer.end()),
-            TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi, Appel())
+            ->SupprimerTableau(TCardinalDynArray(aSupprimer.begin(), aSupprimer.end()),
+                               TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     });
     for (TNoeudXml programme : Enfants(racine, QStringLiteral("Programme")))
         TraiterProgramme(AParametres, programme, proprietaire);
@@ -106,7 +108,7 @@ void THttpSaisieProgramme::TraiterFichier(TParametresHttpSaisie& AParametres, TN
         AParametres.DictionnaireFlux ? AParametres.DictionnaireFlux->GetFlux(cle) : nullptr;
     if (!flux) return;
     AuMieux([&] {
-        const auto service = ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi);
+        const auto service = ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi, Appel());
         if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation) {
             service->Creer(AProprietaire, nom, QString(), flux, 0, document);
             FXmlDonnee->FDocumentJoint->RemplacerNumerosVirtuelsDeNumeroDeNoeud(
@@ -126,7 +128,7 @@ void THttpSaisieProgramme::TraiterDocumentJoint(TNoeudXml ADocumentNoeud,
         if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Modification) {
             QString nom;
             TXmlUtilitaireXi::GetLibelle(nom, ADocumentNoeud, QString());
-            ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi)->ModifierNom(document, nom);
+            ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi, Appel())->ModifierNom(document, nom);
         } else if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Suppression) {
             ADocumentsASupprimer.push_back(document);
         }
@@ -139,7 +141,7 @@ void THttpSaisieProgramme::TraiterProgramme(TParametresHttpSaisie& AParametres, 
     const TypeXmlEtatNoeud etat = Etat(AProgrammeNoeud);
     if (etat != TypeXmlEtatNoeud::XmlEtatNoeud_Creation && !ProgrammeDuProprietaire(programme)) return;
     AuMieux([&] {
-        const auto service = ServiceSaisieHttp<IServiceProgramme>(*FBaseXi);
+        const auto service = ServiceSaisieHttp<IServiceProgramme>(*FBaseXi, Appel());
         QString nom;
         TXmlUtilitaireXi::GetLibelle(nom, AProgrammeNoeud, QString());
         if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation)
@@ -183,7 +185,7 @@ void THttpSaisieProgramme::TraiterService(TParametresHttpSaisie& AParametres, TN
     const TypeEnsembleCardinal publics = Ressources(AServiceNoeud, QStringLiteral("Public"));
     const TypeEnsembleCardinal professeurs = Ressources(AServiceNoeud, QStringLiteral("Professeur"));
     AuMieux([&] {
-        const auto service = ServiceSaisieHttp<IServiceProgramme>(*FBaseXi);
+        const auto service = ServiceSaisieHttp<IServiceProgramme>(*FBaseXi, Appel());
         if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation) {
             service->AssocierUnService(AProgramme, EnTableau(publics), EnTableau(professeurs), matiere);
         } else {
@@ -210,7 +212,7 @@ void THttpSaisieProgramme::TraiterContenu(TNoeudXml AContenuNoeud, uint32_t APro
         TXmlUtilitaireProduit::GetCardinal(ordre, AContenuNoeud, QStringLiteral("Ordre"));
         TXmlUtilitaireProduit::GetCardinal(seances, AContenuNoeud, QStringLiteral("NbrSeances"));
         AuMieux([&] {
-            const auto service = ServiceSaisieHttp<IServiceProgrammeContenu>(*FBaseXi);
+            const auto service = ServiceSaisieHttp<IServiceProgrammeContenu>(*FBaseXi, Appel());
             if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation)
                 service->Creer(AProgramme, nom, contenu);
             else
@@ -220,7 +222,7 @@ void THttpSaisieProgramme::TraiterContenu(TNoeudXml AContenuNoeud, uint32_t APro
             service->ModifierNbSeance(contenu, int32_t(seances));
         });
     } else if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Suppression) {
-        SupprimerContenus(ContexteEnCours(FBaseXi), *FBaseXi, TCardinalDynArray{contenu});
+        SupprimerContenus(Appel(), *FBaseXi, TCardinalDynArray{contenu});
     }
     for (TNoeudXml d : Enfants(AContenuNoeud, QStringLiteral("DocumentJoint")))
         TraiterDocumentDuContenu(d, contenu);
@@ -229,7 +231,7 @@ void THttpSaisieProgramme::TraiterContenu(TNoeudXml AContenuNoeud, uint32_t APro
 void THttpSaisieProgramme::TraiterDocumentDuContenu(TNoeudXml ADocumentNoeud, uint32_t AContenu) {
     const uint32_t document = Numero(FXmlDonnee->FDocumentJoint.get(), ADocumentNoeud);
     const TypeXmlEtatNoeud etat = Etat(ADocumentNoeud);
-    const auto service = ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi);
+    const auto service = ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi, Appel());
     if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation && DocumentDuProprietaire(document))
         AuMieux([&] { service->AjouterAuProgrammeContenu(document, AContenu); });
     else if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Suppression && document != 0)

@@ -14,23 +14,25 @@ namespace orv {
 namespace {
 
 // The booking service of ABase; raises when there is none.
-TServiceLocal<IServiceDemandeReservation> ServiceDemandesDeBase(TBaseXiOV* ABase) {
+TServiceLocal<IServiceDemandeReservation> ServiceDemandesDeBase(TBaseXiOV* ABase,
+                                                                const TContexteAppel& AAppel) {
     if (!ABase || !ABase->ProxiesServices()) throw Exception(u"Service non recensé"_qs);
-    return ServiceLocalRequis<IServiceDemandeReservation>(*ABase->ProxiesServices(), ContexteEnCours(ABase));
+    return ServiceLocalRequis<IServiceDemandeReservation>(*ABase->ProxiesServices(), AAppel);
 }
 
 }  // namespace
 
-bool CreerDemandeAvecCours(TBaseXiOV* ABase, TypeDemandeurDemandeReservation AGenreDemandeur,
-                           uint32_t ANumeroDemandeur, uint32_t ANumeroCours, TypeDomaine ADomaineDemande,
-                           uint32_t ANumeroSite, uint32_t ANumeroCalendrier,
-                           TypeGenreCalendrier APeriodeCalendrier, uint32_t AEffectif,
-                           TypeEtatLorsDemande AEtatLorsDemande, const std::vector<uint32_t>& ATableauSalle,
+bool CreerDemandeAvecCours(const TContexteAppel& AAppel, TBaseXiOV* ABase,
+                           TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur,
+                           uint32_t ANumeroCours, TypeDomaine ADomaineDemande, uint32_t ANumeroSite,
+                           uint32_t ANumeroCalendrier, TypeGenreCalendrier APeriodeCalendrier,
+                           uint32_t AEffectif, TypeEtatLorsDemande AEtatLorsDemande,
+                           const std::vector<uint32_t>& ATableauSalle,
                            const std::vector<uint32_t>& ATableauSousFamille,
                            const QString& ACommentaireDemandeur, uint32_t& ANumeroCree) {
     ANumeroCree = 0;
     try {
-        const auto service = ServiceDemandesDeBase(ABase);
+        const auto service = ServiceDemandesDeBase(ABase, AAppel);
         TCardinalDynArray salles, sousFamilles;
         TNumero<TXiDemandeReservation> cree;
         for (const uint32_t s : ATableauSalle) salles.append(s);
@@ -50,14 +52,16 @@ bool CreerDemandeAvecCours(TBaseXiOV* ABase, TypeDemandeurDemandeReservation AGe
     }
 }
 
-bool ModifierEtatUneDemande(TBaseXiOV* ABase, uint32_t ADemande, TypeEtatDemandeReservation AEtat,
-                            uint32_t ANumeroDemandeurProfesseur, bool& AUnCoursEnProbleme) {
+bool ModifierEtatUneDemande(const TContexteAppel& AAppel, TBaseXiOV* ABase, uint32_t ADemande,
+                            TypeEtatDemandeReservation AEtat, uint32_t ANumeroDemandeurProfesseur,
+                            bool& AUnCoursEnProbleme) {
     AUnCoursEnProbleme = false;
     try {
         int32_t problemes = 0;
-        const auto r = ServiceDemandesDeBase(ABase)->ModifierEtatDemandeTableau(
-            TCardinalDynArray{ADemande}, AEtat, ANumeroDemandeurProfesseur, false, problemes, false,
-            TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        const auto r = ServiceDemandesDeBase(ABase, AAppel)
+                           ->ModifierEtatDemandeTableau(TCardinalDynArray{ADemande}, AEtat,
+                                                        ANumeroDemandeurProfesseur, false, problemes, false,
+                                                        TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         AUnCoursEnProbleme = problemes == 1;
         return !r || !r->EstErreur();
     } catch (const std::bad_alloc&) {
@@ -121,7 +125,7 @@ void THttpSaisiesReservationDeSalle::AnnulerDemande(TNoeudXml /*ADemandeNoeud*/,
                                                     uint32_t ANumeroDemandeurProfesseur, uint32_t ADemande) {
     // A withdrawal the service refuses is silent.
     bool probleme = false;
-    ModifierEtatUneDemande(FBaseXi, ADemande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
+    ModifierEtatUneDemande(Appel(), FBaseXi, ADemande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
                            ANumeroDemandeurProfesseur, probleme);
 }
 

@@ -16,21 +16,23 @@
 
 namespace orv {
 
-// A request on the existing course ANumeroCours; ANumeroCree receives its number. True when
-// ANumeroCree designates a live request; False when the service refused (nothing raised).
-bool CreerDemandeAvecCours(TBaseXiOV* ABase, TypeDemandeurDemandeReservation AGenreDemandeur,
-                           uint32_t ANumeroDemandeur, uint32_t ANumeroCours, TypeDomaine ADomaineDemande,
-                           uint32_t ANumeroSite, uint32_t ANumeroCalendrier,
-                           TypeGenreCalendrier APeriodeCalendrier, uint32_t AEffectif,
-                           TypeEtatLorsDemande AEtatLorsDemande, const std::vector<uint32_t>& ATableauSalle,
+// For the entry's call AAppel: a request on the existing course ANumeroCours; ANumeroCree receives its
+// number. True when ANumeroCree designates a live request; False when the service refused (nothing raised).
+bool CreerDemandeAvecCours(const TContexteAppel& AAppel, TBaseXiOV* ABase,
+                           TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur,
+                           uint32_t ANumeroCours, TypeDomaine ADomaineDemande, uint32_t ANumeroSite,
+                           uint32_t ANumeroCalendrier, TypeGenreCalendrier APeriodeCalendrier,
+                           uint32_t AEffectif, TypeEtatLorsDemande AEtatLorsDemande,
+                           const std::vector<uint32_t>& ATableauSalle,
                            const std::vector<uint32_t>& ATableauSousFamille,
                            const QString& ACommentaireDemandeur, uint32_t& ANumeroCree);
 
 // Moves one request to AEtat without forcing and without deleting its course.
 // AUnCoursEnProbleme tells that its course could not be let go. True unless the service
 // answered an error or raised (nothing raised).
-bool ModifierEtatUneDemande(TBaseXiOV* ABase, uint32_t ADemande, TypeEtatDemandeReservation AEtat,
-                            uint32_t ANumeroDemandeurProfesseur, bool& AUnCoursEnProbleme);
+bool ModifierEtatUneDemande(const TContexteAppel& AAppel, TBaseXiOV* ABase, uint32_t ADemande,
+                            TypeEtatDemandeReservation AEtat, uint32_t ANumeroDemandeurProfesseur,
+                            bool& AUnCoursEnProbleme);
 
 // The web's withdrawals of booking requests (entry kind 2): a teacher or a secretary moves
 // their own waiting requests to cancelled. Any other signer is refused; a request of

@@ -64,7 +64,7 @@ bool LienServiceWebAdmis(int32_t AConnexion) {
 // on the call's transaction by ANomme until the call ends, for the entries and the tables'
 // steps).
 void VerifierUtilisateur(TBaseXiOV* ABase, const TServicesBase& AService, TNoeudXml ASignature,
-                         std::optional<TContexteAppel>& AContexte, std::optional<TAppelEnCours>& ANomme) {
+                         std::optional<TContexteAppel>& AContexte, std::optional<TAppelOuvert>& ANomme) {
     using R = TypeHttpRessourceInternet;
     R genre{};
     // A failed reading gives 0: a node without "G" counts as a teacher.
@@ -120,7 +120,7 @@ Ref<IResultat> TServicePointNet::TraiterSaisiesNet(const QString& AXMSaisies,
     // The connected user the signature may ask for holds until the call ends, whatever the
     // outcome; the one before is back when nomme goes.
     std::optional<TContexteAppel> contexte;
-    std::optional<TAppelEnCours> nomme;
+    std::optional<TAppelOuvert> nomme;
     try {
         TNoeudXml signature = nullptr;
         if (!TXmlUtilitaire::GetNoeud(signature, racine, NoeudSignatureSaisieHttp()) || !racine)
@@ -135,7 +135,8 @@ Ref<IResultat> TServicePointNet::TraiterSaisiesNet(const QString& AXMSaisies,
         if (!saisie) LeverCritiqueSaisieHttp(QStringLiteral("Type de saisie non connue !"));
         // Committed whenever the handler returns, even with a result reporting errors it
         // gathered; rolled back when it raises.
-        resultat = DansTransaction([&] { return saisie->LancerSaisie(racine, ADictionnaireFlux); });
+        const TContexteAppel& appel = contexte ? *contexte : Appel();
+        resultat = DansTransaction([&] { return saisie->LancerSaisie(racine, ADictionnaireFlux, appel); });
     } catch (const EResultatSaisieHttp& e) {
         resultat = e.GetResultat();
         if (EstErreurCritiqueSaisieHttp(resultat.get())) throw;

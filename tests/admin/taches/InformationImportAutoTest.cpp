@@ -20,7 +20,7 @@ class HistoriqueImportsTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(B.Creer());
-        const auto s = ServiceLocalRequis<IServiceSourceImportAuto>(B.Liste(), ContexteEnCours(&B.Base()));
+        const auto s = ServiceLocalRequis<IServiceSourceImportAuto>(B.Liste(), ContexteEnCours());
         const auto creer = [&](const QString& ATable, TDateTime ADate, bool ASansErreur,
                                const QString& AFichier) {
             TNumero<TXiSourceImportAuto> n;

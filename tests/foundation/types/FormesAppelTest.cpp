@@ -108,7 +108,7 @@ struct TAppelsMixtes {
 class TProxySansTableAppel : public TProxyServiceInvocable {
     ORV_CLASSE(TProxySansTableAppel, TProxyServiceInvocable)
 public:
-    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&, TPoigneeAppel) override {}
 };
 
 // Each parameter's table entry: mode, frame position and serialiser size.

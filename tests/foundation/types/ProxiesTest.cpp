@@ -473,7 +473,7 @@ TEST(DescriptionsParametres, ServiceDescriptionsSerialiseAndReadBack) {
 
     // A received proxy runs nothing here.
     QByteArray reponse;
-    EXPECT_THROW(lu->Invoquer(3, nullptr, {}, reponse), EResultat);
+    EXPECT_THROW(lu->Invoquer(3, nullptr, {}, reponse, {}), EResultat);
 }
 
 TEST(DescriptionsParametres, ListCountBeyondTheStreamIsAReadErrorNotAnAllocation) {

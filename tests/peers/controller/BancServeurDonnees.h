@@ -47,7 +47,7 @@ public:
         } retrait{EnCours};
         TContexteAppel& contexte = EnCours.back();
         contexte.Base = FBaseOrdres();
-        const TAppelEnCours nomme(contexte.Base, contexte);
+        const TAppelOuvert nomme(contexte.Base, contexte);
         AEtapes(contexte);
     }
     void Invoquer(const TContexteAppel& AOrdre, TOrdreInvocationService& AInvocation,
