@@ -13,7 +13,7 @@
 #include "admin/users/ImportLDAP.h"
 #include "admin/users/ImportUtilisateurs.h"
 #include "bench/IterationsFigures.h"
-#include "exchange/FormatsTexte.h"
+#include "exchange/formats/FormatsTexte.h"
 #include "peers/BancModeleServeur.h"
 #include "support/AnnuaireEssai.h"
 #include "support/ApplicationKitBanc.h"

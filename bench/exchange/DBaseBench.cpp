@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/IterationsFigures.h"
-#include "exchange/DBase.h"
+#include "exchange/files/DBase.h"
 
 namespace orv {
 namespace {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/IterationsFigures.h"
-#include "exchange/ExportUtilitaires.h"
+#include "exchange/planning/ExportUtilitaires.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/PlanningFigures.h"
-#include "exchange/DBase.h"
 #include "exchange/auto/ExportSemravel.h"
+#include "exchange/files/DBase.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTemps.h"

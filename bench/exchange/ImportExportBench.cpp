@@ -6,9 +6,9 @@
 #include <QBuffer>
 
 #include "bench/IterationsFigures.h"
-#include "exchange/ChampsImportExport.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/TexteDelimite.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/text/TexteDelimite.h"
 #include "support/PicMemoire.h"
 
 namespace orv {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/IterationsFigures.h"
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Ressource.h"
 #include "support/BaseServieVide.h"

@@ -6,7 +6,7 @@
 #include <QBuffer>
 
 #include "bench/IterationsFigures.h"
-#include "exchange/SimulationImport.h"
+#include "exchange/import/SimulationImport.h"
 #include "support/PicMemoire.h"
 
 namespace orv {

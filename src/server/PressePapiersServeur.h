@@ -2,7 +2,7 @@
 // application (a headless test of the library) it reads empty and writes nowhere.
 #pragma once
 
-#include "exchange/PressePapiers.h"
+#include "exchange/formats/PressePapiers.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 
 namespace orv {

@@ -10,12 +10,12 @@
 #include <functional>
 
 #include "e2e/GoldensEchanges.h"
-#include "exchange/ChampsImportExport.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/ImportAvecRapport.h"
-#include "exchange/ImportExportDBase.h"
-#include "exchange/SimulationImport.h"
-#include "exchange/ViewsImportExport.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/engine/ViewsImportExport.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/formats/ImportExportDBase.h"
+#include "exchange/import/ImportAvecRapport.h"
+#include "exchange/import/SimulationImport.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Matiere.h"

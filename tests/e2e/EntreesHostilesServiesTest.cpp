@@ -17,7 +17,7 @@
 
 #include "e2e/LancementServeur.h"
 #include "e2e/ParametresImportEssai.h"
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "foundation/runtime/Chemins.h"
 #include "model/interfaces/services/ServicesTables.h"

@@ -11,7 +11,7 @@
 #include <QFile>
 
 #include "e2e/GoldensEchanges.h"
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/runtime/Chemins.h"

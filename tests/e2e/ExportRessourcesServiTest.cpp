@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "e2e/GoldensEchanges.h"
-#include "exchange/ExportUtilitaires.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/ImportExportOV.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/ExportUtilitaires.h"
+#include "exchange/planning/ImportExportOV.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Ressource.h"

@@ -11,9 +11,9 @@
 #include <QFile>
 
 #include "e2e/ImportPourAppelant.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/OptionsFormatOV.h"
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "exchange/tables/ImportExportEleve.h"

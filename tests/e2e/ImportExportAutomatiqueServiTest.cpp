@@ -13,7 +13,7 @@
 
 #include "e2e/LancementServeur.h"
 #include "e2e/ParametresImportEssai.h"
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/runtime/Chemins.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "exchange/FormatsTexte.h"
-#include "exchange/ImportExport.h"
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/engine/ImportExport.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/controller/BancServeurDonnees.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "foundation/runtime/Chemins.h"
 #include "model/schema/BaseXiOV.h"

@@ -10,10 +10,10 @@
 #include <QFile>
 #include <set>
 
-#include "exchange/ChampsOV.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/ImportAvecRapport.h"
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/import/ImportAvecRapport.h"
+#include "exchange/planning/ChampsOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/IServiceFamille.h"

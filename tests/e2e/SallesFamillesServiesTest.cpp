@@ -10,7 +10,7 @@
 #include <QFile>
 
 #include "e2e/ImportPourAppelant.h"
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "exchange/tables/ImportExportFamille.h"

@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "exchange/FormatsTexte.h"
-#include "exchange/OptionsFormatOV.h"
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "exchange/tables/ImportExportParent.h"

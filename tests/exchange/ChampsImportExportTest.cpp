@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "exchange/ChampsImportExport.h"
+#include "exchange/engine/ChampsImportExport.h"
 
 namespace orv {
 namespace {

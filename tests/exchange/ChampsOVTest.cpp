@@ -7,8 +7,8 @@
 #include <functional>
 #include <iostream>
 
-#include "exchange/ChampsOV.h"
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/planning/ChampsOV.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"

@@ -7,10 +7,10 @@
 #include <limits>
 #include <string_view>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/DBase.h"
-#include "exchange/FluxImportExport.h"
-#include "exchange/ImportExportDBase.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/files/DBase.h"
+#include "exchange/files/FluxImportExport.h"
+#include "exchange/formats/ImportExportDBase.h"
 
 namespace orv {
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "exchange/ExportUtilitaires.h"
-#include "exchange/ImportExportOV.h"
+#include "exchange/planning/ExportUtilitaires.h"
+#include "exchange/planning/ImportExportOV.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"

@@ -5,10 +5,10 @@
 #include <QBuffer>
 #include <thread>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/PressePapiers.h"
-#include "exchange/TexteDelimite.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/formats/PressePapiers.h"
+#include "exchange/text/TexteDelimite.h"
 
 namespace orv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "exchange/ImportAvecRapport.h"
+#include "exchange/import/ImportAvecRapport.h"
 
 namespace orv {
 namespace {

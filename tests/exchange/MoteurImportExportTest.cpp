@@ -1,7 +1,7 @@
 // The engine: mapping checks, associations, saved mappings, the import and export runs.
 #include <gtest/gtest.h>
 
-#include "exchange/ChampsImportExport.h"
+#include "exchange/engine/ChampsImportExport.h"
 
 namespace orv {
 namespace {

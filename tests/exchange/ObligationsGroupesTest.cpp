@@ -2,7 +2,7 @@
 // a tuple's dependencies that the simulation makes for each field.
 #include <gtest/gtest.h>
 
-#include "exchange/ChampsImportExport.h"
+#include "exchange/engine/ChampsImportExport.h"
 
 namespace orv {
 namespace {

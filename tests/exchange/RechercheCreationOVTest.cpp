@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/IServiceMatiereCursus.h"
 #include "model/interfaces/services/ServicesRessources.h"

@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/OptionsFormatOV.h"
-#include "exchange/SauvegardeFormat.h"
-#include "exchange/UtilitaireXML.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/engine/SauvegardeFormat.h"
+#include "exchange/planning/OptionsFormatOV.h"
+#include "exchange/text/UtilitaireXML.h"
 #include "support/MessagesSimplesTemoin.h"
 
 namespace orv {

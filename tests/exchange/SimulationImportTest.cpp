@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "exchange/SimulationImport.h"
+#include "exchange/import/SimulationImport.h"
 
 namespace orv {
 namespace {

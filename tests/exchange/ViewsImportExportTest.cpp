@@ -4,9 +4,9 @@
 
 #include <QBuffer>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/StreamReader.h"
-#include "exchange/ViewsImportExport.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/engine/ViewsImportExport.h"
+#include "exchange/text/StreamReader.h"
 
 namespace orv {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "bench/IterationsFigures.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "exchange/tables/ImportExportEleve.h"
 #include "platform/CodePage.h"
 #include "support/BaseServieVide.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/IterationsFigures.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "model/interfaces/services/ServicesRessources.h"

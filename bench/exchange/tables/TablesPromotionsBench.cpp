@@ -8,8 +8,8 @@
 
 #include "bench/IterationsFigures.h"
 #include "bench/exchange/tables/PlanningTables.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "model/planning/RelationsRessource.h"

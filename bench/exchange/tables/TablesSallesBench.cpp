@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "bench/PlanningFigures.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportSalle.h"
 #include "platform/CodePage.h"

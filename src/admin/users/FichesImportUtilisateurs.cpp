@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
-#include "exchange/FormatsTexte.h"
+#include "exchange/formats/FormatsTexte.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
 #include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"

@@ -14,7 +14,7 @@
 #include "admin/frame/ContexteAdministration.h"
 #include "admin/users/ImportLDAP.h"
 #include "admin/users/ImportUtilisateurs.h"
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "exchange/ImportExport.h"
-#include "exchange/SimulationImport.h"
+#include "exchange/engine/ImportExport.h"
+#include "exchange/import/SimulationImport.h"
 #include "foundation/runtime/ResourceString.h"
 #include "platform/Directory.h"
 

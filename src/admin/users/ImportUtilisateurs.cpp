@@ -1,7 +1,7 @@
 #include "admin/users/ImportUtilisateurs.h"
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "foundation/types/MotDePasse.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"

@@ -12,9 +12,9 @@
 #include <map>
 #include <memory>
 
-#include "exchange/ImportAvecRapport.h"
-#include "exchange/SimulationImport.h"
-#include "exchange/ViewsImportExport.h"
+#include "exchange/engine/ViewsImportExport.h"
+#include "exchange/import/ImportAvecRapport.h"
+#include "exchange/import/SimulationImport.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/users/TablesUtilisateurs.h"
 

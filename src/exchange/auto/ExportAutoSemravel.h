@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "exchange/FluxImportExport.h"
 #include "exchange/auto/ExportSemravel.h"
+#include "exchange/files/FluxImportExport.h"
 #include "exchange/print/DefinitionImpression.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/Compresseur.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "exchange/ModeFichiersExport.h"
 #include "exchange/auto/FuseauHoraire.h"
+#include "exchange/files/ModeFichiersExport.h"
 #include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"

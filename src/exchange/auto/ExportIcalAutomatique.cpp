@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "exchange/ModeFichiersExport.h"
-#include "exchange/UtilitaireXML.h"
+#include "exchange/files/ModeFichiersExport.h"
+#include "exchange/text/UtilitaireXML.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
 #include "model/parameters/ParametresTaches.h"

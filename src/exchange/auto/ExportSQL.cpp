@@ -3,8 +3,8 @@
 #include <QHash>
 #include <cerrno>
 
-#include "exchange/FormatsTexte.h"
-#include "exchange/ModeFichiersExport.h"
+#include "exchange/files/ModeFichiersExport.h"
+#include "exchange/formats/FormatsTexte.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "exchange/DBase.h"
-#include "exchange/ModeFichiersExport.h"
 #include "exchange/auto/FractionsSemaines.h"
+#include "exchange/files/DBase.h"
+#include "exchange/files/ModeFichiersExport.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "exchange/FluxImportExport.h"
+#include "exchange/files/FluxImportExport.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Progression.h"
 #include "foundation/runtime/ResourceString.h"

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "exchange/ViewsImportExport.h"
+#include "exchange/engine/ViewsImportExport.h"
 #include "exchange/screens/ImagesCoches.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/BoutonSkin.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "exchange/SimulationImport.h"
-#include "exchange/ViewsImportExport.h"
+#include "exchange/engine/ViewsImportExport.h"
+#include "exchange/import/SimulationImport.h"
 
 namespace orv {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "exchange/SimulationImport.h"
+#include "exchange/import/SimulationImport.h"
 #include "foundation/runtime/ResourceString.h"
 
 ORV_RESOURCESTRING(SelectionChamps_RS_ChampsManquants, u"%d champ(s) manquant(s).");

@@ -2,9 +2,8 @@
 
 #include <QBuffer>
 
-#include "exchange/FormatsTexte.h"
-#include "exchange/ImportExportDBase.h"
-#include "exchange/TexteDelimite.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/formats/ImportExportDBase.h"
 #include "exchange/tables/ImportExportBaseStatutaire.h"
 #include "exchange/tables/ImportExportCalendrier.h"
 #include "exchange/tables/ImportExportCours.h"
@@ -20,6 +19,7 @@
 #include "exchange/tables/ImportExportSalle.h"
 #include "exchange/tables/ImportExportStage.h"
 #include "exchange/tables/ValeursLigneImport.h"
+#include "exchange/text/TexteDelimite.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "model/parameters/ParametresConfiguration.h"

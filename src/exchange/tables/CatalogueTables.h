@@ -15,10 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "exchange/FormatsTexte.h"
-#include "exchange/OptionsFormatOV.h"
-#include "exchange/SimulationImport.h"
-#include "exchange/ViewsImportExport.h"
+#include "exchange/engine/ViewsImportExport.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/import/SimulationImport.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "foundation/settings/FonctionnaliteOV.h"
 #include "model/parameters/ParametresTaches.h"
 

@@ -1,7 +1,7 @@
 #include "exchange/tables/ColonnesTable.h"
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ChampsOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ChampsOV.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/runtime/Exception.h"
 

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/ExportUtilitaires.h"
-#include "exchange/ImportExport.h"
-#include "exchange/ImportExportOV.h"
-#include "exchange/ViewsImportExport.h"
+#include "exchange/engine/ImportExport.h"
+#include "exchange/engine/ViewsImportExport.h"
+#include "exchange/planning/ExportUtilitaires.h"
+#include "exchange/planning/ImportExportOV.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
 

@@ -1,6 +1,6 @@
 // The ExportTiers layout: an outside tool reads the courses export as tab-separated lines
 // without header, one resource and one lesson a line, in eight fixed columns.
-#include "exchange/ExportUtilitaires.h"
+#include "exchange/planning/ExportUtilitaires.h"
 #include "exchange/tables/CatalogueTables.h"
 
 namespace orv {

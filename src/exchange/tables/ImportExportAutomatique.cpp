@@ -7,11 +7,11 @@
 #include <new>
 
 #include "basefiles/SauvegardeNetBaseOV.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/ModeFichiersExport.h"
-#include "exchange/SauvegardeFormat.h"
-#include "exchange/StreamReader.h"
+#include "exchange/engine/SauvegardeFormat.h"
+#include "exchange/files/ModeFichiersExport.h"
+#include "exchange/formats/FormatsTexte.h"
 #include "exchange/tables/CatalogueTables.h"
+#include "exchange/text/StreamReader.h"
 #include "foundation/application/ApplicationKestrany.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/VueModele.h"

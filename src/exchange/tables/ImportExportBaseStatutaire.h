@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ChampsOV.h"
-#include "exchange/ExportUtilitaires.h"
-#include "exchange/ImportExportOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ChampsOV.h"
+#include "exchange/planning/ExportUtilitaires.h"
+#include "exchange/planning/ImportExportOV.h"
 
 namespace orv {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ChampsOV.h"
-#include "exchange/ExportUtilitaires.h"
-#include "exchange/ImportExportOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ChampsOV.h"
+#include "exchange/planning/ExportUtilitaires.h"
+#include "exchange/planning/ImportExportOV.h"
 #include "foundation/types/TypeDomaine.h"
 
 namespace orv {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "exchange/OptionsFormatOV.h"
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/OptionsFormatOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ImportExportCalendrier.h"
 #include "exchange/tables/ValeursLigneImport.h"

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ChampsOV.h"
-#include "exchange/ExportUtilitaires.h"
-#include "exchange/ImportExportOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ChampsOV.h"
+#include "exchange/planning/ExportUtilitaires.h"
+#include "exchange/planning/ImportExportOV.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/IServiceCours.h"
 

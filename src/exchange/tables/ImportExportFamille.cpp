@@ -1,9 +1,9 @@
 #include "exchange/tables/ImportExportFamille.h"
 
-#include "exchange/RechercheCreationOV.h"
-#include "exchange/TexteDelimite.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
+#include "exchange/text/TexteDelimite.h"
 #include "foundation/runtime/Format.h"
 #include "model/schema/BaseXiOV.h"
 #include "platform/Locale.h"

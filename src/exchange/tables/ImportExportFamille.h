@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ExportUtilitaires.h"
-#include "exchange/ImportExportOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ExportUtilitaires.h"
+#include "exchange/planning/ImportExportOV.h"
 #include "model/planning/Famille.h"
 
 namespace orv {

@@ -1,6 +1,6 @@
 #include "exchange/tables/ImportExportGroupe.h"
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "exchange/tables/ValeursLigneImport.h"

@@ -11,11 +11,11 @@
 #include <set>
 #include <vector>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ChampsOV.h"
-#include "exchange/ExportUtilitaires.h"
-#include "exchange/ImportExportOV.h"
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ChampsOV.h"
+#include "exchange/planning/ExportUtilitaires.h"
+#include "exchange/planning/ImportExportOV.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "exchange/tables/ImportPersonne.h"
 
 namespace orv {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "exchange/tables/ValeursLigneImport.h"

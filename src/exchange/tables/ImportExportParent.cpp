@@ -1,6 +1,6 @@
 #include "exchange/tables/ImportExportParent.h"
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/settings/FonctionnaliteOV.h"

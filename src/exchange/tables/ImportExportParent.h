@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ChampsOV.h"
-#include "exchange/ImportExportOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ChampsOV.h"
+#include "exchange/planning/ImportExportOV.h"
 #include "exchange/tables/ImportPersonne.h"
 
 namespace orv {

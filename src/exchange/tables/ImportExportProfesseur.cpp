@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/settings/FonctionnaliteOV.h"

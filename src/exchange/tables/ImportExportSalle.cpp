@@ -1,6 +1,6 @@
 #include "exchange/tables/ImportExportSalle.h"
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "model/interfaces/services/ServicesRessources.h"

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ColonnesTable.h"
 #include "exchange/tables/ValeursLigneImport.h"
 #include "foundation/runtime/DateHeure.h"

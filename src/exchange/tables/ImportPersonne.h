@@ -7,9 +7,9 @@
 #include <QString>
 #include <memory>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ChampsOV.h"
-#include "exchange/ImportExportOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ChampsOV.h"
+#include "exchange/planning/ImportExportOV.h"
 
 namespace orv {
 

@@ -3,9 +3,9 @@
 #include <QBuffer>
 #include <new>
 
-#include "exchange/ChampsOV.h"
-#include "exchange/FormatsTexte.h"
-#include "exchange/ImportExportOV.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/ChampsOV.h"
+#include "exchange/planning/ImportExportOV.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"

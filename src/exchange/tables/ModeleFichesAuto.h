@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresTaches.h"

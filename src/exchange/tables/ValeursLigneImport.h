@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ExportUtilitaires.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ExportUtilitaires.h"
 #include "foundation/settings/FonctionnaliteOV.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"

@@ -8,7 +8,7 @@
 
 #include "admin/users/ImportLDAP.h"
 #include "admin/users/ImportUtilisateurs.h"
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/settings/Proprietes.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"

@@ -6,7 +6,7 @@
 #include <QBuffer>
 
 #include "admin/users/ImportUtilisateurs.h"
-#include "exchange/FormatsTexte.h"
+#include "exchange/formats/FormatsTexte.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "peers/BancModeleServeur.h"

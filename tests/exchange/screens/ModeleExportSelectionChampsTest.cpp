@@ -3,8 +3,8 @@
 // export of twelve lines.
 #include <gtest/gtest.h>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/SimulationImport.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/import/SimulationImport.h"
 #include "exchange/screens/ModeleExportSelectionChamps.h"
 
 namespace orv {

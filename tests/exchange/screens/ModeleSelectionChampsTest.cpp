@@ -11,7 +11,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "exchange/ChampsImportExport.h"
+#include "exchange/engine/ChampsImportExport.h"
 #include "exchange/screens/FicheImportSelectionChamps.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
 #include "support/ModalesEssai.h"

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "exchange/ImportExportDBase.h"
+#include "exchange/formats/ImportExportDBase.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "exchange/tables/TablesEssai.h"

@@ -3,8 +3,8 @@
 // or a field asked as another kind, is the pair's fault and raises.
 #include <gtest/gtest.h>
 
-#include "exchange/ChampsImportExport.h"
-#include "exchange/ChampsOV.h"
+#include "exchange/engine/ChampsImportExport.h"
+#include "exchange/planning/ChampsOV.h"
 #include "exchange/tables/ColonnesTable.h"
 
 namespace orv {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <set>
 
-#include "exchange/SauvegardeFormat.h"
+#include "exchange/engine/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/runtime/DateHeure.h"

@@ -5,8 +5,8 @@
 
 #include <QBuffer>
 
-#include "exchange/FormatsTexte.h"
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/formats/FormatsTexte.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "exchange/tables/ImportExportCalendrier.h"
 #include "exchange/tables/ImportExportCours.h"
 #include "exchange/tables/TablesEssai.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <numeric>
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ImportExportCursus.h"
 #include "exchange/tables/TablesEssai.h"
 #include "model/parameters/ParametresConfiguration.h"

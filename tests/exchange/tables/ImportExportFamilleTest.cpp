@@ -5,8 +5,8 @@
 
 #include <QBuffer>
 
-#include "exchange/OptionsFormatOV.h"
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/OptionsFormatOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ImportExportFamille.h"
 #include "exchange/tables/TablesEssai.h"
 #include "model/planning/Famille.h"

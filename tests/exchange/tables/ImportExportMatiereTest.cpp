@@ -7,7 +7,7 @@
 #include <QBuffer>
 #include <set>
 
-#include "exchange/FormatsTexte.h"
+#include "exchange/formats/FormatsTexte.h"
 #include "exchange/tables/ImportExportMatiere.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "exchange/tables/TablesEssai.h"

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "exchange/tables/TablesEssai.h"
 #include "model/interfaces/services/ServicesRessources.h"

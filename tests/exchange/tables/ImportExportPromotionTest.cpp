@@ -4,7 +4,7 @@
 // generated planning's degree groups exported into an empty copy and back.
 #include <gtest/gtest.h>
 
-#include "exchange/RechercheCreationOV.h"
+#include "exchange/planning/RechercheCreationOV.h"
 #include "exchange/tables/ImportExportPromotion.h"
 #include "exchange/tables/TablesEssai.h"
 #include "model/interfaces/services/ServicesRessources.h"

@@ -5,7 +5,7 @@
 
 #include <QBuffer>
 
-#include "exchange/OptionsFormatOV.h"
+#include "exchange/planning/OptionsFormatOV.h"
 #include "exchange/tables/ImportExportSalle.h"
 #include "exchange/tables/TablesEssai.h"
 #include "model/parameters/ParametresSite.h"
