@@ -132,7 +132,8 @@ private:
 // The call under way (ContexteDuCadre), for the code that runs inside a call it could not
 // be handed: an interface of fixed shape gives it no room (a table's step, a dialog's
 // model, a service method's signature of the wire). Each place that reads it is listed,
-// with its reason, by scripts/check-appel-ambiant.py; everything else is handed its call.
+// with its reason, in scripts/appels-ambiants.txt, which scripts/check-appel-ambiant.py
+// holds; everything else is handed its call.
 // Outside every call, EContexteAppelAbsent (journaled).
 const TContexteAppel& ContexteEnCours();
 // The same, nil outside every call.
