@@ -49,6 +49,12 @@ set(_gtest_if "$<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-else>")
 set(ORV_OPT_TEST ${_gtest_if})
 set(ORV_OPT_BENCH ${_gtest_if})
 set(ORV_OPT_KITLIBRARY "")
+# CIOptimised optimises the libraries only (CMakeLists.txt says why). The programs, peers and
+# test helpers reuse the libraries' precompiled header, so they are compiled as the libraries.
+if(CMAKE_BUILD_TYPE STREQUAL "CIOptimised")
+  set(ORV_OPT_LIBRARY -O2)
+  set(ORV_OPT_KITLIBRARY -O2)
+endif()
 set(ORV_OPT_KITTEST ${_gtest_if})
 # In the sanitized build libFuzzer's coverage hooks serve the fuzz targets, which link
 # libraries only: the tests' and benchmarks' own code goes without them, a fifth less of
