@@ -51,9 +51,12 @@ set(ORV_OPT_BENCH ${_gtest_if})
 set(ORV_OPT_KITLIBRARY "")
 # CIOptimised optimises the libraries only (CMakeLists.txt says why). The programs, peers and
 # test helpers reuse the libraries' precompiled header, so they are compiled as the libraries.
+# Without identical code folding: GCC 12 at -O2 folds TEnsemble's members of two sizes into
+# one and then reports the small set's bytes read with the large one's bounds
+# (-Warray-bounds), on code that checks them; the folding only shrinks the binary.
 if(CMAKE_BUILD_TYPE STREQUAL "CIOptimised")
-  set(ORV_OPT_LIBRARY -O2)
-  set(ORV_OPT_KITLIBRARY -O2)
+  set(ORV_OPT_LIBRARY -O2 -fno-ipa-icf)
+  set(ORV_OPT_KITLIBRARY -O2 -fno-ipa-icf)
 endif()
 set(ORV_OPT_KITTEST ${_gtest_if})
 # In the sanitized build libFuzzer's coverage hooks serve the fuzz targets, which link
