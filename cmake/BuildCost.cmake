@@ -60,6 +60,9 @@ set(ORV_OPTIMISATION_BIBLIOTHEQUES -O1 CACHE STRING "Optimisation of the librari
 if(CMAKE_BUILD_TYPE STREQUAL "CIOptimised")
   set(ORV_OPT_LIBRARY ${ORV_OPTIMISATION_BIBLIOTHEQUES} -fno-ipa-icf)
   set(ORV_OPT_KITLIBRARY ${ORV_OPTIMISATION_BIBLIOTHEQUES} -fno-ipa-icf)
+  # The optimised libraries compile the observation of reads out (foundation/runtime/
+  # AccesLecture.h): the tests, unoptimised, must not expect it.
+  target_compile_definitions(orv_options INTERFACE ORV_ACCES_NON_OBSERVES)
 endif()
 set(ORV_OPT_KITTEST ${_gtest_if})
 # In the sanitized build libFuzzer's coverage hooks serve the fuzz targets, which link

@@ -7,9 +7,9 @@
 #   scripts/test-release.sh        the Release build (-O3 everywhere, the benchmarks' flags),
 #                                  then every test there, each GoogleTest suite a CTest entry
 #   scripts/test-release.sh --ci   CI's step (.ci/run): the libraries of src/ alone, in the
-#                                  CIOptimised build type, compiled and not tested; the
-#                                  Release run costs CI's two cores an hour (README, "Build
-#                                  cost")
+#                                  CIOptimised build type, compiled and not tested: about
+#                                  20 minutes on 2 cores, where the Release run takes some
+#                                  45 for its build alone (README, "Build cost")
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 ci=""
