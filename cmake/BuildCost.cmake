@@ -49,6 +49,21 @@ set(_gtest_if "$<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-else>")
 set(ORV_OPT_TEST ${_gtest_if})
 set(ORV_OPT_BENCH ${_gtest_if})
 set(ORV_OPT_KITLIBRARY "")
+# CIOptimised optimises the libraries only (CMakeLists.txt says why). The programs, peers and
+# test helpers reuse the libraries' precompiled header, so they are compiled as the libraries.
+# -O1 runs GCC's analysis of a value read before it is set, a member of a local object
+# included, for two thirds of -O2's CPU on a model batch (-Og, cheaper, leaves the members
+# out: it does not split objects into scalars). Without identical code folding: GCC 12 at
+# -O2 folds TEnsemble's members of two sizes into one and then reports the small set's bytes
+# read with the large one's bounds (-Warray-bounds), on code that checks them.
+set(ORV_OPTIMISATION_BIBLIOTHEQUES -O1 CACHE STRING "Optimisation of the libraries in the CIOptimised build type")
+if(CMAKE_BUILD_TYPE STREQUAL "CIOptimised")
+  set(ORV_OPT_LIBRARY ${ORV_OPTIMISATION_BIBLIOTHEQUES} -fno-ipa-icf)
+  set(ORV_OPT_KITLIBRARY ${ORV_OPTIMISATION_BIBLIOTHEQUES} -fno-ipa-icf)
+  # The optimised libraries compile the observation of reads out (foundation/runtime/
+  # AccesLecture.h): the tests, unoptimised, must not expect it.
+  target_compile_definitions(orv_options INTERFACE ORV_ACCES_NON_OBSERVES)
+endif()
 set(ORV_OPT_KITTEST ${_gtest_if})
 # In the sanitized build libFuzzer's coverage hooks serve the fuzz targets, which link
 # libraries only: the tests' and benchmarks' own code goes without them, a fifth less of

@@ -1,16 +1,36 @@
 #!/usr/bin/env bash
-# Builds the tree again with GCC, optimised (the Release build the benchmarks' figures come
-# from), its warnings errors, and runs every test there, each GoogleTest suite a CTest entry.
-# The test command's build is clang's, unoptimised and sanitized: a value read before it is
-# set, or operands whose order of evaluation differs between the two compilers, pass there
-# and fail here.
+# Builds the tree again with GCC, optimised, its warnings errors. The test command's build is
+# clang's, unoptimised and sanitized: a value read before it is set shows only in an
+# optimised GCC build, and operands whose order of evaluation differs between the two
+# compilers only in a GCC build.
+#
+#   scripts/test-release.sh        the Release build (-O3 everywhere, the benchmarks' flags),
+#                                  then every test there, each GoogleTest suite a CTest entry
+#   scripts/test-release.sh --ci   CI's step (.ci/run): the libraries of src/ alone, in the
+#                                  CIOptimised build type, compiled and not tested: about
+#                                  20 minutes on 2 cores, where the Release run takes some
+#                                  45 for its build alone (README, "Build cost")
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+ci=""
+if [ "${1:-}" = --ci ]; then
+  ci=1
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--ci]" >&2
+  exit 2
+fi
+"$root/scripts/install-deps.sh"
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+if [ -n "$ci" ]; then
+  build="${RELEASE_BUILD_DIR:-$root/build-optimised}"
+  BUILD_TYPE=CIOptimised BUILD_DIR="$build" "$root/scripts/configure.sh" -DORV_WERROR=ON -DORV_BENCHMARKS=OFF
+  cmake -DORV_WERROR=ON -DORV_BENCHMARKS=OFF "$build" >/dev/null
+  cmake --build "$build" --target orv_bibliotheques
+  exit 0
+fi
 # A folder of its own, without the benchmarks (the test command's build compiles them, and
 # build-release/ keeps them for their figures).
 build="${RELEASE_BUILD_DIR:-$root/build-release-tests}"
-"$root/scripts/install-deps.sh"
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 BUILD_TYPE=Release BUILD_DIR="$build" "$root/scripts/configure.sh" -DORV_WERROR=ON -DORV_BENCHMARKS=OFF
 # A folder configured before keeps its settings but these.
 cmake -DORV_WERROR=ON -DORV_BENCHMARKS=OFF "$build" >/dev/null

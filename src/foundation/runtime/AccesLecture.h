@@ -6,12 +6,14 @@
 // it did not declare is signalled at once: by default the process stops with the datum's
 // and the content's addresses. Test builds are unoptimised (the CI build type, the
 // sanitizers' folders); optimised builds (Release, for figures and shipping) compile the
-// observation out.
+// observation out. A build whose libraries alone are optimised (CIOptimised) says so with
+// ORV_ACCES_NON_OBSERVES, so that its unoptimised tests do not expect what its libraries
+// left out.
 #pragma once
 
 #include <vector>
 
-#if !defined(__OPTIMIZE__)
+#if !defined(__OPTIMIZE__) && !defined(ORV_ACCES_NON_OBSERVES)
 #define ORV_ACCES_OBSERVES 1
 #endif
 

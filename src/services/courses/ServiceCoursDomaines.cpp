@@ -5,7 +5,7 @@
 // resource takes part in courses, a group with its components, a room group room by room.
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -134,10 +134,12 @@ bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypePara
     const int32_t placeAvant = c.Place;
     TypeDomaine reste = p.RemplacementPeriode ? TypeDomaine() : c.DomaineCours;
 
-    std::optional<TSuspensionCompactageCours> suspension;
+    // Through a pointer rather than a std::optional: GCC at -O1 takes the reference an optional
+    // suspension holds for read unset on the way out, which CI's optimised step refuses.
+    std::unique_ptr<TSuspensionCompactageCours> suspension;
     uint32_t courant = ANumeroCours;
     if (lever) {
-        suspension.emplace(*BaseOV());
+        suspension = std::make_unique<TSuspensionCompactageCours>(*BaseOV());
         TypeResultatPose pose;
         const uint32_t x = PoserCours(Appel(), *BaseOV(), ANumeroCours, APoser, uint32_t(placeIndefinie),
                                       pose, true, false, c.DomainePotentiel, false, c.DomainePotentiel);
