@@ -64,6 +64,8 @@ struct TBancPointNet {
 void BM_PointNet_TraiterSaisie(benchmark::State& state) {
     TBancPointNet banc;
     const QString xml = banc.Entree(100 * 1024);
+    // The web front end's call, which its link runs as the supervisor.
+    const test::TAppelEssai appel(banc.Base.get(), AppelantServeur());
     for (auto _ : state) benchmark::DoNotOptimize(banc.Garde->TraiterSaisiesNet(xml, nullptr));
     state.SetBytesProcessed(int64_t(state.iterations()) * xml.toUtf8().size());
 }
