@@ -9,7 +9,9 @@
 #include "foundation/settings/OptionsCommunProduits.h"
 #include "persistance/Verification.h"
 #include "server/MenuKestrany.h"
+#ifdef ORV_BANC_ESSAIS_INTEGRE
 #include "server/banc/RandomMot.h"
+#endif
 #include "support/MessagesSimplesTemoin.h"
 
 using namespace orv;
@@ -102,6 +104,8 @@ TEST(MenuKestrany, TheDeveloperMenusExceptionIsAnOrdinaryException) {
     }
 }
 
+// The test bench's word generator, built with the bench only.
+#ifdef ORV_BANC_ESSAIS_INTEGRE
 TEST(RandomMot, TheWeightsAreTheTablesAndWordsKeepTheirBounds) {
     int32_t voyelles = 0, tous = 0;
     for (int32_t i = 0; i < TRandomMot::NombreLems; ++i) {
@@ -128,5 +132,6 @@ TEST(RandomMot, TheWeightsAreTheTablesAndWordsKeepTheirBounds) {
     // Bounds that leave no length end all the same, below the maximum.
     EXPECT_LE(TRandomMot::GetMot(generateur, 5, 8).size(), 4);
 }
+#endif
 
 }  // namespace
