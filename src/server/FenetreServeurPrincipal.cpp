@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -289,6 +290,14 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     FDifferee->setSingleShot(true);
     FDifferee->setInterval(500);
     connect(FDifferee, &QTimer::timeout, this, [this] { ActualiserAffichage(true); });
+    FAffichageApresBoucle = new QTimer(this);
+    FAffichageApresBoucle->setSingleShot(true);
+    FAffichageApresBoucle->setInterval(cDelaiAffichageApresBoucle);
+    connect(FAffichageApresBoucle, &QTimer::timeout, this, [this] {
+        if (!FAffichageDiffere) return;
+        const TAffichageDiffere d = *FAffichageDiffere;
+        AfficherOnglet(d.Onglet, d.Affichage, d.Forcer);  // still in a loop: waits again
+    });
     setWindowTitle(FCommandes.Affichage().Legende);
     ActualiserAffichage(true);
     // The window keeps the focus itself until a person moves it: activated again after a
@@ -551,6 +560,15 @@ void TFormServeurPrincipalNouveau::AfficherOnglet(const QString& AOnglet, const 
         return;
     TOnglet* onglet = onglets->GetItemFromID(AOnglet);
     if (!onglet || FEnAffichage) return;
+    // A dialog's loop runs (a screen's command waiting on its file chooser or its form, say):
+    // the screen being replaced may be under it on the stack, and deleting it would pull the
+    // command's own objects from under it. The newest request is shown once the loop is over.
+    if (FFicheCourante && QThread::currentThread()->loopLevel() > 0) {
+        FAffichageDiffere = TAffichageDiffere{AOnglet, AAffichage, AForcer};
+        if (!FAffichageApresBoucle->isActive()) FAffichageApresBoucle->start();
+        return;
+    }
+    FAffichageDiffere.reset();
     FEnAffichage = true;
     TAffichage* affichage = onglet->Affichages()->GetItemFromID(AAffichage);
     onglets->SetObjetAffichageCourant(onglet);

@@ -108,6 +108,15 @@ private:
     TCommandesServeurPrincipal& FCommandes;
     QVBoxLayout* FDisposition;
     QTimer* FDifferee;
+    // A screen asked for while a dialog's loop runs, shown once no loop runs: checked again
+    // every cDelaiAffichageApresBoucle ms, short enough that a person sees no lag.
+    struct TAffichageDiffere {
+        QString Onglet, Affichage;
+        bool Forcer;
+    };
+    static constexpr int cDelaiAffichageApresBoucle = 100;
+    std::optional<TAffichageDiffere> FAffichageDiffere;
+    QTimer* FAffichageApresBoucle;
     bool FEnActualisation = false;
     bool FEnAffichage = false;  // a screen is being shown: the strip's activation waits
     bool FFermetureAcceptee = false;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "server/FicheParametresServeur.h"
 #include "server/VueModeleFenetre.h"
 #include "support/BoucleEvenements.h"
+#include "support/ModalesEssai.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
@@ -200,6 +202,39 @@ TEST(FenetreServeurPrincipal, TheConnectionTabIsFrozenWhileConnectedAndTheSecuri
         t.Fenetre->AfficherOnglet(u"PRM_SECR"_qs, affichage, true);
         EXPECT_TRUE(t.Traces.last().endsWith(QString::fromLatin1(ecran))) << t.Traces.last().toStdString();
     }
+}
+
+// A screen whose command waits in a dialog stays while the dialog's loop runs: the window
+// asked to show the display anew (as when the service's state changes) does it once the
+// dialog is closed, not from under the command.
+TEST(FenetreServeurPrincipal, AScreenWaitingOnADialogIsReplacedOnlyOnceTheDialogIsClosed) {
+    TBancFenetre t;
+    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    t.Fenetre->AfficherOnglet(u"PRM_SECR"_qs, u"LISTE"_qs, true);
+    const auto ecran = [&]() -> QWidget* {
+        for (QWidget* w : t.Fenetre->SkinPanelArrondi->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->objectName() == u"FicheParametreSecuriteClientServeur"_qs) return w;
+        return nullptr;
+    };
+    QPointer<QWidget> avant = ecran();
+    ASSERT_FALSE(avant.isNull());
+    bool gardePendantLeDialogue = false;
+    {
+        ActionSurModale reponse([&](QWidget* ADialogue) {
+            const qsizetype traces = t.Traces.size();
+            t.Fenetre->AfficherOnglet(u"PRM_SECR"_qs, u"LISTE"_qs, true);
+            gardePendantLeDialogue = !avant.isNull() && avant->isVisible() && t.Traces.size() == traces;
+            static_cast<QDialog*>(ADialogue)->reject();
+        });
+        QDialog dialogue(t.Fenetre.get());
+        dialogue.setWindowTitle(u"Commande de l'écran"_qs);
+        dialogue.exec();
+    }
+    EXPECT_TRUE(gardePendantLeDialogue);
+    ASSERT_TRUE(AttendreQue([&] { return avant.isNull(); }));
+    EXPECT_NE(ecran(), nullptr);
+    EXPECT_TRUE(t.Traces.last().endsWith(u"FicheParametreSecuriteClientServeur"_qs))
+        << t.Traces.last().toStdString();
 }
 
 // "Ouvrir un planning" on a planning bound to another computer: the window's view asks in the

@@ -409,8 +409,8 @@ void TKXbsSkinButton::mousePressEvent(QMouseEvent* e) {
     if (!FDown) {
         FHot = true;
         SetDown(true);
-        if (FGroupIndex != 0) DeclencherClic();
         FPresseDansGroupe = false;
+        if (FGroupIndex != 0) DeclencherClic();
     } else if (FGroupIndex != 0) {
         FPresseDansGroupe = true;
     }
@@ -420,14 +420,12 @@ void TKXbsSkinButton::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !FSourisEnfoncee) return QWidget::mouseReleaseEvent(e);
     FSourisEnfoncee = false;
     const bool dedans = rect().contains(e->position().toPoint());
-    if (FGroupIndex == 0) {
-        SetDown(false);
-        if (dedans) DeclencherClic();
-    } else if (FDown && FAllowAllUp && FPresseDansGroupe) {
-        SetDown(false);
-        if (dedans) DeclencherClic();
-    }
+    const bool clic = FGroupIndex == 0 || (FDown && FAllowAllUp && FPresseDansGroupe);
     FPresseDansGroupe = false;
+    if (!clic) return;
+    SetDown(false);
+    // Last: the click's handler may close the form and delete the button with it.
+    if (dedans) DeclencherClic();
 }
 
 void TKXbsSkinButton::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include "ui/kit/controls/BoutonSkin.h"
@@ -150,6 +151,28 @@ TEST(BoutonSkin, GroupesDeBascule) {
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_EQ(b->Down(), !tousLeves) << tousLeves;
     }
+}
+
+// A click whose handler deletes the button (its form closed and freed) leaves the release
+// handling nothing to touch: with and without a toggle group, from the mouse and the keyboard.
+TEST(BoutonSkin, UnClicQuiDetruitLeBoutonNeLeTouchePlusEnsuite) {
+    for (const int groupe : {0, 3})
+        for (const bool clavier : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "groupe " << groupe << (clavier ? ", clavier" : ", souris"));
+            QWidget parent;
+            QPointer<TKXbsSkinButton> b = new TKXbsSkinButton(&parent);
+            b->SetGroupIndex(groupe);
+            if (clavier) b->SetCanFocused(true);
+            parent.show();
+            b->OnClick = [&] { delete b.data(); };
+            if (clavier)
+                QTest::keyClick(b.data(), Qt::Key_Space);
+            else if (groupe != 0)
+                QTest::mousePress(b.data(), Qt::LeftButton);  // in a group the press clicks
+            else
+                QTest::mouseClick(b.data(), Qt::LeftButton);
+            EXPECT_TRUE(b.isNull());
+        }
 }
 
 TEST(BoutonSkin, RenduDuGlyphe) {
