@@ -10,8 +10,8 @@
 #include <QString>
 #include <memory>
 
-#include "messaging/FicheSkinneeBrowser.h"
 #include "messaging/InfosDynamiques.h"
+#include "messaging/forms/FicheSkinneeBrowser.h"
 #include "ui/kit/skin/Menus.h"
 
 namespace orv {

@@ -12,9 +12,9 @@
 #include "foundation/settings/DocumentXml.h"
 #include "foundation/settings/FormateurXml.h"
 #include "foundation/settings/RegistreParametres.h"
-#include "messaging/FicheSkinMAJAuto.h"
 #include "messaging/InfosDynamiques.h"
 #include "messaging/ServicesWeb.h"
+#include "messaging/forms/FicheSkinMAJAuto.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
