@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "foundation/runtime/Extensions.h"
@@ -17,6 +18,7 @@
 #include "messaging/forms/FicheSkinMAJAuto.h"
 #include "platform/Shell.h"
 #include "support/BoucleEvenements.h"
+#include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/ControlesPack.h"

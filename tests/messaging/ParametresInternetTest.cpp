@@ -6,7 +6,9 @@
 #include <QSet>
 #include <QTest>
 
-#include "messaging/ParametresInternet.h"
+#include "foundation/application/VueModele.h"
+#include "messaging/forms/FicheParametresInternet.h"
+#include "platform/Registry.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/BoutonSkin.h"
