@@ -198,6 +198,29 @@ TEST_F(GestionInfosDynamiquesTest, MenusAreBuiltOncePerKindAndAgainAfterAUserCha
     EXPECT_EQ(libelles(), (QStringList{u"Avant"_s, u"Voir les informations... (off)"_s, u"Aide"_s}));
 }
 
+// Without the window layer (service mode) the manager has no window and no menu: nothing
+// is shown, and the priority messages stay unseen for the run that can show them.
+TEST_F(GestionInfosDynamiquesTest, WithoutTheWindowLayerNothingIsShownNorMarkedSeen) {
+    Remplir();
+    ASSERT_EQ(VueInfosDynamiques(), nullptr);
+    const Ref<TGestionInfosDynamiques> gestion(Creer<TGestionInfosDynamiques>());
+    gestion->SetStatut(1);
+    gestion->NotificationUtilisateurChange(Cible(CID_Administrateur), Login(u"jean"_s));
+    gestion->AfficherInformations({1, 2, 3}, true);
+    TypeEnsemblePriorites priorites{1, 2, 3};
+    EXPECT_TRUE(gestion->Etat().IlYaDesMessagesAAfficher(priorites));
+    EXPECT_EQ(priorites, (TypeEnsemblePriorites{1, 2, 3}));
+    TMenuItem menu;
+    TMenuItem* ancre = menu.Ajouter(u"Aide"_s);
+    gestion->ConstruireMenus(ancre, false, false);
+    EXPECT_EQ(menu.Nombre(), 1);
+
+    // Once the window layer is there, the same manager builds its items.
+    VuesFenetre vues;
+    gestion->ConstruireMenus(ancre, false, false);
+    EXPECT_EQ(menu.Nombre(), 3) << "the news item and the site's";
+}
+
 TEST(FicheSkinneeBrowser, ShowsTheFeedHtmlWithTheSkinScrollBarColours) {
     TJeuxCouleurs jeu;
     jeu.CouleurFoncee = 0x00332211;  // 0x00BBGGRR
