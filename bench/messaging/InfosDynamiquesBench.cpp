@@ -12,6 +12,7 @@
 #include "foundation/application/ClientHttp.h"
 #include "foundation/settings/DocumentXml.h"
 #include "messaging/GestionInfosDynamiques.h"
+#include "messaging/forms/MenusInfosDynamiques.h"
 #include "support/PairsTls.h"
 
 using namespace Qt::StringLiterals;
@@ -118,7 +119,7 @@ void BM_InfosDynamiquesCacheMenus(benchmark::State& state) {
     TMenuItem menu;
     for (auto _ : state) {
         if (!TInfosDynamiques::MettreAJourCache(reponse)) return state.SkipWithError("cache not written");
-        TAffichageInfosDynamiques::ConstruireMenusStd(
+        TMenusInfosDynamiques::ConstruireMenusStd(
             Cible(CID_Professeur), &menu, [] {}, -1);
         benchmark::DoNotOptimize(menu.Nombre());
     }

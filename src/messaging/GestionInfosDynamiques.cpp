@@ -6,7 +6,6 @@
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/RegistreParametres.h"
-#include "platform/Shell.h"
 
 namespace orv {
 
@@ -15,6 +14,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString cSeparateurLogins = u"\r\n"_s;
+
+IVueInfosDynamiques* g_vue = nullptr;  // the window layer's, when it installed one
 
 QString LoginsVus(const QByteArray& ACrypte) {
     return ACrypte.isEmpty() ? QString()
@@ -28,6 +29,14 @@ QString LoginClair(const QString& ACle) {
 }
 
 }  // namespace
+
+void InstallerVueInfosDynamiques(IVueInfosDynamiques* AVue) {
+    g_vue = AVue;
+}
+
+IVueInfosDynamiques* VueInfosDynamiques() {
+    return g_vue;
+}
 
 // ---- State ---------------------------------------------------------------------------
 
@@ -114,7 +123,7 @@ void TGestionInfosDynamiques::LancerRecuperation(const TypeDemandeInfosDynamique
 }
 
 std::unique_ptr<IHTMLAffichable> TGestionInfosDynamiques::CreerFiche() {
-    return std::make_unique<TFicheSkinneeBrowser>();
+    return g_vue ? g_vue->CreerFiche() : nullptr;
 }
 
 void TGestionInfosDynamiques::AfficherInformations(const std::vector<int32_t>& APriorites,
@@ -125,11 +134,14 @@ void TGestionInfosDynamiques::AfficherInformations(const std::vector<int32_t>& A
         std::unique_ptr<IHTMLAffichable> fiche;
         if (priorites.empty()) {
             fiche = CreerFiche();
+            if (!fiche) return;  // no window layer: nobody to show it to
             FFiche = fiche.get();
             TAffichageInfosDynamiques::AfficheNewsStd(FEtat->FCibles, *fiche, priorites, QString(),
                                                       AForceAffichage);
         } else if (FEtat->IlYaDesMessagesAAfficher(priorites)) {
             fiche = CreerFiche();
+            // Nobody can see them: they are not marked seen.
+            if (!fiche) return;
             FFiche = fiche.get();
             TAffichageInfosDynamiques::AfficheNewsStd(FEtat->FCibles, *fiche, priorites,
                                                       FEtat->FLoginUserConnecte, AForceAffichage);
@@ -142,22 +154,18 @@ void TGestionInfosDynamiques::AfficherInformations(const std::vector<int32_t>& A
 }
 
 void TGestionInfosDynamiques::ConstruireMenus(TMenuItem* AMenuAncre, bool ABaseChargee, bool ADetruire) {
-    TMenuItem* menu = AMenuAncre ? AMenuAncre->Parent : nullptr;
-    if (!menu) return;
+    // No menu without the window layer.
+    if (!g_vue || !AMenuAncre) return;
     bool& fait = ABaseChargee ? FEtat->FMenusBaseChargee : FEtat->FMenusBaseNonChargee;
     if (ADetruire) {
-        TAffichageInfosDynamiques::DetruireMenusDyn(menu);
-        fait = false;
+        if (g_vue->DetruireMenus(AMenuAncre)) fait = false;
         return;
     }
     if (FStatut == 0 || !FEtat->InformationsDisponibles() || fait) return;
-    int position = -1;
-    for (size_t i = 0; i < menu->Items.size(); ++i)
-        if (menu->Items[i].get() == AMenuAncre) position = int(i);
     Ref<IGestionInfosDynamiques> garde(this);
-    TAffichageInfosDynamiques::ConstruireMenusStd(
-        FEtat->FCibles, menu, [garde] { garde->AfficherInformations({}, true); }, position);
-    fait = true;
+    if (g_vue->ConstruireMenus(AMenuAncre, FEtat->FCibles,
+                               [garde] { garde->AfficherInformations({}, true); }))
+        fait = true;
 }
 
 void TGestionInfosDynamiques::NotificationUtilisateurChange(TypeEnsCibleInfosDyn ATypeUsers,
@@ -200,77 +208,6 @@ void TAffichageInfosDynamiques::AfficheNewsStd(TypeEnsCibleInfosDyn ACibles, IHT
         AjouterUtilisateurMessagesLus(cache.get(), nouveau);
     }
     TInfosDynamiques::SauverCache(cache.get());
-}
-
-int TAffichageInfosDynamiques::DetruireMenusDyn(TMenuItem* AMenuPere) {
-    auto& items = AMenuPere->Items;
-    const auto fin = std::remove_if(items.begin(), items.end(), [](const std::unique_ptr<TMenuItem>& AItem) {
-        return dynamic_cast<const TMenuItemDynamique*>(AItem.get()) != nullptr;
-    });
-    const int n = int(items.end() - fin);
-    items.erase(fin, items.end());
-    return n;
-}
-
-namespace {
-// Inserts at APosition, which moves on by one; -1 (or past the end) appends.
-template <class T>
-T* Inserer(TMenuItem* AMenu, std::unique_ptr<T> AItem, const QString& ACaption, int& APosition) {
-    T* item = AItem.get();
-    item->Caption = ACaption;
-    item->Parent = AMenu;
-    auto& items = AMenu->Items;
-    if (APosition < 0 || APosition >= int(items.size())) {
-        items.push_back(std::move(AItem));
-    } else {
-        items.insert(items.begin() + APosition, std::move(AItem));
-    }
-    if (APosition >= 0) ++APosition;
-    return item;
-}
-}  // namespace
-
-void TAffichageInfosDynamiques::AjouterMenuDynamique(const TMenusRSS& AMenus, TMenuItem* AMenuPere,
-                                                     TypeEnsCibleInfosDyn ACibles, int APosition) {
-    for (const auto& m : AMenus.Elements()) {
-        if ((m->Cibles() & (ACibles | Cible(CID_Tous))) == 0) continue;
-        if (!m->Menus()) {
-            auto* item = Inserer(AMenuPere, std::make_unique<TMenuItemDynamiqueURL>(m->URL()), m->Caption(),
-                                 APosition);
-            item->OnClick = [url = m->URL()] { OuvrirURLMenu(url); };
-        } else if (m->Menus()->CompterMenusPourCible(ACibles) > 0) {
-            auto* item = Inserer(AMenuPere, std::make_unique<TMenuItemDynamiqueURL>(QString()), m->Caption(),
-                                 APosition);
-            AjouterMenuDynamique(*m->Menus(), item, ACibles, -1);
-        }
-    }
-}
-
-void TAffichageInfosDynamiques::ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles, TMenuItem* AMenuPere,
-                                                   std::function<void()> AOnClickNews, int APosition) {
-    try {
-        const int n = DetruireMenusDyn(AMenuPere);
-        TInfosDynamiques infos;
-        xmlDocPtr cache = TInfosDynamiques::CacheLu();
-        if (!cache) return;
-        infos.ChargerDepuisXML(cache, TInfosDynamiques::PartieMenus | TInfosDynamiques::PartieMessages);
-        int position = APosition < 0 ? -1 : std::max(0, APosition - n);
-        auto* news = Inserer(AMenuPere, std::make_unique<TMenuItemDynamique>(),
-                             LoadResString(InfosDyn_RS_VoirInformations), position);
-        news->OnClick = std::move(AOnClickNews);
-        news->Enabled = infos.Messages().CompterMessagesPourCible(ACibles) >= 1;
-        if (infos.Menus().CompterMenusPourCible(ACibles) > 0)
-            AjouterMenuDynamique(infos.Menus(), AMenuPere, ACibles, position);
-    } catch (const Exception&) {
-        // A cache that fails to read adds no item: the menus never report.
-    }
-}
-
-bool TAffichageInfosDynamiques::OuvrirURLMenu(const QString& AURL) {
-    const QString u = AURL.trimmed();
-    if (!u.startsWith(u"http://", Qt::CaseInsensitive) && !u.startsWith(u"https://", Qt::CaseInsensitive))
-        return false;
-    return platform::Shell::Open(u);
 }
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 // The information feed's manager, registered for the whole program under
 // IID_GestionInfosDynamiques: it keeps the feed's status, starts the download (one at a
 // time), shows the cached news in the news window and adds the feed's entries to a menu.
+// The window and the menu items are the window layer's (messaging/forms), reached through
+// the IVueInfosDynamiques it installs; without one (service mode) nothing is shown.
 // Priority 1 and 3 messages pop up once per run, priority 2 once per user and run;
 // messages a user marked read are not shown to that user again, except by the menu
 // command, which shows everything for the audience. Everything runs on the main thread.
@@ -8,27 +10,45 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
-#include "messaging/FicheSkinneeBrowser.h"
 #include "messaging/InfosDynamiques.h"
-#include "ui/kit/skin/Menus.h"
 
 namespace orv {
 
 ORV_RESOURCESTRING(InfosDyn_RS_VoirInformations, u"Voir les informations...");
 ORV_RESOURCESTRING(InfosDyn_RS_QuestionUrlTest, u"Voulez-vous récupérer les informations dynamiques sur ");
 
-// A menu item the feed added; the URL items carry the address they open.
-class TMenuItemDynamique : public TMenuItem {};
-class TMenuItemDynamiqueURL : public TMenuItemDynamique {
+// What the manager needs of a news window (tests put a recording one in its place).
+class IHTMLAffichable {
 public:
-    explicit TMenuItemDynamiqueURL(const QString& AURL) : FURL(AURL) {}
-    const QString& URL() const { return FURL; }
-
-private:
-    QString FURL;
+    virtual ~IHTMLAffichable() = default;
+    virtual int AfficherModal() = 0;
+    virtual void ChargerContenuHTML(const QString& APage) = 0;
+    // A CSS rule colouring the scroll bars after the window's skin; empty without skin.
+    virtual QString StyleBarresDefilement() = 0;
+    virtual void SetCaseMessagesLusVisible(bool AVisible) = 0;
+    virtual bool CaseMessagesLusCochee() = 0;
 };
+
+// The feed's window and menu items, which the window layer installs once at start-up.
+class IVueInfosDynamiques {
+public:
+    virtual ~IVueInfosDynamiques() = default;
+    // A news window, shown modally by the manager.
+    virtual std::unique_ptr<IHTMLAffichable> CreerFiche() = 0;
+    // Rebuilds the feed's items beside AAncre in its menu, "Voir les informations..." running
+    // AOnClickNews; false when AAncre is in no menu.
+    virtual bool ConstruireMenus(TMenuItem* AAncre, TypeEnsCibleInfosDyn ACibles,
+                                 std::function<void()> AOnClickNews) = 0;
+    // Removes the feed's items from AAncre's menu; false when AAncre is in no menu.
+    virtual bool DetruireMenus(TMenuItem* AAncre) = 0;
+};
+
+// Installs the view (nil: none, as in service mode); the caller keeps it alive meanwhile.
+void InstallerVueInfosDynamiques(IVueInfosDynamiques* AVue);
+IVueInfosDynamiques* VueInfosDynamiques();
 
 class TEtatInfosDynamiques {
 public:
@@ -70,7 +90,7 @@ public:
     std::function<void()> OnRecuperationTerminee;
 
 protected:
-    // The news window; the skinned one here.
+    // The news window: the installed view's; nil without one, and the news stays unread.
     virtual std::unique_ptr<IHTMLAffichable> CreerFiche();
 
 private:
@@ -79,23 +99,13 @@ private:
     IHTMLAffichable* FFiche = nullptr;  // the news window being shown
 };
 
-// The display side, each reading the cache file once per call; they never raise.
+// The display side; it reads the cache file once per call.
 class TAffichageInfosDynamiques {
 public:
     TAffichageInfosDynamiques() = delete;
     static void AfficheNewsStd(TypeEnsCibleInfosDyn ACibles, IHTMLAffichable& AHTMLAffichable,
                                const TypeEnsemblePriorites& APriorites, const QString& ALogin,
                                bool AForceAffichage);
-    // Rebuilds the feed's items in AMenuPere at APosition: "Voir les informations..."
-    // (disabled without a message for the audience) then the feed's entries.
-    static void ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles, TMenuItem* AMenuPere,
-                                   std::function<void()> AOnClickNews, int APosition);
-    // Removes the feed's items; answers how many went.
-    static int DetruireMenusDyn(TMenuItem* AMenuPere);
-    static void AjouterMenuDynamique(const TMenusRSS& AMenus, TMenuItem* AMenuPere,
-                                     TypeEnsCibleInfosDyn ACibles, int APosition);
-    // Opens an http or https address with the desktop; any other is refused (false).
-    static bool OuvrirURLMenu(const QString& AURL);
 };
 
 }  // namespace orv

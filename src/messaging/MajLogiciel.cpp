@@ -12,7 +12,6 @@
 #include "foundation/settings/DocumentXml.h"
 #include "foundation/settings/FormateurXml.h"
 #include "foundation/settings/RegistreParametres.h"
-#include "messaging/FicheSkinMAJAuto.h"
 #include "messaging/InfosDynamiques.h"
 #include "messaging/ServicesWeb.h"
 #include "platform/Fichiers.h"
@@ -25,6 +24,11 @@ namespace {
 
 const QString cFinLigneMaj = u"\r\n"_s;
 const QString cValeurMaj = u"MAJ Automatique"_s;
+
+TFicheMiseAJour& FicheMiseAJour() {
+    static TFicheMiseAJour fiche = nullptr;  // the window layer's
+    return fiche;
+}
 
 QString& DossierProgramme() {
     static QString dossier;
@@ -264,9 +268,8 @@ bool TMAJAuto::MettreAJour() {
 }
 
 int TMAJAuto::AfficherFiche() {
-    if (!PersonnePourRepondre()) return 0;
-    TFicheSkinMAJAuto fiche(*this);
-    return fiche.ShowModal();
+    if (!PersonnePourRepondre() || !FicheMiseAJour()) return 0;
+    return FicheMiseAJour()(*this);
 }
 
 bool TMAJAuto::TelechargeLaVersion(const QString& ADossier) {
@@ -361,6 +364,10 @@ bool TMajLogicielSW::EnTest() {
 
 bool TMajLogicielSW::InternetConnected() {
     return QHostInfo::fromName(TServicesWeb::HoteEditeur()).error() == QHostInfo::NoError;
+}
+
+void DefinirFicheMiseAJour(TFicheMiseAJour AFiche) {
+    FicheMiseAJour() = AFiche;
 }
 
 void TMajLogicielSW::DefinirDossierProgramme(const QString& ADossier) {

@@ -1,9 +1,9 @@
 // The program's update check: it asks the maker's update service which version is current
 // (the information service's DemanderURLMiseAJour operation), compares it with its own and
-// tells the administrator, in the update window when a person is there and in the returned
-// notice otherwise. Nothing downloaded is ever run: the window saves the package over
-// https, verified, into a folder the administrator chooses, and the notice says to install
-// it with the system's package tools. So MAJAuto never asks the program to end.
+// tells the administrator, in the update window when a person is there and the window
+// layer installed it (DefinirFicheMiseAJour), and in the returned notice otherwise. Nothing downloaded is
+// ever run: the window saves the package over https, verified, into a folder the administrator chooses, and
+// the notice says to install it with the system's package tools. So MAJAuto never asks the program to end.
 #pragma once
 
 #include <QString>
@@ -157,8 +157,8 @@ public:
     QString UrlServiceWeb() const { return FUrlServiceWeb; }
 
 protected:
-    // Shows the window over the model; its modal result (6 for yes). Nothing without a
-    // person to see it.
+    // Shows the window over the model; its modal result (6 for yes). Nothing (0) without a
+    // person to see it or without the window layer: the notice then tells it.
     virtual int AfficherFiche();
 
 private:
@@ -176,6 +176,12 @@ private:
     TModeleMAJAuto FModele;
     Ref<IAttenteRetourAsynchrone> FAttente;
 };
+
+// The update window over a check's model, which the window layer installs once at start-up;
+// it answers the window's modal result (6 for yes).
+using TFicheMiseAJour = int (*)(TMAJAuto& AMaj);
+// Installs AFiche (nil: none, as in service mode).
+void DefinirFicheMiseAJour(TFicheMiseAJour AFiche);
 
 class TMajLogicielSW {
 public:

@@ -1,7 +1,7 @@
-// The mail settings dialog ("Paramètres de messagerie"): the SMTP settings, their
-// test from this machine, and the routine every sender of mail calls to obtain complete
-// settings. Its rules (what each field shows, the validation's order, what is read back)
-// are TModeleParametresInternet's, tested without a display.
+// The mail settings of the dialog "Paramètres de messagerie" without its window: its texts,
+// its rules (what each field shows, the validation's order, what is read back) in
+// TModeleParametresInternet, the tests from this machine, and the routine every sender of
+// mail calls to obtain complete settings. The dialog is in messaging/forms.
 #pragma once
 
 #include <QString>
@@ -11,10 +11,6 @@
 #include "foundation/runtime/Traces.h"
 #include "messaging/ParametresSmtp.h"
 #include "messaging/ProfilsMessagerie.h"
-#include "ui/kit/forms/SkinFormArrondie.h"
-
-class QLabel;
-class QLineEdit;
 
 // Not "Paramètres de connexion": the controller's connection tab has that title already.
 ORV_RESOURCESTRING(ParametresInternet_RS_Titre, u"Paramètres de messagerie");
@@ -77,14 +73,6 @@ ORV_RESOURCESTRING(ParametresInternet_RS_TestEchoue, u"La connexion avec le serv
 
 namespace orv {
 
-class TKXbsSkinButton;
-class TKXbsSkinEdit;
-class TKXbsSkinPasswordEdit;
-class TKXbsSkinSlider;
-class TKXSkinCheckBox;
-class TKXSkinRadioButton;
-class TKXSkinGroupBox;
-
 // What the dialog holds, as its fields show it.
 class TModeleParametresInternet {
 public:
@@ -114,61 +102,6 @@ public:
     static QString MessagePortInvalide(const QString& ATexte);
 };
 
-// Makes a port field take digits only, at most five: letters never reach the settings.
-void PreparerChampPort(QLineEdit* AChamp);
-
-class TFicheParametresInternet : public TKXSkinFormArrondie {
-public:
-    explicit TFicheParametresInternet(QWidget* AOwner = nullptr);
-
-    void Montrer(const TypeParametresSmtp& AParametres);
-    TypeParametresSmtp Lire();
-    void SetTraceur(TCustomTraceur* ATraceur) { FTraceur = ATraceur; }
-    // "Valider": the validation, then closes with OK.
-    void BtnValiderClick();
-    // "Tester les paramètres de messagerie": the test from this machine, its outcome shown.
-    void BtnTesterSmtpClick();
-    // The controller's profiles, read once: the retrieval button shows when there is one.
-    void SetProfils(const TArrayProfilMessagerie& AProfils);
-    // A profile chosen under "Récupérer un profil de messagerie": its server part in the fields.
-    void RecupererProfil(int AIndice);
-    // "Tester l'envoi de SMS": the gateway's due-date request, its outcome shown.
-    void BtnTesterSMSClick();
-
-    TKXSkinGroupBox* GroupBoxSmtp = nullptr;
-    TKXbsSkinEdit* EditName = nullptr;
-    TKXbsSkinEdit* EditEmail = nullptr;
-    TKXbsSkinEdit* EditReplyTo = nullptr;
-    TKXSkinCheckBox* CBConserverUneCopie = nullptr;
-    TKXbsSkinEdit* EditAdresseDesCopies = nullptr;
-    TKXSkinCheckBox* CBEnCopieCachee = nullptr;
-    TKXbsSkinEdit* EditSmtp = nullptr;
-    TKXbsSkinEdit* EditPortSmtp = nullptr;
-    TKXbsSkinSlider* RegletteTimeout = nullptr;
-    QLabel* LabelValeurTimeout = nullptr;
-    TKXSkinCheckBox* CheckBoxRequiertAuthentification = nullptr;
-    QWidget* PanelAuthentificationSMTP = nullptr;
-    TKXbsSkinEdit* EditNomCompteSMTP = nullptr;
-    TKXbsSkinPasswordEdit* EditMotDePasseSMTP = nullptr;
-    TKXSkinRadioButton* rbTLSImplicite = nullptr;
-    TKXSkinRadioButton* rbTLSExplicite = nullptr;
-    TKXSkinRadioButton* rbIgnorerStartTls = nullptr;
-    TKXbsSkinButton* BtnRecuperationProfils = nullptr;
-    TKXbsSkinButton* BtnTesterSmtp = nullptr;
-    TKXSkinGroupBox* GroupBoxSMS = nullptr;
-    TKXbsSkinButton* BtnTesterSMS = nullptr;
-    TKXbsSkinButton* BtnAnnuler = nullptr;
-    TKXbsSkinButton* BtnValider = nullptr;
-
-private:
-    TModeleParametresInternet Modele();
-    void Afficher(const TModeleParametresInternet& AModele);
-    TypeParametresSmtp FMontres;  // what the fields the dialog does not show keep
-    bool FConfirme = false;
-    TCustomTraceur* FTraceur = nullptr;
-    TArrayProfilMessagerie FProfils;
-};
-
 // Runs the settings' test (the session's opening and "MAIL FROM") and answers its outcome:
 // empty on success, else the failure's message. Journals nothing.
 QString TesterParametresSmtp(const TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur);
@@ -180,15 +113,18 @@ QString TesterServeurSMS();
 // The advice shown when the SMS test failed, naming this program.
 QString ConseilsEchecSMS();
 
-class TDemandeParametresInternet {
-public:
-    // Shows the dialog modally; on "Valider" its content replaces the settings: true.
-    static bool EditerParametres(TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur);
-};
+// The settings dialog, which the window layer installs once at start-up: shows AParametres
+// and, on "Valider", replaces them with its content: true.
+using TEditeurParametresSmtp = bool (*)(TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur);
+// Installs AEditeur (nil: none, as in service mode).
+void DefinirEditeurParametresSmtp(TEditeurParametresSmtp AEditeur);
+// The installed dialog over AParametres. Without one nobody can complete them: false, and
+// the incomplete settings are told to the model's view (journaled without a window).
+bool EditerParametresSmtp(TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur);
 
 // Complete settings for a sender: the stored ones, else the dialog's (saved once
-// validated). A cancelled dialog raises EAbort "Les paramètres d'envoi des e-mails sont
-// incomplets.".
+// validated). A cancelled or missing dialog raises EAbort "Les paramètres d'envoi des
+// e-mails sont incomplets.".
 void ObtenirParametresSmtp(TypeParametresSmtp& AParametres);
 
 }  // namespace orv

@@ -240,7 +240,7 @@ bool TCourrierAssistance::VerificationConnectionInternet(TypeParametresSmtp& APa
                       Format(LoadResString(CourrierAssistance_RS_EchecTest), {erreur}) + u" \r\n"_s +
                           LoadResString(CourrierAssistance_RS_CompleterParametres),
                       QString(), MS_Erreur, MS_BoutonsOK);
-        if (!TDemandeParametresInternet::EditerParametres(AParametres, nullptr)) return false;
+        if (!EditerParametresSmtp(AParametres, nullptr)) return false;
         EnregistrerParametresSmtp(AParametres);
     }
 }

@@ -19,6 +19,8 @@
 #include "admin/users/FicheProfilsUtilisateurs.h"
 #include "messaging/ParametresInternet.h"
 #include "messaging/ProfilsMessagerie.h"
+#include "messaging/forms/FicheGestionProfilsMessagerie.h"
+#include "messaging/forms/FicheParametresInternet.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/invocation/OrdresComparaisonBases.h"
 #include "network/users/ProfilsServeurPoste.h"

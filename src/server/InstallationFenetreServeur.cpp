@@ -22,6 +22,7 @@
 #include "foundation/settings/KxRegistre.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "messaging/MajLogiciel.h"
+#include "messaging/forms/VuesMessagerie.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
@@ -86,6 +87,8 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
         g_trace->Effacer();
         g_trace->Activer(niveau);
     }
+    // The messaging engines show their windows from now on.
+    InstallerVuesMessagerie();
     g_commandes = std::make_unique<TCommandesServeurPrincipal>(AModele);
     TOperationsCommandesServeur& o = g_commandes->Operations;
     // The plannings no other server has loaded, under the title panel's planning.
@@ -230,6 +233,7 @@ void LibererFenetreServeurPrincipal() {
     if (g_trace) TTraceSimple::Liberer(g_trace);
     g_trace = nullptr;
     g_commandes.reset();
+    RetirerVuesMessagerie();
 }
 
 TFormServeurPrincipalNouveau* FenetreServeurPrincipale() {

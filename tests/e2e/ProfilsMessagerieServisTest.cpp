@@ -7,7 +7,7 @@
 #include <QApplication>
 
 #include "e2e/FenetreServie.h"
-#include "messaging/ProfilsMessagerie.h"
+#include "messaging/forms/FicheGestionProfilsMessagerie.h"
 #include "peers/BancModeleServeur.h"
 #include "peers/controller/ProfilsMessagerieEssai.h"
 #include "server/CommandesServeurPrincipal.h"

@@ -7,6 +7,9 @@
 
 #include "foundation/settings/RegistreParametres.h"
 #include "messaging/GestionInfosDynamiques.h"
+#include "messaging/forms/FicheSkinneeBrowser.h"
+#include "messaging/forms/MenusInfosDynamiques.h"
+#include "messaging/forms/VuesMessagerie.h"
 #include "platform/Shell.h"
 #include "support/BoucleEvenements.h"
 #include "support/PairsTls.h"
@@ -57,6 +60,12 @@ const char* const cReponse =
     "</item></channel><menus><menu><title>Site</title><link>https://exemple.fr/</link></menu>"
     "<menu><title>Profs</title><menus><menu><title>Guide</title><link>http://exemple.fr/guide</link>"
     "<target>prof</target></menu></menus></menu></menus></InfosDynamiques>";
+
+// The window layer's views, installed as the administration window installs them.
+struct VuesFenetre {
+    VuesFenetre() { InstallerVuesMessagerie(); }
+    ~VuesFenetre() { RetirerVuesMessagerie(); }
+};
 
 class GestionInfosDynamiquesTest : public ::testing::Test {
 protected:
@@ -141,6 +150,7 @@ TEST_F(GestionInfosDynamiquesTest, ReadMessagesAreNotShownAgainSaveByTheMenuComm
 
 TEST_F(GestionInfosDynamiquesTest, MenusAreBuiltOncePerKindAndAgainAfterAUserChange) {
     Remplir();
+    VuesFenetre vues;
     m_gestion->SetStatut(1);
     TMenuItem menu;
     menu.Ajouter(u"Avant"_s);
@@ -170,8 +180,8 @@ TEST_F(GestionInfosDynamiquesTest, MenusAreBuiltOncePerKindAndAgainAfterAUserCha
         return true;
     });
     menu.Items[2]->OnClick();
-    EXPECT_FALSE(TAffichageInfosDynamiques::OuvrirURLMenu(u"file:///etc/passwd"_s));
-    EXPECT_FALSE(TAffichageInfosDynamiques::OuvrirURLMenu(u"javascript:alert(1)"_s));
+    EXPECT_FALSE(TMenusInfosDynamiques::OuvrirURLMenu(u"file:///etc/passwd"_s));
+    EXPECT_FALSE(TMenusInfosDynamiques::OuvrirURLMenu(u"javascript:alert(1)"_s));
     platform::Shell::SetOpener(ancien);
     EXPECT_EQ(ouverts, QStringList{u"https://exemple.fr/"_s});
 
@@ -186,6 +196,29 @@ TEST_F(GestionInfosDynamiquesTest, MenusAreBuiltOncePerKindAndAgainAfterAUserCha
                                            u"</channel></InfosDynamiques>"_s));
     m_gestion->ConstruireMenus(ancre, true, false);
     EXPECT_EQ(libelles(), (QStringList{u"Avant"_s, u"Voir les informations... (off)"_s, u"Aide"_s}));
+}
+
+// Without the window layer (service mode) the manager has no window and no menu: nothing
+// is shown, and the priority messages stay unseen for the run that can show them.
+TEST_F(GestionInfosDynamiquesTest, WithoutTheWindowLayerNothingIsShownNorMarkedSeen) {
+    Remplir();
+    ASSERT_EQ(VueInfosDynamiques(), nullptr);
+    const Ref<TGestionInfosDynamiques> gestion(Creer<TGestionInfosDynamiques>());
+    gestion->SetStatut(1);
+    gestion->NotificationUtilisateurChange(Cible(CID_Administrateur), Login(u"jean"_s));
+    gestion->AfficherInformations({1, 2, 3}, true);
+    TypeEnsemblePriorites priorites{1, 2, 3};
+    EXPECT_TRUE(gestion->Etat().IlYaDesMessagesAAfficher(priorites));
+    EXPECT_EQ(priorites, (TypeEnsemblePriorites{1, 2, 3}));
+    TMenuItem menu;
+    TMenuItem* ancre = menu.Ajouter(u"Aide"_s);
+    gestion->ConstruireMenus(ancre, false, false);
+    EXPECT_EQ(menu.Nombre(), 1);
+
+    // Once the window layer is there, the same manager builds its items.
+    VuesFenetre vues;
+    gestion->ConstruireMenus(ancre, false, false);
+    EXPECT_EQ(menu.Nombre(), 3) << "the news item and the site's";
 }
 
 TEST(FicheSkinneeBrowser, ShowsTheFeedHtmlWithTheSkinScrollBarColours) {

@@ -8,15 +8,17 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/RegistreParametres.h"
-#include "messaging/FicheSkinMAJAuto.h"
 #include "messaging/MajLogiciel.h"
+#include "messaging/forms/FicheSkinMAJAuto.h"
 #include "platform/Shell.h"
 #include "support/BoucleEvenements.h"
+#include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/ControlesPack.h"
@@ -163,6 +165,48 @@ TEST_F(MajLogicielTest, MajAutoRunsOnlyFromALocalDiskAndAtStartOnlyWhenSwitchedO
         avis,
         u"Une erreur est survenue pendant la mise à jour du logiciel.\r\n\r\nMessage du serveur : base des "
         u"versions hors ligne");
+}
+
+// The update window opens only with a person to see it and the window layer's window
+// installed, and what the person chose there is kept; otherwise (service mode, the core
+// alone) the offer goes to the notice that the caller journals, and nothing is changed.
+TEST_F(MajLogicielTest, AnOfferOpensTheWindowOnlyWithAPersonAndTheWindowLayer) {
+    static int ouvertures = 0;
+    // The person ticks the notices at start and closes with "yes".
+    const auto fiche = [](TMAJAuto& AMaj) {
+        ++ouvertures;
+        AMaj.Modele().AlerteMaj = true;
+        return MS_ReponseOui;
+    };
+    const struct {
+        const char* nom;
+        bool personne;
+        bool fenetre;
+        int ouvertures;
+        const char16_t* interrupteur;  // the switch afterwards
+    } cas[] = {
+        {"service mode", false, true, 0, u"0"},
+        {"no window layer", true, false, 0, u"0"},
+        {"neither", false, false, 0, u"0"},
+        {"a person at the window", true, true, 1, u"1"},
+    };
+    m_pair.Repondre(u"DemanderURLMiseAJour"_s, Offre("MiseAJour", 4));
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ouvertures = 0;
+        EcrireMiseAJourAutomatique(false);
+        std::optional<test::MessagesSimplesTemoin> personne;
+        if (c.personne) personne.emplace();
+        DefinirFicheMiseAJour(c.fenetre ? +fiche : nullptr);
+        QString avis;
+        EXPECT_FALSE(TMajLogicielSW::MAJAuto(true, false, TypeVersion({9, 1, 2, 3}), 0, &avis));
+        DefinirFicheMiseAJour(nullptr);
+        EXPECT_EQ(ouvertures, c.ouvertures);
+        EXPECT_TRUE(avis.startsWith(u"Nouvelle mise à jour disponible : Orvelane 2027"))
+            << avis.toStdString();
+        if (personne) EXPECT_TRUE((*personne)->Messages.isEmpty()) << "no box stands in for the window";
+        EXPECT_EQ(LireValeurSession(u"MAJ Automatique"_s), QString::fromUtf16(c.interrupteur));
+    }
 }
 
 TEST_F(MajLogicielTest, UpdateCommandsRefuseAnUnsavedBaseAndTheSwitchFlips) {

@@ -6,7 +6,9 @@
 #include <QSet>
 #include <QTest>
 
-#include "messaging/ParametresInternet.h"
+#include "foundation/application/VueModele.h"
+#include "messaging/forms/FicheParametresInternet.h"
+#include "platform/Registry.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -235,6 +237,43 @@ TEST(FicheParametresInternet, TheGrabShowsTheSettings) {
     QDir().mkpath(dossier);
     EXPECT_TRUE(image.save(dossier + u"ParametresConnexion.png"_s));
     fiche.hide();
+}
+
+// A sender with incomplete settings asks the dialog the window layer installed; without
+// it (service mode) the sender stops and the headless view journals why, once.
+TEST(ParametresInternet, IncompleteSettingsAskTheInstalledDialogElseStopJournaled) {
+    using platform::Registry;
+    using platform::RegistryRoot;
+    const QString cle = QString::fromUtf16(cCleParametresSmtp);
+    Registry::DeleteKey(RegistryRoot::CurrentUser, cle);
+    Registry::DeleteKey(RegistryRoot::CurrentUser, u"\\Software\\Kestrany\\Internet"_s);
+    QStringList journal;
+    InstallerVueModele(
+        Ref<IVueModele>(Creer<TVueModeleSansPersonne>([&](const QString& l) { journal << l; })));
+    TypeParametresSmtp p;
+    EXPECT_THROW(ObtenirParametresSmtp(p), EAbort);
+    EXPECT_EQ(journal, QStringList{u"Paramètres de messagerie : Les paramètres d'envoi des e-mails sont "
+                                   u"incomplets."_s});
+    TypeParametresSmtp lu;
+    ChargerParametresSmtp(lu);
+    EXPECT_TRUE(lu.SontIncomplets()) << "nothing was saved";
+
+    static int demandes = 0;
+    DefinirEditeurParametresSmtp([](TypeParametresSmtp& AParametres, TCustomTraceur*) {
+        ++demandes;
+        AParametres = Complets();
+        return true;
+    });
+    ObtenirParametresSmtp(p);
+    ObtenirParametresSmtp(p);
+    DefinirEditeurParametresSmtp(nullptr);
+    InstallerVueModele(nullptr);
+    EXPECT_EQ(demandes, 1) << "complete settings are not asked again";
+    EXPECT_EQ(journal.size(), 1);
+    ChargerParametresSmtp(lu);
+    EXPECT_FALSE(lu.SontIncomplets());
+    EXPECT_EQ(lu.AdresseExpediteur, u"s@x"_s);
+    Registry::DeleteKey(RegistryRoot::CurrentUser, cle);
 }
 
 }  // namespace

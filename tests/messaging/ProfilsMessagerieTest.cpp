@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QLabel>
 
-#include "messaging/ProfilsMessagerie.h"
+#include "messaging/forms/FicheGestionProfilsMessagerie.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/EditsSkin.h"

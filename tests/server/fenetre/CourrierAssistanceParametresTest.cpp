@@ -2,7 +2,8 @@
 // reason, in their own dialog.
 #include <gtest/gtest.h>
 
-#include "messaging/ParametresInternet.h"
+#include "messaging/forms/FicheParametresInternet.h"
+#include "messaging/forms/VuesMessagerie.h"
 #include "server/CourrierAssistance.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
@@ -20,6 +21,7 @@ struct TCourrierAssistanceOuvert : TCourrierAssistance {
 // settings open, under their own title.
 TEST(CourrierAssistanceParametres, MissingMailSettingsAreAskedForWithTheirReason) {
     test::MessagesSimplesTemoin messages;
+    InstallerVuesMessagerie();
     QString titre;
     test::ReponsesAux<TFicheParametresInternet> reponse({[&](TFicheParametresInternet& AFiche) {
         titre = AFiche.GetCaption();
@@ -32,4 +34,5 @@ TEST(CourrierAssistanceParametres, MissingMailSettingsAreAskedForWithTheirReason
                           u"les paramètres d'envoi des e-mails du serveur."_qs});
     EXPECT_EQ(messages->Titres, QStringList{u"Poser une question au service d'assistance"_qs});
     EXPECT_EQ(titre, u"Paramètres de messagerie"_qs);
+    RetirerVuesMessagerie();
 }

@@ -11,6 +11,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "messaging/GestionInfosDynamiques.h"
+#include "messaging/forms/VuesMessagerie.h"
 #include "peers/BancFenetreServeur.h"
 #include "platform/Shell.h"
 #include "server/FenetreServeurPrincipal.h"
@@ -43,7 +44,8 @@ QStringList Libelles(QMenu* AMenu) {
     return l;
 }
 
-// A cached feed and the manager registered as the program registers it, for one test.
+// A cached feed and the manager registered as the program registers it, with the window
+// layer's views, for one test.
 class MenusInfosDynamiques : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,8 +55,10 @@ protected:
         m_gestion = Ref<TGestionInfosDynamiques>(Creer<TGestionInfosDynamiques>());
         m_gestion->SetStatut(1);
         TSingletonDictionnaireExtensions::AjouterExtension(IID_GestionInfosDynamiques, m_gestion);
+        InstallerVuesMessagerie();
     }
     void TearDown() override {
+        RetirerVuesMessagerie();
         TSingletonDictionnaireExtensions::SupprimerExtension(IID_GestionInfosDynamiques);
         if (m_avant) TSingletonDictionnaireExtensions::AjouterExtension(IID_GestionInfosDynamiques, m_avant);
         TInfosDynamiques::DefinirDossierCache({});

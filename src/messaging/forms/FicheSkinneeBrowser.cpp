@@ -1,4 +1,4 @@
-#include "messaging/FicheSkinneeBrowser.h"
+#include "messaging/forms/FicheSkinneeBrowser.h"
 
 #include <QTextBrowser>
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "messaging/GestionInfosDynamiques.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QTextBrowser;
@@ -18,18 +19,6 @@ ORV_RESOURCESTRING(FicheBrowser_RS_Fermer, u"Fermer");
 struct TJeuxCouleurs;
 class TKXbsSkinButton;
 class TKXSkinCheckBox;
-
-// What the manager needs of a news window (tests put a recording one in its place).
-class IHTMLAffichable {
-public:
-    virtual ~IHTMLAffichable() = default;
-    virtual int AfficherModal() = 0;
-    virtual void ChargerContenuHTML(const QString& APage) = 0;
-    // A CSS rule colouring the scroll bars after the window's skin; empty without skin.
-    virtual QString StyleBarresDefilement() = 0;
-    virtual void SetCaseMessagesLusVisible(bool AVisible) = 0;
-    virtual bool CaseMessagesLusCochee() = 0;
-};
 
 // The scroll-bar rule of a colour set (face and shadow dark, track and arrow light,
 // highlight Moyen2, 3D light Moyen1, dark shadow black).

@@ -1,4 +1,4 @@
-#include "messaging/FicheSkinMAJAuto.h"
+#include "messaging/forms/FicheSkinMAJAuto.h"
 
 #include <QEvent>
 #include <QFileDialog>
