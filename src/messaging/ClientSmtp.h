@@ -58,7 +58,7 @@ bool EstAdresseInterne(const QString& AAdresse);
 // The exception a failed TLS step raises.
 Exception CreerExceptionTLS(const platform::ErreurTls& AErreur);
 
-class TClientSmtp : private IEcouteurMinuterie {
+class TClientSmtp final : private IEcouteurMinuterie {
 public:
     // Without a wait object the client makes its own: the socket's events still need the
     // loop. Raises "Les paramètres d'envoi des e-mails sont incomplets." for incomplete
