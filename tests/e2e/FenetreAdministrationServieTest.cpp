@@ -833,13 +833,38 @@ TEST(FenetreAdministrationServie, TeachersImportedFromTheToolsMenuAreReadBackAft
     ASSERT_TRUE(x.Taper({u"type"_qs, u"--delay"_qs, u"20"_qs, donnees}));
     ASSERT_TRUE(x.Taper({u"key"_qs, u"Return"_qs}));
     // The grid shows the file's column, "Champ ignoré" over it: its title's menu sets "Nom".
-    ASSERT_TRUE(changeDe(dialogue, grille));
-    const QImage apercu = x.Grab(fichier);
+    // Each click waits for what it aims at to be there: the title over the names in red (a
+    // loaded machine shows the names before the title row), then the menu, wider than the
+    // column, to the right of it.
+    const auto rouges = [](const QImage& AImage, const QRect& AZone) {
+        int n = 0;
+        for (int y = AZone.top(); y <= AZone.bottom(); ++y)
+            for (int xx = AZone.left(); xx <= AZone.right(); ++xx) {
+                const QColor c = AImage.pixelColor(xx, y);
+                n += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            }
+        return n;
+    };
+    const QRect celluleTitre(client + QPoint(12, 215), QSize(80, 14));
+    const QRect premiereLigne(client + QPoint(12, 236), QSize(80, 14));
+    QImage apercu;
+    ASSERT_TRUE(AttendreQue([&] {
+        apercu = x.Grab(fichier);
+        return !apercu.isNull() && rouges(apercu, celluleTitre) == 0 && rouges(apercu, premiereLigne) > 5;
+    }));
     ASSERT_TRUE(x.Cliquer(client + QPoint(51, 222)));
-    ASSERT_TRUE(changeDe(apercu, QRect(client + QPoint(20, 240), QSize(150, 200))));
+    const QRect aDroiteDeLaColonne(client + QPoint(110, 260), QSize(70, 150));
+    ASSERT_TRUE(changeDe(apercu, aDroiteDeLaColonne));
     const QImage menu = x.Grab(fichier);
     ASSERT_TRUE(x.Cliquer(client + QPoint(80, 457)));
-    ASSERT_TRUE(changeDe(menu, QRect(client + QPoint(20, 240), QSize(150, 200))));
+    const bool menuFerme = changeDe(menu, aDroiteDeLaColonne);
+    if (!menuFerme) {
+        const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+        QDir().mkpath(captures.path());
+        menu.save(captures.filePath(u"import_enseignants_menu.png"_qs));
+        x.Grab(fichier).save(captures.filePath(u"import_enseignants_apres_clic.png"_qs));
+    }
+    ASSERT_TRUE(menuFerme) << "the title's menu stayed open (captures/import_enseignants_*.png)";
     // "Importer maintenant" saves the format first, under the name typed, then imports.
     ASSERT_TRUE(x.Cliquer(client + QPoint(73, 554)));
     ASSERT_TRUE(attendreTrace("Dialogue : \"Enregistrer sous\" ; fiche QFileDialog", 0))

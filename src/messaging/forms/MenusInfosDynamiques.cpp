@@ -36,7 +36,7 @@ T* Inserer(TMenuItem* AMenu, std::unique_ptr<T> AItem, const QString& ACaption, 
 }  // namespace
 
 void TMenusInfosDynamiques::AjouterMenuDynamique(const TMenusRSS& AMenus, TMenuItem* AMenuPere,
-                                                     TypeEnsCibleInfosDyn ACibles, int APosition) {
+                                                 TypeEnsCibleInfosDyn ACibles, int APosition) {
     for (const auto& m : AMenus.Elements()) {
         if ((m->Cibles() & (ACibles | Cible(CID_Tous))) == 0) continue;
         if (!m->Menus()) {
@@ -52,7 +52,7 @@ void TMenusInfosDynamiques::AjouterMenuDynamique(const TMenusRSS& AMenus, TMenuI
 }
 
 void TMenusInfosDynamiques::ConstruireMenusStd(TypeEnsCibleInfosDyn ACibles, TMenuItem* AMenuPere,
-                                                   std::function<void()> AOnClickNews, int APosition) {
+                                               std::function<void()> AOnClickNews, int APosition) {
     try {
         const int n = DetruireMenusDyn(AMenuPere);
         TInfosDynamiques infos;
@@ -77,6 +77,5 @@ bool TMenusInfosDynamiques::OuvrirURLMenu(const QString& AURL) {
         return false;
     return platform::Shell::Open(u);
 }
-
 
 }  // namespace orv

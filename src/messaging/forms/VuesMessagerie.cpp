@@ -14,7 +14,9 @@ namespace {
 
 class TVueInfosDynamiquesFenetre : public IVueInfosDynamiques {
 public:
-    std::unique_ptr<IHTMLAffichable> CreerFiche() override { return std::make_unique<TFicheSkinneeBrowser>(); }
+    std::unique_ptr<IHTMLAffichable> CreerFiche() override {
+        return std::make_unique<TFicheSkinneeBrowser>();
+    }
 
     bool ConstruireMenus(TMenuItem* AAncre, TypeEnsCibleInfosDyn ACibles,
                          std::function<void()> AOnClickNews) override {
