@@ -15,7 +15,7 @@
 #include "exchange/auto/ExportAutoSemravel.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/auto/ExportSQL.h"
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "exchange/print/ImpressionDefinitions.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/ChangementDeLangue.h"

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "exchange/definitions/DefinitionImpression.h"
 #include "exchange/print/CiblesRapport.h"
-#include "exchange/print/DefinitionImpression.h"
 #include "exchange/print/FicheApercuImp.h"
 #include "exchange/print/ImprimableEssai.h"
 #include "foundation/runtime/MessageSimple.h"

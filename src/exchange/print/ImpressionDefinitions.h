@@ -3,7 +3,7 @@
 // definitions; a server without a display has none, and prints nothing.
 #pragma once
 
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "foundation/settings/Proprietes.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "exchange/print/ImpressionDefinitions.h"
 #include "exchange/print/OptionsImpression.h"
 #include "foundation/runtime/Extensions.h"

@@ -1,4 +1,4 @@
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
