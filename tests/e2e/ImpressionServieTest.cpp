@@ -13,6 +13,7 @@
 #include "exchange/print/CiblesRapport.h"
 #include "exchange/print/FicheApercuImp.h"
 #include "exchange/print/ImprimableEssai.h"
+#include "exchange/print/SkinFormImpression.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "platform/Registry.h"
