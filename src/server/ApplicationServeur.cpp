@@ -15,7 +15,8 @@
 #include "exchange/auto/ExportAutoSemravel.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/auto/ExportSQL.h"
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
+#include "exchange/print/ImpressionDefinitions.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/ChangementDeLangue.h"
 #include "foundation/application/DictionnaireTraductions.h"
@@ -333,6 +334,8 @@ void TApplicationServeur::Initialiser() {
     TSingletonDictionnaireExtensions::AjouterExtension(
         {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
         static_cast<IDefinitionImpression*>(definitions));
+    // Printers and printing forms need a widget application.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) InstallerImpressionDefinitions();
     // 10. The stream transfers: a client asking for the base gets the served one.
     DeclarerInfosFluxNetBase();
     auto* transferts = Creer<TGestionnaireTransfertFluxServeur>();

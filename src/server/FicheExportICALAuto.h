@@ -14,7 +14,7 @@
 
 #include "admin/scheduled/ExportationsAutomatiques.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
-#include "exchange/auto/ImpChoixRenduClient.h"
+#include "exchange/screens/ImpChoixRenduClient.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresTaches.h"
 

@@ -20,7 +20,7 @@
 #include "e2e/ExportsAutomatiquesServis.h"
 #include "exchange/auto/ExportIcal.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"

@@ -15,7 +15,7 @@
 #include "e2e/ExportsAutomatiquesServis.h"
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/auto/ExportSQL.h"
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"

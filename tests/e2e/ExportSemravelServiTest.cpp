@@ -21,7 +21,7 @@
 #include "e2e/ExportsAutomatiquesServis.h"
 #include "exchange/auto/ExportAutoSemravel.h"
 #include "exchange/auto/ExportSemravel.h"
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"

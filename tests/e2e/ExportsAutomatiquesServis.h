@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Minuterie.h"
 #include "model/parameters/ParametresTaches.h"

@@ -9,10 +9,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "exchange/definitions/DefinitionImpression.h"
 #include "exchange/print/CiblesRapport.h"
-#include "exchange/print/DefinitionImpression.h"
 #include "exchange/print/FicheApercuImp.h"
 #include "exchange/print/ImprimableEssai.h"
+#include "exchange/print/SkinFormImpression.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "platform/Registry.h"

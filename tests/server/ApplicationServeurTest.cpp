@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "basefiles/TransfertFlux.h"
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/CmdLine.h"

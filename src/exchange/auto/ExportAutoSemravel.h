@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "exchange/auto/ExportSemravel.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "exchange/files/FluxImportExport.h"
-#include "exchange/print/DefinitionImpression.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/Compresseur.h"
 #include "model/parameters/ParametresTaches.h"

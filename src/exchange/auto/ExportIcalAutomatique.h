@@ -11,7 +11,7 @@
 
 #include "exchange/auto/ExportIcal.h"
 #include "exchange/auto/RenduCours.h"
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 
 namespace orv {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "foundation/runtime/EncodageFichier.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/sql/GestionStructure.h"

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "exchange/definitions/DefinitionImpression.h"
 #include "foundation/settings/Proprietes.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
@@ -33,8 +34,7 @@ private:
     int FParametre = 0;
 };
 
-// A printing form's class: makes a new form of it.
-using TClasseFicheImpression = std::unique_ptr<TKXSkinFormImpression> (*)(QWidget* AOwner);
+// A printing form's class (TClasseFicheImpression) made from a form type.
 template <class T>
 std::unique_ptr<TKXSkinFormImpression> CreerFicheImpression(QWidget* AOwner) {
     return std::make_unique<T>(AOwner);

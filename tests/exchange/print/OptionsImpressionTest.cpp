@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
+#include "exchange/print/ImpressionDefinitions.h"
 #include "exchange/print/OptionsImpression.h"
 #include "foundation/runtime/Extensions.h"
 
@@ -106,6 +107,8 @@ TEST(OptionsImpressionCommun, DefaultsAreTheLocalFoldersAndFieldsKeepTheirTypes)
 
 TEST(OptionsImpressionCommun, TheDefinitionsOwnThemAndAResetMakesNewOnes) {
     const auto d = Ref<TDefinitionImpression>(Creer<TDefinitionImpression>());
+    EXPECT_FALSE(d->GetOptionsCommunes());  // nothing prints yet
+    d->DefinirImpression(std::make_unique<TImpressionDefinitions>());
     TOptionsImpressionCommun* avant = d->GetOptionsCommunes();
     ASSERT_TRUE(avant);
     avant->FObjetMailPublipostage = QStringLiteral("changé");

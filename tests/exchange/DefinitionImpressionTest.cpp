@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "exchange/print/DefinitionImpression.h"
+#include "exchange/definitions/DefinitionImpression.h"
 #include "foundation/runtime/Extensions.h"
 #include "support/JournauxTemoin.h"
 #include "support/MessagesSimplesTemoin.h"

@@ -5,20 +5,28 @@
 // marks-product runs go to the engines the program gives it; the others are not available
 // yet.
 //
+// It links no printing and no window, so that a server without a display runs its scheduled
+// exports: the printers, the common print options and the printing forms come from the
+// printing side (IImpressionDefinitions) that the layer able to print gives it. Without one
+// there is no printer and no common options, and no form opens.
+//
 // Main thread only.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "exchange/print/OptionsImpression.h"
-#include "exchange/print/SkinFormImpression.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/settings/Proprietes.h"
 #include "services/registry/ExecutionTachesAutomatiques.h"
+
+QT_BEGIN_NAMESPACE
+class QWidget;  // a printing form's owner, by name only
+QT_END_NAMESPACE
 
 namespace orv {
 
@@ -29,6 +37,13 @@ ORV_RESOURCESTRING(DefinitionImpression_RS_NonDisponible,
 
 // The key that names no property tree.
 inline const QString cImpAucunePropriete = QStringLiteral("ImpAucunePropriete");
+
+// Known here by name only: the printing side defines them.
+class TKXSkinFormImpression;
+class TOptionsImpressionCommun;
+
+// A printing form's class: makes a new form of it.
+using TClasseFicheImpression = std::unique_ptr<TKXSkinFormImpression> (*)(QWidget* AOwner);
 
 struct IDefinitionImpression : virtual IInterface {
     ORV_INTERFACE_ID("{21DC3C27-800B-4C83-B8F7-6B8CA58AEEC0}");
@@ -82,6 +97,20 @@ private:
 // The registered print definitions; nil when absent.
 Ref<IDefinitionImpression> DefinitionImpression();
 
+// The printing side of the definitions, given by the layer that may print and show forms.
+struct IImpressionDefinitions {
+    virtual ~IImpressionDefinitions() = default;
+    // The system's printers.
+    virtual QStringList Imprimantes() = 0;
+    // New common options with their defaults. Shared so that the definitions free them
+    // without knowing their type.
+    virtual std::shared_ptr<TOptionsImpressionCommun> CreerOptionsCommunes() = 0;
+    // Shows, modally, a new form of the definition's class given the identifiers, the tree
+    // of its property key (nil for none) and the opener's integer; the form is freed on close.
+    virtual void OuvrirFiche(const TDefFormImpression& ADefinition, const QStringList& AIDs,
+                             TProprietes* AProprietes, int AParametre) = 0;
+};
+
 // The engine of the automatic iCal runs, given to the print definitions by the program.
 struct IExportICALAutomatique {
     virtual ~IExportICALAutomatique() = default;
@@ -123,10 +152,12 @@ public:
     void Reinitialiser() override;
     void DeclarerCle(const QStringList& AValeurs) override;
     bool ImprimanteDisponible() override;
+    // Nil until the printing side is given.
     TOptionsImpressionCommun* GetOptionsCommunes() override { return FOptionsCommunes.get(); }
-    virtual std::unique_ptr<TOptionsImpressionCommun> CreerOptionsCommunes() {
-        return std::make_unique<TOptionsImpressionCommun>();
-    }
+    // The printing side's new options; nil without it.
+    virtual std::shared_ptr<TOptionsImpressionCommun> CreerOptionsCommunes();
+    // The printers, the common options (made anew here) and the forms; nil takes them away.
+    void DefinirImpression(std::unique_ptr<IImpressionDefinitions> AImpression);
     bool ImprimerDefinition(const QStringList& AValeurs, int AParametre) override;
     void DeclarerFiche(TClasseFicheImpression AInstanceClass, const QStringList& AIDs,
                        const QString& AClePropriete) override {
@@ -136,8 +167,8 @@ public:
                                 int AOrdEnumereListe, const QString& AClePropriete);
     // The first definition listed under the identifier; none when absent.
     TDefFormImpression* ChercherDefinition(const QString& AIdentifiant);
-    // Shows the definition's form modally, freed when it closes; false without a printer
-    // or without such a definition.
+    // Shows the definition's form modally, freed when it closes; false without a printer,
+    // without such a definition or without the printing side.
     bool OuvrirFiche(const QString& AIdentifiant, int AParametre);
 
     // The keys in the order they were listed.
@@ -161,7 +192,7 @@ public:
         FExportSQL = std::move(AExportSQL);
     }
 
-    // The printer list the check reads; the system's (QPrinterInfo) unless replaced.
+    // The printer list the check reads: the printing side's unless replaced, none without it.
     std::function<QStringList()> Imprimantes;
 
 private:
@@ -173,7 +204,8 @@ private:
     void JournaliserNonDisponible(const QString& AQuoi);
 
     std::vector<TCle> FCles;
-    std::unique_ptr<TOptionsImpressionCommun> FOptionsCommunes;
+    std::unique_ptr<IImpressionDefinitions> FImpression;
+    std::shared_ptr<TOptionsImpressionCommun> FOptionsCommunes;
     std::vector<std::pair<QString, std::unique_ptr<TDefFormImpression>>> FDefinitions;
     QStringList FClesDeclarees;
     std::unique_ptr<IExportICALAutomatique> FExportICAL;

@@ -1,4 +1,4 @@
-#include "exchange/auto/ImpChoixRenduClient.h"
+#include "exchange/screens/ImpChoixRenduClient.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,4 @@
-#include "exchange/print/DefinitionImpression.h"
-
-#include <QPrinterInfo>
+#include "exchange/definitions/DefinitionImpression.h"
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
@@ -24,13 +22,20 @@ Ref<IDefinitionImpression> DefinitionImpression() {
 }
 
 TDefinitionImpression::TDefinitionImpression(std::unique_ptr<IExportICALAutomatique> AExportICAL)
-    : TObjetInterfacable(true),
-      FOptionsCommunes(CreerOptionsCommunes()),
-      FExportICAL(std::move(AExportICAL)) {
-    Imprimantes = [] { return QPrinterInfo::availablePrinterNames(); };
+    : TObjetInterfacable(true), FExportICAL(std::move(AExportICAL)) {
+    Imprimantes = [this] { return FImpression ? FImpression->Imprimantes() : QStringList(); };
 }
 
 TDefinitionImpression::~TDefinitionImpression() = default;
+
+std::shared_ptr<TOptionsImpressionCommun> TDefinitionImpression::CreerOptionsCommunes() {
+    return FImpression ? FImpression->CreerOptionsCommunes() : nullptr;
+}
+
+void TDefinitionImpression::DefinirImpression(std::unique_ptr<IImpressionDefinitions> AImpression) {
+    FImpression = std::move(AImpression);
+    FOptionsCommunes = CreerOptionsCommunes();
+}
 
 QString TDefinitionImpression::FabriquerCle(const QStringList& AValeurs) {
     QString cle;
@@ -118,11 +123,8 @@ bool TDefinitionImpression::ImprimerDefinition(const QStringList& AValeurs, int 
 
 bool TDefinitionImpression::OuvrirFiche(const QString& AIdentifiant, int AParametre) {
     TDefFormImpression* d = ChercherDefinition(AIdentifiant);
-    if (!d || !d->InstanceClass() || Imprimantes().isEmpty()) return false;
-    const std::unique_ptr<TKXSkinFormImpression> fiche = d->InstanceClass()(nullptr);
-    fiche->InitialiserImpression(DecomposerCle(AIdentifiant), GetProprietes(d->ClePropriete()),
-                                 d->ClePropriete(), AParametre);
-    fiche->exec();
+    if (!d || !d->InstanceClass() || !FImpression || Imprimantes().isEmpty()) return false;
+    FImpression->OuvrirFiche(*d, DecomposerCle(AIdentifiant), GetProprietes(d->ClePropriete()), AParametre);
     return true;
 }
 
