@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "admin/options/OptionsImpression.h"
 #include "basefiles/FluxNetBase.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "basefiles/TransfertFlux.h"
@@ -19,6 +18,7 @@
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/ChangementDeLangue.h"
 #include "foundation/application/DictionnaireTraductions.h"
+#include "foundation/application/InformationApplicationOV.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/Chemins.h"
@@ -29,6 +29,7 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/Traces.h"
 #include "foundation/settings/OptionsDebug.h"
+#include "foundation/settings/OptionsImpression.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "messaging/GestionInfosDynamiques.h"
 #include "model/schema/BaseXiOV.h"
@@ -55,7 +56,6 @@
 #include "ui/kit/forms/Patience.h"
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
-#include "ui/kit/skin/InformationApplicationOV.h"
 #include "ui/kit/skin/Polices.h"
 #include "ui/kit/workspace/FicheSelection.h"
 

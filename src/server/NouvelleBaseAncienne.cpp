@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "admin/frame/AppelBaseServie.h"
 #include "foundation/runtime/MethodesCalendrier.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/IServiceCours.h"
@@ -16,6 +15,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
 #include "server/EtiquetteNommee.h"
+#include "services/frame/AppelBaseServie.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/Calendrier.h"
 #include "ui/kit/controls/CheckBox.h"
