@@ -2,11 +2,13 @@
 
 #include <QApplication>
 
+#include "admin/entries/PanelTarquoMessage.h"
 #include "basefiles/NetBaseClientServeurOV.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "server/DuplicationPlanning.h"
 #include "server/EcranLicenceServeur.h"
 #include "server/FicheParametresAutorisations.h"
 #include "server/GestionnaireFichier.h"
@@ -15,6 +17,46 @@
 #include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
+
+namespace {
+
+// The confirmation with options: the question heads the panel, the two boxes under the
+// heading. The base's box counts only when the base has a file.
+bool ConfirmerDansBoite(const QString& ATexte, const QString& AEnMemeTemps, bool ABaseActive,
+                        TChoixDuplication& AChoix) {
+    bool utilisateurs = AChoix.Utilisateurs;
+    bool base = AChoix.Base && ABaseActive;
+    if (ConfirmerAvecOptions(AEnMemeTemps, LoadResString(DuplicationPlanning_RS_RecupererUtilisateurs),
+                             LoadResString(DuplicationPlanning_RS_CopierBase), true, true, false,
+                             utilisateurs, base, ATexte, false) != MS_ReponseOui)
+        return false;
+    AChoix.Utilisateurs = utilisateurs;
+    AChoix.Base = ABaseActive && base;
+    return true;
+}
+
+// The kit's file dialogs for the base files' commands.
+bool ChoisirFichierDansDialogue(TDemandeFichierBase& ADemande, QString& ANomFichier) {
+    ANomFichier = ADemande.NomInitial;
+    QFileDialog::Options options;
+    if (ADemande.LectureSeule) options |= QFileDialog::ReadOnly;
+    if (!ADemande.Options.isEmpty())
+        return TKXDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
+            ANomFichier, ADemande.Filtre, ADemande.Extension, ADemande.TitreOptions, ADemande.Options,
+            ADemande.Coches, ADemande.RepertoireInitial, ADemande.Titre, options, nullptr);
+    // The kit's dialogs never change the current folder.
+    if (ADemande.Enregistrement) {
+        if (!ADemande.DemanderRemplacement) options |= QFileDialog::DontConfirmOverwrite;
+        return TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
+            ANomFichier, ADemande.Filtre, ADemande.Extension, ADemande.RepertoireInitial, ADemande.Titre,
+            QString(), options, nullptr);
+    }
+    return TKXDialogueFichiers::ChoisirFichier(ANomFichier, ADemande.Filtre, ADemande.Extension,
+                                               ADemande.RepertoireInitial, ADemande.Titre, QString(), options,
+                                               nullptr);
+}
+
+}  // namespace
 
 bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QString& ANomPropose,
                                    QString& ANomFichier) {
@@ -36,9 +78,15 @@ bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QStr
     return true;
 }
 
+void InstallerChoixFichiersFenetre() {
+    DefinirChoixFichierBase(ChoisirFichierDansDialogue);
+}
+
 void InstallerDialoguesServeur() {
     TGestionnaireFichierServeur::DefinirEditeurParametresCreation(EditerParametresCreation);
     TNetBaseClientServeurOV::DefinirDemandeNomEnregistrement(DemanderNomEnregistrementBase);
+    InstallerChoixFichiersFenetre();
+    DefinirConfirmationDuplication(ConfirmerDansBoite);
 }
 
 }  // namespace orv
