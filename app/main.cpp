@@ -13,7 +13,7 @@
 #include "server/ApplicationServeur.h"
 #include "server/DemarrageServeur.h"
 #ifndef ORV_SERVEUR_SANS_FENETRE
-#include "server/ExtensionFenetre.h"
+#include "server/fenetre/ExtensionFenetre.h"
 #endif
 
 namespace {

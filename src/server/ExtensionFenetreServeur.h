@@ -39,8 +39,8 @@ public:
     // For a person in front of the screen: the dialogs of the base files and the served base,
     // then the administration window over the model.
     virtual void InstallerDialogues() = 0;
-    virtual void InstallerFenetrePrincipale(TModeleServeurPrincipal& AModele, TCompositionServeur& AComposition,
-                                            TRegistre& ARegistre) = 0;
+    virtual void InstallerFenetrePrincipale(TModeleServeurPrincipal& AModele,
+                                            TCompositionServeur& AComposition, TRegistre& ARegistre) = 0;
     virtual void LibererFenetrePrincipale() = 0;
     // At the end: what InstallerMessages, InstallerObjets and InstallerSkin added.
     virtual void Liberer() = 0;

@@ -12,7 +12,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "persistance/ListeBases.h"
 #include "persistance/NetBase.h"
-#include "server/NouvelleBaseAncienne.h"
+#include "server/fenetre/NouvelleBaseAncienne.h"
 #include "services/frame/AppelBaseServie.h"
 #include "support/GenerateurPlanning.h"
 

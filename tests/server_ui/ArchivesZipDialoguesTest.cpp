@@ -12,8 +12,8 @@
 #include "model/interfaces/ContexteAppel.h"
 #include "platform/Zip.h"
 #include "server/ArchivageZip.h"
-#include "server/DialoguesServeur.h"
 #include "server/GestionnaireFichier.h"
+#include "server/fenetre/DialoguesServeur.h"
 #include "support/ArchivesZipEssai.h"
 #include "support/ModalesEssai.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "messaging/ParametresInternet.h"
-#include "server/CourrierAssistance.h"
+#include "server/fenetre/CourrierAssistance.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
 

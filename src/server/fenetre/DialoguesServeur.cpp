@@ -1,4 +1,4 @@
-#include "server/DialoguesServeur.h"
+#include "server/fenetre/DialoguesServeur.h"
 
 #include <QApplication>
 
@@ -9,11 +9,11 @@
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "server/DuplicationPlanning.h"
-#include "server/EcranLicenceServeur.h"
-#include "server/FicheParametresAutorisations.h"
 #include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
-#include "server/PasswordDlgSkinee.h"
+#include "server/fenetre/EcranLicenceServeur.h"
+#include "server/fenetre/FicheParametresAutorisations.h"
+#include "server/fenetre/PasswordDlgSkinee.h"
 #include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {

@@ -37,7 +37,6 @@ struct ImageLettree {
 };
 const std::vector<ImageLettree>& ImagesLettrees();
 
-
 // Declares the colour-blind variants of the server's pictures.
 void DeclarerVariantesImagesServeur();
 // The pictures, and the processing that draws the lettered ones, into the image cache;

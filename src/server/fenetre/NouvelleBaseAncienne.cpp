@@ -1,4 +1,4 @@
-#include "server/NouvelleBaseAncienne.h"
+#include "server/fenetre/NouvelleBaseAncienne.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -14,7 +14,7 @@
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
-#include "server/EtiquetteNommee.h"
+#include "server/fenetre/EtiquetteNommee.h"
 #include "services/frame/AppelBaseServie.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/Calendrier.h"

@@ -1,4 +1,4 @@
-#include "server/FicheExportICALAuto.h"
+#include "server/fenetre/FicheExportICALAuto.h"
 
 #include <QApplication>
 #include <QLabel>

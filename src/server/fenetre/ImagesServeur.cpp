@@ -1,9 +1,9 @@
-#include "server/ImagesServeur.h"
+#include "server/fenetre/ImagesServeur.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "server/NomsImagesServeur.h"
+#include "server/fenetre/NomsImagesServeur.h"
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/Couleurs.h"
 #include "ui/kit/skin/Graphiques.h"

@@ -1,4 +1,4 @@
-#include "server/ExtensionFenetre.h"
+#include "server/fenetre/ExtensionFenetre.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -7,11 +7,11 @@
 
 #include "foundation/application/VueModele.h"
 #include "foundation/runtime/Extensions.h"
-#include "server/DialoguesServeur.h"
 #include "server/ExtensionFenetreServeur.h"
-#include "server/ImagesServeur.h"
-#include "server/InstallationFenetreServeur.h"
-#include "server/VueModeleFenetre.h"
+#include "server/fenetre/DialoguesServeur.h"
+#include "server/fenetre/ImagesServeur.h"
+#include "server/fenetre/InstallationFenetreServeur.h"
+#include "server/fenetre/VueModeleFenetre.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/forms/AideFiches.h"
 #include "ui/kit/forms/FichesMemorisees.h"
