@@ -200,7 +200,7 @@ void DeplacerFichiersBaseVers(const QString& ASource, const QString& ACible);
 // The time grid of the loaded base into AParametres; nothing without one.
 void InitialiserParametrageCreation(TSupParametrageCreationBase& AParametres);
 
-// A file asked of the user by the commands below, in the kit's open or save dialog.
+// A file asked of the user by the commands below, in the window's open or save dialog.
 struct TDemandeFichierBase {
     bool Enregistrement = false;  // a save dialog, else an open one
     // A save dialog asks before replacing a file; off where the command asks itself.

@@ -82,11 +82,15 @@ void InstallerChoixFichiersFenetre() {
     DefinirChoixFichierBase(ChoisirFichierDansDialogue);
 }
 
+void InstallerConfirmationDuplicationFenetre() {
+    DefinirConfirmationDuplication(ConfirmerDansBoite);
+}
+
 void InstallerDialoguesServeur() {
     TGestionnaireFichierServeur::DefinirEditeurParametresCreation(EditerParametresCreation);
     TNetBaseClientServeurOV::DefinirDemandeNomEnregistrement(DemanderNomEnregistrementBase);
     InstallerChoixFichiersFenetre();
-    DefinirConfirmationDuplication(ConfirmerDansBoite);
+    InstallerConfirmationDuplicationFenetre();
 }
 
 }  // namespace orv

@@ -26,5 +26,7 @@ bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QStr
 void InstallerDialoguesServeur();
 // The kit's file dialogs alone, as the base files' choice.
 void InstallerChoixFichiersFenetre();
+// The confirmation with options alone, as the duplication's.
+void InstallerConfirmationDuplicationFenetre();
 
 }  // namespace orv
