@@ -7,7 +7,10 @@ those below it do not name it: the headless libraries stay headless), or of a fo
 the README lists that include as an exception, with its reason); when a library with sources
 in folders has no folder rows, or a file at its root; or when the build graph (cmake
 --graphviz, given with --graph) links a library of ours to one it may not depend on, or to a
-system library it may not link.
+system library it may not link. A headless library (the README's "Headless:" line: the
+server's core, which a service runs on) includes no Qt Widgets header and no header of a library
+that may link Qt Widgets, save the includes the headless exceptions list with their reason, and
+the build graph reaches no Qt6::Widgets from it, through any path (the path is named).
 Usage: check-deps.py [--root DIR] [--graph FILE.dot]
 """
 import argparse
@@ -48,11 +51,19 @@ def read_table(readme):
     return libs
 
 
+HEADLESS_SECTION = '## Headless libraries'
+
+
 def read_folders(readme, libs):
     """The rows of subfolders per library, and the allowed exceptions (file, header)."""
     rows, exceptions = {}, set()
+    section = ''
     for line in open(readme, encoding='utf-8'):
         line = line.strip()
+        if line.startswith('## '):
+            section = line
+        if section == HEADLESS_SECTION:
+            continue
         m = SUBROW.match(line)
         if m:
             lib, folder, deps = m.groups()
@@ -140,6 +151,103 @@ def check_folders(root, libs, rows, exceptions):
     return errors
 
 
+def read_headless(readme, libs):
+    """The headless libraries and their exceptions (file, header) with a reason."""
+    names, exceptions = [], set()
+    section = ''
+    for line in open(readme, encoding='utf-8'):
+        line = line.strip()
+        if line.startswith('## '):
+            section = line
+        if section != HEADLESS_SECTION:
+            continue
+        if line.startswith('Headless:'):
+            names = re.findall(r'`(orv_\w+)`', line)
+            for n in names:
+                if n not in libs:
+                    sys.exit(f'src/README.md: headless library {n} is not in the table')
+            continue
+        m = EXCEPTION.match(line)
+        if m:
+            if not m.group(3).strip():
+                sys.exit(f'src/README.md: headless exception {m.group(1)} gives no reason')
+            exceptions.add((m.group(1), m.group(2)))
+    return names, exceptions
+
+
+def check_headless(root, libs, allowed, headless, exceptions):
+    """Files of a headless library: no Qt Widgets header, no header of a library that may link it."""
+    errors = []
+    used = set()
+    widgets = widgets_headers()
+    fenetres = {n for n in libs if 'Qt6::Widgets' in may_link(n, libs, allowed)}
+    for dirpath, _, files in os.walk(os.path.join(root, 'src')):
+        for f in files:
+            if not f.endswith(('.h', '.cpp')):
+                continue
+            full = os.path.join(dirpath, f)
+            rel = os.path.relpath(full, root).replace(os.sep, '/')
+            mine = owner(rel, libs)
+            if mine not in headless:
+                continue
+            text = open(full, encoding='utf-8', errors='replace').read()
+            for inc in SYSTEM_INCLUDE.findall(text):
+                if inc.startswith('QtWidgets/') or inc in widgets:
+                    errors.append(f'{rel}: includes <{inc}> of Qt Widgets, and {mine} is headless')
+            for inc in INCLUDE.findall(text):
+                theirs = owner('src/' + inc, libs)
+                if not theirs or theirs == mine or theirs not in fenetres:
+                    continue
+                if (rel, inc) in exceptions:
+                    used.add((rel, inc))
+                    continue
+                errors.append(f'{rel}: includes "{inc}" of {theirs}, which may link Qt Widgets, '
+                              f'and {mine} is headless')
+    for rel, inc in sorted(exceptions - used):
+        errors.append(f'src/README.md: headless exception {rel} -> {inc} is no longer needed')
+    return errors
+
+
+def check_headless_graph(dot, headless):
+    """No path of links from a headless library to Qt6::Widgets: a shortest one is named
+    through each of its direct links that has one."""
+    labels, edges = read_graph(dot)
+    by_label = {}
+    for node, label in labels.items():
+        by_label.setdefault(label, node)
+    suivants = {}
+    for a, b in edges:
+        suivants.setdefault(a, []).append(b)
+
+    def chemin_vers_widgets(depart):
+        precedent = {depart: None}
+        file = [depart]
+        while file:
+            suivante = []
+            for n in file:
+                if labels.get(n) == 'Qt6::Widgets':
+                    chemin = []
+                    while n is not None:
+                        chemin.append(labels.get(n, n))
+                        n = precedent[n]
+                    return list(reversed(chemin))
+                for m in suivants.get(n, []):
+                    if m not in precedent:
+                        precedent[m] = n
+                        suivante.append(m)
+            file = suivante
+        return None
+
+    errors = []
+    for lib in headless:
+        start = by_label.get(lib)
+        for voisin in sorted(set(suivants.get(start, [])), key=lambda n: labels.get(n, n)):
+            chemin = chemin_vers_widgets(voisin)
+            if chemin:
+                errors.append(f'{lib} is headless and links Qt6::Widgets through {" -> ".join([lib] + chemin)}')
+    return errors
+
+
 def closure(libs):
     allowed = {}
 
@@ -209,8 +317,7 @@ SYSTEM_NAMES = {
 }
 
 
-def check_graph(dot, libs, allowed):
-    errors = []
+def read_graph(dot):
     labels = {}
     edges = []
     for line in open(dot, encoding='utf-8'):
@@ -220,6 +327,12 @@ def check_graph(dot, libs, allowed):
         m = re.match(r'\s*"(node\d+)"\s*->\s*"(node\d+)"', line)
         if m:
             edges.append(m.groups())
+    return labels, edges
+
+
+def check_graph(dot, libs, allowed):
+    errors = []
+    labels, edges = read_graph(dot)
     for a, b in edges:
         src, dst = labels.get(a), labels.get(b)
         if src not in libs:
@@ -250,14 +363,18 @@ def main():
     errors = check_includes(root, libs, allowed)
     rows, exceptions = read_folders(os.path.join(root, 'src', 'README.md'), libs)
     errors += check_folders(root, libs, rows, exceptions)
+    headless, exceptions_headless = read_headless(os.path.join(root, 'src', 'README.md'), libs)
+    errors += check_headless(root, libs, allowed, headless, exceptions_headless)
     if args.graph:
         errors += check_graph(args.graph, libs, allowed)
+        errors += check_headless_graph(args.graph, headless)
     for e in errors:
         print(e, file=sys.stderr)
     if errors:
         sys.exit(1)
     print(f'check-deps: {len(libs)} libraries, {sum(len(r) for r in rows.values())} folders, '
-          f'{len(exceptions)} exceptions, layering respected')
+          f'{len(exceptions)} exceptions, {len(headless)} headless ({len(exceptions_headless)} exceptions), '
+          f'layering respected')
 
 
 if __name__ == '__main__':

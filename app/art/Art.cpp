@@ -19,7 +19,7 @@
 #include <iterator>
 #include <vector>
 
-#include "server/NomsImagesServeur.h"
+#include "server/fenetre/NomsImagesServeur.h"
 #include "ui/kit/lists/TableCurseurs.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 

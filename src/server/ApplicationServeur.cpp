@@ -2,13 +2,11 @@
 
 #include <cxxabi.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <typeinfo>
 
-#include "admin/options/OptionsImpression.h"
 #include "basefiles/FluxNetBase.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "basefiles/TransfertFlux.h"
@@ -16,12 +14,13 @@
 #include "exchange/auto/ExportIcalAutomatique.h"
 #include "exchange/auto/ExportSQL.h"
 #include "exchange/definitions/DefinitionImpression.h"
-#include "exchange/print/ImpressionDefinitions.h"
 #include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/ChangementDeLangue.h"
 #include "foundation/application/DictionnaireTraductions.h"
+#include "foundation/application/InformationApplicationOV.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/ContexteProcessus.h"
@@ -30,6 +29,7 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/Traces.h"
 #include "foundation/settings/OptionsDebug.h"
+#include "foundation/settings/OptionsImpression.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "messaging/GestionInfosDynamiques.h"
 #include "model/schema/BaseXiOV.h"
@@ -44,21 +44,10 @@
 #include "placement/model/JournalOperationsCours.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
-#include "server/NomsImagesServeur.h"
+#include "server/ExtensionFenetreServeur.h"
 #include "server/PressePapiersServeur.h"
 #include "server/RecuperateurConfiguration.h"
-#include "server/VueModeleFenetre.h"
 #include "services/registry/InstanciateurBaseServeur.h"
-#include "ui/kit/controls/Hints.h"
-#include "ui/kit/forms/AideFiches.h"
-#include "ui/kit/forms/FichesMemorisees.h"
-#include "ui/kit/forms/GestionMessageSimpleSkin.h"
-#include "ui/kit/forms/Patience.h"
-#include "ui/kit/skin/CacheImages.h"
-#include "ui/kit/skin/GestionSkin.h"
-#include "ui/kit/skin/InformationApplicationOV.h"
-#include "ui/kit/skin/Polices.h"
-#include "ui/kit/workspace/FicheSelection.h"
 
 namespace orv {
 
@@ -132,6 +121,11 @@ TApplicationServeur::TApplicationServeur()
 
 TApplicationServeur::~TApplicationServeur() = default;
 
+QWidget* TApplicationServeur::FicheSelection() const {
+    const IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur();
+    return fenetre ? fenetre->FicheSelection() : nullptr;
+}
+
 QString TApplicationServeur::GetNomProduit() const {
     return LoadResString(ApplicationServeur_RS_NomProduit);
 }
@@ -165,60 +159,6 @@ Ref<IInformationApplication> TApplicationServeur::CreerInformationApplication() 
         Creer<TInformationApplicationOV>(VersionApplicationServeur(), QStringLiteral("SERVEUR"), 2));
 }
 
-const QStringList& ImagesServeur() {
-    static const QStringList noms = [] {
-        QStringList n;
-        for (const char* nom : cNomsImagesServeur) n << QString::fromLatin1(nom);
-        return n;
-    }();
-    return noms;
-}
-
-const std::vector<ImageLettree>& ImagesLettrees() {
-    static const std::vector<ImageLettree> table = {
-        {"CoursCumulable", ApplicationServeur_RS_LettreC, clBlack, 9, "CarreBlanc16"},
-        {"CoursFixe", ApplicationServeur_RS_LettreF, clWhite, 9, "CarreOrange16"},
-        {"CoursMobile", ApplicationServeur_RS_LettreM, clBlack, 9, "CarreBlanc16"},
-        {"CoursVariable", ApplicationServeur_RS_LettreV, clWhite, 9, "CarreMarron16"},
-        {"JoursFeries", ApplicationServeur_RS_LettreF, clRed, 7, "DiagFicheCoursBlanc"},
-        {"PauseDejeuner", ApplicationServeur_RS_LettreD, clWhite, 7, "DiagFicheCoursMarron"},
-        {"Pauses", ApplicationServeur_RS_LettreP, clWhite, 7, "DiagFicheCoursMarron"},
-        {"IncompatibiliteMatiere", ApplicationServeur_RS_LettreM, clBlack, 7, "DiagFicheCoursBleuClair"},
-        {"Intercours", ApplicationServeur_RS_LettreI, clWhite, 7, "DiagFicheCoursMarron"},
-        {"IncompatibiliteSite", ApplicationServeur_RS_LettreS, clWhite, 7, "DiagFicheCoursRose"},
-        {"MaximumHoraireRessourceJour", ApplicationServeur_RS_LettreJ, clBlack, 7, "DiagFicheCoursJaune"},
-        {"MaximumHoraireMatiereJour", ApplicationServeur_RS_LettreJ, clBlack, 7, "DiagFicheCoursBleuClair"},
-        {"MaximumHoraireRessourceHebdo", ApplicationServeur_RS_LettreH, clBlack, 7, "DiagFicheCoursJaune"},
-        {"MaximumHoraireMatiereHebdo", ApplicationServeur_RS_LettreH, clBlack, 7, "DiagFicheCoursBleuClair"},
-        {"MaximumJoursParAn", ApplicationServeur_RS_LettreA, clBlack, 7, "DiagFicheCoursMauve"},
-        {"MaximumJoursParSemaine", ApplicationServeur_RS_LettreH, clBlack, 7, "DiagFicheCoursMauve"},
-        {"MaximumDemiJourParSemaine", ApplicationServeur_RS_LettreH, clBlack, 7, "DiagFicheCoursMauveDemi"},
-        {"GroupeSalle", ApplicationServeur_RS_LettreG, clBlack, 9, "DiagFicheCoursBlanc"},
-        {"CoursCumulable12Encadrer", ApplicationServeur_RS_LettreC, clBlack, 8, "CarreBlanc12"},
-        {"CoursFixe12Encadrer", ApplicationServeur_RS_LettreF, clWhite, 8, "CarreOrange12"},
-        {"CoursMobile12Encadrer", ApplicationServeur_RS_LettreM, clBlack, 8, "CarreBlanc12"},
-        {"CoursVariable12Encadrer", ApplicationServeur_RS_LettreV, clWhite, 8, "CarreMarron12"},
-        {"MotifAbsenceJustifie", ApplicationServeur_RS_LettreJ, clWhite, 7, "AbsProfMotifVert"},
-        {"MotifAbsenceInjustifie", ApplicationServeur_RS_LettreI, clWhite, 7, "AbsProfMotifPersonnel"},
-    };
-    return table;
-}
-
-void TApplicationServeur::EnregistrerImages() {
-    Ref<IGestionCacheImages> cache = ExtensionCacheImages();
-    if (!cache) return;
-    for (const QString& nom : ImagesServeur()) cache->Image(TClasseGraphique::Png, nom, false);
-    // Letters need the fonts of a GUI application; without one they are made on first request.
-    const bool polices = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    for (const ImageLettree& i : ImagesLettrees()) {
-        cache->AjouterTraitement(cache->CleImage(i.Nom, TClasseGraphique::Png),
-                                 std::make_unique<TTraitementImageEcriture>(
-                                     TClasseGraphique::Png, i.Base, LoadResString(i.Lettre),
-                                     QStringLiteral("Arial"), i.Taille, i.Couleur, QFont::Bold));
-        if (polices) cache->Image(TClasseGraphique::Png, i.Nom, false);
-    }
-}
-
 void TApplicationServeur::EnregistrerSingletonsOV() {
     // Language modules are looked for, and refreshed, under the data folder, never
     // beside the executable; without any, texts stay French.
@@ -229,15 +169,6 @@ void TApplicationServeur::EnregistrerSingletonsOV() {
     Ref<IJournauxEvenements> journaux(Creer<TJournaux>());
     TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux);
     journaux->CreerJournauxStandards();
-    // The colour-blind variants of the server's pictures, then the image cache.
-    for (const QString& nom : ImagesServeur()) DeclarerVarianteDaltonien(TClasseGraphique::Png, nom);
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionCacheImages::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImages>()));
-    // Hints: balloons by default, every hint of the application through the manager.
-    InstallerGestionnaireHints();
-    // The help sheets behind the help buttons of title bands and dialog boxes.
-    TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID,
-                                                       Ref<IMonsieurFiche>(Creer<TMonsieurFiche>()));
     const Ref<IInformationApplication> information = CreerInformationApplication();
     TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, information);
     // The clipboard of the text imports and exports.
@@ -252,18 +183,13 @@ void TApplicationServeur::Initialiser() {
     // display messages become skinned boxes; a service, or a desktop run offscreen, keeps the
     // handler that waits for nobody: a box nobody can see would block the loop.
     if (premier) {
-        // Every screen, and the letters drawn on pictures, in the kit's faces.
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) InstallerPolicesKit();
-        // Long operations show the skinned wait form to a person, the plain one otherwise.
-        if (PersonneDevantLEcran()) {
-            InstallerPatienter(PatienterSkinne);
-            // The runs' questions and waits meet the person in the same skinned forms.
-            InstallerVueModele(Ref<IVueModele>(Creer<TVueModeleFenetre>()));
-        }
+        // The window's faces, wait form and view of the runs; without a window, or nobody in
+        // front of it, the runs meet the headless view and messages the handler that waits
+        // for nobody.
+        IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur();
         IGestionMessageSimple* gestion =
-            PersonneDevantLEcran()
-                ? static_cast<IGestionMessageSimple*>(Creer<TGestionMessageSimpleSkin>(true))
-                : Creer<TGestionMessageSimpleNonInteractif>();
+            fenetre ? fenetre->InstallerMessages(PersonneDevantLEcran()) : nullptr;
+        if (!gestion) gestion = Creer<TGestionMessageSimpleNonInteractif>();
         TSingletonDictionnaireExtensions::AjouterExtension(
             IPileGestionMessageSimple::IID,
             static_cast<IPileGestionMessageSimple*>(Creer<TPileGestionMessageSimple>(gestion)));
@@ -271,9 +197,8 @@ void TApplicationServeur::Initialiser() {
     TApplicationOVBase::Initialiser();
     if (!premier) return;
     EnregistrerSingletonsOV();
-    // The selection pop-up, made once and hidden between uses; it needs a widget application.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        CreerFicheMemorisee<TSrvFicheSelection>(FFicheSelection);
+    // The window's pictures, hints, help sheets and selection pop-up.
+    if (IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur()) fenetre->InstallerObjets();
 
     // 1. The settings document, in the configuration folder, with its version copies.
     const QString configuration = platform::Registry::Folder();
@@ -295,14 +220,8 @@ void TApplicationServeur::Initialiser() {
             })));
     // 4. Exceptions that reach the platform application are journaled from now on.
     FGestionnaireExceptionInstalle = true;
-    // 5. The skin.
-    {
-        auto* skin = Creer<TGestionSkinOV>(QStringLiteral("OVSkin2012.skn"));
-        Ref<IGestionSkin> gestion(static_cast<IGestionSkin*>(skin));
-        skin->SetJeuCouleurs(0, JeuCouleursPredefini(7));
-        skin->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID, gestion);
-    }
+    // 5. The window's skin.
+    if (IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur()) fenetre->InstallerSkin();
     // 6. The users-base manager, under both of its interfaces, with its users base. It bears
     // the product's name, as the controller's does: a users base whose header names another
     // product is refused.
@@ -334,8 +253,9 @@ void TApplicationServeur::Initialiser() {
     TSingletonDictionnaireExtensions::AjouterExtension(
         {IDefinitionImpression::IID, IExecutionExportsAutomatiques::IID},
         static_cast<IDefinitionImpression*>(definitions));
-    // Printers and printing forms need a widget application.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) InstallerImpressionDefinitions();
+    // Printers and printing forms come with the window; headless, the definitions only run
+    // the automatic exports.
+    if (IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur()) fenetre->InstallerImpression();
     // 10. The stream transfers: a client asking for the base gets the served one.
     DeclarerInfosFluxNetBase();
     auto* transferts = Creer<TGestionnaireTransfertFluxServeur>();
@@ -409,12 +329,15 @@ void TApplicationServeur::Journaliser(const QString& APriorite, const QString& A
 }
 
 bool TApplicationServeur::PersonneDevantLEcran() {
-    return !EstLanceEnService() && AffichageDisponible();
+    if (EstLanceEnService() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    const QString plateforme = QGuiApplication::platformName();
+    return plateforme != QLatin1String("offscreen") && plateforme != QLatin1String("minimal");
 }
 
 void TApplicationServeur::AfficherMessage(const QString& ATexte, const QString& AMessage) {
-    if (PersonneDevantLEcran())
-        AfficherMessageAttente(ATexte, AMessage);
+    IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur();
+    if (fenetre && PersonneDevantLEcran())
+        fenetre->AfficherMessageAttente(ATexte, AMessage);
     else
         TApplicationOVBase::AfficherMessage(ATexte, AMessage);
 }
@@ -422,7 +345,7 @@ void TApplicationServeur::AfficherMessage(const QString& ATexte, const QString& 
 void TApplicationServeur::Lancer() {
     TApplicationOVBase::Lancer();
     DeclarerCategoriesJournaux();
-    EnregistrerImages();
+    if (IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur()) fenetre->EnregistrerImages();
     Journaliser(LoadResString(PrioriteInfo), LoadResString(ApplicationServeur_RS_LancementCourt),
                 LoadResString(ApplicationServeur_RS_Lancement));
     // The title people see; the application's name, which the standard folders follow, stays.
@@ -507,9 +430,7 @@ void TApplicationServeur::Finaliser() {
         RetirerExtensionServeur<IJournalisationOperationCours>();
         RetirerExtensionServeur<IExecutionExportsAutomatiques>();
         RetirerExtensionServeur<IDefinitionImpression>();
-        InstallerPatienter({});
         InstallerVueModele(nullptr);
-        RetirerExtensionServeur<IGestionSkin>();
         RetirerExtensionServeur<IControleurActiviteUtilisateur>();
         RetirerExtensionServeur<IPlanningEnService>();
         RetirerExtensionServeur<IGestionBaseUtilisateurs>();
@@ -519,17 +440,12 @@ void TApplicationServeur::Finaliser() {
         Journaliser(LoadResString(PrioriteInfo), LoadResString(ApplicationServeur_RS_ArretCourt),
                     LoadResString(ApplicationServeur_RS_Arret));
         FGestionnaireExceptionInstalle = false;
-        // The product layer's objects.
-        RetirerExtensionServeur<IGestionCacheImages>();
-        OublierVariantesDaltonien();
+        // The product layer's objects, the window's first.
+        if (IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur())
+            etape([fenetre] { fenetre->Liberer(); });
         RetirerExtensionServeur<IInformationApplication>();
         RetirerExtensionServeur<IPressePapiers>();
-        DesinstallerGestionnaireHints();
-        RetirerExtensionServeur<IMonsieurFiche>();
         RetirerExtensionServeur<IJournauxEvenements>();
-        // The pop-up is queued, then every queued form is freed.
-        OublierFiche(FFicheSelection);
-        etape(LibererFichesMemorisees);
         LibererRegistre();
     }
     TApplicationOVBase::Finaliser();
@@ -647,6 +563,21 @@ TApplicationOV& GetApplicationOV() {
     auto* app = dynamic_cast<TApplicationOV*>(&ApplicationCourante());
     if (!app) throw EInvalidCast(SysConst_SInvalidCast);
     return *app;
+}
+
+namespace {
+std::unique_ptr<IExtensionFenetreServeur>& ExtensionFenetreProcessus() {
+    static std::unique_ptr<IExtensionFenetreServeur> extension;
+    return extension;
+}
+}  // namespace
+
+void InstallerExtensionFenetreServeur(std::unique_ptr<IExtensionFenetreServeur> AExtension) {
+    ExtensionFenetreProcessus() = std::move(AExtension);
+}
+
+IExtensionFenetreServeur* ExtensionFenetreServeur() {
+    return ExtensionFenetreProcessus().get();
 }
 
 TApplicationServeur* CreerApplicationServeur() {

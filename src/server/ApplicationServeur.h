@@ -29,19 +29,6 @@ class TParametreSecuriteClientServeur;
 class TTacheCompactage;
 
 ORV_RESOURCESTRING(ApplicationServeur_RS_NomProduit, u"Serveur Orvelane");
-// Letters of the lettered pictures.
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreA, u"A");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreC, u"C");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreD, u"D");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreF, u"F");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreG, u"G");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreH, u"H");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreI, u"I");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreJ, u"J");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreM, u"M");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreP, u"P");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreS, u"S");
-ORV_RESOURCESTRING(ApplicationServeur_RS_LettreV, u"V");
 ORV_RESOURCESTRING(ApplicationServeur_RS_DescriptionService,
                    u"Serveur Orvelane. Gestion de plannings annuels pour l'enseignement supérieur et la "
                    u"formation.");
@@ -90,19 +77,6 @@ ORV_RESOURCESTRING(ApplicationServeur_RS_MenuExportTexte, u"Exporter automatique
 inline constexpr uint8_t cVersionMajeureOV = 10;
 inline constexpr uint8_t cVersionMineureOV = 0;
 TypeVersion VersionApplicationServeur();
-
-// The server's pictures: taken into the image cache at start, with their colour-blind
-// variants declared.
-const QStringList& ImagesServeur();
-// The lettered pictures: one letter in bold "Arial" on a base picture.
-struct ImageLettree {
-    const char* Nom;
-    const TResourceString& Lettre;
-    uint32_t Couleur;  // platform colour value
-    int Taille;
-    const char* Base;
-};
-const std::vector<ImageLettree>& ImagesLettrees();
 
 // The planning in service: the ident of its server profile, 0 when none.
 uint32_t GetIdentProfilServeurEnService();
@@ -231,8 +205,9 @@ public:
     TCompositionServeur& Composition() { return FComposition; }
     // An event of the application's journal, echoed where the composition says.
     void Journaliser(const QString& APriorite, const QString& ACourt, const QString& ATexte);
-    // The selection pop-up, from Initialiser to Finaliser in a widget application; else nil.
-    QWidget* FicheSelection() const { return FFicheSelection; }
+    // The selection pop-up, from Initialiser to Finaliser in a widget application with the
+    // window's extension; else nil.
+    QWidget* FicheSelection() const;
     const TLoginService& LoginSuperviseur() const { return FLoginSuperviseur; }
     const TLoginService& LoginInvite() const { return FLoginInvite; }
     TTacheCompactage* TacheCompactage() const { return FTacheCompactage.get(); }
@@ -244,8 +219,6 @@ protected:
 
 private:
     void EnregistrerSingletonsOV();
-    // The server's pictures and the lettered ones, into the image cache.
-    void EnregistrerImages();
     void DeclarerCategoriesJournaux();
     // The security settings' folders and names, and their registration; the main window's
     // model binds them to the data server.
@@ -260,7 +233,6 @@ private:
     TLoginService FLoginSuperviseur;
     TLoginService FLoginInvite;
     bool FGestionnaireExceptionInstalle = false;
-    QWidget* FFicheSelection = nullptr;
 };
 
 // The running application as the server's; EInvalidCast for another class.

@@ -1,5 +1,8 @@
 #include "server/ArchivageZip.h"
 
+#include <algorithm>
+
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "model/interfaces/ContexteAppel.h"
@@ -10,12 +13,17 @@
 #include "platform/Zip.h"
 #include "server/CompresseurZip.h"
 #include "server/GestionnaireFichier.h"
-#include "ui/kit/forms/Patience.h"
-#include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
 
 namespace {
+
+// The archive proposed for a base: "<base without its extension>(<extension>).zip", as the
+// window's archive dialog names it when a base is chosen.
+QString NomZipPourBase(const QString& ABase) {
+    const QString extension = TPath::Extension(ABase).mid(1);
+    return ABase.chopped(std::min<qsizetype>(4, ABase.size())) + u'(' + extension + QStringLiteral(").zip");
+}
 
 const QString& ExtensionBaseZip() {
     static const QString e = QStringLiteral(".orv");
@@ -179,14 +187,23 @@ bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase, const 
     TNetBase* courante = NetBaseCouranteFichier();
     if (courante && !courante->EstChargee()) courante = nullptr;
     const QString dossierCourant = courante ? TPath::Dossier(courante->GetChemin()) : QString();
-    const QFileDialog::Options options = QFileDialog::ReadOnly;
+    // The archive's dialogs show files read-only, and ask themselves before replacing one.
+    const auto demande = [](QString AFiltre, QString AExtension, QString ARepertoire, QString ATitre) {
+        TDemandeFichierBase d;
+        d.DemanderRemplacement = true;
+        d.LectureSeule = true;
+        d.Filtre = std::move(AFiltre);
+        d.Extension = std::move(AExtension);
+        d.RepertoireInitial = std::move(ARepertoire);
+        d.Titre = std::move(ATitre);
+        return d;
+    };
     if (ACompacter) {
         QString base;
-        if (!TKXDialogueFichiers::ChoisirFichier(
-                base, FiltreZip(LoadResString(ArchivageZip_RS_FichiersOrvelane), ExtensionBaseZip()),
-                QString(), dossierCourant, LoadResString(ArchivageZip_RS_ChoixBaseAArchiver), QString(),
-                options, nullptr))
-            return false;
+        TDemandeFichierBase choixBase =
+            demande(FiltreZip(LoadResString(ArchivageZip_RS_FichiersOrvelane), ExtensionBaseZip()), QString(),
+                    dossierCourant, LoadResString(ArchivageZip_RS_ChoixBaseAArchiver));
+        if (!ChoisirFichierBase(choixBase, base)) return false;
         TNetBase* archivee = courante && TPath::Canonique(courante->GetChemin()) == TPath::Canonique(base)
                                  ? courante
                                  : nullptr;
@@ -194,17 +211,20 @@ bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase, const 
             MessageSimple(true, LoadResString(ArchivageZip_RS_EnregistrerBase), QString(), MS_Question,
                           MS_BoutonsOuiNon) == MS_ReponseOui)
             CreerGestionnaireFichier(QString(), archivee, AAppelant)->Enregistrer();
-        QString archive = TParametreZipSaveDialog::NomZipPourBase(base);
-        std::vector<bool> coches = {true, true, true, true};
-        if (!TKXDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
-                archive, LoadResString(ArchivageZip_RS_FichiersArchives) + QStringLiteral(" (*.ZIP)|*.ZIP"),
-                QStringLiteral("zip"), LoadResString(ArchivageZip_RS_OptionsCompactage),
-                {LoadResString(ArchivageZip_RS_AvecDocuments),
-                 LoadResString(ArchivageZip_RS_AvecLettresTypes),
-                 LoadResString(ArchivageZip_RS_AvecCourriers), LoadResString(ArchivageZip_RS_AvecPhotos)},
-                coches, TPath::Dossier(base), LoadResString(ArchivageZip_RS_ChoixRepertoireArchive), options,
-                nullptr))
-            return false;
+        QString archive;
+        TDemandeFichierBase choixArchive =
+            demande(LoadResString(ArchivageZip_RS_FichiersArchives) + QStringLiteral(" (*.ZIP)|*.ZIP"),
+                    QStringLiteral("zip"), TPath::Dossier(base),
+                    LoadResString(ArchivageZip_RS_ChoixRepertoireArchive));
+        choixArchive.Enregistrement = true;
+        choixArchive.NomInitial = NomZipPourBase(base);
+        choixArchive.TitreOptions = LoadResString(ArchivageZip_RS_OptionsCompactage);
+        choixArchive.Options = {
+            LoadResString(ArchivageZip_RS_AvecDocuments), LoadResString(ArchivageZip_RS_AvecLettresTypes),
+            LoadResString(ArchivageZip_RS_AvecCourriers), LoadResString(ArchivageZip_RS_AvecPhotos)};
+        choixArchive.Coches = {true, true, true, true};
+        if (!ChoisirFichierBase(choixArchive, archive)) return false;
+        const std::vector<bool>& coches = choixArchive.Coches;
         archive = TCompresseurZipServeur::NomAvecExtensionZip(archive);
         if (TFile::Exists(archive)) {
             if (MessageSimple(true, Format(LoadResString(ArchivageZip_RS_Remplacer), {archive}), QString(),
@@ -216,31 +236,31 @@ bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase, const 
         const TOptionsZip choix{coches[0], coches[1], coches[2], coches[3]};
         QString erreur;
         bool ok = false;
-        Patienter(LoadResString(ArchivageZip_RS_CompactageEnCours),
-                  [&] { ok = Compacter(archivee, base, choix, archive, erreur); });
+        VueModele().Patienter(LoadResString(ArchivageZip_RS_CompactageEnCours),
+                              [&](IProgression&) { ok = Compacter(archivee, base, choix, archive, erreur); });
         if (!ok)
             MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_ArchivageImpossible), MS_Erreur,
                           MS_BoutonsOK);
         return true;
     }
     QString archive;
-    if (!TKXDialogueFichiers::ChoisirFichier(
-            archive, LoadResString(ArchivageZip_RS_FichiersArchives) + QStringLiteral(" (*.zip)|*.zip"),
-            QString(), dossierCourant, LoadResString(ArchivageZip_RS_ChoixArchive), QString(), options,
-            nullptr))
-        return false;
+    TDemandeFichierBase choixArchive =
+        demande(LoadResString(ArchivageZip_RS_FichiersArchives) + QStringLiteral(" (*.zip)|*.zip"), QString(),
+                dossierCourant, LoadResString(ArchivageZip_RS_ChoixArchive));
+    if (!ChoisirFichierBase(choixArchive, archive)) return false;
     const QString extension = ExtensionBaseArchivee(archive);
     if (extension.isEmpty()) return false;
     QString base = NomBaseRestauree(archive, extension);
-    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
-            base, FiltreZip(LoadResString(ArchivageZip_RS_FichiersOrvelane), extension), extension,
-            TPath::Dossier(base), LoadResString(ArchivageZip_RS_ChoixRepertoireDecompacter), QString(),
-            options, nullptr))
-        return false;
+    TDemandeFichierBase choixBase =
+        demande(FiltreZip(LoadResString(ArchivageZip_RS_FichiersOrvelane), extension), extension,
+                TPath::Dossier(base), LoadResString(ArchivageZip_RS_ChoixRepertoireDecompacter));
+    choixBase.Enregistrement = true;
+    choixBase.NomInitial = base;
+    if (!ChoisirFichierBase(choixBase, base)) return false;
     QString erreur;
     bool ok = false;
-    Patienter(LoadResString(ArchivageZip_RS_DecompactageEnCours),
-              [&] { ok = Decompacter(archive, base, erreur); });
+    VueModele().Patienter(LoadResString(ArchivageZip_RS_DecompactageEnCours),
+                          [&](IProgression&) { ok = Decompacter(archive, base, erreur); });
     if (!ok) {
         MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_RecuperationImpossible), MS_Erreur,
                       MS_BoutonsOK);

@@ -37,12 +37,11 @@
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
 #include "server/ConversionApresLecture.h"
-#include "server/DialoguesServeur.h"
+#include "server/ExtensionFenetreServeur.h"
 #include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
 #include "server/IdentificationService.h"
 #include "server/InitialisationUnites.h"
-#include "server/InstallationFenetreServeur.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/ParametresVerificationChargement.h"
 #include "server/TachesAutomatiquesServeur.h"
@@ -286,7 +285,9 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
                                                                   TParametresLienControleur{}, QString(),
                                                                   AApplication.EstLanceEnService(), trace);
     TModeleServeurPrincipal& modele = *g_modeleDemarrage;
-    if (TApplicationServeur::PersonneDevantLEcran()) InstallerDialoguesServeur();
+    IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur();
+    // The window's dialogs, for a person in front of the screen only: nobody else is asked.
+    if (fenetre && TApplicationServeur::PersonneDevantLEcran()) fenetre->InstallerDialogues();
     // The registry's settings, unless the command line gives the controller.
     modele.CreerParametresReseau(RegistreServeurDemarrage());
     const TParametresLienControleur lien = modele.Parametres();
@@ -320,8 +321,8 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
         modele.DefinirLoginSuperviseur(login.Login, login.MotDePasse,
                                        lien.RechercheUdp ? QString() : lien.Adresse);
     // The administration window, for a person in front of the screen only.
-    if (TApplicationServeur::PersonneDevantLEcran())
-        InstallerFenetreServeurPrincipal(modele, AApplication.Composition(), RegistreServeurDemarrage());
+    if (fenetre && TApplicationServeur::PersonneDevantLEcran())
+        fenetre->InstallerFenetrePrincipale(modele, AApplication.Composition(), RegistreServeurDemarrage());
     // "-testermessagerie" and "-testersms": the connection dialog's tests from this machine
     // once the loop turns, their outcome journaled; no window opens, in service mode least
     // of all.
@@ -395,7 +396,8 @@ void InstallerDemarrageServeur(TApplicationServeur& AApplication) {
         if (auto* instanciateur =
                 dynamic_cast<TInstanciateurBaseServeur*>(ListeNetBasesGlobale().InstanciateurBase()))
             instanciateur->DefinirInterlocuteurPublication(nullptr);
-        LibererFenetreServeurPrincipal();
+        if (IExtensionFenetreServeur* fenetre = ExtensionFenetreServeur())
+            fenetre->LibererFenetrePrincipale();
         g_modeleDemarrage.reset();
         g_ficheGlobales.reset();
         g_actionsDifferees.clear();

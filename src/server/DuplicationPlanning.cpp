@@ -1,7 +1,7 @@
 #include "server/DuplicationPlanning.h"
 
-#include "admin/entries/PanelTarquoMessage.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/Resultat.h"
@@ -20,21 +20,6 @@ namespace {
 TConfirmationDuplication& ConfirmationDuplication() {
     static TConfirmationDuplication confirmation;
     return confirmation;
-}
-
-// The confirmation with options: the question heads the panel, the two boxes under the
-// heading. The base's box counts only when the base has a file.
-bool ConfirmerDansBoite(const QString& ATexte, const QString& AEnMemeTemps, bool ABaseActive,
-                        TChoixDuplication& AChoix) {
-    bool utilisateurs = AChoix.Utilisateurs;
-    bool base = AChoix.Base && ABaseActive;
-    if (ConfirmerAvecOptions(AEnMemeTemps, LoadResString(DuplicationPlanning_RS_RecupererUtilisateurs),
-                             LoadResString(DuplicationPlanning_RS_CopierBase), true, true, false,
-                             utilisateurs, base, ATexte, false) != MS_ReponseOui)
-        return false;
-    AChoix.Utilisateurs = utilisateurs;
-    AChoix.Base = ABaseActive && base;
-    return true;
 }
 
 // A change the controller refused is worth a line in the events journal: the duplication
@@ -96,8 +81,10 @@ uint32_t DupliquerPlanning(uint32_t AIdentPlanning, TBaseXiUtilisateurs& AUtilis
     const TConfirmationDuplication& confirmer = ConfirmationDuplication();
     const QString texte = LoadResString(DuplicationPlanning_RS_Confirmation);
     const QString enMemeTemps = LoadResString(DuplicationPlanning_RS_EnMemeTemps);
-    if (!(confirmer ? confirmer(texte, enMemeTemps, avecFichier, choix)
-                    : ConfirmerDansBoite(texte, enMemeTemps, avecFichier, choix)))
+    // The window confirms with its options; without one, the view's headless answer is no.
+    if (!(confirmer
+              ? confirmer(texte, enMemeTemps, avecFichier, choix)
+              : VueModele().Demander(QString(), texte, false, TypeReponseVue::Non) == TypeReponseVue::Oui))
         return 0;
 
     // The assignments to copy, read before the new profile's rows arrive.

@@ -41,7 +41,8 @@ struct TChoixDuplication {
 // whether the base's box can be checked (the base has a file).
 using TConfirmationDuplication = std::function<bool(const QString& ATexte, const QString& AEnMemeTemps,
                                                     bool ABaseActive, TChoixDuplication& AChoix)>;
-// Unset: the confirmation with options (admin/PanelTarquoMessage.h), its two boxes.
+// The window installs its confirmation with options, two boxes under the heading; unset,
+// the model's view asks the bare question, and its headless answer is no.
 void DefinirConfirmationDuplication(TConfirmationDuplication AConfirmation);
 
 // What the window does to associate a base with a planning (its ModifierBaseAssociee):

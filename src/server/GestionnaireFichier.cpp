@@ -2,6 +2,7 @@
 
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/application/VueModele.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Format.h"
@@ -18,7 +19,6 @@
 #include "platform/Fichiers.h"
 #include "server/ConversionApresLecture.h"
 #include "server/PreparationConversionGrille.h"
-#include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
 
@@ -561,18 +561,12 @@ void DefinirChoixFichierBase(TChoixFichierBase AChoix) {
     ChoixFichierBase() = std::move(AChoix);
 }
 
-bool ChoisirFichierBase(const TDemandeFichierBase& ADemande, QString& ANomFichier) {
+bool ChoisirFichierBase(TDemandeFichierBase& ADemande, QString& ANomFichier) {
     if (const TChoixFichierBase& choix = ChoixFichierBase()) return choix(ADemande, ANomFichier);
+    // Nobody to choose a file: the command stops, and the view says which choice it lacked.
     ANomFichier = ADemande.NomInitial;
-    // The kit's dialogs never change the current folder; replacing a file is asked by the
-    // command itself, with its own text.
-    if (ADemande.Enregistrement)
-        return TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
-            ANomFichier, ADemande.Filtre, ADemande.Extension, ADemande.RepertoireInitial, ADemande.Titre,
-            QString(), QFileDialog::DontConfirmOverwrite, nullptr);
-    return TKXDialogueFichiers::ChoisirFichier(ANomFichier, ADemande.Filtre, ADemande.Extension,
-                                               ADemande.RepertoireInitial, ADemande.Titre, QString(), {},
-                                               nullptr);
+    VueModele().Informer(ADemande.Titre, LoadResString(SupGestionnaireFichier_RS_SansChoixFichier), false);
+    return false;
 }
 
 bool NouvelleBase(const TypeAppelant& AAppelant, TParametrerCreation AParametrer) {

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/runtime/ObjetInterfacable.h"
@@ -43,6 +45,9 @@ ORV_RESOURCESTRING(SupFichi_RS_SauvegarderAvantFermeture,
                    u"Sauvegarder les dernières modifications avant de fermer la base ?");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_EnregistrerNouvelleBase, u"Enregistrer la nouvelle base sous");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_Bases, u"Bases");
+// A file to choose and nobody in front of the screen to choose it.
+ORV_RESOURCESTRING(SupGestionnaireFichier_RS_SansChoixFichier,
+                   u"Aucun fichier choisi : personne n'est là pour le choisir.");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_FiltreFichiers, u"%s (*%s)|*%s");
 
 // The question before closing offers a third button; its answers follow the others'.
@@ -195,20 +200,29 @@ void DeplacerFichiersBaseVers(const QString& ASource, const QString& ACible);
 // The time grid of the loaded base into AParametres; nothing without one.
 void InitialiserParametrageCreation(TSupParametrageCreationBase& AParametres);
 
-// A file asked of the user by the commands below, in the kit's open or save dialog.
+// A file asked of the user by the commands below, in the window's open or save dialog.
 struct TDemandeFichierBase {
-    bool Enregistrement = false;  // a save dialog (asks before replacing), else an open one
-    QString Titre;                // empty: the dialog's own
-    QString Filtre;               // "Bases (*.orv)|*.orv"
-    QString Extension;            // added to a name given without one, no dot
+    bool Enregistrement = false;  // a save dialog, else an open one
+    // A save dialog asks before replacing a file; off where the command asks itself.
+    bool DemanderRemplacement = false;
+    bool LectureSeule = false;  // the dialog shows files read-only
+    QString Titre;              // empty: the dialog's own
+    QString Filtre;             // "Bases (*.orv)|*.orv"
+    QString Extension;          // added to a name given without one, no dot
     QString RepertoireInitial;
     QString NomInitial;
+    // A save dialog with check boxes under TitreOptions, one per option; Coches gives their
+    // first states and receives the chosen ones.
+    QString TitreOptions;
+    QStringList Options;
+    std::vector<bool> Coches;
 };
-// Answers the chosen file in ANomFichier; False when the user cancelled. Unset: the
-// kit's dialogs (TKXDialogueFichiers).
-using TChoixFichierBase = std::function<bool(const TDemandeFichierBase&, QString& ANomFichier)>;
+// Answers the chosen file in ANomFichier (and the boxes in ADemande.Coches); False when the
+// user cancelled. The window installs its file dialogs; unset (a service, a run nobody
+// watches), nobody chooses: the request is cancelled and journaled by the model's view.
+using TChoixFichierBase = std::function<bool(TDemandeFichierBase&, QString& ANomFichier)>;
 void DefinirChoixFichierBase(TChoixFichierBase AChoix);
-bool ChoisirFichierBase(const TDemandeFichierBase& ADemande, QString& ANomFichier);
+bool ChoisirFichierBase(TDemandeFichierBase& ADemande, QString& ANomFichier);
 
 // The time-grid step of a manager class (its ParametrerCreation).
 using TParametrerCreation = bool (*)(int32_t ANumeroPlanning, TSupParametrageCreationBase& AParametres);

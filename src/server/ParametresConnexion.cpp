@@ -1,7 +1,7 @@
 #include "server/ParametresConnexion.h"
 
-#include "admin/entries/SaisiePort.h"
 #include "network/ends/KxExtremites.h"
+#include "network/tcp/AnalysePort.h"
 
 namespace orv {
 

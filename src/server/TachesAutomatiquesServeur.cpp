@@ -3,7 +3,6 @@
 #include <cmath>
 #include <new>
 
-#include "admin/frame/AppelBaseServie.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
@@ -17,6 +16,7 @@
 #include "persistance/NetBaseTrans.h"
 #include "server/ApplicationServeur.h"
 #include "server/GestionnaireFichier.h"
+#include "services/frame/AppelBaseServie.h"
 #include "services/registry/ExecutionTachesAutomatiques.h"
 
 namespace orv {

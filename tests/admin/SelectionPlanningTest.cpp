@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include "admin/options/OptionsImpression.h"
 #include "admin/selection/KXSelec.h"
 #include "admin/selection/SelectionPlanning.h"
+#include "foundation/settings/OptionsImpression.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"

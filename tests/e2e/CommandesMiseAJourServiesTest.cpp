@@ -11,7 +11,7 @@
 #include "messaging/MajLogiciel.h"
 #include "peers/BancModeleServeur.h"
 #include "server/CommandesServeurPrincipal.h"
-#include "server/InstallationFenetreServeur.h"
+#include "server/fenetre/InstallationFenetreServeur.h"
 #include "support/FenetreServeurEssai.h"
 #include "support/MessagesSimplesTemoin.h"
 

@@ -3,7 +3,6 @@
 // through the served base's services.
 #include <gtest/gtest.h>
 
-#include "admin/frame/AppelBaseServie.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/IServiceCours.h"
@@ -13,7 +12,8 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "persistance/ListeBases.h"
 #include "persistance/NetBase.h"
-#include "server/NouvelleBaseAncienne.h"
+#include "server/fenetre/NouvelleBaseAncienne.h"
+#include "services/frame/AppelBaseServie.h"
 #include "support/GenerateurPlanning.h"
 
 namespace orv {

@@ -17,7 +17,7 @@
 #include "peers/demo/PlanningDemo.h"
 #include "server/ApplicationServeur.h"
 #include "server/CommandesServeurPrincipal.h"
-#include "server/InstallationFenetreServeur.h"
+#include "server/fenetre/InstallationFenetreServeur.h"
 #include "support/FenetreServeurEssai.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"

@@ -10,8 +10,8 @@
 #include "admin/frame/ContexteAdministration.h"
 #include "peers/BancModeleServeur.h"
 #include "server/CommandesServeurPrincipal.h"
-#include "server/FenetreServeurPrincipal.h"
-#include "server/FichesAdministration.h"
+#include "server/fenetre/FenetreServeurPrincipal.h"
+#include "server/fenetre/FichesAdministration.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/VueModeleEssai.h"
 

@@ -30,6 +30,8 @@
 #include "platform/ServiceManager.h"
 #include "platform/Shell.h"
 #include "server/ApplicationServeur.h"
+#include "server/ExtensionFenetreServeur.h"
+#include "server/fenetre/ExtensionFenetre.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/Isolation.h"
 #include "ui/kit/controls/Hints.h"
@@ -171,14 +173,12 @@ Ref<TJournalTemoinServeur> TemoinJournauxServeur() {
     return temoin;
 }
 
-// The server-wide objects of the start-up, in the order they are registered.
+// The core's server-wide objects of the start-up, in the order they are registered.
 std::vector<std::pair<const char*, TGUID>> SingletonsServeur() {
     return {{"IJournauxEvenements", IJournauxEvenements::IID},
-            {"IGestionCacheImages", IGestionCacheImages::IID},
             {"IInformationApplication", IInformationApplication::IID},
             {"IPersistanceParametresApplicatif", IPersistanceParametresApplicatif::IID},
             {"IControleurActiviteUtilisateur", IControleurActiviteUtilisateur::IID},
-            {"IGestionSkin", IGestionSkin::IID},
             {"IGestionBaseUtilisateurs", IGestionBaseUtilisateurs::IID},
             {"IGestionNetBaseUtilisateurs", IGestionNetBaseUtilisateurs::IID},
             {"IPlanningEnService", IPlanningEnService::IID},
@@ -186,8 +186,7 @@ std::vector<std::pair<const char*, TGUID>> SingletonsServeur() {
             {"IExecutionExportsAutomatiques", IExecutionExportsAutomatiques::IID},
             {"IGestionnaireTransfertFluxServeur", IGestionnaireTransfertFluxServeur::IID},
             {"IJournalisationOperationCours", IJournalisationOperationCours::IID},
-            {"IGestionModeExclusifServeur", IGestionModeExclusifServeur::IID},
-            {"IMonsieurFiche", IMonsieurFiche::IID}};
+            {"IGestionModeExclusifServeur", IGestionModeExclusifServeur::IID}};
 }
 
 TApplicationServeur* NouvelleApplicationServeur() {
@@ -198,9 +197,16 @@ struct ApplicationServeurLiberee {
     ~ApplicationServeurLiberee() { TInstanceApplicationKestrany::Liberer(); }
 };
 
+// The windowed program's extension, for one test.
+struct ExtensionFenetreInstallee {
+    ExtensionFenetreInstallee() { InstallerExtensionFenetre(); }
+    ~ExtensionFenetreInstallee() { InstallerExtensionFenetreServeur(nullptr); }
+};
+
 }  // namespace
 
 TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
+    ExtensionFenetreInstallee fenetre;
     ApplicationServeurLiberee liberee;
     TApplicationServeur* app = NouvelleApplicationServeur();
     EXPECT_EQ(app->GetNomProduit(), "Serveur Orvelane");
@@ -261,6 +267,7 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     ASSERT_TRUE(GestionnaireHints());
     EXPECT_EQ(GestionnaireHints()->DefautTypeHint, &ClasseHint<TKXHintBulle>());
     ASSERT_TRUE(ExtensionMonsieurFiche());
+    EXPECT_TRUE(TSingletonDictionnaireExtensions::GetExtension(IMonsieurFiche::IID));
     QString titre;
     ExtensionMonsieurFiche()->TitreAide("AideExemple", titre);
     EXPECT_EQ(titre, u"Aide été");
@@ -298,8 +305,45 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
         EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid));
     }
     EXPECT_FALSE(GestionnaireHints());
+    EXPECT_FALSE(ExtensionMonsieurFiche());
+    EXPECT_FALSE(GestionSkin());
+    EXPECT_FALSE(ExtensionCacheImages());
     EXPECT_FALSE(PileGestionMessageSimple());
     EXPECT_FALSE(DefinitionImpression());
+}
+
+// The core alone, as a service runs it: the same server-wide objects and journal, and none of
+// the window's (skin, pictures, hints, help sheets, selection pop-up).
+TEST(ApplicationServeur, StartsHeadlessWithoutTheWindowsObjects) {
+    ASSERT_EQ(ExtensionFenetreServeur(), nullptr);
+    ApplicationServeurLiberee liberee;
+    TApplicationServeur* app = NouvelleApplicationServeur();
+    app->Initialiser();
+    for (const auto& [nom, guid] : SingletonsServeur()) {
+        SCOPED_TRACE(nom);
+        EXPECT_TRUE(TSingletonDictionnaireExtensions::GetExtension(guid));
+    }
+    EXPECT_TRUE(DefinitionImpression());
+    EXPECT_EQ(InformationApplication()->NomProduitGenre(), "Serveur Orvelane");
+    EXPECT_FALSE(GestionSkin());
+    EXPECT_FALSE(ExtensionCacheImages());
+    EXPECT_FALSE(GestionnaireHints());
+    EXPECT_FALSE(ExtensionMonsieurFiche());
+    EXPECT_EQ(app->FicheSelection(), nullptr);
+    // Nobody is asked: questions take their answer at once, messages go to the log.
+    EXPECT_EQ(MessageSimple(true, "question", "", MS_Question, MS_BoutonsOuiNon), MS_ReponseOui);
+    app->AfficherMessage("Titre", "Un message sans personne pour le lire");
+    const Ref<TJournalTemoinServeur> temoin = TemoinJournauxServeur();
+    ASSERT_TRUE(temoin);
+    app->Lancer();
+    EXPECT_EQ(temoin->Evenements,
+              QStringList{"Application|Informations|Lancement application|Lancement de l'application"});
+    app->Finaliser();
+    for (const auto& [nom, guid] : SingletonsServeur()) {
+        SCOPED_TRACE(nom);
+        EXPECT_FALSE(TSingletonDictionnaireExtensions::GetExtension(guid));
+    }
+    EXPECT_FALSE(PileGestionMessageSimple());
 }
 
 // In a widget application of its own: the pop-up is made at start, hidden, and freed at the end.
@@ -309,6 +353,7 @@ void CycleFicheSelectionServeur() {
     static char* argv[] = {nom, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(argc, argv);
+    InstallerExtensionFenetre();
     TApplicationServeur* app = NouvelleApplicationServeur();
     app->Initialiser();
     const QPointer<QWidget> fiche = app->FicheSelection();

@@ -4,7 +4,7 @@
 
 #include "peers/BancModeleServeur.h"
 #include "server/CommandesServeurPrincipal.h"
-#include "server/FichesAdministration.h"
+#include "server/fenetre/FichesAdministration.h"
 #include "support/MessagesSimplesTemoin.h"
 
 using namespace orv;

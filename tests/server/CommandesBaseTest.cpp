@@ -17,13 +17,16 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "persistance/NetBase.h"
+#include "server/ArchivageZip.h"
 #include "server/ConversionApresLecture.h"
 #include "server/GestionnaireFichierServeur.h"
+#include "server/fenetre/DialoguesServeur.h"
 #include "services/registry/InstanciateurBaseServeur.h"
 #include "support/FichierUniversite.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
 #include "support/NetBaseFactice.h"
+#include "support/VueModeleEssai.h"
 
 using namespace orv;
 
@@ -278,7 +281,7 @@ TEST_F(CommandesBaseTest, AConversionNotSavedClosesTheBaseAndLeavesTheOldFile) {
 
 namespace {
 
-// The kit's own dialogs answer the base commands' questions: the save dialog with its
+// The window's dialogs, the kit's own, answer the base commands' questions: the save dialog with its
 // title, its filter and its folder, the name given without extension taking ".orv".
 void DialogueDuKit() {
     static int argc = 1;
@@ -297,6 +300,7 @@ void DialogueDuKit() {
         d->selectFile(dossier.filePath(u"Nouvelle"_qs));
         QMetaObject::invokeMethod(d, "accept");  // as the dialog's own button does
     });
+    InstallerChoixFichiersFenetre();  // the process ends with this test
     TDemandeFichierBase demande;
     demande.Enregistrement = true;
     demande.Titre = u"Enregistrer la nouvelle base sous"_qs;
@@ -320,4 +324,26 @@ void DialogueDuKit() {
 TEST(CommandesBaseDialogues, TheKitsSaveDialogAsksTheNameWithTheCommandsTitleAndFilter) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(DialogueDuKit(), ::testing::ExitedWithCode(0), "");
+}
+
+// Without the window nobody chooses a file: the base commands and the archive's stop there,
+// cancelled, and the model's view says which choice was left unanswered.
+TEST(CommandesBaseSansFenetre, NobodyChoosesAFileAndTheCommandStops) {
+    Ref<TVueModeleEssai> vue(Creer<TVueModeleEssai>());
+    InstallerVueModele(vue);
+    TDemandeFichierBase demande;
+    demande.Titre = u"Ouvrir une base"_qs;
+    demande.NomInitial = u"Ecole.orv"_qs;
+    QString choisi;
+    EXPECT_FALSE(ChoisirFichierBase(demande, choisi));
+    EXPECT_EQ(choisi, u"Ecole.orv"_qs);
+    QString base;
+    EXPECT_FALSE(TModuleZip::ArchiverOuRecupererBase(true, base, AppelantServeur()));
+    EXPECT_FALSE(TModuleZip::ArchiverOuRecupererBase(false, base, AppelantServeur()));
+    EXPECT_TRUE(base.isEmpty());
+    const QString sans = u"Aucun fichier choisi : personne n'est là pour le choisir."_qs;
+    EXPECT_EQ(vue->Messages,
+              (QStringList{u"Ouvrir une base | "_qs + sans, u"Choix de la base à archiver | "_qs + sans,
+                           u"Choix d'une archive à récupérer | "_qs + sans}));
+    InstallerVueModele(nullptr);
 }

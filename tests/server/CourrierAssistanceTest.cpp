@@ -2,7 +2,7 @@
 // missing field stops the sending first.
 #include <gtest/gtest.h>
 
-#include "server/CourrierAssistance.h"
+#include "server/fenetre/CourrierAssistance.h"
 
 using namespace orv;
 

@@ -14,6 +14,7 @@
 #include "server/DuplicationPlanning.h"
 #include "server/GestionnaireFichier.h"
 #include "support/BaseServieVide.h"
+#include "support/VueModeleEssai.h"
 
 using namespace orv;
 
@@ -106,6 +107,27 @@ TEST_F(DuplicationPlanningTest, MakesANewProfileOnTheNextPortWithACopyOfTheBaseA
     EXPECT_EQ(Profil(second).Nom, source.Nom + u" - Copie  (2)"_qs);
     EXPECT_EQ(Profil(second).PortTcpEcoute, QString::number(portAttendu + 1));
     EXPECT_EQ(Profil(second).BaseAssociee, m_base.Dossier.filePath(u"Planning - Copie  (2).orv"_qs));
+}
+
+// Without the window's confirmation the model's view is asked the bare question: nobody in
+// front of it answers no and nothing is duplicated; a yes duplicates the planning with its
+// users and, having a file, its base.
+TEST_F(DuplicationPlanningTest, WithoutTheWindowTheViewIsAskedAndNobodyMeansNo) {
+    DefinirConfirmationDuplication({});
+    Ref<test::TVueModeleEssai> vue(Creer<test::TVueModeleEssai>());
+    InstallerVueModele(vue);
+    const int32_t profils = Utilisateurs().ProfilsServeur()->NombreArticles();
+    EXPECT_EQ(Dupliquer(m_base.Net()), 0u);
+    EXPECT_EQ(Utilisateurs().ProfilsServeur()->NombreArticles(), profils);
+    ASSERT_EQ(vue->Questions.size(), 1);
+    EXPECT_TRUE(vue->Questions[0].endsWith(u"Confirmez-vous la duplication ?"_qs))
+        << vue->Questions[0].toStdString();
+    vue->Reponse = TypeReponseVue::Oui;
+    const uint32_t nouveau = Dupliquer(m_base.Net());
+    ASSERT_NE(nouveau, 0u);
+    EXPECT_FALSE(Affectations(nouveau).empty());
+    EXPECT_TRUE(QFile::exists(m_base.Dossier.filePath(u"Planning - Copie.orv"_qs)));
+    InstallerVueModele(nullptr);
 }
 
 TEST_F(DuplicationPlanningTest, TheUnchosenPartsAreLeftAndNoMeansNothing) {

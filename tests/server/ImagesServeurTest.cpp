@@ -2,7 +2,7 @@
 // colour-blind variant.
 #include <gtest/gtest.h>
 
-#include "server/ApplicationServeur.h"
+#include "server/fenetre/ImagesServeur.h"
 #include "ui/kit/skin/Graphiques.h"
 
 namespace orv {

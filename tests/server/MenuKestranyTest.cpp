@@ -8,7 +8,7 @@
 #include "foundation/settings/KxRegistre.h"
 #include "foundation/settings/OptionsCommunProduits.h"
 #include "persistance/Verification.h"
-#include "server/MenuKestrany.h"
+#include "server/fenetre/MenuKestrany.h"
 #ifdef ORV_BANC_ESSAIS_INTEGRE
 #include "server/banc/RandomMot.h"
 #endif

@@ -12,6 +12,8 @@
 #include "model/interfaces/ContexteAppel.h"
 #include "platform/Zip.h"
 #include "server/ArchivageZip.h"
+#include "server/GestionnaireFichier.h"
+#include "server/fenetre/DialoguesServeur.h"
 #include "support/ArchivesZipEssai.h"
 #include "support/ModalesEssai.h"
 
@@ -26,7 +28,11 @@ void EcrireDialogueZip(const QString& AChemin, const QByteArray& AOctets) {
 }
 
 struct TBancDialoguesZip {
-    TBancDialoguesZip() { EXPECT_TRUE(Dossier.isValid()); }
+    TBancDialoguesZip() {
+        EXPECT_TRUE(Dossier.isValid());
+        InstallerChoixFichiersFenetre();
+    }
+    ~TBancDialoguesZip() { DefinirChoixFichierBase({}); }
     QString Chemin(const QString& ANom) const { return Dossier.filePath(ANom); }
     TypeAppelant Appelant = AppelantServeur();
     QTemporaryDir Dossier;

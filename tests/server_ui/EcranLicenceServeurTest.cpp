@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QTest>
 
-#include "server/EcranLicenceServeur.h"
-#include "server/PasswordDlgSkinee.h"
+#include "server/fenetre/EcranLicenceServeur.h"
+#include "server/fenetre/PasswordDlgSkinee.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"

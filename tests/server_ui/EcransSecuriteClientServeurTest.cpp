@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "foundation/runtime/Minuterie.h"
-#include "server/EcransSecuriteClientServeur.h"
+#include "server/fenetre/EcransSecuriteClientServeur.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/controls/CheckBox.h"

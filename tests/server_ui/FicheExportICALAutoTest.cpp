@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "server/FicheExportICALAuto.h"
+#include "server/fenetre/FicheExportICALAuto.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/ArbreCoches.h"
 #include "ui/kit/controls/BoutonSkin.h"

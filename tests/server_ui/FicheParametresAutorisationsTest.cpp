@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "server/FicheParametresAutorisations.h"
 #include "server/GestionnaireFichierServeur.h"
+#include "server/fenetre/FicheParametresAutorisations.h"
 #include "support/ModalesEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"

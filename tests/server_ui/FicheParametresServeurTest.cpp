@@ -3,8 +3,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
-#include "server/FicheParametresServeur.h"
 #include "server/ModeleServeurPrincipal.h"
+#include "server/fenetre/FicheParametresServeur.h"
 
 using namespace orv;
 

@@ -12,7 +12,7 @@
 
 #include "basefiles/NetBaseClientServeurOV.h"
 #include "model/schema/BaseXiOV.h"
-#include "server/DialoguesServeur.h"
+#include "server/fenetre/DialoguesServeur.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
 #include "support/NetBaseFactice.h"

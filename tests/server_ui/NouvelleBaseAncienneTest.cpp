@@ -3,7 +3,7 @@
 
 #include <QLabel>
 
-#include "server/NouvelleBaseAncienne.h"
+#include "server/fenetre/NouvelleBaseAncienne.h"
 #include "ui/kit/controls/Calendrier.h"
 #include "ui/kit/controls/CheckBox.h"
 

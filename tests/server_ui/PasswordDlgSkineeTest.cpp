@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "foundation/runtime/CmdLine.h"
-#include "server/PasswordDlgSkinee.h"
+#include "server/fenetre/PasswordDlgSkinee.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"

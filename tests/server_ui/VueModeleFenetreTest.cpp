@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <stdexcept>
 
-#include "server/VueModeleFenetre.h"
+#include "server/fenetre/VueModeleFenetre.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/forms/Patience.h"
 

@@ -4,7 +4,7 @@
 
 #include "foundation/settings/KxRegistre.h"
 #include "server/ApplicationServeur.h"
-#include "server/InstallationFenetreServeur.h"
+#include "server/fenetre/InstallationFenetreServeur.h"
 
 namespace orv::test {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layering check fails on a planted forbidden include (of ours or of Qt Widgets in a
-headless library) and on a forbidden link, and
+headless library, of a library that may link Qt Widgets in the server's core) and on a
+forbidden link (a path to Qt Widgets from the core), and
 passes on the tree as it stands. Works on a temporary copy; the tree is never touched."""
 import os
 import shutil
@@ -51,7 +52,15 @@ with tempfile.TemporaryDirectory() as tmp:
             (('ui', 'activity', 'ControleurActivite.cpp'), '\n#include <QDialog>\n',
              'includes <QDialog> of Qt Widgets, which orv_ui_activity may not link'),
             (('services', 'frame', 'Plante.h'), '\n#include <QtWidgets/QLabel>\n',
-             'includes <QtWidgets/QLabel> of Qt Widgets, which orv_services may not link')):
+             'includes <QtWidgets/QLabel> of Qt Widgets, which orv_services may not link'),
+            # The server's core, headless although its row still reaches the kit: a Widgets
+            # header, a header of the kit, a header of the window above it.
+            (('server', 'ModeleServeurPrincipal.cpp'), '\n#include <QDialog>\n',
+             'includes <QDialog> of Qt Widgets, and orv_server is headless'),
+            (('server', 'GestionnaireFichier.cpp'), '\n#include "ui/kit/forms/Patience.h"\n',
+             'of orv_ui_kit_forms, which may link Qt Widgets, and orv_server is headless'),
+            (('server', 'DemarrageServeur.cpp'), '\n#include "server/fenetre/DialoguesServeur.h"\n',
+             'of orv_server_fenetre, which orv_server may not use')):
         shutil.rmtree(os.path.join(tree, 'src'))
         shutil.copytree(os.path.join(root, 'src'), os.path.join(tree, 'src'))
         path = os.path.join(tree, 'src', *planted)
@@ -85,4 +94,23 @@ with tempfile.TemporaryDirectory() as tmp:
     expect('orv_foundation_runtime links orv_xi' in r.stderr, r.stderr)
     expect('orv_foundation_types links Qt6::Gui' in r.stderr, r.stderr)
     expect('orv_ui_activity links Qt6::Widgets' in r.stderr, r.stderr)
+
+    # The headless core linking Qt Widgets through a library it may use: the path is named.
+    with open(dot, 'w') as f:
+        f.write('digraph "x" {\n'
+                '    "node1" [ label = "orv_server", shape = octagon ];\n'
+                '    "node2" [ label = "orv_messaging", shape = octagon ];\n'
+                '    "node3" [ label = "orv_ui_kit_forms", shape = octagon ];\n'
+                '    "node4" [ label = "Qt6::Widgets", shape = octagon ];\n'
+                '    "node5" [ label = "orv_services", shape = octagon ];\n'
+                '    "node1" -> "node5"\n'
+                '    "node1" -> "node2"\n'
+                '}\n')
+    r = run(tree, '--graph', dot)
+    expect(r.returncode == 0 and 'is headless' not in r.stderr, 'a core without Widgets passes: ' + r.stderr)
+    with open(dot, 'a') as f:
+        f.write('    "node2" -> "node3"\n    "node3" -> "node4"\n')
+    r = run(tree, '--graph', dot)
+    expect(r.returncode == 1 and 'orv_server is headless and links Qt6::Widgets through '
+           'orv_server -> orv_messaging -> orv_ui_kit_forms -> Qt6::Widgets' in r.stderr, r.stderr)
 print('ok')

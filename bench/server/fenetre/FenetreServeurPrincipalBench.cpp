@@ -16,8 +16,8 @@
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/controller/ControleurEssai.h"
 #include "server/CommandesServeurPrincipal.h"
-#include "server/FenetreServeurPrincipal.h"
 #include "server/ModeleServeurPrincipal.h"
+#include "server/fenetre/FenetreServeurPrincipal.h"
 #include "support/ApplicationKitBanc.h"
 #include "support/BoucleEvenements.h"
 

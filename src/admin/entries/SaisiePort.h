@@ -1,12 +1,12 @@
-// Checking a network port given as a number or as the name of a service known to the
-// system: its class, and the message the user gets for it; and the in-place entry of a
-// port over a rectangle of a control or a list cell, checked once typed.
+// The message the user gets for a network port (its class is network/tcp/AnalysePort.h's), and
+// the in-place entry of a port over a rectangle of a control or a list cell, checked once typed.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
 #include "foundation/runtime/ResourceString.h"
+#include "network/tcp/AnalysePort.h"
 #include "ui/kit/lists/SaisieDynamique.h"
 
 class QRect;
@@ -22,21 +22,6 @@ ORV_RESOURCESTRING(VclSaisiePort_RS_PortInvalide, u"%d n'est pas un numéro de p
 ORV_RESOURCESTRING(VclSaisiePort_RS_PortReserve,
                    u"%d est un numéro de port TCP réservé. Il est possible que cela pose des problèmes de "
                    u"compatibilité avec d'autres applications.");
-
-// Protocol selector: any other value means no protocol (no service is looked up).
-inline constexpr uint8_t cProtocolePortUdp = 0;
-inline constexpr uint8_t cProtocolePortTcp = 1;
-
-enum TypeAnalysePort : uint8_t {
-    AP_Libre = 0,           // 49152 to 65535
-    AP_ServiceInconnu = 1,  // no integer and no service of that name for the protocol
-    AP_Invalide = 2,        // a number outside 1 to 65535
-    AP_Reserve = 3,         // 1 to 49151
-};
-
-// APort receives the text's value or the service's port, except for AP_ServiceInconnu
-// (then left unchanged).
-TypeAnalysePort AnalyserPort(const QString& ATexte, uint8_t AProtocole, int32_t& APort);
 
 // Analyses the text and shows its class's message as an information box (AAttendre: the
 // box is waited for). True when the text may be used: every class but AP_Invalide.

@@ -5,9 +5,9 @@
 #include <QPainter>
 
 #include "admin/options/ElargissementsColonnes.h"
-#include "admin/options/OptionsImpression.h"
 #include "foundation/settings/OptionsCommunProduits.h"
 #include "foundation/settings/OptionsDebug.h"
+#include "foundation/settings/OptionsImpression.h"
 #include "foundation/settings/OptionsTestParametrables.h"
 #include "foundation/settings/OptionsWrapperLibrairies.h"
 #include "platform/Locale.h"

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "admin/frame/AppelBaseServie.h"
 #include "admin/selection/KXSelec.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
@@ -22,6 +21,7 @@
 #include "persistance/NetBase.h"
 #include "platform/Locale.h"
 #include "platform/Shell.h"
+#include "services/frame/AppelBaseServie.h"
 #include "ui/kit/forms/PanelTitre.h"
 #include "ui/kit/lists/Curseurs.h"
 #include "ui/kit/lists/SkinListe.h"

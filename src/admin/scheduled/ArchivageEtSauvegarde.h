@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "admin/frame/AppelBaseServie.h"
 #include "admin/frame/ContexteAdministration.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Guid.h"
 #include "foundation/runtime/Interface.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresTaches.h"
+#include "services/frame/AppelBaseServie.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "admin/frame/AppelBaseServie.h"
 #include "admin/frame/ContexteAdministration.h"
 #include "exchange/screens/FrameExportSelectionChamps.h"
 #include "exchange/screens/FrameImportSelectionChamps.h"
@@ -18,6 +17,7 @@
 #include "model/parameters/ParametresTaches.h"
 #include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
+#include "services/frame/AppelBaseServie.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/ControlesPack.h"

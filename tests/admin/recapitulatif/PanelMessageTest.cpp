@@ -7,6 +7,7 @@
 
 #include "admin/entries/PanelTarquoMessage.h"
 #include "server/DuplicationPlanning.h"
+#include "server/fenetre/DialoguesServeur.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/Calendrier.h"
@@ -296,6 +297,11 @@ TEST_F(ConfirmerAvecOptionsTest, RadioButtonsKeepOneStateAndTheInformationFormAn
 }
 
 TEST_F(ConfirmerAvecOptionsTest, TheDuplicationOfAPlanningAsksThroughIt) {
+    // The window's confirmation, as the windowed program installs it.
+    InstallerConfirmationDuplicationFenetre();
+    struct Retiree {
+        ~Retiree() { DefinirConfirmationDuplication({}); }
+    } retiree;
     TBaseUtilisateursEssai utilisateurs;
     const uint32_t profil = utilisateurs.Profil(u"Planning"_qs, u"49500"_qs);
     QStringList vu;

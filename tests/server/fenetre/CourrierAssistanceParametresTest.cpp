@@ -4,7 +4,7 @@
 
 #include "messaging/forms/FicheParametresInternet.h"
 #include "messaging/forms/VuesMessagerie.h"
-#include "server/CourrierAssistance.h"
+#include "server/fenetre/CourrierAssistance.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModalesEssai.h"
 

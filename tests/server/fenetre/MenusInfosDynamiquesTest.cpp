@@ -14,7 +14,7 @@
 #include "messaging/forms/VuesMessagerie.h"
 #include "peers/BancFenetreServeur.h"
 #include "platform/Shell.h"
-#include "server/FenetreServeurPrincipal.h"
+#include "server/fenetre/FenetreServeurPrincipal.h"
 
 using namespace orv;
 using namespace orv::test;

@@ -7,12 +7,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "foundation/application/InformationApplicationOV.h"
 #include "foundation/runtime/Extensions.h"
 #include "support/Goldens.h"
 #include "support/ModalesEssai.h"
 #include "ui/kit/forms/GestionMessageSimpleSkin.h"
 #include "ui/kit/forms/MessagesAvecDelai.h"
-#include "ui/kit/skin/InformationApplicationOV.h"
 
 namespace orv {
 namespace {

@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "foundation/application/InformationApplicationOV.h"
 #include "foundation/settings/FonctionnaliteOV.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/skin/GestionSkin.h"
-#include "ui/kit/skin/InformationApplicationOV.h"
 #include "ui/kit/skin/Menus.h"
 
 namespace orv {

@@ -1,4 +1,4 @@
-#include "admin/options/OptionsImpression.h"
+#include "foundation/settings/OptionsImpression.h"
 
 namespace orv {
 

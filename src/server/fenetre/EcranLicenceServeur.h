@@ -8,7 +8,7 @@
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/LoginCrypte.h"
-#include "server/RelaisEvenements.h"
+#include "server/fenetre/RelaisEvenements.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "server/PasswordDlgSkinee.h"
+#include "server/fenetre/PasswordDlgSkinee.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -20,8 +20,13 @@ namespace orv {
 bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QString& ANomPropose,
                                    QString& ANomFichier);
 
-// Registers the time-grid form as the creation-parameters editor and the save dialog as the
-// served base's asker.
+// Registers the time-grid form as the creation-parameters editor, the save dialog as the
+// served base's asker, the kit's file dialogs as the base files' choice and the confirmation
+// with options as the duplication's.
 void InstallerDialoguesServeur();
+// The kit's file dialogs alone, as the base files' choice.
+void InstallerChoixFichiersFenetre();
+// The confirmation with options alone, as the duplication's.
+void InstallerConfirmationDuplicationFenetre();
 
 }  // namespace orv

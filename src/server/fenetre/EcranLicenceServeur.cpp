@@ -1,4 +1,4 @@
-#include "server/EcranLicenceServeur.h"
+#include "server/fenetre/EcranLicenceServeur.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,7 +10,7 @@
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "server/PasswordDlgSkinee.h"
+#include "server/fenetre/PasswordDlgSkinee.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/lists/SaisieDynamique.h"

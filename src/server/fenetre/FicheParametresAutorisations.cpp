@@ -1,4 +1,4 @@
-#include "server/FicheParametresAutorisations.h"
+#include "server/fenetre/FicheParametresAutorisations.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

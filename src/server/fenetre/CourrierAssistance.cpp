@@ -1,4 +1,4 @@
-#include "server/CourrierAssistance.h"
+#include "server/fenetre/CourrierAssistance.h"
 
 #include <QApplication>
 #include <QBuffer>

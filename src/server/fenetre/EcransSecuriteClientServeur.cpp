@@ -1,4 +1,4 @@
-#include "server/EcransSecuriteClientServeur.h"
+#include "server/fenetre/EcransSecuriteClientServeur.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
-#include "server/EtiquetteNommee.h"
+#include "server/fenetre/EtiquetteNommee.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/ControlesPack.h"

@@ -9,7 +9,7 @@
 
 #include "foundation/runtime/ResourceString.h"
 #include "server/GestionnaireFichier.h"
-#include "server/RelaisEvenements.h"
+#include "server/fenetre/RelaisEvenements.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 ORV_RESOURCESTRING(FicheParametresAutorisations_RS_Titre, u"Paramétrage de la grille horaire");

@@ -1,11 +1,10 @@
-#include "server/NouvelleBaseAncienne.h"
+#include "server/fenetre/NouvelleBaseAncienne.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "admin/frame/AppelBaseServie.h"
 #include "foundation/runtime/MethodesCalendrier.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/IServiceCours.h"
@@ -15,7 +14,8 @@
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
-#include "server/EtiquetteNommee.h"
+#include "server/fenetre/EtiquetteNommee.h"
+#include "services/frame/AppelBaseServie.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/Calendrier.h"
 #include "ui/kit/controls/CheckBox.h"

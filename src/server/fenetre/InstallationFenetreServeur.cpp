@@ -1,4 +1,4 @@
-#include "server/InstallationFenetreServeur.h"
+#include "server/fenetre/InstallationFenetreServeur.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,14 +31,14 @@
 #include "persistance/Verification.h"
 #include "server/ApplicationServeur.h"
 #include "server/CommandesServeurPrincipal.h"
-#include "server/CourrierAssistance.h"
 #include "server/DuplicationPlanning.h"
-#include "server/FenetreServeurPrincipal.h"
-#include "server/FichesAdministration.h"
 #include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
-#include "server/MenuKestrany.h"
 #include "server/ModeleServeurPrincipal.h"
+#include "server/fenetre/CourrierAssistance.h"
+#include "server/fenetre/FenetreServeurPrincipal.h"
+#include "server/fenetre/FichesAdministration.h"
+#include "server/fenetre/MenuKestrany.h"
 #ifdef ORV_BANC_ESSAIS_INTEGRE
 #include "server/banc/TestServicesBaseUtilisateurs.h"
 #endif

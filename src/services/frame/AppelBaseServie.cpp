@@ -1,4 +1,4 @@
-#include "admin/frame/AppelBaseServie.h"
+#include "services/frame/AppelBaseServie.h"
 
 #include <new>
 

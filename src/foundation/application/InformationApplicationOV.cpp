@@ -1,4 +1,4 @@
-#include "ui/kit/skin/InformationApplicationOV.h"
+#include "foundation/application/InformationApplicationOV.h"
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/settings/FonctionnaliteOV.h"

@@ -1,4 +1,4 @@
-#include "server/MenuKestrany.h"
+#include "server/fenetre/MenuKestrany.h"
 
 #include <QAction>
 #include <QElapsedTimer>

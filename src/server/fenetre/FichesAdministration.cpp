@@ -1,4 +1,4 @@
-#include "server/FichesAdministration.h"
+#include "server/fenetre/FichesAdministration.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -30,16 +30,16 @@
 #include "server/ArchivageZip.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/DemarrageServeur.h"
-#include "server/EcransSecuriteClientServeur.h"
-#include "server/FenetreServeurPrincipal.h"
-#include "server/FicheExportICALAuto.h"
-#include "server/FicheParametresServeur.h"
 #include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
-#include "server/NouvelleBaseAncienne.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "server/VueServeurPrincipal.h"
+#include "server/fenetre/EcransSecuriteClientServeur.h"
+#include "server/fenetre/FenetreServeurPrincipal.h"
+#include "server/fenetre/FicheExportICALAuto.h"
+#include "server/fenetre/FicheParametresServeur.h"
+#include "server/fenetre/NouvelleBaseAncienne.h"
 
 namespace orv {
 

@@ -1,9 +1,8 @@
-#include "server/FicheExportICALAuto.h"
+#include "server/fenetre/FicheExportICALAuto.h"
 
 #include <QApplication>
 #include <QLabel>
 
-#include "admin/frame/AppelBaseServie.h"
 #include "admin/frame/ContexteAdministration.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
@@ -14,6 +13,7 @@
 #include "model/parameters/ParametresSite.h"
 #include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
+#include "services/frame/AppelBaseServie.h"
 #include "services/registry/ExecutionTachesAutomatiques.h"
 #include "ui/kit/controls/ArbreCoches.h"
 #include "ui/kit/controls/BoutonSkin.h"

@@ -1,4 +1,4 @@
-#include "server/FenetreServeurPrincipal.h"
+#include "server/fenetre/FenetreServeurPrincipal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,10 +18,10 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "model/interfaces/GestionInfosDynamiques.h"
-#include "server/EtiquetteNommee.h"
-#include "server/FicheParametresServeur.h"
-#include "server/FichesAdministration.h"
 #include "server/ModeleServeurPrincipal.h"
+#include "server/fenetre/EtiquetteNommee.h"
+#include "server/fenetre/FicheParametresServeur.h"
+#include "server/fenetre/FichesAdministration.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/EditsSkin.h"

@@ -1,4 +1,4 @@
-#include "server/FicheParametresServeur.h"
+#include "server/fenetre/FicheParametresServeur.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,9 +12,9 @@
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/ParametresReseau.h"
 #include "server/CommandesServeurPrincipal.h"
-#include "server/EtiquetteNommee.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/ParametresReseauServeurOv.h"
+#include "server/fenetre/EtiquetteNommee.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
