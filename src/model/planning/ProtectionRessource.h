@@ -12,9 +12,12 @@
 #include "model/planning/Ressource.h"
 #include "model/users/Administre.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
+
+class TXiRessource;
 
 struct TypeProtectionRessource {
     uint32_t Ident = 0;
@@ -24,6 +27,7 @@ struct TypeProtectionRessource {
 };
 ORV_RECORD(TypeProtectionRessource, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource), ORV_CHAMP(NumeroRessource),
            ORV_CHAMP(Administre));
+ORV_REFERENCES(TypeProtectionRessource, ORV_VERS(NumeroRessource, TXiRessource), ORV_DANS(Administre));
 
 class TXiProtectionRessource_Base : public TXiClientServeur<TypeProtectionRessource> {
     ORV_CLASSE(TXiProtectionRessource_Base, TXiClientServeur<TypeProtectionRessource>)
@@ -72,6 +76,7 @@ struct TypeDisponibiliteRessource {
 };
 ORV_RECORD(TypeDisponibiliteRessource, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(NumeroRessource),
            ORV_CHAMP(PlaceDebut), ORV_CHAMP(PlaceFin), ORV_CHAMP(DomaineDisponibilite));
+ORV_REFERENCES(TypeDisponibiliteRessource, ORV_VERS(NumeroRessource, TXiRessource));
 
 class TXiDisponibiliteRessource_Base : public TXiClientServeur<TypeDisponibiliteRessource> {
     ORV_CLASSE(TXiDisponibiliteRessource_Base, TXiClientServeur<TypeDisponibiliteRessource>)

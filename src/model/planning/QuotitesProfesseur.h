@@ -9,9 +9,12 @@
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
+
+class TXiRessource;
 
 struct TypeQuotitesProfesseur {
     uint32_t Ident = 0;
@@ -19,6 +22,7 @@ struct TypeQuotitesProfesseur {
     TypeFixedArrayOfValeurHebdomadaire Quotites;
 };
 ORV_RECORD(TypeQuotitesProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfesseur), ORV_CHAMP(Quotites));
+ORV_REFERENCES(TypeQuotitesProfesseur, ORV_VERS(NumeroProfesseur, TXiRessource));
 
 class TXiQuotitesProfesseur_Base : public TXiClientServeur<TypeQuotitesProfesseur> {
     ORV_CLASSE(TXiQuotitesProfesseur_Base, TXiClientServeur<TypeQuotitesProfesseur>)

@@ -10,9 +10,12 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
+
+class TXiCopieUtilisateur;
 
 enum class TypeGenreCalendrier : uint8_t { P1 = 0, P2 = 1, P3 = 2, P4 = 3, P5 = 4 };
 ORV_ENUMERATION(TypeGenreCalendrier, "P1", "P2", "P3", "P4", "P5");
@@ -34,6 +37,7 @@ struct TypeCalendrier {
 };
 ORV_RECORD(TypeCalendrier, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
            ORV_CHAMP(LibPeriodes), ORV_CHAMP(EstParDefaut), ORV_CHAMP(Proprietaire));
+ORV_REFERENCES(TypeCalendrier, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
 
 class TXiCalendrier_Base : public TXiClientServeur<TypeCalendrier> {
     ORV_CLASSE(TXiCalendrier_Base, TXiClientServeur<TypeCalendrier>)
