@@ -29,7 +29,9 @@ struct TReferencesDe {
     using TListe = TReferences<>;
 };
 template <class R>
-    requires requires(R* ARecord) { orvReferencesDe(ARecord); }
+requires requires(R* ARecord) {
+    orvReferencesDe(ARecord);
+}
 struct TReferencesDe<R> {
     using TListe = decltype(orvReferencesDe(static_cast<R*>(nullptr)));
 };
@@ -93,9 +95,10 @@ struct TUniques {
 };
 template <class X, class... Y, class... V>
 struct TUniques<TTypesReferences<X, Y...>, TTypesReferences<V...>> {
-    using Type = typename std::conditional_t<TContient<X, TTypesReferences<V...>>::value,
-                                             TUniques<TTypesReferences<Y...>, TTypesReferences<V...>>,
-                                             TUniques<TTypesReferences<Y...>, TTypesReferences<V..., X>>>::Type;
+    using Type =
+        typename std::conditional_t<TContient<X, TTypesReferences<V...>>::value,
+                                    TUniques<TTypesReferences<Y...>, TTypesReferences<V...>>,
+                                    TUniques<TTypesReferences<Y...>, TTypesReferences<V..., X>>>::Type;
 };
 
 template <class R>
@@ -162,11 +165,11 @@ using TTableReferenceePar = typename references::TTableDuChamp<
     M, typename TReferencesDe<typename references::TMembre<decltype(M)>::Classe>::TListe>::Type;
 
 // At namespace scope, next to the record and after its ORV_RECORD.
-#define ORV_REFERENCES(R, ...)                            \
-    struct orvReferences_##R {                            \
-        using Self = R;                                   \
-        using TListe = ::orv::TReferences<__VA_ARGS__>;   \
-    };                                                    \
+#define ORV_REFERENCES(R, ...)                          \
+    struct orvReferences_##R {                          \
+        using Self = R;                                 \
+        using TListe = ::orv::TReferences<__VA_ARGS__>; \
+    };                                                  \
     orvReferences_##R::TListe orvReferencesDe(R*)
 #define ORV_VERS(F, X) ::orv::Vers<&Self::F, X>
 #define ORV_DANS(F) ::orv::Dans<&Self::F>

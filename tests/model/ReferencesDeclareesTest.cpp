@@ -83,7 +83,8 @@ public:
     TXiSejourBancalRef(TXiPaysRef*, TParametresRef*, TXiPaysRef*) {}
 };
 
-static_assert(std::is_same_v<TTablesReferenceesPar<TypeSejourRef>, TTypesReferences<TXiPaysRef, TXiVilleRef>>);
+static_assert(
+    std::is_same_v<TTablesReferenceesPar<TypeSejourRef>, TTypesReferences<TXiPaysRef, TXiVilleRef>>);
 static_assert(std::is_same_v<TTablesReferenceesPar<TypePaysRef>, TTypesReferences<>>);
 static_assert(std::is_same_v<TTableReferenceePar<&TypeAdresseRef::Ville>, TXiVilleRef>);
 static_assert(std::is_same_v<TTableReferenceePar<&TypeSejourRef::Pays>, TXiPaysRef>);
@@ -136,7 +137,8 @@ TEST(ReferencesDeclarees, AConstructorThatTakesAnInputTwiceFailsTheBaseNamingWha
         TBaseXi::Creer<TBaseXiOV>(0, nullptr, s);
         ADD_FAILURE() << "no exception";
     } catch (const ESchemaBaseXiOV& e) {
-        EXPECT_EQ(e.Message(), "Schéma de la base : TXiSejourBancalRef est construit avec (TParametresRef, TXiPaysRef) au "
-                               "lieu de (TParametresRef, TXiPaysRef, TXiVilleRef)");
+        EXPECT_EQ(e.Message(),
+                  "Schéma de la base : TXiSejourBancalRef est construit avec (TParametresRef, TXiPaysRef) au "
+                  "lieu de (TParametresRef, TXiPaysRef, TXiVilleRef)");
     }
 }
