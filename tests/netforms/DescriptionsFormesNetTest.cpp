@@ -428,11 +428,11 @@ TEST(SchemaPlanningReferences, EveryTableIsMadeWithWhatTheReferenceTextHolds) {
 }
 
 // The schema row of a record table names the tables it is made from, which a base built
-// for it brings along; its form names the tables its references land in. The two are
-// written apart (the model does not see the forms), so each form's tables are checked
-// against its table's row here, both ways: a reference added to one and forgotten in the
-// other shows at once. Blocks are left aside: a form consults the time grid to convert a
-// slot, a table takes its blocks for rules of its own.
+// for it brings along; its form names the tables its references land in. A declared form
+// takes both from its record's declaration; a hand-written form still names its own, so
+// each form's tables are checked against its table's row here, both ways: a reference
+// added to one and forgotten in the other shows at once. Blocks are left aside: a form
+// consults the time grid to convert a slot, a table takes its blocks for rules of its own.
 TEST_F(DescriptionsFormesNet, EveryFormReferencesTheTablesItsSchemaRowNames) {
     // What differs by design, by tag and table.
     const struct {

@@ -21,15 +21,6 @@
 
 namespace orv {
 
-class TXiCopieUtilisateur;
-class TXiCours;
-class TXiMatiere;
-class TXiMotifAnnulation;
-class TXiPonderation;
-class TXiRessource;
-class TXiSite;
-class TXiTypologieCours;
-
 struct TypeAnnulationCours {
     uint32_t Ident = 0;
     uint32_t NumeroCours = 0;       // 0 for none

@@ -21,9 +21,6 @@
 
 namespace orv {
 
-class TXiRessource;
-class TXiSite;
-
 class TParametresTemps;
 class TXiCopieUtilisateur;
 class TXiMatiere;

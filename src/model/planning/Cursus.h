@@ -14,8 +14,6 @@
 
 namespace orv {
 
-class TXiCopieUtilisateur;
-
 namespace cursus {
 
 // The other number of each link of a link table, in the order given.

@@ -27,16 +27,6 @@
 
 namespace orv {
 
-class TXiCalendrier;
-class TXiCopieUtilisateur;
-class TXiCours;
-class TXiMatiere;
-class TXiRelationCours;
-class TXiRessource;
-class TXiSite;
-class TXiSousFamille;
-class TXiTypologieCours;
-
 enum class TypeDemandeurDemandeReservation : uint8_t { ddrProfesseur = 0, ddrUtilisateur = 1 };
 ORV_ENUMERATION(TypeDemandeurDemandeReservation, "ddrProfesseur", "ddrUtilisateur");
 

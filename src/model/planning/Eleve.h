@@ -19,12 +19,6 @@
 
 namespace orv {
 
-class TXiCivilite;
-class TXiCopieUtilisateur;
-class TXiLieu;
-class TXiModaliteAdmission;
-class TXiPays;
-
 struct TypeInfoNaissance {
     TDateTime Date = 0;
     uint32_t NumeroLieu = 0;   // places table, 0 for none

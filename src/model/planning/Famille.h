@@ -17,8 +17,6 @@
 
 namespace orv {
 
-class TXiCopieUtilisateur;
-
 // The kinds of element a family classifies.
 enum class TypeGenreFamilles : uint8_t {
     GF_Matieres = 0,

@@ -14,8 +14,6 @@
 
 namespace orv {
 
-class TXiCopieUtilisateur;
-
 // A new subject's colour: grey (red, green and blue 128).
 inline constexpr TColor cCouleurMatiereParDefaut = TColor(0x808080);
 

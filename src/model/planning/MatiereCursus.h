@@ -17,12 +17,6 @@
 
 namespace orv {
 
-class TXiCursus;
-class TXiMatiere;
-class TXiModule;
-class TXiRessourceCursus;
-class TXiTypologieCours;
-
 enum class TypeGenreApport : uint8_t { ApportCursus = 0, ApportModule = 1 };
 ORV_ENUMERATION(TypeGenreApport, "ApportCursus", "ApportModule");
 

@@ -12,9 +12,6 @@
 
 namespace orv {
 
-class TXiLettreType;
-class TXiSMSType;
-
 class TXiEntete;
 class TXiFichierExterne;
 

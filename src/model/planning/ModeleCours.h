@@ -22,12 +22,6 @@
 
 namespace orv {
 
-class TXiCopieUtilisateur;
-class TXiPonderation;
-class TXiSite;
-class TXiSousFamille;
-class TXiTypologieCours;
-
 // The fields after ProprietaireModele are what a course made from the template receives.
 struct TypeModeleCours {
     uint32_t Ident = 0;

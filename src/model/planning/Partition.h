@@ -16,8 +16,6 @@
 
 namespace orv {
 
-class TXiRessource;
-
 // --- partitions ---
 
 struct TypePartition {

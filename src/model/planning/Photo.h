@@ -14,8 +14,6 @@
 
 namespace orv {
 
-class TXiEleve;
-
 class TXiFichierExterne;
 
 ORV_RESOURCESTRING(TableOV_Photo_RS_RepertoireEtudiants, u"Etudiants");

@@ -17,8 +17,6 @@
 
 namespace orv {
 
-class TXiRessource;
-
 struct TypeProtectionRessource {
     uint32_t Ident = 0;
     TypeGenreRessource GenreRessource = TypeGenreRessource::Professeur;

@@ -14,8 +14,6 @@
 
 namespace orv {
 
-class TXiRessource;
-
 struct TypeQuotitesProfesseur {
     uint32_t Ident = 0;
     uint32_t NumeroProfesseur = 0;  // a resource, mandatory

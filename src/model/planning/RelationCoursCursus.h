@@ -11,9 +11,6 @@
 
 namespace orv {
 
-class TXiCours;
-class TXiCursus;
-
 struct TypeRelationCoursCursus {
     uint32_t Ident = 0;
     uint32_t NumeroCours = 0;

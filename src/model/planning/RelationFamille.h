@@ -15,10 +15,6 @@
 
 namespace orv {
 
-class TXiFamille;
-class TXiMatiere;
-class TXiSousFamille;
-
 class TXiCours;
 class TXiCursus;
 class TXiEleve;

@@ -16,9 +16,6 @@
 
 namespace orv {
 
-class TXiEleve;
-class TXiRessource;
-
 struct TypeRelationRessourceEleve {
     uint32_t Ident = 0;
     TypeGenreRessource GenreRessource = TypeGenreRessource::Professeur;

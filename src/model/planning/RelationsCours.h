@@ -15,9 +15,6 @@
 
 namespace orv {
 
-class TXiCours;
-class TXiRessource;
-
 struct TypeRelationCours {
     uint32_t Ident = 0;
     uint32_t NumeroRessource = 0;                               // mandatory

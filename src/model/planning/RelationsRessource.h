@@ -20,11 +20,6 @@
 
 namespace orv {
 
-class TXiCoutHoraire;
-class TXiMatiere;
-class TXiPersonnel;
-class TXiRessource;
-
 // The sort value of a link nobody has sorted: before every real one.
 inline constexpr int32_t cValeurTriRessourceNonTriee = std::numeric_limits<int32_t>::min() + 1;
 

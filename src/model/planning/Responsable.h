@@ -16,11 +16,6 @@
 
 namespace orv {
 
-class TXiCivilite;
-class TXiEleve;
-class TXiProfession;
-class TXiSituation;
-
 // --- guardians ---
 
 struct TypeResponsable {

@@ -28,13 +28,6 @@
 
 namespace orv {
 
-class TXiCalendrier;
-class TXiCivilite;
-class TXiCopieUtilisateur;
-class TXiCoutHoraire;
-class TXiSite;
-class TXiStatutProfesseur;
-
 // Whether a room is free to use or protected.
 enum class TypeProtectionAcces : uint8_t { AccesLibre = 0, AccesProtege = 1 };
 ORV_ENUMERATION(TypeProtectionAcces, "AccesLibre", "AccesProtege");

@@ -13,10 +13,6 @@
 
 namespace orv {
 
-class TXiCalendrier;
-class TXiCursus;
-class TXiRessource;
-
 struct TypeRessourceCursus {
     uint32_t Ident = 0;
     uint32_t NumeroRessource = 0;

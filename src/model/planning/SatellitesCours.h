@@ -15,8 +15,6 @@
 
 namespace orv {
 
-class TXiCours;
-
 class TXiCopieGroupeUtilisateur;
 class TXiCopieUtilisateur;
 

@@ -19,8 +19,6 @@
 
 namespace orv {
 
-class TXiCivilite;
-class TXiEleve;
 class TXiStage;
 
 class TXiFichierExterne;

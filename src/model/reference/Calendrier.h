@@ -15,8 +15,6 @@
 
 namespace orv {
 
-class TXiCopieUtilisateur;
-
 enum class TypeGenreCalendrier : uint8_t { P1 = 0, P2 = 1, P3 = 2, P4 = 3, P5 = 4 };
 ORV_ENUMERATION(TypeGenreCalendrier, "P1", "P2", "P3", "P4", "P5");
 

@@ -18,9 +18,6 @@
 
 namespace orv {
 
-class TXiCivilite;
-class TXiCopieUtilisateur;
-
 ORV_RESOURCESTRING(Type_GenrePersonnel_RS_Appariteur, u"Appariteur");
 ORV_RESOURCESTRING(Type_GenrePersonnel_RS_Utilisateur, u"Utilisateur");
 
