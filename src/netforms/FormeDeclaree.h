@@ -1,11 +1,12 @@
 // A plain table's net form from one declaration. A record and its net record are two
 // structs whose fields have their own names and order; the correspondence beside the net
-// record pairs them, field by field, and says once which table a reference names:
+// record pairs them, field by field; the table a reference names is the one the record
+// declares for its field (ORV_REFERENCES, xi/ReferencesDeclarees.h):
 //
 //   template <> struct TCorrespondance<TypeStage, TypeNetStage> {
 //       static constexpr auto Champs = Liste(
 //           Copie(&TypeStage::Ident, &TypeNetStage::Ident),
-//           Reference<TXiEleve>(&TypeStage::NumeroEtudiant, &TypeNetStage::NumeroEtudiant, cPeutEtreZero),
+//           Reference<&TypeStage::NumeroEtudiant>(&TypeNetStage::NumeroEtudiant, cPeutEtreZero),
 //           Copie(&TypeStage::Sujet, &TypeNetStage::Sujet));
 //       static TDescriptionSQLDeclaree SQL();  // optional: the SQL table's names and widths
 //   };
@@ -30,6 +31,7 @@
 #include "netforms/FormesNetTables.h"
 #include "netforms/LotImageNet.h"
 #include "netforms/NetXiOV.h"
+#include "xi/ReferencesDeclarees.h"
 
 namespace orv {
 
@@ -214,18 +216,75 @@ constexpr auto Copie(CA AArticle, CN ANet) {
         forme::EnChemin(AArticle), forme::EnChemin(ANet)};
 }
 
+namespace forme {
+template <class X, class CA, class CN>
+constexpr auto FaireReference(CA AArticle, CN ANet, TOptionsReference ALecture, TOptionsReference AEcriture) {
+    return TRef<X, decltype(EnChemin(AArticle)), decltype(EnChemin(ANet))>{EnChemin(AArticle), EnChemin(ANet),
+                                                                           ALecture, AEcriture};
+}
+// Whether the record path C starts from declares references.
+template <class C>
+constexpr bool DeclareSesReferences() {
+    if constexpr (requires { typename C::TRacine; })
+        return !std::is_same_v<typename TReferencesDe<typename C::TRacine>::TListe, TReferences<>>;
+    else
+        return false;
+}
+}  // namespace forme
+
+// Reference<TXiY>(&A::Champ, &N::Champ, options), naming the table here: only for a
+// record that declares no references (a test's own); a record that declares them is
+// read by Reference<&A::Champ> below, so that the table is written once.
 template <class X, class CA, class CN>
 constexpr auto Reference(CA AArticle, CN ANet, forme::TOptionsReference AOptions) {
-    return forme::TRef<X, decltype(forme::EnChemin(AArticle)), decltype(forme::EnChemin(ANet))>{
-        forme::EnChemin(AArticle), forme::EnChemin(ANet), AOptions, AOptions};
+    static_assert(!forme::DeclareSesReferences<decltype(forme::EnChemin(AArticle))>(),
+                  "the record declares its references: Reference<&A::Champ>(&N::Champ, ...)");
+    return forme::FaireReference<X>(AArticle, ANet, AOptions, AOptions);
 }
 // A reference read with ALecture and written with AEcriture: a form that lets a missing
 // row read 0 but reports one it would write.
 template <class X, class CA, class CN>
 constexpr auto Reference(CA AArticle, CN ANet, forme::TOptionsReference ALecture,
                          forme::TOptionsReference AEcriture) {
-    return forme::TRef<X, decltype(forme::EnChemin(AArticle)), decltype(forme::EnChemin(ANet))>{
-        forme::EnChemin(AArticle), forme::EnChemin(ANet), ALecture, AEcriture};
+    static_assert(!forme::DeclareSesReferences<decltype(forme::EnChemin(AArticle))>(),
+                  "the record declares its references: Reference<&A::Champ>(&N::Champ, ...)");
+    return forme::FaireReference<X>(AArticle, ANet, ALecture, AEcriture);
+}
+
+// Reference<&A::Champ>(&N::Champ, options): a reference to the table that record A
+// declares for that field (ORV_REFERENCES); Reference<&A::Sous, &S::Champ>(…) reaches the
+// field through sub-record Sous, whose own declaration names the table.
+namespace forme {
+template <auto... M>
+constexpr auto CheminDe() {
+    if constexpr (sizeof...(M) == 1)
+        return EnChemin(M...);
+    else
+        return Chemin(M...);
+}
+template <auto... M>
+struct TDernier;
+template <auto M>
+struct TDernier<M> {
+    using TTable = TTableReferenceePar<M>;
+};
+template <auto M, auto N, auto... S>
+struct TDernier<M, N, S...> : TDernier<N, S...> {};
+template <auto... M>
+using TTableDeclaree = typename TDernier<M...>::TTable;
+}  // namespace forme
+
+template <auto M, auto... S, class CN>
+constexpr auto Reference(CN ANet, forme::TOptionsReference AOptions) {
+    using X = forme::TTableDeclaree<M, S...>;
+    static_assert(!std::is_void_v<X>, "the record declares no reference on this field (ORV_REFERENCES)");
+    return forme::FaireReference<X>(forme::CheminDe<M, S...>(), ANet, AOptions, AOptions);
+}
+template <auto M, auto... S, class CN>
+constexpr auto Reference(CN ANet, forme::TOptionsReference ALecture, forme::TOptionsReference AEcriture) {
+    using X = forme::TTableDeclaree<M, S...>;
+    static_assert(!std::is_void_v<X>, "the record declares no reference on this field (ORV_REFERENCES)");
+    return forme::FaireReference<X>(forme::CheminDe<M, S...>(), ANet, ALecture, AEcriture);
 }
 
 // Genre<V, TXiY>(): where the genre is V, the reference names a row of TXiY.

@@ -50,15 +50,15 @@ class TXiProvince;
 // An address: its place, country and province may each be none.
 template <>
 struct TCorrespondance<TypeAdresse, TypeNetAdresse> {
-    static constexpr auto Champs = Liste(
-        Copie(&TypeAdresse::Adresse1, &TypeNetAdresse::Adresse1),
-        Copie(&TypeAdresse::Adresse2, &TypeNetAdresse::Adresse2),
-        Copie(&TypeAdresse::Adresse3, &TypeNetAdresse::Adresse3),
-        Copie(&TypeAdresse::Adresse4, &TypeNetAdresse::Adresse4),
-        Copie(&TypeAdresse::CodePostal, &TypeNetAdresse::CodePostal),
-        Reference<TXiLieu>(&TypeAdresse::Ville, &TypeNetAdresse::IdentLieu, cPeutEtreZero),
-        Reference<TXiPays>(&TypeAdresse::NumeroPays, &TypeNetAdresse::IdentPays, cPeutEtreZero),
-        Reference<TXiProvince>(&TypeAdresse::NumeroProvince, &TypeNetAdresse::IdentProvince, cPeutEtreZero));
+    static constexpr auto Champs =
+        Liste(Copie(&TypeAdresse::Adresse1, &TypeNetAdresse::Adresse1),
+              Copie(&TypeAdresse::Adresse2, &TypeNetAdresse::Adresse2),
+              Copie(&TypeAdresse::Adresse3, &TypeNetAdresse::Adresse3),
+              Copie(&TypeAdresse::Adresse4, &TypeNetAdresse::Adresse4),
+              Copie(&TypeAdresse::CodePostal, &TypeNetAdresse::CodePostal),
+              Reference<&TypeAdresse::Ville>(&TypeNetAdresse::IdentLieu, cPeutEtreZero),
+              Reference<&TypeAdresse::NumeroPays>(&TypeNetAdresse::IdentPays, cPeutEtreZero),
+              Reference<&TypeAdresse::NumeroProvince>(&TypeNetAdresse::IdentProvince, cPeutEtreZero));
 };
 
 template <>

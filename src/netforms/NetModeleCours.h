@@ -60,15 +60,14 @@ QList<int32_t> EnsembleVersNetModeleCours(const TypeEnsembleInteger& AEnsemble);
 template <class N>
 constexpr auto ChampsModeleCours() {
     using A = TypeModeleCours;
-    return Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-        Reference<TXiCopieUtilisateur>(&A::ProprietaireModele, &N::IdentProprietaireModele, cPeutEtreZero),
-        Copie(&A::CoursMobile, &N::CoursMobile), Copie(&A::Fractionnement, &N::Fractionnement),
-        Reference<TXiTypologieCours>(&A::NumeroTypologie, &N::IdentTypologie, cRequise),
-        Reference<TXiPonderation>(&A::NumeroPonderation, &N::IdentPonderation, cRequise),
-        Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero), Copie(&A::Effectif, &N::Effectif),
-        Copie(&A::Memo, &N::Memo), Copie(&A::ProtectionCours, &N::ProtectionCours),
-        Copie(&A::AccesLimiteUtilProfil, &N::AccesLimiteUtilProfil));
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+                 Reference<&A::ProprietaireModele>(&N::IdentProprietaireModele, cPeutEtreZero),
+                 Copie(&A::CoursMobile, &N::CoursMobile), Copie(&A::Fractionnement, &N::Fractionnement),
+                 Reference<&A::NumeroTypologie>(&N::IdentTypologie, cRequise),
+                 Reference<&A::NumeroPonderation>(&N::IdentPonderation, cRequise),
+                 Reference<&A::NumeroSite>(&N::IdentSite, cPeutEtreZero), Copie(&A::Effectif, &N::Effectif),
+                 Copie(&A::Memo, &N::Memo), Copie(&A::ProtectionCours, &N::ProtectionCours),
+                 Copie(&A::AccesLimiteUtilProfil, &N::AccesLimiteUtilProfil));
 }
 template <>
 struct TCorrespondance<TypeModeleCours, TypeNetModeleCours> {
@@ -121,9 +120,8 @@ struct TCorrespondance<TypeRelationModeleCoursFamille, TypeNetRelationModeleCour
     using A = TypeRelationModeleCoursFamille;
     using N = TypeNetRelationModeleCoursFamille;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiModeleCours>(&A::NumeroModeleCours, &N::IdentModeleCours, cRequise),
-              Reference<TXiSousFamille>(&A::NumeroSousFamille, &N::IdentSousFamille, cRequise));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroModeleCours>(&N::IdentModeleCours, cRequise),
+              Reference<&A::NumeroSousFamille>(&N::IdentSousFamille, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -137,10 +135,9 @@ ORV_RECORD_NET(TypeNetProtectionModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentMo
 
 template <>
 struct TCorrespondance<TypeProtectionModeleCours, TypeNetProtectionModeleCours> {
-    static constexpr auto Champs =
-        ChampsProtection<TypeProtectionModeleCours, TypeNetProtectionModeleCours, TXiModeleCours,
-                         &TypeProtectionModeleCours::NumeroModeleCours,
-                         &TypeNetProtectionModeleCours::IdentModeleCours>();
+    static constexpr auto Champs = ChampsProtection<TypeProtectionModeleCours, TypeNetProtectionModeleCours,
+                                                    &TypeProtectionModeleCours::NumeroModeleCours,
+                                                    &TypeNetProtectionModeleCours::IdentModeleCours>();
 };
 
 using TNetProtectionModeleCours_Base =

@@ -87,9 +87,9 @@ template <>
 struct TCorrespondance<TypeRelationParenteCours, TypeNetRelationParenteCours> {
     using A = TypeRelationParenteCours;
     using N = TypeNetRelationParenteCours;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Reference<TXiCours>(&A::NumeroCoursPere, &N::IdentCoursPere, cRequise),
-        Reference<TXiCours>(&A::NumeroCoursFils, &N::IdentCoursFils, cRequise));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroCoursPere>(&N::IdentCoursPere, cRequise),
+              Reference<&A::NumeroCoursFils>(&N::IdentCoursFils, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -103,9 +103,9 @@ template <>
 struct TCorrespondance<TypeRelationMatieres, TypeNetRelationMatieres> {
     using A = TypeRelationMatieres;
     using N = TypeNetRelationMatieres;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Reference<TXiMatiere>(&A::NumeroMatiere1, &N::IdentMatiere1, cRequise),
-        Reference<TXiMatiere>(&A::NumeroMatiere2, &N::IdentMatiere2, cRequise));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroMatiere1>(&N::IdentMatiere1, cRequise),
+              Reference<&A::NumeroMatiere2>(&N::IdentMatiere2, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -129,8 +129,8 @@ struct TCorrespondance<TypeRelationFamille, TypeNetRelationFamille> {
     using G = TypeGenreFamilles;
     static constexpr auto Champs =
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreFamille, &N::GenreFamille),
-              Reference<TXiFamille>(&A::NumeroFamille, &N::IdentFamille, cRequise),
-              Reference<TXiSousFamille>(&A::NumeroSousFamille, &N::IdentSousFamille, cRequise),
+              Reference<&A::NumeroFamille>(&N::IdentFamille, cRequise),
+              Reference<&A::NumeroSousFamille>(&N::IdentSousFamille, cRequise),
               ReferenceSelon(&A::GenreFamille, &A::NumeroElement, &N::IdentElement, cRequise,
                              Genre<G::GF_Matieres, TXiMatiere>(), Genre<G::GF_Professeurs, TXiRessource>(),
                              Genre<G::GF_Classes, TXiRessource>(), Genre<G::GF_Eleves, TXiEleve>(),
@@ -224,13 +224,13 @@ ORV_RECORD_NET(TypeNetDisponibilite, ORV_CHAMP(Ident), ORV_CHAMP(IdentArticle), 
 // false when no place of it is left.
 bool ConvertirPlageDisponibiliteNet(TNetXiOV& ATable, int32_t& APlaceDebut, int32_t& APlaceFin);
 
-// An availability of the owner row NR of table X, required; the time grid is consulted
-// for the conversion the read ends with.
-template <class TArticle, class X, uint32_t TArticle::*NR>
+// An availability of the owner row NR, required, in the table its record declares; the
+// time grid is consulted for the conversion the read ends with.
+template <class TArticle, uint32_t TArticle::*NR>
 constexpr auto ChampsDisponibilite() {
     using A = TArticle;
     using N = TypeNetDisponibilite;
-    return Liste(Copie(&A::Ident, &N::Ident), Reference<X>(NR, &N::IdentArticle, cRequise),
+    return Liste(Copie(&A::Ident, &N::Ident), Reference<NR>(&N::IdentArticle, cRequise),
                  Copie(&A::Genre, &N::Genre), Copie(&A::PlaceDebut, &N::PlaceDebut),
                  Copie(&A::PlaceFin, &N::PlaceFin), Copie(&A::DomaineDisponibilite, &N::DomaineDisponibilite),
                  Consulte<TParametresTemps>());
@@ -242,7 +242,7 @@ TDescriptionSQLDeclaree DisponibiliteSQL(const char16_t* ATable, const char16_t*
 template <>
 struct TCorrespondance<TypeDisponibiliteCours, TypeNetDisponibilite> {
     static constexpr auto Champs =
-        ChampsDisponibilite<TypeDisponibiliteCours, TXiCours, &TypeDisponibiliteCours::NumeroCours>();
+        ChampsDisponibilite<TypeDisponibiliteCours, &TypeDisponibiliteCours::NumeroCours>();
     static TDescriptionSQLDeclaree SQL() {
         return DisponibiliteSQL(u"ORV_DISPONIBILITECOURS", u"FK_DISPONIBILITECOURSCOURS");
     }
@@ -315,11 +315,12 @@ void RemplirAdministreSQL(TDictionnaireStructureChamp& AChamps, const TypeNetAdm
 // out-of-range genre refuses the article.
 void LireAdministreAnsiNet(TNetXiOV& ATable, const TypeNetAdministreAnsi& ANet, TypeAdministre& AAdministre);
 
-// A protection's fields: its ident and the protected row NR of table X (net field NI),
-// required; the party, looked up among the user and group copies, is the form's.
-template <class TArticle, class TNet, class X, uint32_t TArticle::*NR, uint32_t TNet::*NI>
+// A protection's fields: its ident and the protected row NR (net field NI), required, in
+// the table its record declares; the party, looked up among the user and group copies,
+// is the form's.
+template <class TArticle, class TNet, uint32_t TArticle::*NR, uint32_t TNet::*NI>
 constexpr auto ChampsProtection() {
-    return Liste(Copie(&TArticle::Ident, &TNet::Ident), Reference<X>(NR, NI, cRequise),
+    return Liste(Copie(&TArticle::Ident, &TNet::Ident), Reference<NR>(NI, cRequise),
                  Ignore(&TNet::NetAdministre), Consulte<TXiCopieUtilisateur>(),
                  Consulte<TXiCopieGroupeUtilisateur>());
 }
@@ -327,8 +328,8 @@ constexpr auto ChampsProtection() {
 template <>
 struct TCorrespondance<TypeProtectionCours, TypeNetProtectionCours> {
     static constexpr auto Champs =
-        ChampsProtection<TypeProtectionCours, TypeNetProtectionCours, TXiCours,
-                         &TypeProtectionCours::NumeroCours, &TypeNetProtectionCours::IdentCours>();
+        ChampsProtection<TypeProtectionCours, TypeNetProtectionCours, &TypeProtectionCours::NumeroCours,
+                         &TypeNetProtectionCours::IdentCours>();
 };
 
 // A protection: the declared fields, then the party allowed on the row, through the

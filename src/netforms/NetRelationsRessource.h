@@ -44,9 +44,8 @@ struct TCorrespondance<TypeRelationRessources, TypeNetRelationRessources> {
     using A = TypeRelationRessources;
     using N = TypeNetRelationRessources;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroRessource1, &N::IdentRessource1, cRequise),
-              Reference<TXiRessource>(&A::NumeroRessource2, &N::IdentRessource2, cRequise));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroRessource1>(&N::IdentRessource1, cRequise),
+              Reference<&A::NumeroRessource2>(&N::IdentRessource2, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -63,10 +62,8 @@ struct TCorrespondance<TypeRelationRessources, TypeNetRelationRessourcesAvant10_
     using A = TypeRelationRessources;
     using N = TypeNetRelationRessourcesAvant10_0_0;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroRessource1, &N::IdentRessource1, cRequise),
-              Reference<TXiRessource>(&A::NumeroRessource2, &N::IdentRessource2, cRequise),
-              Ignore(&N::Obligatoire));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroRessource1>(&N::IdentRessource1, cRequise),
+              Reference<&A::NumeroRessource2>(&N::IdentRessource2, cRequise), Ignore(&N::Obligatoire));
 };
 
 struct TypeNetRelationRessourceEleveAvant9_0_0 {
@@ -82,8 +79,8 @@ template <class N>
 constexpr auto ChampsRelationRessourceEleve() {
     using A = TypeRelationRessourceEleve;
     return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreRessource, &N::GenreRessource),
-                 Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-                 Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise));
+                 Reference<&A::NumeroRessource>(&N::IdentRessource, cRequise),
+                 Reference<&A::NumeroEleve>(&N::IdentEleve, cRequise));
 }
 // Without dates: the record keeps the empty link's, from the start and without end.
 template <>
@@ -123,9 +120,8 @@ struct TCorrespondance<TypeRelationRessourcePartition, TypeNetRelationRessourceP
     using A = TypeRelationRessourcePartition;
     using N = TypeNetRelationRessourcePartition;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-              Reference<TXiPartition>(&A::NumeroPartition, &N::IdentPartition, cRequise));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroRessource>(&N::IdentRessource, cRequise),
+              Reference<&A::NumeroPartition>(&N::IdentPartition, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -145,9 +141,9 @@ struct TCorrespondance<TypeRelationRessourceMatiere, TypeNetRelationRessourceMat
     using N = TypeNetRelationRessourceMatiere;
     static constexpr auto Champs =
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreRessource, &N::GenreRessource),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-              Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cRequise),
-              Reference<TXiMatiere>(&A::NumeroMatierePerso, &N::IdentMatierePerso, cPeutEtreZero));
+              Reference<&A::NumeroRessource>(&N::IdentRessource, cRequise),
+              Reference<&A::NumeroMatiere>(&N::IdentMatiere, cRequise),
+              Reference<&A::NumeroMatierePerso>(&N::IdentMatierePerso, cPeutEtreZero));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -162,10 +158,9 @@ template <>
 struct TCorrespondance<TypeRelationProfesseurDiplome, TypeNetRelationProfesseurDiplome> {
     using A = TypeRelationProfesseurDiplome;
     using N = TypeNetRelationProfesseurDiplome;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroProfesseur, &N::IdentNumeroProfesseur, cRequise),
-              Reference<TXiRessource>(&A::NumeroDiplome, &N::IdentNumeroDiplome, cRequise));
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident),
+                                         Reference<&A::NumeroProfesseur>(&N::IdentNumeroProfesseur, cRequise),
+                                         Reference<&A::NumeroDiplome>(&N::IdentNumeroDiplome, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -181,10 +176,9 @@ template <>
 struct TCorrespondance<TypeRelationProfesseurDiplome, TypeNetRelationProfesseurDiplomeAvant8_0_0> {
     using A = TypeRelationProfesseurDiplome;
     using N = TypeNetRelationProfesseurDiplomeAvant8_0_0;
-    static constexpr auto Champs =
-        Liste(Ignore(&N::Position), Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroProfesseur, &N::IdentNumeroProfesseur, cRequise),
-              Reference<TXiRessource>(&A::NumeroDiplome, &N::IdentNumeroDiplome, cRequise));
+    static constexpr auto Champs = Liste(Ignore(&N::Position), Copie(&A::Ident, &N::Ident),
+                                         Reference<&A::NumeroProfesseur>(&N::IdentNumeroProfesseur, cRequise),
+                                         Reference<&A::NumeroDiplome>(&N::IdentNumeroDiplome, cRequise));
 };
 
 struct TypeNetRelationCoutProfesseur {
@@ -200,11 +194,10 @@ template <>
 struct TCorrespondance<TypeRelationCoutProfesseur, TypeNetRelationCoutProfesseur> {
     using A = TypeRelationCoutProfesseur;
     using N = TypeNetRelationCoutProfesseur;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroProfesseur, &N::IdentProfesseur, cPeutEtreZero),
-              Reference<TXiRessource>(&A::NumeroPromotion, &N::IdentPromotion, cPeutEtreZero),
-              Reference<TXiCoutHoraire>(&A::NumeroCout, &N::IdentCout, cPeutEtreZero));
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident),
+                                         Reference<&A::NumeroProfesseur>(&N::IdentProfesseur, cPeutEtreZero),
+                                         Reference<&A::NumeroPromotion>(&N::IdentPromotion, cPeutEtreZero),
+                                         Reference<&A::NumeroCout>(&N::IdentCout, cPeutEtreZero));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -220,9 +213,8 @@ struct TCorrespondance<TypeRelationLogisticienSalle, TypeNetRelationLogisticienS
     using A = TypeRelationLogisticienSalle;
     using N = TypeNetRelationLogisticienSalle;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiPersonnel>(&A::NumeroLogisticien, &N::IdentLogisticien, cRequise),
-              Reference<TXiRessource>(&A::NumeroSalle, &N::IdentSalle, cRequise));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroLogisticien>(&N::IdentLogisticien, cRequise),
+              Reference<&A::NumeroSalle>(&N::IdentSalle, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -239,7 +231,7 @@ template <class N>
 constexpr auto ChampsPartition() {
     using A = TypePartition;
     return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-                 Reference<TXiRessource>(&A::NumeroClasse, &N::IdentClasse, cRequise),
+                 Reference<&A::NumeroClasse>(&N::IdentClasse, cRequise),
                  Copie(&A::CouleurParties, &N::CouleurParties));
 }
 template <>
@@ -273,9 +265,8 @@ struct TCorrespondance<TypeLiensPartie, TypeNetLiensPartie> {
     using A = TypeLiensPartie;
     using N = TypeNetLiensPartie;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroRessource1, &N::IdentRessource1, cRequise),
-              Reference<TXiRessource>(&A::NumeroRessource2, &N::IdentRessource2, cRequise));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroRessource1>(&N::IdentRessource1, cRequise),
+              Reference<&A::NumeroRessource2>(&N::IdentRessource2, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -292,10 +283,8 @@ struct TCorrespondance<TypeLiensPartie, TypeNetLiensPartieAvant10_0_0> {
     using A = TypeLiensPartie;
     using N = TypeNetLiensPartieAvant10_0_0;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroRessource1, &N::IdentRessource1, cRequise),
-              Reference<TXiRessource>(&A::NumeroRessource2, &N::IdentRessource2, cRequise),
-              Ignore(&N::Obligatoire));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroRessource1>(&N::IdentRessource1, cRequise),
+              Reference<&A::NumeroRessource2>(&N::IdentRessource2, cRequise), Ignore(&N::Obligatoire));
 };
 
 // Weeks 1 to 52 in order.
@@ -310,8 +299,7 @@ struct TCorrespondance<TypeQuotitesProfesseur, TypeNetQuotitesProfesseur> {
     using A = TypeQuotitesProfesseur;
     using N = TypeNetQuotitesProfesseur;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroProfesseur, &N::IdentProfesseur, cRequise),
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroProfesseur>(&N::IdentProfesseur, cRequise),
               Copie(Chemin(&A::Quotites, &TypeFixedArrayOfValeurHebdomadaire::FValeurs), &N::Quotites));
     static TDescriptionSQLDeclaree SQL();
 };
@@ -384,16 +372,15 @@ template <>
 struct TCorrespondance<TypeProtectionRessource, TypeNetProtectionRessource> {
     using A = TypeProtectionRessource;
     using N = TypeNetProtectionRessource;
-    static constexpr auto Champs =
-        Joindre(ChampsProtection<A, N, TXiRessource, &A::NumeroRessource, &N::IdentRessource>(),
-                Liste(Copie(&A::GenreRessource, &N::GenreRessource)));
+    static constexpr auto Champs = Joindre(ChampsProtection<A, N, &A::NumeroRessource, &N::IdentRessource>(),
+                                           Liste(Copie(&A::GenreRessource, &N::GenreRessource)));
 };
 
 // Resource availabilities travel in TypeNetDisponibilite, as the courses' own.
 template <>
 struct TCorrespondance<TypeDisponibiliteRessource, TypeNetDisponibilite> {
-    static constexpr auto Champs = ChampsDisponibilite<TypeDisponibiliteRessource, TXiRessource,
-                                                       &TypeDisponibiliteRessource::NumeroRessource>();
+    static constexpr auto Champs =
+        ChampsDisponibilite<TypeDisponibiliteRessource, &TypeDisponibiliteRessource::NumeroRessource>();
     static TDescriptionSQLDeclaree SQL() {
         return DisponibiliteSQL(u"ORV_DISPONIBILITERESSOURCE", u"FK_DISPONIBILITERESSOURCERESS");
     }

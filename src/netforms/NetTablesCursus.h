@@ -43,8 +43,7 @@ struct TCorrespondanceCursusModule {
     using N = TypeNetCursusModule;
     static constexpr auto Champs =
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle), Copie(&A::Code, &N::Code),
-              Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprietaire, cRequiseSansErreur,
-                                             cPeutEtreZero));
+              Reference<&A::Proprietaire>(&N::IdentProprietaire, cRequiseSansErreur, cPeutEtreZero));
 };
 template <>
 struct TCorrespondance<TypeCursus, TypeNetCursusModule> : TCorrespondanceCursusModule<TypeCursus> {
@@ -68,8 +67,8 @@ struct TCorrespondance<TypeRelationCursusModule, TypeNetLienCursus> {
     using A = TypeRelationCursusModule;
     using N = TypeNetLienCursus;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiCursus>(&A::NumeroCursus, &N::Ident1, cRequise),
-              Reference<TXiModule>(&A::NumeroModule, &N::Ident2, cRequise));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroCursus>(&N::Ident1, cRequise),
+              Reference<&A::NumeroModule>(&N::Ident2, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 template <>
@@ -77,8 +76,8 @@ struct TCorrespondance<TypeRelationCoursCursus, TypeNetLienCursus> {
     using A = TypeRelationCoursCursus;
     using N = TypeNetLienCursus;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiCours>(&A::NumeroCours, &N::Ident1, cRequise),
-              Reference<TXiCursus>(&A::NumeroCursus, &N::Ident2, cRequise));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroCours>(&N::Ident1, cRequise),
+              Reference<&A::NumeroCursus>(&N::Ident2, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 template <>
@@ -86,9 +85,8 @@ struct TCorrespondance<TypePersonnalisationCursus, TypeNetLienCursus> {
     using A = TypePersonnalisationCursus;
     using N = TypeNetLienCursus;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessourceCursus>(&A::NoRessourceCursus, &N::Ident1, cRequise),
-              Reference<TXiApportCursus>(&A::NoApportCursus, &N::Ident2, cRequise));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NoRessourceCursus>(&N::Ident1, cRequise),
+              Reference<&A::NoApportCursus>(&N::Ident2, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -107,10 +105,9 @@ struct TCorrespondance<TypeRessourceCursus, TypeNetRessourceCursus> {
     using A = TypeRessourceCursus;
     using N = TypeNetRessourceCursus;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-              Reference<TXiCursus>(&A::NumeroCursus, &N::IdentCursus, cRequise),
-              Reference<TXiCalendrier>(&A::NumeroCalendrier, &N::IdentCalendrier, cPeutEtreZero),
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroRessource>(&N::IdentRessource, cRequise),
+              Reference<&A::NumeroCursus>(&N::IdentCursus, cRequise),
+              Reference<&A::NumeroCalendrier>(&N::IdentCalendrier, cPeutEtreZero),
               Copie(&A::PeriodeCalendrier, &N::PeriodeCalendrier));
     static TDescriptionSQLDeclaree SQL();
 };
@@ -158,11 +155,10 @@ template <>
 struct TCorrespondance<TypeApportCursus, TypeNetApportCursus> {
     using A = TypeApportCursus;
     using N = TypeNetApportCursus;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiMatiereCursus>(&A::NumeroMatiereCursus, &N::IdentMatiereCursus, cRequise),
-              Reference<TXiTypologieCours>(&A::NumeroType, &N::IdentType, cRequiseSansErreur),
-              Copie(&A::QuotiteMatiere, &N::QuotiteMatiere));
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident),
+                                         Reference<&A::NumeroMatiereCursus>(&N::IdentMatiereCursus, cRequise),
+                                         Reference<&A::NumeroType>(&N::IdentType, cRequiseSansErreur),
+                                         Copie(&A::QuotiteMatiere, &N::QuotiteMatiere));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -197,14 +193,14 @@ ORV_RECORD_NET(TypeNetMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(Ident
 template <class N>
 struct TCorrespondanceMatiereCursus {
     using A = TypeMatiereCursus;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::GenreApport, &N::GenreApport),
-        ReferenceSelon(&A::GenreApport, &A::NumeroElement, &N::IdentElement, cRequise,
-                       Genre<TypeGenreApport::ApportCursus, TXiCursus>(),
-                       Genre<TypeGenreApport::ApportModule, TXiModule>()),
-        Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cRequise),
-        Reference<TXiLibelleMatiereCursus>(&A::NumeroLibelle, &N::IdentLibelleMatiereCursus, cPeutEtreZero),
-        Copie(&A::Nature, &N::Nature), Copie(&A::ECTS, &N::ECTS));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreApport, &N::GenreApport),
+              ReferenceSelon(&A::GenreApport, &A::NumeroElement, &N::IdentElement, cRequise,
+                             Genre<TypeGenreApport::ApportCursus, TXiCursus>(),
+                             Genre<TypeGenreApport::ApportModule, TXiModule>()),
+              Reference<&A::NumeroMatiere>(&N::IdentMatiere, cRequise),
+              Reference<&A::NumeroLibelle>(&N::IdentLibelleMatiereCursus, cPeutEtreZero),
+              Copie(&A::Nature, &N::Nature), Copie(&A::ECTS, &N::ECTS));
 };
 template <>
 struct TCorrespondance<TypeMatiereCursus, TypeNetMatiereCursus>

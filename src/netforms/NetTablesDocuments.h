@@ -51,7 +51,7 @@ struct TCorrespondance<TypeRapportDImport, TypeNetRapportDImport> {
     static constexpr auto Champs =
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle), Copie(&A::Date, &N::Date),
               Copie(&A::Createur, &N::Createur),
-              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+              Reference<&A::NumeroFichierExterne>(&N::IdentFichierExterne, cRequise),
               Copie(&A::ProduitsUtilisateurs, &N::ProduitsUtilisateurs));
 };
 

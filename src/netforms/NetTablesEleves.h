@@ -35,20 +35,18 @@ template <class A, class N>
 constexpr auto ChampsAdresseEleves() {
     using TA = TypeAdresse;
     using NA = std::remove_cvref_t<decltype(std::declval<N&>().Adresse)>;
-    const auto champs =
-        Liste(Copie(Chemin(&A::Adresse, &TA::Adresse1), Chemin(&N::Adresse, &NA::Adresse1)),
-              Copie(Chemin(&A::Adresse, &TA::Adresse2), Chemin(&N::Adresse, &NA::Adresse2)),
-              Copie(Chemin(&A::Adresse, &TA::Adresse3), Chemin(&N::Adresse, &NA::Adresse3)),
-              Copie(Chemin(&A::Adresse, &TA::Adresse4), Chemin(&N::Adresse, &NA::Adresse4)),
-              Copie(Chemin(&A::Adresse, &TA::CodePostal), Chemin(&N::Adresse, &NA::CodePostal)),
-              Reference<TXiLieu>(Chemin(&A::Adresse, &TA::Ville), Chemin(&N::Adresse, &NA::IdentLieu),
-                                 cSansErreur, cPeutEtreZero),
-              Reference<TXiPays>(Chemin(&A::Adresse, &TA::NumeroPays), Chemin(&N::Adresse, &NA::IdentPays),
-                                 cSansErreur, cPeutEtreZero));
+    const auto champs = Liste(
+        Copie(Chemin(&A::Adresse, &TA::Adresse1), Chemin(&N::Adresse, &NA::Adresse1)),
+        Copie(Chemin(&A::Adresse, &TA::Adresse2), Chemin(&N::Adresse, &NA::Adresse2)),
+        Copie(Chemin(&A::Adresse, &TA::Adresse3), Chemin(&N::Adresse, &NA::Adresse3)),
+        Copie(Chemin(&A::Adresse, &TA::Adresse4), Chemin(&N::Adresse, &NA::Adresse4)),
+        Copie(Chemin(&A::Adresse, &TA::CodePostal), Chemin(&N::Adresse, &NA::CodePostal)),
+        Reference<&A::Adresse, &TA::Ville>(Chemin(&N::Adresse, &NA::IdentLieu), cSansErreur, cPeutEtreZero),
+        Reference<&A::Adresse, &TA::NumeroPays>(Chemin(&N::Adresse, &NA::IdentPays), cSansErreur,
+                                                cPeutEtreZero));
     if constexpr (requires { &NA::IdentProvince; })
-        return Joindre(champs, Liste(Reference<TXiProvince>(Chemin(&A::Adresse, &TA::NumeroProvince),
-                                                            Chemin(&N::Adresse, &NA::IdentProvince),
-                                                            cSansErreur, cPeutEtreZero)));
+        return Joindre(champs, Liste(Reference<&A::Adresse, &TA::NumeroProvince>(
+                                   Chemin(&N::Adresse, &NA::IdentProvince), cSansErreur, cPeutEtreZero)));
     else
         return champs;
 }
@@ -121,11 +119,9 @@ template <>
 struct TCorrespondance<TypeInfoNaissance, TypeNetInfoNaissance> {
     using A = TypeInfoNaissance;
     using N = TypeNetInfoNaissance;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Date, &N::Date),
-              Reference<TXiLieu>(&A::NumeroLieu, &N::IdentLieu, cSansErreur, cPeutEtreZero),
-              Reference<TXiPays>(&A::Nationalite, &N::IdentPays, cSansErreur, cPeutEtreZero),
-              Copie(&A::Sexe, &N::Sexe));
+    static constexpr auto Champs = Liste(
+        Copie(&A::Date, &N::Date), Reference<&A::NumeroLieu>(&N::IdentLieu, cSansErreur, cPeutEtreZero),
+        Reference<&A::Nationalite>(&N::IdentPays, cSansErreur, cPeutEtreZero), Copie(&A::Sexe, &N::Sexe));
 };
 
 struct TypeNetInfoAnnee {
@@ -140,8 +136,7 @@ struct TCorrespondance<TypeInfoAnnee, TypeNetInfoAnnee> {
     using N = TypeNetInfoAnnee;
     static constexpr auto Champs =
         Liste(Copie(&A::Redoublant, &N::Redoublant), Copie(&A::Cursus, &N::Cursus),
-              Reference<TXiModaliteAdmission>(&A::NumeroModaliteAdmission, &N::IdentModaliteAdmission,
-                                              cSansErreur, cPeutEtreZero));
+              Reference<&A::NumeroModaliteAdmission>(&N::IdentModaliteAdmission, cSansErreur, cPeutEtreZero));
 };
 
 struct TypeNetEleve {
@@ -180,7 +175,7 @@ struct TCorrespondance<TypeEleve, TypeNetEleve> {
     using N = TypeNetEleve;
     static constexpr auto Champs = Joindre(
         Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiCivilite>(&A::NumeroCivilite, &N::IdentCivilite, cSansErreur, cRequise),
+              Reference<&A::NumeroCivilite>(&N::IdentCivilite, cSansErreur, cRequise),
               Copie(&A::IdentifiantConnexion, &N::IdentifiantConnexion),
               Copie(&A::Identifiant, &N::Identifiant), Copie(&A::IdentifiantCAS, &N::IdentifiantCAS),
               Copie(&A::Nom, &N::Nom), Copie(&A::NomJF, &N::NomJF), Copie(&A::Prenom, &N::Prenom),
@@ -188,8 +183,7 @@ struct TCorrespondance<TypeEleve, TypeNetEleve> {
               Copie(&A::Email, &N::Email), Copie(&A::EstPublie, &N::EstPublie),
               Copie(&A::MotDePasse, &N::MotDePasse), Copie(&A::AvecReceptionSMS, &N::AvecReceptionSMS),
               Copie(&A::DestinataireEnvoiInfo, &N::DestinataireEnvoiInfo),
-              Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprietaire, cSansErreur,
-                                             cPeutEtreZero)),
+              Reference<&A::Proprietaire>(&N::IdentProprietaire, cSansErreur, cPeutEtreZero)),
         ChampsAdresseEleves<A, N>(),
         Liste(Imbrique(&A::InfoNaissance, &N::InfoNaissance), Imbrique(&A::InfoAnnee, &N::InfoAnnee)));
     static constexpr TLectureParallele Parallele = TLectureParallele::Plan;
@@ -376,15 +370,14 @@ constexpr auto ChampsResponsable() {
     const auto champs = Joindre(
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom), Copie(&A::Prenoms, &N::Prenoms)),
         ChampsAdresseEleves<A, N>(),
-        Liste(
-            Copie(&A::EMail, &N::EMail),
-            Reference<TXiSituation>(&A::NumeroSituation, &N::IdentSituation, cSansErreur, cPeutEtreZero),
-            Reference<TXiCivilite>(&A::NumeroCivilite, &N::IdentCivilite, cSansErreur, cPeutEtreZero),
-            Copie(&A::TelephoneFixe, &N::TelephoneFixe), Copie(&A::PortableModifie, &N::PortableModifie),
-            Imbrique(&A::TelephonePortable, &N::TelephonePortable),
-            Copie(&A::TelephoneBureau, &N::TelephoneBureau), Copie(&A::SMSAutorise, &N::SMSAutorise),
-            Copie(&A::DestinataireEnvoiInfo, &N::DestinataireEnvoiInfo),
-            Reference<TXiProfession>(&A::NumeroProfession, &N::IdentProfession, cSansErreur, cPeutEtreZero)));
+        Liste(Copie(&A::EMail, &N::EMail),
+              Reference<&A::NumeroSituation>(&N::IdentSituation, cSansErreur, cPeutEtreZero),
+              Reference<&A::NumeroCivilite>(&N::IdentCivilite, cSansErreur, cPeutEtreZero),
+              Copie(&A::TelephoneFixe, &N::TelephoneFixe), Copie(&A::PortableModifie, &N::PortableModifie),
+              Imbrique(&A::TelephonePortable, &N::TelephonePortable),
+              Copie(&A::TelephoneBureau, &N::TelephoneBureau), Copie(&A::SMSAutorise, &N::SMSAutorise),
+              Copie(&A::DestinataireEnvoiInfo, &N::DestinataireEnvoiInfo),
+              Reference<&A::NumeroProfession>(&N::IdentProfession, cSansErreur, cPeutEtreZero)));
     if constexpr (AAvecEMailModifier)
         return Joindre(champs, Liste(Ignore(&N::EMailModifier)));
     else
@@ -425,14 +418,13 @@ template <>
 struct TCorrespondance<TypeRelationEleveResponsable, TypeNetRelationEleveResponsable> {
     using A = TypeRelationEleveResponsable;
     using N = TypeNetRelationEleveResponsable;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident),
-        Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cSansErreur, cRequise),
-        Reference<TXiResponsable>(&A::NumeroResponsable, &N::IdentResponsable, cSansErreur, cRequise),
-        Copie(&A::Niveau, &N::Niveau),
-        Reference<TXiLienParente>(&A::NumeroLienParente, &N::IdentLienParente, cSansErreur, cPeutEtreZero),
-        Copie(&A::DestinataireBulletin, &N::DestinataireBulletin),
-        Copie(&A::DestinataireCourrier, &N::DestinataireCourrier));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroEleve>(&N::IdentEleve, cSansErreur, cRequise),
+              Reference<&A::NumeroResponsable>(&N::IdentResponsable, cSansErreur, cRequise),
+              Copie(&A::Niveau, &N::Niveau),
+              Reference<&A::NumeroLienParente>(&N::IdentLienParente, cSansErreur, cPeutEtreZero),
+              Copie(&A::DestinataireBulletin, &N::DestinataireBulletin),
+              Copie(&A::DestinataireCourrier, &N::DestinataireCourrier));
     static constexpr TLectureParallele Parallele = TLectureParallele::Image;
     static TDescriptionSQLDeclaree SQL();
 };
@@ -465,8 +457,8 @@ struct TCorrespondance<TypePhoto, TypeNetPhoto> {
     using A = TypePhoto;
     using N = TypeNetPhoto;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise),
-              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroEleve>(&N::IdentEleve, cRequise),
+              Reference<&A::NumeroFichierExterne>(&N::IdentFichierExterne, cRequise),
               Copie(&A::PathOriginalSurClient, &N::PathOriginalSurClient));
     static TDescriptionSQLDeclaree SQL();
 };

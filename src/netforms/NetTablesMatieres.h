@@ -53,8 +53,7 @@ struct TCorrespondance<TypeMatiere, TypeNetMatiere> {
               Copie(&A::CoeffCCCA, &N::CoeffCCCA), Copie(&A::MaxHeuresJour, &N::MaxHeuresJour),
               Copie(&A::MaxHeuresHebdo, &N::MaxHeuresHebdo), Copie(&A::EstPublie, &N::EstPublie),
               Copie(&A::NonImprimable, &N::NonImprimable),
-              Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprietaire, cRequiseSansErreur,
-                                             cPeutEtreZero),
+              Reference<&A::Proprietaire>(&N::IdentProprietaire, cRequiseSansErreur, cPeutEtreZero),
               Consulte<TParametresTemps>());
     static TDescriptionSQLDeclaree SQL();
 };
@@ -96,11 +95,10 @@ template <>
 struct TCorrespondance<TypeFamille, TypeNetFamille> {
     using A = TypeFamille;
     using N = TypeNetFamille;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Genres, &N::Genres), Copie(&A::Nom, &N::Nom),
-              Copie(&A::EstPublie, &N::EstPublie),
-              Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprio, cPeutEtreZero),
-              Consulte<TParametresConfiguration>());
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Genres, &N::Genres),
+                                         Copie(&A::Nom, &N::Nom), Copie(&A::EstPublie, &N::EstPublie),
+                                         Reference<&A::Proprietaire>(&N::IdentProprio, cPeutEtreZero),
+                                         Consulte<TParametresConfiguration>());
     // Every form of the table describes it, from a current record.
     static TDescriptionSQLDeclaree SQL();
 };
@@ -123,9 +121,9 @@ template <>
 struct TCorrespondance<TypeSousFamille, TypeNetSousFamille> {
     using A = TypeSousFamille;
     using N = TypeNetSousFamille;
-    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident),
-                                         Reference<TXiFamille>(&A::NumeroFamille, &N::IdentFamille, cRequise),
-                                         Copie(&A::Nom, &N::Nom), Consulte<TParametresConfiguration>());
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroFamille>(&N::IdentFamille, cRequise),
+              Copie(&A::Nom, &N::Nom), Consulte<TParametresConfiguration>());
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -139,9 +137,9 @@ template <>
 struct TCorrespondance<TypeSousFamille, TypeNetSousFamilleAvant8_0_0> {
     using A = TypeSousFamille;
     using N = TypeNetSousFamilleAvant8_0_0;
-    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident),
-                                         Reference<TXiFamille>(&A::NumeroFamille, &N::IdentFamille, cRequise),
-                                         Copie(&A::Nom, &N::Nom), Consulte<TParametresConfiguration>());
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroFamille>(&N::IdentFamille, cRequise),
+              Copie(&A::Nom, &N::Nom), Consulte<TParametresConfiguration>());
 };
 
 struct TypeNetTypologieCours {

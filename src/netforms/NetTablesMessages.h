@@ -116,12 +116,12 @@ struct TCorrespondance<TypeLettreTypeCP, TypeNetLettreTypeCP> {
         Copie(&A::Libelle, &N::Libelle), Copie(&A::_Categorie, &N::_Categorie),
         Copie(&A::IdentLettreTypeSuivante, &N::IdentLettreTypeSuivante),
         Copie(&A::DelaiLettreTypeSuivante, &N::DelaiLettreTypeSuivante),
-        Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+        Reference<&A::NumeroFichierExterne>(&N::IdentFichierExterne, cRequise),
         Copie(&A::DateCreation, &N::DateCreation), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
         Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::ProposeeParDefaut, &N::ProposeeParDefaut),
         Copie(&A::ProduitsUtilisateurs, &N::ProduitsUtilisateurs),
         Copie(&A::_OptionsVisibilite, &N::_OptionsVisibilite), Copie(&A::FichierPresent, &N::FichierPresent),
-        Reference<TXiEntete>(&A::NumeroEntete, &N::IdentEntete, cPeutEtreZero));
+        Reference<&A::NumeroEntete>(&N::IdentEntete, cPeutEtreZero));
     static TDescriptionSQLDeclaree SQL();
 };
 

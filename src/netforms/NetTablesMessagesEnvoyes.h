@@ -67,18 +67,17 @@ ORV_RECORD_NET(TypeNetLettreEnvoyeeCP, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestina
 template <class N, class P>
 constexpr auto ChampsLettreEnvoyee(P APersonne) {
     using A = TypeLettreEnvoyeeCP;
-    return Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
-        Copie(&A::NomDestinataire, &N::NomDestinataire),
-        APersonne(&A::_GenreDestinataire, &A::NumeroDestinataire, &N::IdentDestinataire),
-        Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::NomCible, &N::NomCible),
-        Copie(&A::NomClasseCible, &N::NomClasseCible),
-        APersonne(&A::_GenreCible, &A::NumeroCible, &N::IdentCible), Copie(&A::_Categorie, &N::_Categorie),
-        Copie(&A::DateEnvoi, &N::DateEnvoi),
-        Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cPeutEtreZero),
-        Copie(&A::LibelleLettreType, &N::LibelleLettreType),
-        Reference<TXiLettreType>(&A::NumeroLettreType, &N::IdentLettreType, cPeutEtreZero),
-        Copie(&A::ProduitEnvoyeur, &N::ProduitEnvoyeur));
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
+                 Copie(&A::NomDestinataire, &N::NomDestinataire),
+                 APersonne(&A::_GenreDestinataire, &A::NumeroDestinataire, &N::IdentDestinataire),
+                 Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::NomCible, &N::NomCible),
+                 Copie(&A::NomClasseCible, &N::NomClasseCible),
+                 APersonne(&A::_GenreCible, &A::NumeroCible, &N::IdentCible),
+                 Copie(&A::_Categorie, &N::_Categorie), Copie(&A::DateEnvoi, &N::DateEnvoi),
+                 Reference<&A::NumeroFichierExterne>(&N::IdentFichierExterne, cPeutEtreZero),
+                 Copie(&A::LibelleLettreType, &N::LibelleLettreType),
+                 Reference<&A::NumeroLettreType>(&N::IdentLettreType, cPeutEtreZero),
+                 Copie(&A::ProduitEnvoyeur, &N::ProduitEnvoyeur));
 }
 // A sent letter's document is optional (an e-mail, or a letter whose document was not
 // kept, holds 0): none of its references takes 0 for missing.
@@ -86,10 +85,9 @@ template <>
 struct TCorrespondance<TypeLettreEnvoyeeCP, TypeNetLettreEnvoyeeCP> {
     using A = TypeLettreEnvoyeeCP;
     using N = TypeNetLettreEnvoyeeCP;
-    static constexpr auto Champs =
-        Joindre(ChampsLettreEnvoyee<N>(cPersonneSelonGenre),
-                Liste(Reference<TXiEntete>(&A::NumeroEntete, &N::IdentEntete, cPeutEtreZero),
-                      Copie(&A::Media, &N::Media)));
+    static constexpr auto Champs = Joindre(
+        ChampsLettreEnvoyee<N>(cPersonneSelonGenre),
+        Liste(Reference<&A::NumeroEntete>(&N::IdentEntete, cPeutEtreZero), Copie(&A::Media, &N::Media)));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -127,7 +125,7 @@ constexpr auto ChampsSMSEnvoye(P APersonne) {
     return Liste(
         Copie(&A::Ident, &N::Ident), Copie(&A::SMSMID, &N::SMSMID), Copie(&A::DateEnvoi, &N::DateEnvoi),
         Copie(&A::_GenreCible, &N::_GenreCible), Copie(&A::_GenreDestinataire, &N::_GenreDestinataire),
-        Reference<TXiSMSType>(&A::NumeroSMSType, &N::IdentSMSType, cPeutEtreZero),
+        Reference<&A::NumeroSMSType>(&N::IdentSMSType, cPeutEtreZero),
         APersonne(&A::_GenreDestinataire, &A::NumeroDestinataire, &N::IdentDestinataire),
         APersonne(&A::_GenreCible, &A::NumeroCible, &N::IdentCible), Copie(&A::NomCible, &N::NomCible),
         Copie(&A::NomClasseCible, &N::NomClasseCible), Copie(&A::NomDestinataire, &N::NomDestinataire),

@@ -51,9 +51,9 @@ struct TCorrespondance<TypePersonnel, TypeNetPersonnel> {
     using N = TypeNetPersonnel;
     static constexpr auto Champs = Liste(
         Copie(&A::Ident, &N::Ident), Copie(&A::Genre, &N::Genre),
-        Reference<TXiCopieUtilisateur>(&A::NoTableExterne, &N::IdentTableExterne, cPeutEtreZero),
+        Reference<&A::NoTableExterne>(&N::IdentTableExterne, cPeutEtreZero),
         Copie(&A::EspacePNet, &N::EspacePNet),
-        Reference<TXiCivilite>(&A::NumeroCivilite, &N::IdentCivilite, cPeutEtreZero), Copie(&A::Nom, &N::Nom),
+        Reference<&A::NumeroCivilite>(&N::IdentCivilite, cPeutEtreZero), Copie(&A::Nom, &N::Nom),
         Copie(&A::Prenoms, &N::Prenoms), Copie(&A::Email, &N::Email),
         Copie(&A::TelephoneFixe, &N::TelephoneFixe), Copie(&A::TelephonePortable, &N::TelephonePortable),
         Copie(&A::IdentifiantCAS, &N::IdentifiantCAS),
@@ -165,7 +165,7 @@ struct TCorrespondance<TypeLieu, TypeNetLieu> {
     using A = TypeLieu;
     using N = TypeNetLieu;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiPays>(&A::NumeroPays, &N::IdentPays, cPeutEtreZero),
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroPays>(&N::IdentPays, cPeutEtreZero),
               Copie(&A::Libelle, &N::Libelle));
     static TDescriptionSQLDeclaree SQL();
 };

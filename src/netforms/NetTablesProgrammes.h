@@ -40,8 +40,7 @@ struct TCorrespondance<TypeProgramme, TypeNetProgramme> {
     using N = TypeNetProgramme;
     static constexpr auto Champs =
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-              Reference<TXiRessource>(&A::NoRessource, &N::IdentRessource, cRequise),
-              Constante(&N::EstDeploye, false));
+              Reference<&A::NoRessource>(&N::IdentRessource, cRequise), Constante(&N::EstDeploye, false));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -59,10 +58,10 @@ template <>
 struct TCorrespondance<TypeProgrammeContenu, TypeNetProgrammeContenu> {
     using A = TypeProgrammeContenu;
     using N = TypeNetProgrammeContenu;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Reference<TXiProgramme>(&A::NoProgramme, &N::IdentProgramme, cRequise),
-        Copie(&A::Nom, &N::Nom), Copie(&A::Description, &N::Description), Copie(&A::NbSeance, &N::NbSeance),
-        Copie(&A::NoOrdre, &N::NoOrdre));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NoProgramme>(&N::IdentProgramme, cRequise),
+              Copie(&A::Nom, &N::Nom), Copie(&A::Description, &N::Description),
+              Copie(&A::NbSeance, &N::NbSeance), Copie(&A::NoOrdre, &N::NoOrdre));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -82,10 +81,10 @@ template <>
 struct TCorrespondance<TypeProgrammeContenu, TypeNetProgrammeContenuAvant8_0_0> {
     using A = TypeProgrammeContenu;
     using N = TypeNetProgrammeContenuAvant8_0_0;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Reference<TXiProgramme>(&A::NoProgramme, &N::IdentProgramme, cRequise),
-        Copie(&A::Nom, &N::Nom), Copie(&A::Description, &N::Description), Ignore(&N::Alignement),
-        Copie(&A::NbSeance, &N::NbSeance), Copie(&A::NoOrdre, &N::NoOrdre));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NoProgramme>(&N::IdentProgramme, cRequise),
+              Copie(&A::Nom, &N::Nom), Copie(&A::Description, &N::Description), Ignore(&N::Alignement),
+              Copie(&A::NbSeance, &N::NbSeance), Copie(&A::NoOrdre, &N::NoOrdre));
 };
 
 struct TypeNetRelationProgrammeRessource {
@@ -102,12 +101,10 @@ template <>
 struct TCorrespondance<TypeRelationProgrammeRessource, TypeNetRelationProgrammeRessource> {
     using A = TypeRelationProgrammeRessource;
     using N = TypeNetRelationProgrammeRessource;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiProgramme>(&A::NumeroProgramme, &N::IdentProgramme, cRequise),
-              Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cPeutEtreZero),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-              Copie(&A::IdentRPR, &N::IdentRPR));
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Reference<&A::NumeroProgramme>(&N::IdentProgramme, cRequise),
+        Reference<&A::NumeroMatiere>(&N::IdentMatiere, cPeutEtreZero),
+        Reference<&A::NumeroRessource>(&N::IdentRessource, cRequise), Copie(&A::IdentRPR, &N::IdentRPR));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -124,9 +121,8 @@ struct TCorrespondance<TypeRelationProgrammeRessource, TypeNetRelationProgrammeR
     using A = TypeRelationProgrammeRessource;
     using N = TypeNetRelationProgrammeRessourceAvant8_0_4;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiProgramme>(&A::NumeroProgramme, &N::IdentProgramme, cRequise),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroProgramme>(&N::IdentProgramme, cRequise),
+              Reference<&A::NumeroRessource>(&N::IdentRessource, cRequise));
 };
 
 struct TypeNetDocumentJoint {
@@ -143,9 +139,8 @@ struct TCorrespondance<TypeDocumentJoint, TypeNetDocumentJoint> {
     using A = TypeDocumentJoint;
     using N = TypeNetDocumentJoint;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentProfesseur, cRequise),
-              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroRessource>(&N::IdentProfesseur, cRequise),
+              Reference<&A::NumeroFichierExterne>(&N::IdentFichierExterne, cRequise),
               Copie(&A::PathOriginalSurClient, &N::PathOriginalSurClient));
     static TDescriptionSQLDeclaree SQL();
 };
@@ -163,9 +158,8 @@ struct TCorrespondance<TypeDocumentJoint, TypeNetDocumentJointAvant8_0_0> {
     using A = TypeDocumentJoint;
     using N = TypeNetDocumentJointAvant8_0_0;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentProfesseur, cRequise),
-              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroRessource>(&N::IdentProfesseur, cRequise),
+              Reference<&A::NumeroFichierExterne>(&N::IdentFichierExterne, cRequise),
               Copie(&A::PathOriginalSurClient, &N::PathOriginalSurClient));
 };
 
@@ -182,8 +176,8 @@ struct TCorrespondance<TypeRelationDocumentJoint, TypeNetRelationDocumentJoint> 
     using N = TypeNetRelationDocumentJoint;
     static constexpr auto Champs =
         Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiProgrammeContenu>(&A::NumeroProgrammeContenu, &N::IdentProgrammeContenu, cRequise),
-              Reference<TXiDocumentJoint>(&A::NumeroDocumentJoint, &N::IdentDocumentJoint, cRequise));
+              Reference<&A::NumeroProgrammeContenu>(&N::IdentProgrammeContenu, cRequise),
+              Reference<&A::NumeroDocumentJoint>(&N::IdentDocumentJoint, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -212,8 +206,7 @@ constexpr auto ChampsEtablissement() {
     using A = TypeEtablissement;
     return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
                  Copie(&A::RangEtablissement, &N::RangEtablissement), Copie(&A::Adresse, &N::Adresse),
-                 Reference<TXiGenreEtablissement>(&A::NumeroGenreEtablissement, &N::IdentGenreEtablissement,
-                                                  cPeutEtreZero),
+                 Reference<&A::NumeroGenreEtablissement>(&N::IdentGenreEtablissement, cPeutEtreZero),
                  Copie(&A::NumeroRNE, &N::NumeroRNE), Copie(&A::CP, &N::CP), Copie(&A::Ville, &N::Ville),
                  Copie(&A::TelSecretariat, &N::TelSecretariat), Copie(&A::Fax, &N::Fax),
                  Copie(&A::Sensible, &N::Sensible), Copie(&A::OrigineConstruction, &N::OrigineConstruction),
@@ -293,7 +286,7 @@ struct TCorrespondance<TypeFormatImpression, TypeNetFormatImpression> {
     static constexpr auto Champs =
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::NomDuFormat, &N::NomDuFormat),
               Copie(&A::GenreFormat, &N::GenreFormat),
-              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+              Reference<&A::NumeroFichierExterne>(&N::IdentFichierExterne, cRequise),
               Copie(&A::DateModification, &N::DateModification));
     static TDescriptionSQLDeclaree SQL();
 };

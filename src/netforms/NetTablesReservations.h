@@ -67,20 +67,17 @@ constexpr auto ChampsDemandeReservation() {
                        Genre<TypeDemandeurDemandeReservation::ddrProfesseur, TXiRessource>(),
                        Genre<TypeDemandeurDemandeReservation::ddrUtilisateur, TXiCopieUtilisateur>()),
         Copie(&A::DomaineDemande, &N::DomaineDemande), Copie(&A::Effectif, &N::Effectif),
-        Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
-        Reference<TXiCalendrier>(&A::NumeroCalendrier, &N::IdentCalendrier, cPeutEtreZero),
+        Reference<&A::NumeroSite>(&N::IdentSite, cPeutEtreZero),
+        Reference<&A::NumeroCalendrier>(&N::IdentCalendrier, cPeutEtreZero),
         Copie(&A::PeriodeCalendrier, &N::PeriodeCalendrier), Copie(&A::EtatLorsDemande, &N::EtatLorsDemande),
         Copie(&A::DateDemande, &N::DateDemande), Copie(&A::EtatDemande, &N::EtatDemande),
         Copie(&A::DateReponse, &N::DateReponse),
-        Reference<TXiCopieUtilisateur>(&A::TraiteePar, &N::IdentTraiteePar, cRequiseSansErreur,
-                                       cPeutEtreZero),
-        Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero),
+        Reference<&A::TraiteePar>(&N::IdentTraiteePar, cRequiseSansErreur, cPeutEtreZero),
+        Reference<&A::NumeroCours>(&N::IdentCours, cPeutEtreZero),
         Copie(&A::CommentaireDemandeur, &N::CommentaireDemandeur),
         Copie(&A::MotifTransfert, &N::MotifTransfert),
-        Reference<TXiCopieUtilisateur>(&A::TransfererPar, &N::IdentTransfererPar, cRequiseSansErreur,
-                                       cPeutEtreZero),
-        Reference<TXiDemandeReservationHistoriqueCours>(&A::HistoriqueCours, &N::IdentHistoriqueCours,
-                                                        cRequiseSansErreur, cPeutEtreZero));
+        Reference<&A::TransfererPar>(&N::IdentTransfererPar, cRequiseSansErreur, cPeutEtreZero),
+        Reference<&A::HistoriqueCours>(&N::IdentHistoriqueCours, cRequiseSansErreur, cPeutEtreZero));
 }
 template <>
 struct TCorrespondance<TypeDemandeReservation, TypeNetDemandeReservation> {
@@ -147,9 +144,9 @@ struct TCorrespondance<TypeDemandeReservationHistoriqueCours, TypeNetDemandeRese
     using N = TypeNetDemandeReservationHistoriqueCours;
     static constexpr auto Champs =
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::DureeDemande, &N::DureeDemande),
-              Reference<TXiTypologieCours>(&A::NumeroTypologie, &N::IdentTypologie, cPeutEtreZero),
-              Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cPeutEtreZero),
-              Copie(&A::Place, &N::Place), Consulte<TParametresTemps>());
+              Reference<&A::NumeroTypologie>(&N::IdentTypologie, cPeutEtreZero),
+              Reference<&A::NumeroMatiere>(&N::IdentMatiere, cPeutEtreZero), Copie(&A::Place, &N::Place),
+              Consulte<TParametresTemps>());
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -168,12 +165,11 @@ struct TCorrespondance<TypeRelationDemandeReservationHistoriqueCoursRessource,
                        TypeNetRelationDemandeReservationHistoriqueCoursRessource> {
     using A = TypeRelationDemandeReservationHistoriqueCoursRessource;
     using N = TypeNetRelationDemandeReservationHistoriqueCoursRessource;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident),
-        Reference<TXiDemandeReservationHistoriqueCours>(&A::NumeroDemandeReservationHistoriqueCours,
-                                                        &N::IdentDemandeReservationHistoriqueCours, cRequise),
-        Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-        Copie(&A::DomaineRessource, &N::DomaineRessource));
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident),
+                                         Reference<&A::NumeroDemandeReservationHistoriqueCours>(
+                                             &N::IdentDemandeReservationHistoriqueCours, cRequise),
+                                         Reference<&A::NumeroRessource>(&N::IdentRessource, cRequise),
+                                         Copie(&A::DomaineRessource, &N::DomaineRessource));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -189,10 +185,10 @@ struct TCorrespondance<TypeRelationDemandeReservationRelationCours,
                        TypeNetRelationDemandeReservationRelationCours> {
     using A = TypeRelationDemandeReservationRelationCours;
     using N = TypeNetRelationDemandeReservationRelationCours;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident),
-        Reference<TXiDemandeReservation>(&A::NumeroDemandeReservation, &N::IdentDemandeReservation, cRequise),
-        Reference<TXiRelationCours>(&A::NumeroRelationCours, &N::IdentRelationCours, cRequise));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<&A::NumeroDemandeReservation>(&N::IdentDemandeReservation, cRequise),
+              Reference<&A::NumeroRelationCours>(&N::IdentRelationCours, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -208,10 +204,10 @@ struct TCorrespondance<TypeRelationDemandeReservationSousFamille,
                        TypeNetRelationDemandeReservationSousFamille> {
     using A = TypeRelationDemandeReservationSousFamille;
     using N = TypeNetRelationDemandeReservationSousFamille;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident),
-        Reference<TXiDemandeReservation>(&A::NumeroDemandeReservation, &N::IdentDemandeReservation, cRequise),
-        Reference<TXiSousFamille>(&A::NumeroSousFamille, &N::IdentSousFamille, cRequise));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<&A::NumeroDemandeReservation>(&N::IdentDemandeReservation, cRequise),
+              Reference<&A::NumeroSousFamille>(&N::IdentSousFamille, cRequise));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -230,7 +226,7 @@ struct TCorrespondance<TypeRelationDemandeReservationDestinataire,
     using N = TypeNetRelationDemandeReservationDestinataire;
     static constexpr auto Champs = Liste(
         Copie(&A::Ident, &N::Ident),
-        Reference<TXiDemandeReservation>(&A::NumeroDemandeReservation, &N::IdentDemandeReservation, cRequise),
+        Reference<&A::NumeroDemandeReservation>(&N::IdentDemandeReservation, cRequise),
         Ignore(&N::NetDestinataire), Consulte<TXiCopieUtilisateur>(), Consulte<TXiCopieGroupeUtilisateur>());
 };
 
@@ -249,11 +245,11 @@ struct TCorrespondance<TypeRelationDemandeReservationSalleInitiale,
                        TypeNetRelationDemandeReservationSalleInitiale> {
     using A = TypeRelationDemandeReservationSalleInitiale;
     using N = TypeNetRelationDemandeReservationSalleInitiale;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident),
-        Reference<TXiDemandeReservation>(&A::NumeroDemandeReservation, &N::IdentDemandeReservation, cRequise),
-        Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-        Ignore(&N::DomaineRessource), Copie(&A::EtatRessourceDemande, &N::EtatRessourceDemande));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<&A::NumeroDemandeReservation>(&N::IdentDemandeReservation, cRequise),
+              Reference<&A::NumeroRessource>(&N::IdentRessource, cRequise), Ignore(&N::DomaineRessource),
+              Copie(&A::EtatRessourceDemande, &N::EtatRessourceDemande));
     static TDescriptionSQLDeclaree SQL();
 };
 

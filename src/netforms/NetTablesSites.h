@@ -69,9 +69,8 @@ struct TCorrespondance<TypeTrajetSite, TypeNetTrajetSite> {
     using A = TypeTrajetSite;
     using N = TypeNetTrajetSite;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiSite>(&A::NumeroSiteA, &N::IdentSiteA, cRequise),
-              Reference<TXiSite>(&A::NumeroSiteB, &N::IdentSiteB, cRequise),
-              Copie(&A::DureeTrajet, &N::DureeTrajet));
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroSiteA>(&N::IdentSiteA, cRequise),
+              Reference<&A::NumeroSiteB>(&N::IdentSiteB, cRequise), Copie(&A::DureeTrajet, &N::DureeTrajet));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -105,7 +104,7 @@ struct TCorrespondance<TypeCalendrier, TypeNetCalendrier> {
     static constexpr auto Champs = Liste(
         Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle), Copie(&A::Calendrier, &N::Calendrier),
         Copie(&A::LibPeriodes, &N::LibPeriodes), Copie(&A::EstParDefaut, &N::EstParDefaut),
-        Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprio, cPeutEtreZero));
+        Reference<&A::Proprietaire>(&N::IdentProprio, cPeutEtreZero));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -136,18 +135,18 @@ template <>
 struct TCorrespondance<TypeLibelleClasse, TypeNetLibelleRessourceSites> {
     using A = TypeLibelleClasse;
     using N = TypeNetLibelleRessourceSites;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Reference<TXiRessource>(&A::NumeroClasse, &N::IdentRessource, cRequise),
-        Copie(&A::NomComplet, &N::NomComplet));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroClasse>(&N::IdentRessource, cRequise),
+              Copie(&A::NomComplet, &N::NomComplet));
     static TDescriptionSQLDeclaree SQL();
 };
 template <>
 struct TCorrespondance<TypeLibelleSalle, TypeNetLibelleRessourceSites> {
     using A = TypeLibelleSalle;
     using N = TypeNetLibelleRessourceSites;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Reference<TXiRessource>(&A::NumeroSalle, &N::IdentRessource, cRequise),
-        Copie(&A::NomComplet, &N::NomComplet));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroSalle>(&N::IdentRessource, cRequise),
+              Copie(&A::NomComplet, &N::NomComplet));
     static TDescriptionSQLDeclaree SQL();
 };
 

@@ -58,12 +58,11 @@ template <>
 struct TCorrespondance<TypeResponsableEntreprise, TypeNetResponsableEntreprise> {
     using A = TypeResponsableEntreprise;
     using N = TypeNetResponsableEntreprise;
-    static constexpr auto Champs =
-        Liste(Reference<TXiCivilite>(&A::NumeroCivilite, &N::NumeroCivilite, cPeutEtreZero),
-              Copie(&A::Nom, &N::Nom), Copie(&A::Prenoms, &N::Prenoms),
-              Reference<TXiFonctionDansEntreprise>(&A::NumeroFonction, &N::NumeroFonction, cPeutEtreZero),
-              Copie(&A::Email, &N::Email), Copie(&A::TelephoneFixe, &N::TelephoneFixe),
-              Imbrique(&A::TelephonePortable, &N::TelephonePortable), Copie(&A::Fax, &N::Fax));
+    static constexpr auto Champs = Liste(
+        Reference<&A::NumeroCivilite>(&N::NumeroCivilite, cPeutEtreZero), Copie(&A::Nom, &N::Nom),
+        Copie(&A::Prenoms, &N::Prenoms), Reference<&A::NumeroFonction>(&N::NumeroFonction, cPeutEtreZero),
+        Copie(&A::Email, &N::Email), Copie(&A::TelephoneFixe, &N::TelephoneFixe),
+        Imbrique(&A::TelephonePortable, &N::TelephonePortable), Copie(&A::Fax, &N::Fax));
 };
 
 struct TypeNetEntreprise {
@@ -89,8 +88,7 @@ struct TCorrespondance<TypeEntreprise, TypeNetEntreprise> {
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom), Imbrique(&A::Adresse, &N::Adresse),
               Copie(&A::TelephoneFixe, &N::TelephoneFixe), Copie(&A::Fax, &N::Fax),
               Imbrique(&A::TelephonePortable, &N::TelephonePortable),
-              Reference<TXiActiviteEntreprise>(&A::NumeroActiviteEntreprise, &N::NumeroActiviteEntreprise,
-                                               cPeutEtreZero),
+              Reference<&A::NumeroActiviteEntreprise>(&N::NumeroActiviteEntreprise, cPeutEtreZero),
               Copie(&A::APE, &N::APE), Imbrique(&A::Responsable, &N::Responsable));
     static TDescriptionSQLDeclaree SQL();
 };
@@ -114,14 +112,12 @@ template <>
 struct TCorrespondance<TypeMaitreDeStage, TypeNetMaitreDeStage> {
     using A = TypeMaitreDeStage;
     using N = TypeNetMaitreDeStage;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiCivilite>(&A::NumeroCivilite, &N::NumeroCivilite, cPeutEtreZero),
-              Copie(&A::Nom, &N::Nom), Copie(&A::Prenoms, &N::Prenoms), Copie(&A::Email, &N::Email),
-              Copie(&A::TelephoneFixe, &N::TelephoneFixe),
-              Imbrique(&A::TelephonePortable, &N::TelephonePortable), Copie(&A::Fax, &N::Fax),
-              Reference<TXiEntreprise>(&A::NumeroEntreprise, &N::NumeroEntreprise, cPeutEtreZero),
-              Reference<TXiFonctionDansEntreprise>(&A::NumeroFonction, &N::NumeroFonction, cPeutEtreZero));
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Reference<&A::NumeroCivilite>(&N::NumeroCivilite, cPeutEtreZero),
+        Copie(&A::Nom, &N::Nom), Copie(&A::Prenoms, &N::Prenoms), Copie(&A::Email, &N::Email),
+        Copie(&A::TelephoneFixe, &N::TelephoneFixe), Imbrique(&A::TelephonePortable, &N::TelephonePortable),
+        Copie(&A::Fax, &N::Fax), Reference<&A::NumeroEntreprise>(&N::NumeroEntreprise, cPeutEtreZero),
+        Reference<&A::NumeroFonction>(&N::NumeroFonction, cPeutEtreZero));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -139,10 +135,9 @@ struct TCorrespondance<TypeStage, TypeNetStage> {
     using A = TypeStage;
     using N = TypeNetStage;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiEleve>(&A::NumeroEtudiant, &N::NumeroEtudiant, cPeutEtreZero),
-              Reference<TXiEntreprise>(&A::NumeroEntreprise, &N::NumeroEntreprise, cPeutEtreZero),
-              Reference<TXiMaitreDeStage>(&A::NumeroMaitreDeStage, &N::NumeroMaitreDeStage, cPeutEtreZero),
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroEtudiant>(&N::NumeroEtudiant, cPeutEtreZero),
+              Reference<&A::NumeroEntreprise>(&N::NumeroEntreprise, cPeutEtreZero),
+              Reference<&A::NumeroMaitreDeStage>(&N::NumeroMaitreDeStage, cPeutEtreZero),
               Copie(&A::Sujet, &N::Sujet));
     static TDescriptionSQLDeclaree SQL();
 };
@@ -159,9 +154,9 @@ template <>
 struct TCorrespondance<TypeDatesDeStage, TypeNetDatesDeStage> {
     using A = TypeDatesDeStage;
     using N = TypeNetDatesDeStage;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Reference<TXiStage>(&A::NumeroStage, &N::NumeroStage, cPeutEtreZero),
-        Copie(&A::DateDebut, &N::DateDebut), Copie(&A::DateFin, &N::DateFin));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroStage>(&N::NumeroStage, cPeutEtreZero),
+              Copie(&A::DateDebut, &N::DateDebut), Copie(&A::DateFin, &N::DateFin));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -180,8 +175,8 @@ struct TCorrespondance<TypeDocumentDeStage, TypeNetDocumentDeStage> {
     using A = TypeDocumentDeStage;
     using N = TypeNetDocumentDeStage;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiStage>(&A::NumeroStage, &N::IdentStage, cRequise),
-              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroStage>(&N::IdentStage, cRequise),
+              Reference<&A::NumeroFichierExterne>(&N::IdentFichierExterne, cRequise),
               Copie(&A::PathOriginalSurClient, &N::PathOriginalSurClient));
     static TDescriptionSQLDeclaree SQL();
 };

@@ -60,27 +60,25 @@ ORV_RECORD_NET(TypeNetAnnulationCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours), 
 template <class N>
 constexpr auto ChampsAnnulationCours() {
     using A = TypeAnnulationCours;
-    return Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::DomaineAnnulation, &N::DomaineAnnulation),
-        Copie(&A::Place, &N::Place), Copie(&A::Duree, &N::Duree),
-        Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cRequise),
-        Reference<TXiTypologieCours>(&A::NumeroTypologie, &N::IdentTypologie, cRequise),
-        Reference<TXiSite>(&A::NumeroSite, &N::IdentSite, cPeutEtreZero),
-        Reference<TXiPonderation>(&A::NumeroPonderation, &N::IdentPonderation, cPeutEtreZero),
-        Reference<TXiMotifAnnulation>(&A::NumeroMotifAnnulation, &N::IdentMotifAnnulation, cPeutEtreZero),
-        Copie(&A::DateAnnulation, &N::DateAnnulation), Copie(&A::GenreModifiant, &N::GenreModifiant),
-        ReferenceSelon(&A::GenreModifiant, &A::Modifiant, &N::IdentModifiant, cPeutEtreZero,
-                       Genre<TypeGenreModifiant::dmUtilisateur, TXiCopieUtilisateur>(),
-                       Genre<TypeGenreModifiant::dmRessource, TXiRessource>()));
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::DomaineAnnulation, &N::DomaineAnnulation),
+                 Copie(&A::Place, &N::Place), Copie(&A::Duree, &N::Duree),
+                 Reference<&A::NumeroMatiere>(&N::IdentMatiere, cRequise),
+                 Reference<&A::NumeroTypologie>(&N::IdentTypologie, cRequise),
+                 Reference<&A::NumeroSite>(&N::IdentSite, cPeutEtreZero),
+                 Reference<&A::NumeroPonderation>(&N::IdentPonderation, cPeutEtreZero),
+                 Reference<&A::NumeroMotifAnnulation>(&N::IdentMotifAnnulation, cPeutEtreZero),
+                 Copie(&A::DateAnnulation, &N::DateAnnulation), Copie(&A::GenreModifiant, &N::GenreModifiant),
+                 ReferenceSelon(&A::GenreModifiant, &A::Modifiant, &N::IdentModifiant, cPeutEtreZero,
+                                Genre<TypeGenreModifiant::dmUtilisateur, TXiCopieUtilisateur>(),
+                                Genre<TypeGenreModifiant::dmRessource, TXiRessource>()));
 }
 // The course first; the grid's conversion of the slot reads the time parameters.
 template <>
 struct TCorrespondance<TypeAnnulationCours, TypeNetAnnulationCours> {
     using A = TypeAnnulationCours;
     using N = TypeNetAnnulationCours;
-    static constexpr auto Champs =
-        Joindre(Liste(Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cPeutEtreZero)),
-                ChampsAnnulationCours<N>(), Liste(Consulte<TParametresTemps>()));
+    static constexpr auto Champs = Joindre(Liste(Reference<&A::NumeroCours>(&N::IdentCours, cPeutEtreZero)),
+                                           ChampsAnnulationCours<N>(), Liste(Consulte<TParametresTemps>()));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -125,11 +123,10 @@ template <>
 struct TCorrespondance<TypeRelationAnnulationCoursRessource, TypeNetRelationAnnulationCoursRessource> {
     using A = TypeRelationAnnulationCoursRessource;
     using N = TypeNetRelationAnnulationCoursRessource;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident),
-              Reference<TXiAnnulationCours>(&A::NumeroAnnulationCours, &N::IdentAnnulationCours, cRequise),
-              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
-              Copie(&A::DomaineRelation, &N::DomaineRelation));
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Reference<&A::NumeroAnnulationCours>(&N::IdentAnnulationCours, cRequise),
+        Reference<&A::NumeroRessource>(&N::IdentRessource, cRequise),
+        Copie(&A::DomaineRelation, &N::DomaineRelation));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -160,7 +157,7 @@ struct TCorrespondance<TypeAppel, TypeNetAppel> {
     using A = TypeAppel;
     using N = TypeNetAppel;
     static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cRequise),
+        Liste(Copie(&A::Ident, &N::Ident), Reference<&A::NumeroCours>(&N::IdentCours, cRequise),
               Copie(&A::Semaine, &N::Semaine));
     static TDescriptionSQLDeclaree SQL();
 };
@@ -192,18 +189,16 @@ ORV_RECORD_NET(TypeNetAbsenceEleve, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut), O
 template <class N>
 constexpr auto ChampsAbsenceEleve() {
     using A = TypeAbsenceEleve;
-    return Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::SemaineDebut, &N::SemaineDebut),
-        Copie(&A::PlaceDebut, &N::PlaceDebut), Copie(&A::SemaineFin, &N::SemaineFin),
-        Copie(&A::PlaceFin, &N::PlaceFin), Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise),
-        Copie(&A::Reglee, &N::Reglee),
-        Reference<TXiLettreType>(&A::NumeroLettreTypeEleve, &N::IdentLettreTypeEleve, cPeutEtreZero),
-        Reference<TXiLettreType>(&A::NumeroLettreTypeResponsable, &N::IdentLettreTypeResponsable,
-                                 cPeutEtreZero),
-        Reference<TXiSMSType>(&A::NumeroSMSTypeEleve, &N::IdentSMSTypeEleve, cPeutEtreZero),
-        Reference<TXiSMSType>(&A::NumeroSMSTypeResponsable, &N::IdentSMSTypeResponsable, cPeutEtreZero),
-        Copie(&A::CompteurLettresEnvoyees, &N::CompteurLettresEnvoyees),
-        Copie(&A::CompteurSMSEnvoyes, &N::CompteurSMSEnvoyes));
+    return Liste(Copie(&A::Ident, &N::Ident), Copie(&A::SemaineDebut, &N::SemaineDebut),
+                 Copie(&A::PlaceDebut, &N::PlaceDebut), Copie(&A::SemaineFin, &N::SemaineFin),
+                 Copie(&A::PlaceFin, &N::PlaceFin), Reference<&A::NumeroEleve>(&N::IdentEleve, cRequise),
+                 Copie(&A::Reglee, &N::Reglee),
+                 Reference<&A::NumeroLettreTypeEleve>(&N::IdentLettreTypeEleve, cPeutEtreZero),
+                 Reference<&A::NumeroLettreTypeResponsable>(&N::IdentLettreTypeResponsable, cPeutEtreZero),
+                 Reference<&A::NumeroSMSTypeEleve>(&N::IdentSMSTypeEleve, cPeutEtreZero),
+                 Reference<&A::NumeroSMSTypeResponsable>(&N::IdentSMSTypeResponsable, cPeutEtreZero),
+                 Copie(&A::CompteurLettresEnvoyees, &N::CompteurLettresEnvoyees),
+                 Copie(&A::CompteurSMSEnvoyes, &N::CompteurSMSEnvoyes));
 }
 // The reason, which may be none, last; the grid's conversion of the span reads the time
 // parameters.
@@ -211,10 +206,10 @@ template <>
 struct TCorrespondance<TypeAbsenceEleve, TypeNetAbsenceEleve> {
     using A = TypeAbsenceEleve;
     using N = TypeNetAbsenceEleve;
-    static constexpr auto Champs = Joindre(
-        ChampsAbsenceEleve<N>(),
-        Liste(Reference<TXiMotifAbsence>(&A::NumeroMotifAbsence, &N::IdentMotifAbsence, cPeutEtreZero),
-              Consulte<TParametresTemps>()));
+    static constexpr auto Champs =
+        Joindre(ChampsAbsenceEleve<N>(),
+                Liste(Reference<&A::NumeroMotifAbsence>(&N::IdentMotifAbsence, cPeutEtreZero),
+                      Consulte<TParametresTemps>()));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -264,13 +259,13 @@ template <>
 struct TCorrespondance<TypeMotifAbsence, TypeNetMotifAbsence> {
     using A = TypeMotifAbsence;
     using N = TypeNetMotifAbsence;
-    static constexpr auto Champs = Liste(
-        Copie(&A::Ident, &N::Ident), Copie(&A::Couleur, &N::Couleur), Copie(&A::Libelle, &N::Libelle),
-        Copie(&A::EstParDefaut, &N::EstParDefaut), Copie(&A::EstJustifie, &N::EstJustifie),
-        Reference<TXiLettreType>(&A::LettreTypeEleve, &N::IdentLettreTypeEleve, cPeutEtreZero),
-        Reference<TXiLettreType>(&A::LettreTypeResponsable, &N::IdentLettreTypeResponsable, cPeutEtreZero),
-        Reference<TXiSMSType>(&A::SMSTypeEleve, &N::IdentSMSTypeEleve, cPeutEtreZero),
-        Reference<TXiSMSType>(&A::SMSTypeResponsable, &N::IdentSMSTypeResponsable, cPeutEtreZero));
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Couleur, &N::Couleur), Copie(&A::Libelle, &N::Libelle),
+              Copie(&A::EstParDefaut, &N::EstParDefaut), Copie(&A::EstJustifie, &N::EstJustifie),
+              Reference<&A::LettreTypeEleve>(&N::IdentLettreTypeEleve, cPeutEtreZero),
+              Reference<&A::LettreTypeResponsable>(&N::IdentLettreTypeResponsable, cPeutEtreZero),
+              Reference<&A::SMSTypeEleve>(&N::IdentSMSTypeEleve, cPeutEtreZero),
+              Reference<&A::SMSTypeResponsable>(&N::IdentSMSTypeResponsable, cPeutEtreZero));
     static TDescriptionSQLDeclaree SQL();
 };
 
@@ -294,8 +289,8 @@ struct TCorrespondance<TypeMotifAbsence, TypeNetMotifAbsenceAvant10_0_1> {
     static constexpr auto Champs =
         Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Couleur, &N::Couleur), Copie(&A::Libelle, &N::Libelle),
               Copie(&A::EstParDefaut, &N::EstParDefaut), Copie(&A::EstJustifie, &N::EstJustifie),
-              Reference<TXiLettreType>(&A::LettreTypeEleve, &N::IdentLettreType, cPeutEtreZero),
-              Reference<TXiSMSType>(&A::SMSTypeEleve, &N::IdentSMSType, cPeutEtreZero));
+              Reference<&A::LettreTypeEleve>(&N::IdentLettreType, cPeutEtreZero),
+              Reference<&A::SMSTypeEleve>(&N::IdentSMSType, cPeutEtreZero));
 };
 
 // One of the reasons of absence a base starts with.

@@ -1,7 +1,7 @@
-// A plain table added with nothing but its record, its net record, the declaration that
-// pairs them and its schema row: the base file writes and reads it, its changes are
-// journaled and replayed with their references, the read declares what it looks up, and
-// its SQL table comes out described.
+// A plain table added with nothing but its record (and the references it declares), its
+// net record, the declaration that pairs them and its schema row: the base file writes and reads it, its
+// changes are journaled and replayed with their references, the read declares what it looks up, and its SQL
+// table comes out described.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -25,6 +25,7 @@ struct TypeSalleDeclaree {
     uint32_t NumeroPays = 0;
 };
 ORV_RECORD(TypeSalleDeclaree, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(NumeroPays));
+ORV_REFERENCES(TypeSalleDeclaree, ORV_VERS(NumeroPays, TXiPays));
 
 class TXiSalleDeclaree : public TXiClientServeur<TypeSalleDeclaree> {
     ORV_CLASSE(TXiSalleDeclaree, TXiClientServeur<TypeSalleDeclaree>)
@@ -51,7 +52,7 @@ struct TCorrespondance<TypeSalleDeclaree, TypeNetSalleDeclaree> {
     using A = TypeSalleDeclaree;
     using N = TypeNetSalleDeclaree;
     static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-                                         Reference<TXiPays>(&A::NumeroPays, &N::IdentPays, cPeutEtreZero));
+                                         Reference<&A::NumeroPays>(&N::IdentPays, cPeutEtreZero));
     static TDescriptionSQLDeclaree SQL() {
         return {u"ORV_SALLEDECLAREE",
                 {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30),
@@ -92,7 +93,7 @@ struct TPosteSalles {
         ordre.Tables = {{u"TXiPays"_qs, {}}, {u"TXiSalleDeclaree"_qs, {}}};
         TSchemaBaseXiOV s(ordre);
         s.Ajouter(LigneTable<TXiPays>());
-        s.Ajouter(LigneTable<TXiSalleDeclaree, TXiPays>());
+        s.Ajouter(LigneTable<TXiSalleDeclaree>());
         return s;
     }();
     std::unique_ptr<TBaseXiOV> Base{TBaseXi::Creer<TBaseXiOV>(0, nullptr, Schema)};

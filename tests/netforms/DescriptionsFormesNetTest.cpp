@@ -395,12 +395,44 @@ TEST_F(DescriptionsFormesNet, EveryFormDeclaresWhatTheReferenceTextHolds) {
     }
 }
 
+// What each table of the planning is made with (its row's inputs, by name), kept beside
+// this file: the inputs follow from the references its record declares, and a declaration
+// rewritten must leave them as they were. ORV_GOLDENS=ecrire writes the text anew.
+TEST(SchemaPlanningReferences, EveryTableIsMadeWithWhatTheReferenceTextHolds) {
+    const TSchemaBaseXiOV& schema = TSchemaBaseXiOV::Planning();
+    QString texte;
+    int lignes = 0;
+    for (const TEntreeOrdreBaseXiOV& e : TOrdreBaseXiOV::Planning().Tables) {
+        const TLigneSchemaBaseXiOV* ligne = schema.Ligne(e.Nom);
+        if (!ligne) continue;
+        ++lignes;
+        QStringList entrees = ligne->Entrees;
+        EXPECT_EQ(entrees.removeDuplicates(), 0) << e.Nom.toStdString();
+        entrees.sort();
+        texte += e.Nom + u": "_qs + (entrees.isEmpty() ? u"(rien)"_qs : entrees.join(u", "_qs)) + u'\n';
+    }
+    EXPECT_EQ(lignes, 101);
+
+    const QString chemin = QStringLiteral(ORV_REFERENCES_FORMES_NET) + u"/entrees-tables.txt"_qs;
+    if (qgetenv("ORV_GOLDENS") == "ecrire") {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << chemin.toStdString();
+        f.write(texte.toUtf8());
+        return;
+    }
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly))
+        << "no reference " << chemin.toStdString() << " (ORV_GOLDENS=ecrire writes it)";
+    const QString reference = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(reference == texte) << DifferenceTextes(reference, texte);
+}
+
 // The schema row of a record table names the tables it is made from, which a base built
-// for it brings along; its form names the tables its references land in. The two are
-// written apart (the model does not see the forms), so each form's tables are checked
-// against its table's row here, both ways: a reference added to one and forgotten in the
-// other shows at once. Blocks are left aside: a form consults the time grid to convert a
-// slot, a table takes its blocks for rules of its own.
+// for it brings along; its form names the tables its references land in. A declared form
+// takes both from its record's declaration; a hand-written form still names its own, so
+// each form's tables are checked against its table's row here, both ways: a reference
+// added to one and forgotten in the other shows at once. Blocks are left aside: a form
+// consults the time grid to convert a slot, a table takes its blocks for rules of its own.
 TEST_F(DescriptionsFormesNet, EveryFormReferencesTheTablesItsSchemaRowNames) {
     // What differs by design, by tag and table.
     const struct {

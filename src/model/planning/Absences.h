@@ -9,6 +9,7 @@
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/ConversionChaine.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -38,6 +39,9 @@ struct TypeMotifAbsence {
 ORV_RECORD(TypeMotifAbsence, ORV_CHAMP(Ident), ORV_CHAMP(Couleur), ORV_CHAMP(Libelle), ORV_CHAMP(EstJustifie),
            ORV_CHAMP(EstParDefaut), ORV_CHAMP(LettreTypeEleve), ORV_CHAMP(LettreTypeResponsable),
            ORV_CHAMP(SMSTypeEleve), ORV_CHAMP(SMSTypeResponsable));
+ORV_REFERENCES(TypeMotifAbsence, ORV_VERS(LettreTypeEleve, TXiLettreType),
+               ORV_VERS(LettreTypeResponsable, TXiLettreType), ORV_VERS(SMSTypeEleve, TXiSMSType),
+               ORV_VERS(SMSTypeResponsable, TXiSMSType));
 
 // A light green: red 128, green 255, blue 128.
 inline constexpr TColor cCouleurMotifAbsenceParDefaut = 8454016;
@@ -110,6 +114,10 @@ ORV_RECORD(TypeAbsenceEleve, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut), ORV_CHAM
            ORV_CHAMP(NumeroLettreTypeResponsable), ORV_CHAMP(NumeroSMSTypeEleve),
            ORV_CHAMP(NumeroSMSTypeResponsable), ORV_CHAMP(CompteurLettresEnvoyees),
            ORV_CHAMP(CompteurSMSEnvoyes));
+ORV_REFERENCES(TypeAbsenceEleve, ORV_VERS(NumeroEleve, TXiEleve),
+               ORV_VERS(NumeroMotifAbsence, TXiMotifAbsence), ORV_VERS(NumeroLettreTypeEleve, TXiLettreType),
+               ORV_VERS(NumeroLettreTypeResponsable, TXiLettreType), ORV_VERS(NumeroSMSTypeEleve, TXiSMSType),
+               ORV_VERS(NumeroSMSTypeResponsable, TXiSMSType));
 
 class TXiAbsenceEleve_Base : public TXiClientServeur<TypeAbsenceEleve> {
     ORV_CLASSE(TXiAbsenceEleve_Base, TXiClientServeur<TypeAbsenceEleve>)
@@ -171,6 +179,7 @@ struct TypeAppel {
     uint32_t Semaine = 0;
 };
 ORV_RECORD(TypeAppel, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCours), ORV_CHAMP(Semaine));
+ORV_REFERENCES(TypeAppel, ORV_VERS(NumeroCours, TXiCours));
 
 class TXiAppel_Base : public TXiClientServeur<TypeAppel> {
     ORV_CLASSE(TXiAppel_Base, TXiClientServeur<TypeAppel>)

@@ -16,6 +16,7 @@
 #include "model/planning/Ressource.h"
 #include "model/reference/Site.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -39,6 +40,11 @@ ORV_RECORD(TypeAnnulationCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCours), ORV_CH
            ORV_CHAMP(Place), ORV_CHAMP(Duree), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(NumeroTypologie),
            ORV_CHAMP(NumeroSite), ORV_CHAMP(NumeroPonderation), ORV_CHAMP(NumeroMotifAnnulation),
            ORV_CHAMP(DateAnnulation), ORV_CHAMP(GenreModifiant), ORV_CHAMP(Modifiant));
+ORV_REFERENCES(TypeAnnulationCours, ORV_VERS(NumeroCours, TXiCours), ORV_VERS(NumeroMatiere, TXiMatiere),
+               ORV_VERS(NumeroTypologie, TXiTypologieCours), ORV_VERS(NumeroSite, TXiSite),
+               ORV_VERS(NumeroPonderation, TXiPonderation),
+               ORV_VERS(NumeroMotifAnnulation, TXiMotifAnnulation),
+               ORV_VERS_SELON(Modifiant, TXiCopieUtilisateur, TXiRessource));
 
 class TXiAnnulationCours_Base : public TXiClientServeur<TypeAnnulationCours> {
     ORV_CLASSE(TXiAnnulationCours_Base, TXiClientServeur<TypeAnnulationCours>)
@@ -95,6 +101,8 @@ struct TypeRelationAnnulationCoursRessource {
 };
 ORV_RECORD(TypeRelationAnnulationCoursRessource, ORV_CHAMP(Ident), ORV_CHAMP(NumeroAnnulationCours),
            ORV_CHAMP(NumeroRessource), ORV_CHAMP(DomaineRelation));
+ORV_REFERENCES(TypeRelationAnnulationCoursRessource, ORV_VERS(NumeroAnnulationCours, TXiAnnulationCours),
+               ORV_VERS(NumeroRessource, TXiRessource));
 
 class TXiRelationAnnulationCoursRessource_Base
     : public TXiClientServeur<TypeRelationAnnulationCoursRessource> {

@@ -16,6 +16,7 @@
 #include "model/parameters/MethodesBitSet.h"
 #include "model/planning/CausesReparation.h"
 #include "model/planning/Ressource.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -228,6 +229,14 @@ ORV_RECORD(TypeCours, ORV_CHAMP(Ident), ORV_CHAMP(ParenteCours), ORV_CHAMP(Etat)
            ORV_CHAMP(DateModif), ORV_CHAMP(DerniereModif), ORV_CHAMP(CauseReparation), ORV_CHAMP(NumeroSite),
            ORV_CHAMP(Persistance), ORV_CHAMP(NumeroCoursCopie), ORV_CHAMP(StatusExportationSemravel),
            ORV_CHAMP(RespecterPauses), ORV_CHAMP(AppelOblig));
+ORV_REFERENCES(TypeCours, ORV_VERS(NumeroMatiere, TXiMatiere), ORV_VERS(NumeroPonderation, TXiPonderation),
+               ORV_VERS(NumeroPonderationT2, TXiPonderation), ORV_VERS(NumeroTypologie, TXiTypologieCours),
+               ORV_VERS(NumeroRegroupement, TXiRegroupementCours),
+               ORV_VERS(NumeroRessourceEchec, TXiRessource), ORV_VERS(Proprietaire, TXiCopieUtilisateur),
+               ORV_VERS(NumeroMemo, TXiMemoCours),
+               ORV_VERS_SELON(Createur, TXiCopieUtilisateur, TXiRessource),
+               ORV_VERS_SELON(DernierModifiant, TXiCopieUtilisateur, TXiRessource),
+               ORV_VERS(NumeroSite, TXiSite));
 static_assert(std::is_trivially_copyable_v<TypeCours>, "a course is read and written as bytes");
 
 class TXiCours_Base : public TXiClientServeur<TypeCours> {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -33,6 +34,7 @@ struct TypeCursus {
     uint32_t Proprietaire = 0;  // a user copy, 0 for none
 };
 ORV_RECORD(TypeCursus, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code), ORV_CHAMP(Proprietaire));
+ORV_REFERENCES(TypeCursus, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
 
 class TXiCursus_Base : public TXiClientServeur<TypeCursus> {
     ORV_CLASSE(TXiCursus_Base, TXiClientServeur<TypeCursus>)
@@ -72,6 +74,7 @@ struct TypeModule {
     uint32_t Proprietaire = 0;  // a user copy, 0 for none
 };
 ORV_RECORD(TypeModule, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code), ORV_CHAMP(Proprietaire));
+ORV_REFERENCES(TypeModule, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
 
 class TXiModule_Base : public TXiClientServeur<TypeModule> {
     ORV_CLASSE(TXiModule_Base, TXiClientServeur<TypeModule>)
@@ -111,6 +114,8 @@ struct TypeRelationCursusModule {
     uint32_t NumeroModule = 0;
 };
 ORV_RECORD(TypeRelationCursusModule, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCursus), ORV_CHAMP(NumeroModule));
+ORV_REFERENCES(TypeRelationCursusModule, ORV_VERS(NumeroCursus, TXiCursus),
+               ORV_VERS(NumeroModule, TXiModule));
 
 class TXiRelationCursusModule_Base : public TXiClientServeur<TypeRelationCursusModule> {
     ORV_CLASSE(TXiRelationCursusModule_Base, TXiClientServeur<TypeRelationCursusModule>)

@@ -22,6 +22,7 @@
 #include "model/reference/Site.h"
 #include "model/users/Administre.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -85,6 +86,11 @@ ORV_RECORD(TypeDemandeReservation, ORV_CHAMP(Ident), ORV_CHAMP(GenreDemandeur), 
            ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse), ORV_CHAMP(TraiteePar), ORV_CHAMP(NumeroCours),
            ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(TransfererPar),
            ORV_CHAMP(HistoriqueCours));
+ORV_REFERENCES(TypeDemandeReservation, ORV_VERS_SELON(NumeroDemandeur, TXiCopieUtilisateur, TXiRessource),
+               ORV_VERS(NumeroSite, TXiSite), ORV_VERS(NumeroCalendrier, TXiCalendrier),
+               ORV_VERS(TraiteePar, TXiCopieUtilisateur), ORV_VERS(NumeroCours, TXiCours),
+               ORV_VERS(TransfererPar, TXiCopieUtilisateur),
+               ORV_VERS(HistoriqueCours, TXiDemandeReservationHistoriqueCours));
 
 class TXiDemandeReservation_Base : public TXiClientServeur<TypeDemandeReservation> {
     ORV_CLASSE(TXiDemandeReservation_Base, TXiClientServeur<TypeDemandeReservation>)
@@ -144,6 +150,8 @@ struct TypeDemandeReservationHistoriqueCours {
 };
 ORV_RECORD(TypeDemandeReservationHistoriqueCours, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
            ORV_CHAMP(NumeroTypologie), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(Place));
+ORV_REFERENCES(TypeDemandeReservationHistoriqueCours, ORV_VERS(NumeroTypologie, TXiTypologieCours),
+               ORV_VERS(NumeroMatiere, TXiMatiere));
 
 class TXiDemandeReservationHistoriqueCours_Base
     : public TXiClientServeur<TypeDemandeReservationHistoriqueCours> {
@@ -187,6 +195,9 @@ struct TypeRelationDemandeReservationHistoriqueCoursRessource {
 ORV_RECORD(TypeRelationDemandeReservationHistoriqueCoursRessource, ORV_CHAMP(Ident),
            ORV_CHAMP(NumeroDemandeReservationHistoriqueCours), ORV_CHAMP(NumeroRessource),
            ORV_CHAMP(DomaineRessource));
+ORV_REFERENCES(TypeRelationDemandeReservationHistoriqueCoursRessource,
+               ORV_VERS(NumeroDemandeReservationHistoriqueCours, TXiDemandeReservationHistoriqueCours),
+               ORV_VERS(NumeroRessource, TXiRessource));
 
 class TXiRelationDemandeReservationHistoriqueCoursRessource_Base
     : public TXiClientServeur<TypeRelationDemandeReservationHistoriqueCoursRessource> {
@@ -230,6 +241,9 @@ struct TypeRelationDemandeReservationSalleInitiale {
 };
 ORV_RECORD(TypeRelationDemandeReservationSalleInitiale, ORV_CHAMP(Ident), ORV_CHAMP(NumeroDemandeReservation),
            ORV_CHAMP(NumeroRessource), ORV_CHAMP(EtatRessourceDemande));
+ORV_REFERENCES(TypeRelationDemandeReservationSalleInitiale,
+               ORV_VERS(NumeroDemandeReservation, TXiDemandeReservation),
+               ORV_VERS(NumeroRessource, TXiRessource));
 
 class TXiRelationDemandeReservationSalleInitiale_Base
     : public TXiClientServeur<TypeRelationDemandeReservationSalleInitiale> {
@@ -270,6 +284,9 @@ struct TypeRelationDemandeReservationSousFamille {
 };
 ORV_RECORD(TypeRelationDemandeReservationSousFamille, ORV_CHAMP(Ident), ORV_CHAMP(NumeroDemandeReservation),
            ORV_CHAMP(NumeroSousFamille));
+ORV_REFERENCES(TypeRelationDemandeReservationSousFamille,
+               ORV_VERS(NumeroDemandeReservation, TXiDemandeReservation),
+               ORV_VERS(NumeroSousFamille, TXiSousFamille));
 
 class TXiRelationDemandeReservationSousFamille_Base
     : public TXiClientServeur<TypeRelationDemandeReservationSousFamille> {
@@ -309,6 +326,8 @@ struct TypeRelationDemandeReservationDestinataire {
 };
 ORV_RECORD(TypeRelationDemandeReservationDestinataire, ORV_CHAMP(Ident), ORV_CHAMP(NumeroDemandeReservation),
            ORV_CHAMP(Destinataire));
+ORV_REFERENCES(TypeRelationDemandeReservationDestinataire,
+               ORV_VERS(NumeroDemandeReservation, TXiDemandeReservation), ORV_DANS(Destinataire));
 
 class TXiRelationDemandeReservationDestinataire_Base
     : public TXiClientServeur<TypeRelationDemandeReservationDestinataire> {
@@ -361,6 +380,9 @@ struct TypeRelationDemandeReservationRelationCours {
 };
 ORV_RECORD(TypeRelationDemandeReservationRelationCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroDemandeReservation),
            ORV_CHAMP(NumeroRelationCours));
+ORV_REFERENCES(TypeRelationDemandeReservationRelationCours,
+               ORV_VERS(NumeroDemandeReservation, TXiDemandeReservation),
+               ORV_VERS(NumeroRelationCours, TXiRelationCours));
 
 class TXiRelationDemandeReservationRelationCours_Base
     : public TXiClientServeur<TypeRelationDemandeReservationRelationCours> {

@@ -11,6 +11,7 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -34,6 +35,8 @@ struct TypeDocumentJoint {
 };
 ORV_RECORD(TypeDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(NumeroRessource), ORV_CHAMP(NumeroFichierExterne),
            ORV_CHAMP(PathOriginalSurClient));
+ORV_REFERENCES(TypeDocumentJoint, ORV_VERS(NumeroRessource, TXiRessource),
+               ORV_VERS(NumeroFichierExterne, TXiFichierExterne));
 
 class TXiDocumentJoint_Base : public TXiClientServeur<TypeDocumentJoint> {
     ORV_CLASSE(TXiDocumentJoint_Base, TXiClientServeur<TypeDocumentJoint>)
@@ -80,6 +83,8 @@ struct TypeRelationDocumentJoint {
 };
 ORV_RECORD(TypeRelationDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProgrammeContenu),
            ORV_CHAMP(NumeroDocumentJoint));
+ORV_REFERENCES(TypeRelationDocumentJoint, ORV_VERS(NumeroProgrammeContenu, TXiProgrammeContenu),
+               ORV_VERS(NumeroDocumentJoint, TXiDocumentJoint));
 
 class TXiRelationDocumentJoint_Base : public TXiClientServeur<TypeRelationDocumentJoint> {
     ORV_CLASSE(TXiRelationDocumentJoint_Base, TXiClientServeur<TypeRelationDocumentJoint>)

@@ -14,6 +14,7 @@
 #include "model/reference/Adresse.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -26,6 +27,7 @@ struct TypeInfoNaissance {
 };
 ORV_RECORD(TypeInfoNaissance, ORV_CHAMP(Date), ORV_CHAMP(NumeroLieu), ORV_CHAMP(Nationalite),
            ORV_CHAMP(Sexe));
+ORV_REFERENCES(TypeInfoNaissance, ORV_VERS(NumeroLieu, TXiLieu), ORV_VERS(Nationalite, TXiPays));
 
 struct TypeTelephoneEleve {
     QString Fixe;
@@ -39,6 +41,7 @@ struct TypeInfoAnnee {
     uint32_t NumeroModaliteAdmission = 0;  // admission-modes table, 0 for none
 };
 ORV_RECORD(TypeInfoAnnee, ORV_CHAMP(Redoublant), ORV_CHAMP(Cursus), ORV_CHAMP(NumeroModaliteAdmission));
+ORV_REFERENCES(TypeInfoAnnee, ORV_VERS(NumeroModaliteAdmission, TXiModaliteAdmission));
 
 struct TypeEleve {
     uint32_t Ident = 0;
@@ -69,6 +72,8 @@ ORV_RECORD(TypeEleve, ORV_CHAMP(Ident), ORV_CHAMP(IdentifiantConnexion), ORV_CHA
            ORV_CHAMP(InfoNaissance), ORV_CHAMP(InfoAnnee), ORV_CHAMP(Email), ORV_CHAMP(EstPublie),
            ORV_CHAMP(MotDePasse), ORV_CHAMP(Proprietaire), ORV_CHAMP(AvecReceptionSMS),
            ORV_CHAMP(DestinataireEnvoiInfo));
+ORV_REFERENCES(TypeEleve, ORV_VERS(NumeroCivilite, TXiCivilite), ORV_DANS(Adresse), ORV_DANS(InfoNaissance),
+               ORV_DANS(InfoAnnee), ORV_VERS(Proprietaire, TXiCopieUtilisateur));
 
 class TXiEleve_Base : public TXiClientServeur<TypeEleve> {
     ORV_CLASSE(TXiEleve_Base, TXiClientServeur<TypeEleve>)

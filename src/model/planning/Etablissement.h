@@ -12,6 +12,7 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/ChaineCourte.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -100,6 +101,7 @@ ORV_RECORD(TypeEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEt
            ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
            ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
            ORV_CHAMP(NumeroHebergement));
+ORV_REFERENCES(TypeEtablissement, ORV_VERS(NumeroGenreEtablissement, TXiGenreEtablissement));
 
 class TXiEtablissement_Base : public TXiClientServeur<TypeEtablissement> {
     ORV_CLASSE(TXiEtablissement_Base, TXiClientServeur<TypeEtablissement>)
@@ -269,6 +271,7 @@ struct TypeFormatImpression {
 };
 ORV_RECORD(TypeFormatImpression, ORV_CHAMP(Ident), ORV_CHAMP(NomDuFormat), ORV_CHAMP(GenreFormat),
            ORV_CHAMP(NumeroFichierExterne), ORV_CHAMP(DateModification));
+ORV_REFERENCES(TypeFormatImpression, ORV_VERS(NumeroFichierExterne, TXiFichierExterne));
 
 class TXiFormatImpression_Base : public TXiClientServeur<TypeFormatImpression> {
     ORV_CLASSE(TXiFormatImpression_Base, TXiClientServeur<TypeFormatImpression>)

@@ -12,6 +12,7 @@
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -45,6 +46,7 @@ struct TypeFamille {
 };
 ORV_RECORD(TypeFamille, ORV_CHAMP(Ident), ORV_CHAMP(Genres), ORV_CHAMP(Nom), ORV_CHAMP(EstPublie),
            ORV_CHAMP(Proprietaire));
+ORV_REFERENCES(TypeFamille, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
 
 class TXiFamille_Base : public TXiClientServeur<TypeFamille> {
     ORV_CLASSE(TXiFamille_Base, TXiClientServeur<TypeFamille>)
@@ -109,6 +111,7 @@ struct TypeSousFamille {
     QString Nom;  // unique within its family
 };
 ORV_RECORD(TypeSousFamille, ORV_CHAMP(Ident), ORV_CHAMP(NumeroFamille), ORV_CHAMP(Nom));
+ORV_REFERENCES(TypeSousFamille, ORV_VERS(NumeroFamille, TXiFamille));
 
 class TXiSousFamille_Base : public TXiClientServeur<TypeSousFamille> {
     ORV_CLASSE(TXiSousFamille_Base, TXiClientServeur<TypeSousFamille>)

@@ -9,6 +9,7 @@
 
 #include "foundation/types/ConversionChaine.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -34,6 +35,7 @@ ORV_RECORD(TypeMatiere, ORV_CHAMP(Ident), ORV_CHAMP(CodeMatiere), ORV_CHAMP(Iden
            ORV_CHAMP(NomComplet), ORV_CHAMP(CoeffCCCA), ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo),
            ORV_CHAMP(CouleurMatiere), ORV_CHAMP(EstPublie), ORV_CHAMP(NonImprimable),
            ORV_CHAMP(Proprietaire));
+ORV_REFERENCES(TypeMatiere, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
 
 class TXiMatiere_Base : public TXiClientServeur<TypeMatiere> {
     ORV_CLASSE(TXiMatiere_Base, TXiClientServeur<TypeMatiere>)
@@ -91,6 +93,8 @@ struct TypeRelationMatieres {
     uint32_t NumeroMatiere2 = 0;
 };
 ORV_RECORD(TypeRelationMatieres, ORV_CHAMP(Ident), ORV_CHAMP(NumeroMatiere1), ORV_CHAMP(NumeroMatiere2));
+ORV_REFERENCES(TypeRelationMatieres, ORV_VERS(NumeroMatiere1, TXiMatiere),
+               ORV_VERS(NumeroMatiere2, TXiMatiere));
 
 class TXiRelationMatieres_Base : public TXiClientServeur<TypeRelationMatieres> {
     ORV_CLASSE(TXiRelationMatieres_Base, TXiClientServeur<TypeRelationMatieres>)

@@ -12,6 +12,7 @@
 #include "model/planning/Matiere.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RessourceCursus.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -62,6 +63,9 @@ struct TypeMatiereCursus {
 };
 ORV_RECORD(TypeMatiereCursus, ORV_CHAMP(Ident), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(GenreApport),
            ORV_CHAMP(NumeroElement), ORV_CHAMP(Nature), ORV_CHAMP(NumeroLibelle), ORV_CHAMP(ECTS));
+ORV_REFERENCES(TypeMatiereCursus, ORV_VERS(NumeroMatiere, TXiMatiere),
+               ORV_VERS_SELON(NumeroElement, TXiCursus, TXiModule),
+               ORV_VERS(NumeroLibelle, TXiLibelleMatiereCursus));
 
 class TXiMatiereCursus_Base : public TXiClientServeur<TypeMatiereCursus> {
     ORV_CLASSE(TXiMatiereCursus_Base, TXiClientServeur<TypeMatiereCursus>)
@@ -114,6 +118,8 @@ struct TypeApportCursus {
 };
 ORV_RECORD(TypeApportCursus, ORV_CHAMP(Ident), ORV_CHAMP(NumeroMatiereCursus), ORV_CHAMP(NumeroType),
            ORV_CHAMP(QuotiteMatiere));
+ORV_REFERENCES(TypeApportCursus, ORV_VERS(NumeroMatiereCursus, TXiMatiereCursus),
+               ORV_VERS(NumeroType, TXiTypologieCours));
 
 class TXiApportCursus_Base : public TXiClientServeur<TypeApportCursus> {
     ORV_CLASSE(TXiApportCursus_Base, TXiClientServeur<TypeApportCursus>)
@@ -156,6 +162,8 @@ struct TypePersonnalisationCursus {
 };
 ORV_RECORD(TypePersonnalisationCursus, ORV_CHAMP(Ident), ORV_CHAMP(NoRessourceCursus),
            ORV_CHAMP(NoApportCursus));
+ORV_REFERENCES(TypePersonnalisationCursus, ORV_VERS(NoRessourceCursus, TXiRessourceCursus),
+               ORV_VERS(NoApportCursus, TXiApportCursus));
 
 class TXiPersonnalisationCursus_Base : public TXiClientServeur<TypePersonnalisationCursus> {
     ORV_CLASSE(TXiPersonnalisationCursus_Base, TXiClientServeur<TypePersonnalisationCursus>)

@@ -14,6 +14,7 @@
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -183,6 +184,8 @@ ORV_RECORD(TypeLettreTypeCP, ORV_CHAMP(Ident), ORV_CHAMP(_OrigineCreation), ORV_
            ORV_CHAMP(_GenreCible), ORV_CHAMP(ProposeeParDefaut), ORV_CHAMP(ProduitsUtilisateurs),
            ORV_CHAMP(_OptionsVisibilite), ORV_CHAMP(FichierPresent), ORV_CHAMP(EstExtrait),
            ORV_CHAMP(NumeroEntete));
+ORV_REFERENCES(TypeLettreTypeCP, ORV_VERS(NumeroFichierExterne, TXiFichierExterne),
+               ORV_VERS(NumeroEntete, TXiEntete));
 
 class TXiLettreTypeCP_Base : public TXiClientServeur<TypeLettreTypeCP> {
     ORV_CLASSE(TXiLettreTypeCP_Base, TXiClientServeur<TypeLettreTypeCP>)

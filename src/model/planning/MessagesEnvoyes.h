@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/planning/Messages.h"
+#include "xi/ReferencesDeclarees.h"
 
 namespace orv {
 
@@ -56,6 +57,8 @@ ORV_RECORD(TypeLettreEnvoyeeCP, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestinataire),
            ORV_CHAMP(NomClasseCible), ORV_CHAMP(NumeroCible), ORV_CHAMP(_Categorie), ORV_CHAMP(DateEnvoi),
            ORV_CHAMP(NumeroFichierExterne), ORV_CHAMP(LibelleLettreType), ORV_CHAMP(NumeroLettreType),
            ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(NumeroEntete), ORV_CHAMP(Media));
+ORV_REFERENCES(TypeLettreEnvoyeeCP, ORV_VERS(NumeroFichierExterne, TXiFichierExterne),
+               ORV_VERS(NumeroLettreType, TXiLettreType), ORV_VERS(NumeroEntete, TXiEntete));
 
 class TXiLettreEnvoyeeCP_Base : public TXiClientServeur<TypeLettreEnvoyeeCP> {
     ORV_CLASSE(TXiLettreEnvoyeeCP_Base, TXiClientServeur<TypeLettreEnvoyeeCP>)
@@ -148,6 +151,7 @@ ORV_RECORD(TypeSMSEnvoyeCP, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), ORV_CHAMP(DateE
            ORV_CHAMP(NumeroDestinataire), ORV_CHAMP(LibelleSMSType), ORV_CHAMP(NumeroSMSType),
            ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
            ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
+ORV_REFERENCES(TypeSMSEnvoyeCP, ORV_VERS(NumeroSMSType, TXiSMSType));
 
 class TXiSMSEnvoyeCP_Base : public TXiClientServeur<TypeSMSEnvoyeCP> {
     ORV_CLASSE(TXiSMSEnvoyeCP_Base, TXiClientServeur<TypeSMSEnvoyeCP>)

@@ -17,6 +17,7 @@
 #include "model/users/Administre.h"
 #include "model/users/CopieUtilisateur.h"
 #include "model/values/ChampEnsembleInteger.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -48,6 +49,9 @@ ORV_RECORD(TypeModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Propriet
            ORV_CHAMP(ProtectionCours), ORV_CHAMP(AccesLimiteUtilProfil), ORV_CHAMP(RespectDesPauses),
            ORV_CHAMP(PresenceObligatoire), ORV_CHAMP(StatutExportationSemravel), ORV_CHAMP(IndispoParDefaut),
            ORV_CHAMP(VoeuParDefaut));
+ORV_REFERENCES(TypeModeleCours, ORV_VERS(ProprietaireModele, TXiCopieUtilisateur),
+               ORV_VERS(NumeroTypologie, TXiTypologieCours), ORV_VERS(NumeroPonderation, TXiPonderation),
+               ORV_VERS(NumeroSite, TXiSite));
 
 class TXiModeleCours_Base : public TXiClientServeur<TypeModeleCours> {
     ORV_CLASSE(TXiModeleCours_Base, TXiClientServeur<TypeModeleCours>)
@@ -96,6 +100,8 @@ struct TypeRelationModeleCoursFamille {
 };
 ORV_RECORD(TypeRelationModeleCoursFamille, ORV_CHAMP(Ident), ORV_CHAMP(NumeroModeleCours),
            ORV_CHAMP(NumeroSousFamille));
+ORV_REFERENCES(TypeRelationModeleCoursFamille, ORV_VERS(NumeroModeleCours, TXiModeleCours),
+               ORV_VERS(NumeroSousFamille, TXiSousFamille));
 
 class TXiRelationModeleCoursFamille_Base : public TXiClientServeur<TypeRelationModeleCoursFamille> {
     ORV_CLASSE(TXiRelationModeleCoursFamille_Base, TXiClientServeur<TypeRelationModeleCoursFamille>)
@@ -133,6 +139,7 @@ struct TypeProtectionModeleCours {
     TypeAdministre Administre;       // mandatory
 };
 ORV_RECORD(TypeProtectionModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroModeleCours), ORV_CHAMP(Administre));
+ORV_REFERENCES(TypeProtectionModeleCours, ORV_VERS(NumeroModeleCours, TXiModeleCours), ORV_DANS(Administre));
 
 class TXiProtectionModeleCours_Base : public TXiClientServeur<TypeProtectionModeleCours> {
     ORV_CLASSE(TXiProtectionModeleCours_Base, TXiClientServeur<TypeProtectionModeleCours>)

@@ -11,6 +11,7 @@
 #include "foundation/types/ConversionChaine.h"
 #include "model/parameters/GenreRessource.h"
 #include "model/planning/Ressource.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -25,6 +26,7 @@ struct TypePartition {
 };
 ORV_RECORD(TypePartition, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(NumeroClasse),
            ORV_CHAMP(CouleurParties));
+ORV_REFERENCES(TypePartition, ORV_VERS(NumeroClasse, TXiRessource));
 
 class TXiPartition_Base : public TXiClientServeur<TypePartition> {
     ORV_CLASSE(TXiPartition_Base, TXiClientServeur<TypePartition>)
@@ -64,6 +66,8 @@ struct TypeRelationRessourcePartition {
 };
 ORV_RECORD(TypeRelationRessourcePartition, ORV_CHAMP(Ident), ORV_CHAMP(NumeroRessource),
            ORV_CHAMP(NumeroPartition));
+ORV_REFERENCES(TypeRelationRessourcePartition, ORV_VERS(NumeroRessource, TXiRessource),
+               ORV_VERS(NumeroPartition, TXiPartition));
 
 class TXiRelationRessourcePartition_Base : public TXiClientServeur<TypeRelationRessourcePartition> {
     ORV_CLASSE(TXiRelationRessourcePartition_Base, TXiClientServeur<TypeRelationRessourcePartition>)
@@ -112,6 +116,8 @@ struct TypeLiensPartie {
     uint32_t NumeroRessource2 = 0;
 };
 ORV_RECORD(TypeLiensPartie, ORV_CHAMP(Ident), ORV_CHAMP(NumeroRessource1), ORV_CHAMP(NumeroRessource2));
+ORV_REFERENCES(TypeLiensPartie, ORV_VERS(NumeroRessource1, TXiRessource),
+               ORV_VERS(NumeroRessource2, TXiRessource));
 
 class TXiLiensPartie_Base : public TXiClientServeur<TypeLiensPartie> {
     ORV_CLASSE(TXiLiensPartie_Base, TXiClientServeur<TypeLiensPartie>)
@@ -156,6 +162,7 @@ struct TypeLibelleClasse {
     QString NomComplet;
 };
 ORV_RECORD(TypeLibelleClasse, ORV_CHAMP(Ident), ORV_CHAMP(NumeroClasse), ORV_CHAMP(NomComplet));
+ORV_REFERENCES(TypeLibelleClasse, ORV_VERS(NumeroClasse, TXiRessource));
 
 class TXiLibelleClasse_Base : public TXiClientServeur<TypeLibelleClasse> {
     ORV_CLASSE(TXiLibelleClasse_Base, TXiClientServeur<TypeLibelleClasse>)
@@ -187,6 +194,7 @@ struct TypeLibelleSalle {
     QString NomComplet;
 };
 ORV_RECORD(TypeLibelleSalle, ORV_CHAMP(Ident), ORV_CHAMP(NumeroSalle), ORV_CHAMP(NomComplet));
+ORV_REFERENCES(TypeLibelleSalle, ORV_VERS(NumeroSalle, TXiRessource));
 
 class TXiLibelleSalle_Base : public TXiClientServeur<TypeLibelleSalle> {
     ORV_CLASSE(TXiLibelleSalle_Base, TXiClientServeur<TypeLibelleSalle>)

@@ -9,6 +9,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/planning/Eleve.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -29,6 +30,7 @@ struct TypePhoto {
 };
 ORV_RECORD(TypePhoto, ORV_CHAMP(Ident), ORV_CHAMP(NumeroEleve), ORV_CHAMP(NumeroFichierExterne),
            ORV_CHAMP(PathOriginalSurClient));
+ORV_REFERENCES(TypePhoto, ORV_VERS(NumeroEleve, TXiEleve), ORV_VERS(NumeroFichierExterne, TXiFichierExterne));
 
 class TXiPhoto_Base : public TXiClientServeur<TypePhoto> {
     ORV_CLASSE(TXiPhoto_Base, TXiClientServeur<TypePhoto>)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -22,6 +23,7 @@ struct TypeProgramme {
     uint32_t NoRessource = 0;  // whose programme it is, mandatory
 };
 ORV_RECORD(TypeProgramme, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(NoRessource));
+ORV_REFERENCES(TypeProgramme, ORV_VERS(NoRessource, TXiRessource));
 
 class TXiProgramme_Base : public TXiClientServeur<TypeProgramme> {
     ORV_CLASSE(TXiProgramme_Base, TXiClientServeur<TypeProgramme>)
@@ -60,6 +62,7 @@ struct TypeProgrammeContenu {
 };
 ORV_RECORD(TypeProgrammeContenu, ORV_CHAMP(Ident), ORV_CHAMP(NoProgramme), ORV_CHAMP(Nom),
            ORV_CHAMP(Description), ORV_CHAMP(NbSeance), ORV_CHAMP(NoOrdre));
+ORV_REFERENCES(TypeProgrammeContenu, ORV_VERS(NoProgramme, TXiProgramme));
 
 class TXiProgrammeContenu_Base : public TXiClientServeur<TypeProgrammeContenu> {
     ORV_CLASSE(TXiProgrammeContenu_Base, TXiClientServeur<TypeProgrammeContenu>)
@@ -100,6 +103,8 @@ struct TypeRelationProgrammeRessource {
 };
 ORV_RECORD(TypeRelationProgrammeRessource, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProgramme),
            ORV_CHAMP(NumeroMatiere), ORV_CHAMP(NumeroRessource), ORV_CHAMP(IdentRPR));
+ORV_REFERENCES(TypeRelationProgrammeRessource, ORV_VERS(NumeroProgramme, TXiProgramme),
+               ORV_VERS(NumeroMatiere, TXiMatiere), ORV_VERS(NumeroRessource, TXiRessource));
 
 class TXiRelationProgrammeRessource_Base : public TXiClientServeur<TypeRelationProgrammeRessource> {
     ORV_CLASSE(TXiRelationProgrammeRessource_Base, TXiClientServeur<TypeRelationProgrammeRessource>)

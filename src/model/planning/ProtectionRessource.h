@@ -12,6 +12,7 @@
 #include "model/planning/Ressource.h"
 #include "model/users/Administre.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -24,6 +25,7 @@ struct TypeProtectionRessource {
 };
 ORV_RECORD(TypeProtectionRessource, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource), ORV_CHAMP(NumeroRessource),
            ORV_CHAMP(Administre));
+ORV_REFERENCES(TypeProtectionRessource, ORV_VERS(NumeroRessource, TXiRessource), ORV_DANS(Administre));
 
 class TXiProtectionRessource_Base : public TXiClientServeur<TypeProtectionRessource> {
     ORV_CLASSE(TXiProtectionRessource_Base, TXiClientServeur<TypeProtectionRessource>)
@@ -72,6 +74,7 @@ struct TypeDisponibiliteRessource {
 };
 ORV_RECORD(TypeDisponibiliteRessource, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(NumeroRessource),
            ORV_CHAMP(PlaceDebut), ORV_CHAMP(PlaceFin), ORV_CHAMP(DomaineDisponibilite));
+ORV_REFERENCES(TypeDisponibiliteRessource, ORV_VERS(NumeroRessource, TXiRessource));
 
 class TXiDisponibiliteRessource_Base : public TXiClientServeur<TypeDisponibiliteRessource> {
     ORV_CLASSE(TXiDisponibiliteRessource_Base, TXiClientServeur<TypeDisponibiliteRessource>)

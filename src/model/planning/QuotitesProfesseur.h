@@ -9,6 +9,7 @@
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -19,6 +20,7 @@ struct TypeQuotitesProfesseur {
     TypeFixedArrayOfValeurHebdomadaire Quotites;
 };
 ORV_RECORD(TypeQuotitesProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfesseur), ORV_CHAMP(Quotites));
+ORV_REFERENCES(TypeQuotitesProfesseur, ORV_VERS(NumeroProfesseur, TXiRessource));
 
 class TXiQuotitesProfesseur_Base : public TXiClientServeur<TypeQuotitesProfesseur> {
     ORV_CLASSE(TXiQuotitesProfesseur_Base, TXiClientServeur<TypeQuotitesProfesseur>)

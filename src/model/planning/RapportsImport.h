@@ -12,6 +12,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/planning/Messages.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -35,6 +36,7 @@ struct TypeRapportDImport {
 };
 ORV_RECORD(TypeRapportDImport, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Date), ORV_CHAMP(Createur),
            ORV_CHAMP(NumeroFichierExterne), ORV_CHAMP(ProduitsUtilisateurs));
+ORV_REFERENCES(TypeRapportDImport, ORV_VERS(NumeroFichierExterne, TXiFichierExterne));
 
 class TXiRapportDImport_Base : public TXiClientServeur<TypeRapportDImport> {
     ORV_CLASSE(TXiRapportDImport_Base, TXiClientServeur<TypeRapportDImport>)

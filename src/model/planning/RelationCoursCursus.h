@@ -6,6 +6,7 @@
 
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -16,6 +17,7 @@ struct TypeRelationCoursCursus {
     uint32_t NumeroCursus = 0;
 };
 ORV_RECORD(TypeRelationCoursCursus, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCours), ORV_CHAMP(NumeroCursus));
+ORV_REFERENCES(TypeRelationCoursCursus, ORV_VERS(NumeroCours, TXiCours), ORV_VERS(NumeroCursus, TXiCursus));
 
 class TXiRelationCoursCursus_Base : public TXiClientServeur<TypeRelationCoursCursus> {
     ORV_CLASSE(TXiRelationCoursCursus_Base, TXiClientServeur<TypeRelationCoursCursus>)

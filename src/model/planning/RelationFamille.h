@@ -10,6 +10,7 @@
 
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -29,6 +30,10 @@ struct TypeRelationFamille {
 };
 ORV_RECORD(TypeRelationFamille, ORV_CHAMP(Ident), ORV_CHAMP(NumeroElement), ORV_CHAMP(GenreFamille),
            ORV_CHAMP(NumeroFamille), ORV_CHAMP(NumeroSousFamille));
+ORV_REFERENCES(TypeRelationFamille,
+               ORV_VERS_SELON(NumeroElement, TXiCours, TXiCursus, TXiEleve, TXiMatiere, TXiModule,
+                              TXiRessource),
+               ORV_VERS(NumeroFamille, TXiFamille), ORV_VERS(NumeroSousFamille, TXiSousFamille));
 
 class TXiRelationFamille_Base : public TXiClientServeur<TypeRelationFamille> {
     ORV_CLASSE(TXiRelationFamille_Base, TXiClientServeur<TypeRelationFamille>)

@@ -11,6 +11,7 @@
 #include "model/parameters/GenreRessource.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Ressource.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -25,6 +26,8 @@ struct TypeRelationRessourceEleve {
 };
 ORV_RECORD(TypeRelationRessourceEleve, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
            ORV_CHAMP(NumeroRessource), ORV_CHAMP(NumeroEleve), ORV_CHAMP(DateEntree), ORV_CHAMP(DateSortie));
+ORV_REFERENCES(TypeRelationRessourceEleve, ORV_VERS(NumeroRessource, TXiRessource),
+               ORV_VERS(NumeroEleve, TXiEleve));
 
 // Whether the relation's period holds ADate, each bound included.
 bool RelationEnVigueur(const TypeRelationRessourceEleve& ARelation, TDateTime ADate);

@@ -10,6 +10,7 @@
 #include "model/parameters/GenreRessource.h"
 #include "model/planning/Cours.h"
 #include "model/values/CardinalDomaine.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -24,6 +25,7 @@ struct TypeRelationCours {
 };
 ORV_RECORD(TypeRelationCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroRessource), ORV_CHAMP(NumeroCours),
            ORV_CHAMP(Genre), ORV_CHAMP(DomaineRelation), ORV_CHAMP(Persistance));
+ORV_REFERENCES(TypeRelationCours, ORV_VERS(NumeroRessource, TXiRessource), ORV_VERS(NumeroCours, TXiCours));
 
 class TXiRelationCours_Base : public TXiClientServeur<TypeRelationCours> {
     ORV_CLASSE(TXiRelationCours_Base, TXiClientServeur<TypeRelationCours>)
@@ -91,6 +93,8 @@ struct TypeRelationParenteCours {
 };
 ORV_RECORD(TypeRelationParenteCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCoursPere),
            ORV_CHAMP(NumeroCoursFils));
+ORV_REFERENCES(TypeRelationParenteCours, ORV_VERS(NumeroCoursPere, TXiCours),
+               ORV_VERS(NumeroCoursFils, TXiCours));
 
 class TXiRelationParenteCours_Base : public TXiClientServeur<TypeRelationParenteCours> {
     ORV_CLASSE(TXiRelationParenteCours_Base, TXiClientServeur<TypeRelationParenteCours>)

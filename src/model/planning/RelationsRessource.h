@@ -15,6 +15,7 @@
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Personnel.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -47,6 +48,8 @@ ORV_RECORD(TypeRelationRessources, ORV_CHAMP(Ident), ORV_CHAMP(ValeurTriRessourc
            ORV_CHAMP(NumeroRessource1), ORV_CHAMP(CodeRessource1), ORV_CHAMP(NomRessource1),
            ORV_CHAMP(GenreRessource2), ORV_CHAMP(NumeroRessource2), ORV_CHAMP(CodeRessource2),
            ORV_CHAMP(NomRessource2));
+ORV_REFERENCES(TypeRelationRessources, ORV_VERS(NumeroRessource1, TXiRessource),
+               ORV_VERS(NumeroRessource2, TXiRessource));
 
 class TXiRelationRessources_Base : public TXiClientServeur<TypeRelationRessources> {
     ORV_CLASSE(TXiRelationRessources_Base, TXiClientServeur<TypeRelationRessources>)
@@ -147,6 +150,8 @@ struct TypeRelationRessourceMatiere {
 };
 ORV_RECORD(TypeRelationRessourceMatiere, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
            ORV_CHAMP(NumeroRessource), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(NumeroMatierePerso));
+ORV_REFERENCES(TypeRelationRessourceMatiere, ORV_VERS(NumeroRessource, TXiRessource),
+               ORV_VERS(NumeroMatiere, TXiMatiere), ORV_VERS(NumeroMatierePerso, TXiMatiere));
 
 class TXiRelationRessourceMatiere_Base : public TXiClientServeur<TypeRelationRessourceMatiere> {
     ORV_CLASSE(TXiRelationRessourceMatiere_Base, TXiClientServeur<TypeRelationRessourceMatiere>)
@@ -201,6 +206,8 @@ struct TypeRelationProfesseurDiplome {
 };
 ORV_RECORD(TypeRelationProfesseurDiplome, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfesseur),
            ORV_CHAMP(NumeroDiplome));
+ORV_REFERENCES(TypeRelationProfesseurDiplome, ORV_VERS(NumeroProfesseur, TXiRessource),
+               ORV_VERS(NumeroDiplome, TXiRessource));
 
 class TXiRelationProfesseurDiplome_Base : public TXiClientServeur<TypeRelationProfesseurDiplome> {
     ORV_CLASSE(TXiRelationProfesseurDiplome_Base, TXiClientServeur<TypeRelationProfesseurDiplome>)
@@ -243,6 +250,8 @@ struct TypeRelationCoutProfesseur {
 };
 ORV_RECORD(TypeRelationCoutProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfesseur),
            ORV_CHAMP(NumeroPromotion), ORV_CHAMP(NumeroCout));
+ORV_REFERENCES(TypeRelationCoutProfesseur, ORV_VERS(NumeroProfesseur, TXiRessource),
+               ORV_VERS(NumeroPromotion, TXiRessource), ORV_VERS(NumeroCout, TXiCoutHoraire));
 
 class TXiRelationCoutProfesseur_Base : public TXiClientServeur<TypeRelationCoutProfesseur> {
     ORV_CLASSE(TXiRelationCoutProfesseur_Base, TXiClientServeur<TypeRelationCoutProfesseur>)
@@ -287,6 +296,8 @@ struct TypeRelationLogisticienSalle {
 };
 ORV_RECORD(TypeRelationLogisticienSalle, ORV_CHAMP(Ident), ORV_CHAMP(NumeroLogisticien),
            ORV_CHAMP(NumeroSalle));
+ORV_REFERENCES(TypeRelationLogisticienSalle, ORV_VERS(NumeroLogisticien, TXiPersonnel),
+               ORV_VERS(NumeroSalle, TXiRessource));
 
 class TXiRelationLogisticienSalle_Base : public TXiClientServeur<TypeRelationLogisticienSalle> {
     ORV_CLASSE(TXiRelationLogisticienSalle_Base, TXiClientServeur<TypeRelationLogisticienSalle>)

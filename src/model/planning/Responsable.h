@@ -11,6 +11,7 @@
 #include "model/planning/Eleve.h"
 #include "model/reference/Adresse.h"
 #include "model/reference/ListesPersonnes.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -37,6 +38,8 @@ ORV_RECORD(TypeResponsable, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms)
            ORV_CHAMP(EMail), ORV_CHAMP(NumeroSituation), ORV_CHAMP(NumeroCivilite), ORV_CHAMP(TelephoneFixe),
            ORV_CHAMP(PortableModifie), ORV_CHAMP(TelephonePortable), ORV_CHAMP(TelephoneBureau),
            ORV_CHAMP(SMSAutorise), ORV_CHAMP(DestinataireEnvoiInfo), ORV_CHAMP(NumeroProfession));
+ORV_REFERENCES(TypeResponsable, ORV_DANS(Adresse), ORV_VERS(NumeroSituation, TXiSituation),
+               ORV_VERS(NumeroCivilite, TXiCivilite), ORV_VERS(NumeroProfession, TXiProfession));
 
 class TXiResponsable_Base : public TXiClientServeur<TypeResponsable> {
     ORV_CLASSE(TXiResponsable_Base, TXiClientServeur<TypeResponsable>)
@@ -127,6 +130,8 @@ struct TypeRelationEleveResponsable {
 ORV_RECORD(TypeRelationEleveResponsable, ORV_CHAMP(Ident), ORV_CHAMP(NumeroEleve),
            ORV_CHAMP(NumeroResponsable), ORV_CHAMP(Niveau), ORV_CHAMP(NumeroLienParente),
            ORV_CHAMP(DestinataireBulletin), ORV_CHAMP(DestinataireCourrier));
+ORV_REFERENCES(TypeRelationEleveResponsable, ORV_VERS(NumeroEleve, TXiEleve),
+               ORV_VERS(NumeroResponsable, TXiResponsable), ORV_VERS(NumeroLienParente, TXiLienParente));
 
 class TXiRelationEleveResponsable_Base : public TXiClientServeur<TypeRelationEleveResponsable> {
     ORV_CLASSE(TXiRelationEleveResponsable_Base, TXiClientServeur<TypeRelationEleveResponsable>)

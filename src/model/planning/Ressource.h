@@ -23,6 +23,7 @@
 #include "model/reference/Site.h"
 #include "model/users/CopieUtilisateur.h"
 #include "model/values/RessourceEx.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -118,6 +119,10 @@ ORV_RECORD(TypeRessource, ORV_CHAMP(Ident), ORV_CHAMP(IdentifiantConnexion), ORV
            ORV_CHAMP(AvecReceptionSMS), ORV_CHAMP(AvecReceptionEMAIL), ORV_CHAMP(NumeroCalendrier),
            ORV_CHAMP(LiensSelonEleves), ORV_CHAMP(NombreSalles), ORV_CHAMP(Protection), ORV_CHAMP(NumeroSite),
            ORV_CHAMP(AccessibleALAReservation), ORV_CHAMP(Couleur), ORV_CHAMP(CoutHoraireDefaut));
+ORV_REFERENCES(TypeRessource, ORV_VERS(Proprietaire, TXiCopieUtilisateur),
+               ORV_VERS(NumeroCivilite, TXiCivilite), ORV_VERS(NumeroStatut, TXiStatutProfesseur),
+               ORV_DANS(Adresse), ORV_VERS(NumeroCalendrier, TXiCalendrier), ORV_VERS(NumeroSite, TXiSite),
+               ORV_VERS(CoutHoraireDefaut, TXiCoutHoraire));
 
 // Professeur -> ProfesseurEx, Groupe -> GroupeEx, Classe -> ClasseEx, TD and Option ->
 // PartieEx, Salle -> SalleEx; any other value -> InvalideEx.

@@ -8,6 +8,7 @@
 #include "model/planning/Cursus.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -21,6 +22,8 @@ struct TypeRessourceCursus {
 };
 ORV_RECORD(TypeRessourceCursus, ORV_CHAMP(Ident), ORV_CHAMP(NumeroRessource), ORV_CHAMP(NumeroCursus),
            ORV_CHAMP(NumeroCalendrier), ORV_CHAMP(PeriodeCalendrier));
+ORV_REFERENCES(TypeRessourceCursus, ORV_VERS(NumeroRessource, TXiRessource),
+               ORV_VERS(NumeroCursus, TXiCursus), ORV_VERS(NumeroCalendrier, TXiCalendrier));
 
 class TXiRessourceCursus_Base : public TXiClientServeur<TypeRessourceCursus> {
     ORV_CLASSE(TXiRessourceCursus_Base, TXiClientServeur<TypeRessourceCursus>)

@@ -10,6 +10,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/users/Administre.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -30,6 +31,7 @@ struct TypeDisponibiliteCours {
 };
 ORV_RECORD(TypeDisponibiliteCours, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(NumeroCours),
            ORV_CHAMP(PlaceDebut), ORV_CHAMP(PlaceFin), ORV_CHAMP(DomaineDisponibilite));
+ORV_REFERENCES(TypeDisponibiliteCours, ORV_VERS(NumeroCours, TXiCours));
 
 class TXiDisponibiliteCours_Base : public TXiClientServeur<TypeDisponibiliteCours> {
     ORV_CLASSE(TXiDisponibiliteCours_Base, TXiClientServeur<TypeDisponibiliteCours>)
@@ -65,6 +67,7 @@ struct TypeProtectionCours {
     TypeAdministre Administre;  // the user or group named, mandatory
 };
 ORV_RECORD(TypeProtectionCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCours), ORV_CHAMP(Administre));
+ORV_REFERENCES(TypeProtectionCours, ORV_VERS(NumeroCours, TXiCours), ORV_DANS(Administre));
 
 class TXiProtectionCours_Base : public TXiClientServeur<TypeProtectionCours> {
     ORV_CLASSE(TXiProtectionCours_Base, TXiClientServeur<TypeProtectionCours>)

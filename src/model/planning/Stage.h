@@ -14,9 +14,12 @@
 #include "model/planning/Eleve.h"
 #include "model/reference/Adresse.h"
 #include "model/reference/ListesPersonnes.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
+
+class TXiStage;
 
 class TXiFichierExterne;
 
@@ -96,6 +99,8 @@ struct TypeResponsableEntreprise {
 ORV_RECORD(TypeResponsableEntreprise, ORV_CHAMP(NumeroCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms),
            ORV_CHAMP(NumeroFonction), ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe),
            ORV_CHAMP(TelephonePortable), ORV_CHAMP(Fax));
+ORV_REFERENCES(TypeResponsableEntreprise, ORV_VERS(NumeroCivilite, TXiCivilite),
+               ORV_VERS(NumeroFonction, TXiFonctionDansEntreprise));
 
 struct TypeEntreprise {
     uint32_t Ident = 0;
@@ -111,6 +116,8 @@ struct TypeEntreprise {
 ORV_RECORD(TypeEntreprise, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Adresse), ORV_CHAMP(TelephoneFixe),
            ORV_CHAMP(TelephonePortable), ORV_CHAMP(Fax), ORV_CHAMP(NumeroActiviteEntreprise), ORV_CHAMP(APE),
            ORV_CHAMP(Responsable));
+ORV_REFERENCES(TypeEntreprise, ORV_DANS(Adresse), ORV_VERS(NumeroActiviteEntreprise, TXiActiviteEntreprise),
+               ORV_DANS(Responsable));
 
 class TXiEntreprise_Base : public TXiClientServeur<TypeEntreprise> {
     ORV_CLASSE(TXiEntreprise_Base, TXiClientServeur<TypeEntreprise>)
@@ -170,6 +177,9 @@ struct TypeMaitreDeStage {
 ORV_RECORD(TypeMaitreDeStage, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms),
            ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe), ORV_CHAMP(TelephonePortable), ORV_CHAMP(Fax),
            ORV_CHAMP(NumeroEntreprise), ORV_CHAMP(NumeroFonction));
+ORV_REFERENCES(TypeMaitreDeStage, ORV_VERS(NumeroCivilite, TXiCivilite),
+               ORV_VERS(NumeroEntreprise, TXiEntreprise),
+               ORV_VERS(NumeroFonction, TXiFonctionDansEntreprise));
 
 class TXiMaitreDeStage_Base : public TXiClientServeur<TypeMaitreDeStage> {
     ORV_CLASSE(TXiMaitreDeStage_Base, TXiClientServeur<TypeMaitreDeStage>)
@@ -215,6 +225,8 @@ struct TypeStage {
 };
 ORV_RECORD(TypeStage, ORV_CHAMP(Ident), ORV_CHAMP(NumeroEtudiant), ORV_CHAMP(NumeroEntreprise),
            ORV_CHAMP(NumeroMaitreDeStage), ORV_CHAMP(Sujet));
+ORV_REFERENCES(TypeStage, ORV_VERS(NumeroEtudiant, TXiEleve), ORV_VERS(NumeroEntreprise, TXiEntreprise),
+               ORV_VERS(NumeroMaitreDeStage, TXiMaitreDeStage));
 
 class TXiStage_Base : public TXiClientServeur<TypeStage> {
     ORV_CLASSE(TXiStage_Base, TXiClientServeur<TypeStage>)
@@ -260,6 +272,7 @@ struct TypeDatesDeStage {
 };
 ORV_RECORD(TypeDatesDeStage, ORV_CHAMP(Ident), ORV_CHAMP(NumeroStage), ORV_CHAMP(DateDebut),
            ORV_CHAMP(DateFin));
+ORV_REFERENCES(TypeDatesDeStage, ORV_VERS(NumeroStage, TXiStage));
 
 class TXiDatesDeStage_Base : public TXiClientServeur<TypeDatesDeStage> {
     ORV_CLASSE(TXiDatesDeStage_Base, TXiClientServeur<TypeDatesDeStage>)
@@ -296,6 +309,8 @@ struct TypeDocumentDeStage {
 };
 ORV_RECORD(TypeDocumentDeStage, ORV_CHAMP(Ident), ORV_CHAMP(NumeroStage), ORV_CHAMP(NumeroFichierExterne),
            ORV_CHAMP(PathOriginalSurClient));
+ORV_REFERENCES(TypeDocumentDeStage, ORV_VERS(NumeroStage, TXiStage),
+               ORV_VERS(NumeroFichierExterne, TXiFichierExterne));
 
 class TXiDocumentDeStage_Base : public TXiClientServeur<TypeDocumentDeStage> {
     ORV_CLASSE(TXiDocumentDeStage_Base, TXiClientServeur<TypeDocumentDeStage>)

@@ -10,6 +10,7 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -34,6 +35,7 @@ struct TypeCalendrier {
 };
 ORV_RECORD(TypeCalendrier, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
            ORV_CHAMP(LibPeriodes), ORV_CHAMP(EstParDefaut), ORV_CHAMP(Proprietaire));
+ORV_REFERENCES(TypeCalendrier, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
 
 class TXiCalendrier_Base : public TXiClientServeur<TypeCalendrier> {
     ORV_CLASSE(TXiCalendrier_Base, TXiClientServeur<TypeCalendrier>)

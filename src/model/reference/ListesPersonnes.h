@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/types/ChaineCourte.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -82,6 +83,7 @@ struct TypeLieu {
     QString Libelle;
 };
 ORV_RECORD(TypeLieu, ORV_CHAMP(Ident), ORV_CHAMP(NumeroPays), ORV_CHAMP(Libelle));
+ORV_REFERENCES(TypeLieu, ORV_VERS(NumeroPays, TXiPays));
 
 class TXiLieu_Base : public TXiClientServeur<TypeLieu> {
     ORV_CLASSE(TXiLieu_Base, TXiClientServeur<TypeLieu>)

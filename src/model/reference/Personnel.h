@@ -13,6 +13,7 @@
 #include "model/reference/EspacePointNet.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/users/CopieUtilisateur.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -45,6 +46,8 @@ ORV_RECORD(TypePersonnel, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(NoTableE
            ORV_CHAMP(EspacePNet), ORV_CHAMP(NumeroCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms),
            ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe), ORV_CHAMP(TelephonePortable),
            ORV_CHAMP(IdentifiantCAS), ORV_CHAMP(IdentifiantConnexion), ORV_CHAMP(MotDePasse));
+ORV_REFERENCES(TypePersonnel, ORV_VERS(NoTableExterne, TXiCopieUtilisateur),
+               ORV_VERS(NumeroCivilite, TXiCivilite));
 
 class TXiPersonnel_Base : public TXiClientServeur<TypePersonnel> {
     ORV_CLASSE(TXiPersonnel_Base, TXiClientServeur<TypePersonnel>)

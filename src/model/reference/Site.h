@@ -9,6 +9,7 @@
 
 #include "foundation/types/ChaineCourte.h"
 #include "foundation/types/ConversionChaine.h"
+#include "xi/ReferencesDeclarees.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -72,6 +73,7 @@ struct TypeTrajetSite {
 };
 ORV_RECORD(TypeTrajetSite, ORV_CHAMP(Ident), ORV_CHAMP(NumeroSiteA), ORV_CHAMP(NumeroSiteB),
            ORV_CHAMP(DureeTrajet));
+ORV_REFERENCES(TypeTrajetSite, ORV_VERS(NumeroSiteA, TXiSite), ORV_VERS(NumeroSiteB, TXiSite));
 
 class TXiTrajetSite_Base : public TXiClientServeur<TypeTrajetSite> {
     ORV_CLASSE(TXiTrajetSite_Base, TXiClientServeur<TypeTrajetSite>)

@@ -103,6 +103,14 @@ uint32_t TBaseXiOV::NouveauRangRequetes() {
     return s_Rangs++;
 }
 
+void schema::EntreesNonPrises(const QString& ANom, const QStringList& AEntrees, uint64_t APrises) {
+    QStringList prises;
+    for (qsizetype k = 0; k < AEntrees.size(); ++k)
+        if (APrises & (uint64_t(1) << k)) prises << AEntrees[k];
+    throw ESchemaBaseXiOV(SchemaBaseXiOV_RS_EntreesDifferentes,
+                          {ANom, prises.join(QStringLiteral(", ")), AEntrees.join(QStringLiteral(", "))});
+}
+
 void TBaseXiOV::ObjetAbsent(const QString& ANom) {
     throw ESchemaBaseXiOV(SchemaBaseXiOV_RS_ObjetAbsent, {ANom});
 }

@@ -19,6 +19,8 @@
 #include "model/schema/SchemaBaseXiOV.h"
 #include "persistance/TachesPlanifiees.h"
 #include "xi/BaseXi.h"
+#include "xi/ReferencesDeclarees.h"
+#include "xi/XiType.h"
 
 namespace orv {
 
@@ -205,15 +207,83 @@ TLigneSchemaBaseXiOV LigneParametres() {
             [](TBaseXiOV& b) { b.EnregistrerParametres(CreerPossede<P>(b.ObjetRequis<E>()...)); }};
 }
 
+namespace schema {
+
+template <class T, class B>
+T RecordDeTable(TXiTypee<T, B>*);
+
+// The tables the record of table X declares it refers to (ReferencesDeclarees.h).
+template <class X>
+auto TablesReferenceesDeTable() {
+    if constexpr (requires { RecordDeTable(static_cast<X*>(nullptr)); })
+        return TTablesReferenceesPar<decltype(RecordDeTable(static_cast<X*>(nullptr)))>{};
+    else
+        return TTypesReferences<>{};
+}
+
+template <class... I>
+QStringList NomsEntrees(TTypesReferences<I...>) {
+    return QStringList{NomEntreeSchema<I>()...};
+}
+
+// Stands for any input of I... where a constructor takes a pointer: it becomes the one the
+// parameter asks for, found in the base, and marks it taken. A parameter of a type not
+// among I... does not compile.
+template <class... I>
+struct TEntreeConstructeur {
+    TBaseXiOV* Base;
+    uint64_t* Prises;  // bit k: the k-th of I... was taken
+
+    template <class E>
+    requires(std::is_same_v<std::remove_cv_t<E>, I> || ...) operator E*() const {
+        using S = std::remove_cv_t<E>;
+        uint64_t bit = 1, k = 0;
+        ((std::is_same_v<S, I> ? (bit = uint64_t(1) << k, true) : (++k, false)) || ...);
+        *Prises |= bit;
+        return Base->ObjetRequis<S>();
+    }
+};
+
+// Raises ESchemaBaseXiOV: ANom's constructor took only APrises of AEntrees (one twice).
+[[noreturn]] void EntreesNonPrises(const QString& ANom, const QStringList& AEntrees, uint64_t APrises);
+
+// X made with each of I... once, whatever the order of its constructor's parameters.
+template <class X, class... I, size_t... K>
+void CreerTableAvec(TBaseXiOV& ABase, std::index_sequence<K...>) {
+    static_assert(sizeof...(I) < 64);
+    uint64_t prises = 0;
+    // Owned through the table base from the start: a std::unique_ptr<X> would compile X's
+    // destructor here, and with it every virtual member of X's table templates, per row.
+    std::unique_ptr<TXiClientServeur_> table(new X(((void)K, TEntreeConstructeur<I...>{&ABase, &prises})...));
+    if (prises != (uint64_t(1) << sizeof...(I)) - 1)
+        EntreesNonPrises(ClasseDe<X>().NomClasse(), QStringList{NomEntreeSchema<I>()...}, prises);
+    ABase.EnregistrerTable(std::move(table));
+}
+template <class X, class... I>
+void CreerTable(TBaseXiOV& ABase, TTypesReferences<I...>) {
+    CreerTableAvec<X, I...>(ABase, std::index_sequence_for<I...>{});
+}
+
+}  // namespace schema
+
+// The row of table X. Its inputs are the tables its record refers to (ORV_REFERENCES) and
+// E..., what else it is made with (blocks, the connected-user manager, a table it reads
+// without referring to it), each with its reason at the row; a constructor that takes
+// anything else, or leaves one of them out, does not compile. Its inputs are listed E...
+// first, in their order, then the referenced tables by name.
 template <class X, class... E>
 TLigneSchemaBaseXiOV LigneTable() {
     static_assert(std::is_base_of_v<TXiClientServeur_, X>);
-    // Owned through the table base from the start: a std::unique_ptr<X> would compile X's
-    // destructor here, and with it every virtual member of X's table templates, per row.
-    return {TypeGenreLigneSchema::glsTable, ClasseDe<X>().NomClasse(), QStringList{NomEntreeSchema<E>()...},
-            [](TBaseXiOV& b) {
-                b.EnregistrerTable(std::unique_ptr<TXiClientServeur_>(new X(b.ObjetRequis<E>()...)));
-            }};
+    using TReferencees = decltype(schema::TablesReferenceesDeTable<X>());
+    static_assert(!(references::TContient<E, TReferencees>::value || ...),
+                  "a table the record refers to is an input already: declared once, on the record");
+    using TEntrees = typename references::TUniques<
+        typename references::TJoindre<TTypesReferences<E...>, TReferencees>::Type>::Type;
+    QStringList referencees = schema::NomsEntrees(TReferencees{});
+    referencees.sort();
+    return {TypeGenreLigneSchema::glsTable, ClasseDe<X>().NomClasse(),
+            QStringList{NomEntreeSchema<E>()...} + referencees,
+            [](TBaseXiOV& b) { schema::CreerTable<X>(b, TEntrees{}); }};
 }
 
 template <class Q, class... E>

@@ -59,6 +59,8 @@ namespace orv {
 // here once its class exists (the queries' rows are beside the queries); until then a
 // planning base holds only what has a row. The base makes them in its fixed order,
 // whatever the order of the rows here or of the files that add them.
+// A table's row names only what it is made with besides the tables its record refers to
+// (ORV_REFERENCES beside the record), with the reason at the row.
 void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     // The parameter blocks the tables take.
     ASchema.Ajouter(LigneParametres<TParametresConfiguration>());
@@ -73,32 +75,32 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     // The copies of users and groups, and what refers to people and sites.
     ASchema.Ajouter(LigneTable<TXiCivilite>());
     ASchema.Ajouter(LigneTable<TXiCopieGroupeUtilisateur>());
+    // A new copy is made for the connected user.
     ASchema.Ajouter(LigneTable<TXiCopieUtilisateur, IGestionUtilisateurConnecte>());
-    ASchema.Ajouter(LigneTable<TXiCalendrier, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiCalendrier>());
     ASchema.Ajouter(LigneTable<TXiJourFerie>());
     ASchema.Ajouter(LigneTable<TXiModaliteAdmission>());
     ASchema.Ajouter(LigneTable<TXiPays>());
-    ASchema.Ajouter(LigneTable<TXiLieu, TXiPays>());
-    ASchema.Ajouter(LigneTable<TXiPersonnel, TXiCivilite, TXiCopieUtilisateur>());
+    ASchema.Ajouter(LigneTable<TXiLieu>());
+    ASchema.Ajouter(LigneTable<TXiPersonnel>());
     ASchema.Ajouter(LigneTable<TXiProfession>());
     ASchema.Ajouter(LigneTable<TXiProvince>());
     ASchema.Ajouter(LigneTable<TXiSite>());
     ASchema.Ajouter(LigneTable<TXiSituation>());
-    ASchema.Ajouter(LigneTable<TXiTrajetSite, TXiSite>());
+    ASchema.Ajouter(LigneTable<TXiTrajetSite>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieGroupeUtilisateur>(TypeGenreAdministre::Grp));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreAdministre::User));
 
     // planning/: teacher statuses, resources, their protections and availabilities
     ASchema.Ajouter(LigneTable<TXiCoutHoraire>());
     ASchema.Ajouter(LigneTable<TXiStatutProfesseur>());
-    ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur,
-                               TXiCalendrier, TXiCivilite, TXiCopieUtilisateur, TXiCoutHoraire, TXiLieu,
-                               TXiPays, TXiProvince, TXiSite, TXiStatutProfesseur>());
-    ASchema.Ajouter(LigneTable<TXiDisponibiliteRessource, TXiRessource>());
-    ASchema.Ajouter(
-        LigneTable<TXiProtectionRessource, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiRessource>());
+    // A new resource takes its defaults from the configuration and the statuses' settings.
+    ASchema.Ajouter(LigneTable<TXiRessource, TParametresConfiguration, TParametresStatutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteRessource>());
+    ASchema.Ajouter(LigneTable<TXiProtectionRessource>());
+    // The loads compute from the statuses (their settings, their table), which no load names.
     ASchema.Ajouter(LigneTable<TXiQuotitesProfesseur, TParametresConfiguration, TParametresStatutProfesseur,
-                               TXiRessource, TXiStatutProfesseur>());
+                               TXiStatutProfesseur>());
     for (auto genre : {TypeGenreRessource::Professeur, TypeGenreRessource::Groupe, TypeGenreRessource::Classe,
                        TypeGenreRessource::TD, TypeGenreRessource::Option, TypeGenreRessource::Salle})
         ASchema.AjouterGenre(LigneGenre<TXiRessource>(genre));
@@ -108,15 +110,17 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneTable<TXiPonderation>());
     ASchema.Ajouter(LigneTable<TXiPublicationSurInternet>());
     ASchema.Ajouter(LigneTable<TXiRegroupementCours>());
+    // A new type's length is an hour of the time grid.
     ASchema.Ajouter(LigneTable<TXiTypologieCours, TParametresTemps>());
 
     // planning/: subjects, families and classifications
-    ASchema.Ajouter(LigneTable<TXiMatiere, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiRelationMatieres, TXiMatiere>());
-    ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration, TXiFamille>());
-    ASchema.Ajouter(LigneTable<TXiRelationFamille, TXiCours, TXiCursus, TXiEleve, TXiFamille, TXiMatiere,
-                               TXiModule, TXiRessource, TXiSousFamille>());
+    ASchema.Ajouter(LigneTable<TXiMatiere>());
+    ASchema.Ajouter(LigneTable<TXiRelationMatieres>());
+    // The apprenticeship family counts only where the configuration turns it on.
+    ASchema.Ajouter(LigneTable<TXiFamille, TParametresConfiguration>());
+    // The same for its sub-families.
+    ASchema.Ajouter(LigneTable<TXiSousFamille, TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiRelationFamille>());
     ASchema.AjouterGenre(LigneGenre<TXiMatiere>(TypeGenreFamilles::GF_Matieres));
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreFamilles::GF_Professeurs));
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreFamilles::GF_Classes));
@@ -129,74 +133,61 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     // planning/: courses, their relations, satellites and cancellations
     ASchema.Ajouter(LigneTable<TXiMemoCours>());
     ASchema.Ajouter(
-        LigneTable<TXiCours, TParametresTemps, TXiCopieUtilisateur, TXiMatiere, TXiMemoCours, TXiPonderation,
-                   TXiRegroupementCours, TXiRessource, TXiSite, TXiTypologieCours>());
-    ASchema.Ajouter(LigneTable<TXiRelationParenteCours, TXiCours>());
-    ASchema.Ajouter(LigneTable<TXiDisponibiliteCours, TXiCours>());
-    ASchema.Ajouter(
-        LigneTable<TXiProtectionCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur, TXiCours>());
-    ASchema.Ajouter(LigneTable<TXiRelationCours, TXiCours, TXiRessource>());
+        // A new course has no place in the time grid yet.
+        LigneTable<TXiCours, TParametresTemps>());
+    ASchema.Ajouter(LigneTable<TXiRelationParenteCours>());
+    ASchema.Ajouter(LigneTable<TXiDisponibiliteCours>());
+    ASchema.Ajouter(LigneTable<TXiProtectionCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationCours>());
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeGenreModifiant::dmUtilisateur));
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreModifiant::dmRessource));
-    ASchema.Ajouter(
-        LigneTable<TXiAnnulationCours, TXiCopieUtilisateur, TXiCours, TXiMatiere, TXiMotifAnnulation,
-                   TXiPonderation, TXiRessource, TXiSite, TXiTypologieCours>());
-    ASchema.Ajouter(LigneTable<TXiRelationAnnulationCoursRessource, TXiAnnulationCours, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiAnnulationCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationAnnulationCoursRessource>());
 
     // planning/: students, curricula and modules
-    ASchema.Ajouter(LigneTable<TXiCursus, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiModule, TXiCopieUtilisateur>());
-    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration, TXiCivilite, TXiCopieUtilisateur, TXiLieu,
-                               TXiModaliteAdmission, TXiPays, TXiProvince>());
-    ASchema.Ajouter(LigneTable<TXiRelationCursusModule, TXiCursus, TXiModule>());
-    ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve, TXiEleve, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRessourceCursus, TXiCalendrier, TXiCursus, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRelationCoursCursus, TXiCours, TXiCursus>());
+    ASchema.Ajouter(LigneTable<TXiCursus>());
+    ASchema.Ajouter(LigneTable<TXiModule>());
+    // A new student takes the configured SMS prefix.
+    ASchema.Ajouter(LigneTable<TXiEleve, TParametresConfiguration>());
+    ASchema.Ajouter(LigneTable<TXiRelationCursusModule>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourceEleve>());
+    ASchema.Ajouter(LigneTable<TXiRessourceCursus>());
+    ASchema.Ajouter(LigneTable<TXiRelationCoursCursus>());
 
     // Course templates, curriculum subjects, room-booking requests
-    ASchema.Ajouter(
-        LigneTable<TXiModeleCours, TXiCopieUtilisateur, TXiPonderation, TXiSite, TXiTypologieCours>());
-    ASchema.Ajouter(LigneTable<TXiRelationModeleCoursFamille, TXiModeleCours, TXiSousFamille>());
-    ASchema.Ajouter(LigneTable<TXiProtectionModeleCours, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur,
-                               TXiModeleCours>());
+    ASchema.Ajouter(LigneTable<TXiModeleCours>());
+    ASchema.Ajouter(LigneTable<TXiRelationModeleCoursFamille>());
+    ASchema.Ajouter(LigneTable<TXiProtectionModeleCours>());
     ASchema.Ajouter(LigneTable<TXiLibelleMatiereCursus>());
-    ASchema.Ajouter(
-        LigneTable<TXiMatiereCursus, TXiCursus, TXiLibelleMatiereCursus, TXiMatiere, TXiModule>());
-    ASchema.Ajouter(LigneTable<TXiApportCursus, TXiMatiereCursus, TXiTypologieCours>());
-    ASchema.Ajouter(LigneTable<TXiPersonnalisationCursus, TXiApportCursus, TXiRessourceCursus>());
+    ASchema.Ajouter(LigneTable<TXiMatiereCursus>());
+    ASchema.Ajouter(LigneTable<TXiApportCursus>());
+    ASchema.Ajouter(LigneTable<TXiPersonnalisationCursus>());
     ASchema.AjouterGenre(LigneGenre<TXiCursus>(TypeGenreApport::ApportCursus));
     ASchema.AjouterGenre(LigneGenre<TXiModule>(TypeGenreApport::ApportModule));
-    ASchema.Ajouter(LigneTable<TXiDemandeReservationHistoriqueCours, TXiMatiere, TXiTypologieCours>());
-    ASchema.Ajouter(LigneTable<TXiDemandeReservation, TXiCalendrier, TXiCopieUtilisateur, TXiCours,
-                               TXiDemandeReservationHistoriqueCours, TXiRessource, TXiSite>());
-    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationHistoriqueCoursRessource,
-                               TXiDemandeReservationHistoriqueCours, TXiRessource>());
-    ASchema.Ajouter(
-        LigneTable<TXiRelationDemandeReservationSalleInitiale, TXiDemandeReservation, TXiRessource>());
-    ASchema.Ajouter(
-        LigneTable<TXiRelationDemandeReservationSousFamille, TXiDemandeReservation, TXiSousFamille>());
-    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationDestinataire, TXiCopieGroupeUtilisateur,
-                               TXiCopieUtilisateur, TXiDemandeReservation>());
-    ASchema.Ajouter(
-        LigneTable<TXiRelationDemandeReservationRelationCours, TXiDemandeReservation, TXiRelationCours>());
+    ASchema.Ajouter(LigneTable<TXiDemandeReservationHistoriqueCours>());
+    ASchema.Ajouter(LigneTable<TXiDemandeReservation>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationHistoriqueCoursRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationSalleInitiale>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationSousFamille>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationDestinataire>());
+    ASchema.Ajouter(LigneTable<TXiRelationDemandeReservationRelationCours>());
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeDemandeurDemandeReservation::ddrProfesseur));
     ASchema.AjouterGenre(LigneGenre<TXiCopieUtilisateur>(TypeDemandeurDemandeReservation::ddrUtilisateur));
     // Guardians and photos, resource relations, partitions
-    ASchema.Ajouter(LigneTable<TXiResponsable, TXiCivilite, TXiLieu, TXiPays, TXiProfession, TXiProvince,
-                               TXiSituation>());
+    ASchema.Ajouter(LigneTable<TXiResponsable>());
     ASchema.Ajouter(LigneTable<TXiLienParente>());
-    ASchema.Ajouter(LigneTable<TXiRelationEleveResponsable, TXiEleve, TXiLienParente, TXiResponsable>());
-    ASchema.Ajouter(LigneTable<TXiPhoto, TXiEleve, TXiFichierExterne>());
-    ASchema.Ajouter(LigneTable<TXiRelationRessources, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRelationRessourceMatiere, TXiMatiere, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRelationProfesseurDiplome, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRelationCoutProfesseur, TXiCoutHoraire, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRelationLogisticienSalle, TXiPersonnel, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiPartition, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRelationRessourcePartition, TXiPartition, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiLiensPartie, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiLibelleClasse, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiLibelleSalle, TXiRessource>());
+    ASchema.Ajouter(LigneTable<TXiRelationEleveResponsable>());
+    ASchema.Ajouter(LigneTable<TXiPhoto>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessources>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourceMatiere>());
+    ASchema.Ajouter(LigneTable<TXiRelationProfesseurDiplome>());
+    ASchema.Ajouter(LigneTable<TXiRelationCoutProfesseur>());
+    ASchema.Ajouter(LigneTable<TXiRelationLogisticienSalle>());
+    ASchema.Ajouter(LigneTable<TXiPartition>());
+    ASchema.Ajouter(LigneTable<TXiRelationRessourcePartition>());
+    ASchema.Ajouter(LigneTable<TXiLiensPartie>());
+    ASchema.Ajouter(LigneTable<TXiLibelleClasse>());
+    ASchema.Ajouter(LigneTable<TXiLibelleSalle>());
     // External files
     ASchema.Ajouter(LigneTable<TXiFichierExterne>());
 
@@ -204,12 +195,11 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneParametres<TParametresSite, TParametresTemps>());
     ASchema.Ajouter(LigneTable<TXiActiviteEntreprise>());
     ASchema.Ajouter(LigneTable<TXiFonctionDansEntreprise>());
-    ASchema.Ajouter(LigneTable<TXiEntreprise, TXiActiviteEntreprise, TXiCivilite, TXiFonctionDansEntreprise,
-                               TXiLieu, TXiPays, TXiProvince>());
-    ASchema.Ajouter(LigneTable<TXiMaitreDeStage, TXiCivilite, TXiEntreprise, TXiFonctionDansEntreprise>());
-    ASchema.Ajouter(LigneTable<TXiStage, TXiEleve, TXiEntreprise, TXiMaitreDeStage>());
-    ASchema.Ajouter(LigneTable<TXiDatesDeStage, TXiStage>());
-    ASchema.Ajouter(LigneTable<TXiDocumentDeStage, TXiFichierExterne, TXiStage>());
+    ASchema.Ajouter(LigneTable<TXiEntreprise>());
+    ASchema.Ajouter(LigneTable<TXiMaitreDeStage>());
+    ASchema.Ajouter(LigneTable<TXiStage>());
+    ASchema.Ajouter(LigneTable<TXiDatesDeStage>());
+    ASchema.Ajouter(LigneTable<TXiDocumentDeStage>());
 
     // the blocks no table takes, so that the base holds all eleven
     ASchema.Ajouter(LigneParametres<TParametresEtablissementEntete>());
@@ -218,26 +208,26 @@ void DeclarerSchemaPlanning(TSchemaBaseXiOV& ASchema) {
     ASchema.Ajouter(LigneParametres<TParametresProprietes>());
     ASchema.Ajouter(LigneParametres<TParametresTaches>());
     // motives, absences and roll calls, programmes, attached documents, import records
-    ASchema.Ajouter(LigneTable<TXiMotifAbsence, TXiLettreType, TXiSMSType>());
-    ASchema.Ajouter(LigneTable<TXiAbsenceEleve, TXiEleve, TXiLettreType, TXiMotifAbsence, TXiSMSType>());
-    ASchema.Ajouter(LigneTable<TXiAppel, TXiCours>());
-    ASchema.Ajouter(LigneTable<TXiRapportDImport, TXiFichierExterne>());
+    ASchema.Ajouter(LigneTable<TXiMotifAbsence>());
+    ASchema.Ajouter(LigneTable<TXiAbsenceEleve>());
+    ASchema.Ajouter(LigneTable<TXiAppel>());
+    ASchema.Ajouter(LigneTable<TXiRapportDImport>());
     ASchema.Ajouter(LigneTable<TXiSourceImportAuto>());
-    ASchema.Ajouter(LigneTable<TXiProgramme, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiProgrammeContenu, TXiProgramme>());
-    ASchema.Ajouter(LigneTable<TXiRelationProgrammeRessource, TXiMatiere, TXiProgramme, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiDocumentJoint, TXiFichierExterne, TXiRessource>());
-    ASchema.Ajouter(LigneTable<TXiRelationDocumentJoint, TXiDocumentJoint, TXiProgrammeContenu>());
+    ASchema.Ajouter(LigneTable<TXiProgramme>());
+    ASchema.Ajouter(LigneTable<TXiProgrammeContenu>());
+    ASchema.Ajouter(LigneTable<TXiRelationProgrammeRessource>());
+    ASchema.Ajouter(LigneTable<TXiDocumentJoint>());
+    ASchema.Ajouter(LigneTable<TXiRelationDocumentJoint>());
     // establishments, letterheads, print formats, message models, sent letters and SMS
     ASchema.Ajouter(LigneTable<TXiEntete>());
-    ASchema.Ajouter(LigneTable<TXiFormatImpression, TXiFichierExterne>());
+    ASchema.Ajouter(LigneTable<TXiFormatImpression>());
     ASchema.Ajouter(LigneTable<TXiGenreEtablissement>());
-    ASchema.Ajouter(LigneTable<TXiEtablissement, TXiGenreEtablissement>());
+    ASchema.Ajouter(LigneTable<TXiEtablissement>());
     ASchema.Ajouter(LigneTable<TXiMailType>());
-    ASchema.Ajouter(LigneTable<TXiLettreType, TXiEntete, TXiFichierExterne>());
-    ASchema.Ajouter(LigneTable<TXiLettreEnvoyee, TXiEntete, TXiFichierExterne, TXiLettreType>());
+    ASchema.Ajouter(LigneTable<TXiLettreType>());
+    ASchema.Ajouter(LigneTable<TXiLettreEnvoyee>());
     ASchema.Ajouter(LigneTable<TXiSMSType>());
-    ASchema.Ajouter(LigneTable<TXiSMSEnvoye, TXiSMSType>());
+    ASchema.Ajouter(LigneTable<TXiSMSEnvoye>());
     ASchema.AjouterGenre(LigneGenre<TXiRessource>(TypeGenreIndividuMessage::GIM_Enseignant));
     ASchema.AjouterGenre(LigneGenre<TXiEleve>(TypeGenreIndividuMessage::GIM_Etudiant));
     ASchema.AjouterGenre(LigneGenre<TXiResponsable>(TypeGenreIndividuMessage::GIM_Parent));

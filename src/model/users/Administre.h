@@ -11,8 +11,12 @@
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/AttributsType.h"
 #include "foundation/types/TypeDesc.h"
+#include "xi/ReferencesDeclarees.h"
 
 namespace orv {
+
+class TXiCopieGroupeUtilisateur;
+class TXiCopieUtilisateur;
 
 ORV_RESOURCESTRING(Type_GenreAdministre_RS_GroupeUtilisateur, u"Groupe utilisateur");
 ORV_RESOURCESTRING(Type_GenreAdministre_RS_Utilisateur, u"Utilisateur");
@@ -27,6 +31,8 @@ struct TypeAdministre {
     TypeGenreAdministre Genre = TypeGenreAdministre::Grp;
     uint32_t NumeroAdministre = 0;  // in the copy table the genre names
 };
+ORV_REFERENCES(TypeAdministre,
+               ORV_VERS_SELON(NumeroAdministre, TXiCopieGroupeUtilisateur, TXiCopieUtilisateur));
 
 // 0 when both fields are equal; else the genre decides (groups first), then the number
 // (unsigned).
