@@ -18,6 +18,8 @@
 #include "foundation/settings/RegistreParametres.h"
 #include "platform/Registry.h"
 #include "server/ApplicationServeur.h"
+#include "server/ExtensionFenetreServeur.h"
+#include "server/fenetre/ExtensionFenetre.h"
 #include "support/ModalesEssai.h"
 #include "support/OutilsPdf.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -127,12 +129,15 @@ private:
     }
 };
 
-// Ends the application as the program does: its forms, then its objects.
+// Ends the application as the program does: its forms, then its objects, then the window's
+// extension the windowed program installs before the start-up.
 struct ApplicationLiberee {
+    ApplicationLiberee() { InstallerExtensionFenetre(); }
     TApplicationServeur* App = nullptr;
     ~ApplicationLiberee() {
         if (App) App->Finaliser();
         TInstanceApplicationKestrany::Liberer();
+        InstallerExtensionFenetreServeur(nullptr);
     }
 };
 

@@ -237,9 +237,10 @@ struct TEntreeConstructeur {
     template <class E>
     requires(std::is_same_v<std::remove_cv_t<E>, I> || ...) operator E*() const {
         using S = std::remove_cv_t<E>;
-        uint64_t bit = 1, k = 0;
-        ((std::is_same_v<S, I> ? (bit = uint64_t(1) << k, true) : (++k, false)) || ...);
-        *Prises |= bit;
+        constexpr bool memes[] = {std::is_same_v<S, I>...};
+        std::size_t k = 0;
+        while (!memes[k]) ++k;  // the requires clause ensures S is one of I...
+        *Prises |= uint64_t(1) << k;
         return Base->ObjetRequis<S>();
     }
 };
