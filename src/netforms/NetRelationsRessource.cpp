@@ -238,7 +238,8 @@ public:
         a.Ident = n.Ident;
         a.GenreRessource = TypeGenreRessource(n.GenreRessource);
         a.NumeroRessource =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+            NumeroDepuisIdent(BaseOV()->Objet<TTableDe<&TypeProtectionRessource::NumeroRessource>>(),
+                              n.IdentRessource, true, 0, false, e, Table());
         LireAdministreAnsiNet(*this, n.NetAdministre, a.Administre);
     }
 };
