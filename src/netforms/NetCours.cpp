@@ -121,14 +121,14 @@ TNetCours_Base::TNetCours_Base(TObjetInterfacable* ANetBase, TBaseXi* ABase, TXi
                                const QByteArray& AVersion)
     : TNetXiOVType(ANetBase, ABase, ATable, ATag, std::move(ASignal), AVersion),
       FCours(dynamic_cast<TXiCours*>(ATable)),
-      FCopies(BaseOV()->Objet<TXiCopieUtilisateur>()),
-      FMatieres(BaseOV()->Objet<TXiMatiere>()),
-      FPonderations(BaseOV()->Objet<TXiPonderation>()),
-      FTypologies(BaseOV()->Objet<TXiTypologieCours>()),
-      FRegroupements(BaseOV()->Objet<TXiRegroupementCours>()),
-      FMemos(BaseOV()->Objet<TXiMemoCours>()),
-      FRessources(BaseOV()->Objet<TXiRessource>()),
-      FSites(BaseOV()->Objet<TXiSite>()),
+      FCopies(BaseOV()->Objet<TTableDe<&TypeCours::Proprietaire>>()),
+      FMatieres(BaseOV()->Objet<TTableDe<&TypeCours::NumeroMatiere>>()),
+      FPonderations(BaseOV()->Objet<TTableDe<&TypeCours::NumeroPonderation>>()),
+      FTypologies(BaseOV()->Objet<TTableDe<&TypeCours::NumeroTypologie>>()),
+      FRegroupements(BaseOV()->Objet<TTableDe<&TypeCours::NumeroRegroupement>>()),
+      FMemos(BaseOV()->Objet<TTableDe<&TypeCours::NumeroMemo>>()),
+      FRessources(BaseOV()->Objet<TTableDe<&TypeCours::NumeroRessourceEchec>>()),
+      FSites(BaseOV()->Objet<TTableDe<&TypeCours::NumeroSite>>()),
       FIdentsCopies(FCopies),
       FIdentsMatieres(FMatieres),
       FIdentsPonderations(FPonderations),
@@ -247,8 +247,11 @@ void TNetCours_Base::ConvertirNetEnArticle(const TypeNetCours& ANet, TypeCours& 
 
 bool TNetCours::DeclarerLecture(TDeclarationLecture& ALecture) {
     if (InfosNetBase() && (InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) return false;
-    return Consulter<TXiCopieUtilisateur, TXiMatiere, TXiPonderation, TXiTypologieCours, TXiRegroupementCours,
-                     TXiMemoCours, TXiRessource, TXiSite>(ALecture);
+    using C = TypeCours;
+    return Consulter<TTableDe<&C::Proprietaire>, TTableDe<&C::NumeroMatiere>, TTableDe<&C::NumeroPonderation>,
+                     TTableDe<&C::NumeroTypologie>, TTableDe<&C::NumeroRegroupement>,
+                     TTableDe<&C::NumeroMemo>, TTableDe<&C::NumeroRessourceEchec>, TTableDe<&C::NumeroSite>>(
+        ALecture);
 }
 
 void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCours& ANet,

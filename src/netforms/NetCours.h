@@ -256,14 +256,14 @@ private:
     // none), and the move of ACours when it does. Kept out of the read, which calls it once.
     [[gnu::noinline]] void DeciderGrilleHoraire(TypeCours& ACours, uint64_t ASerie);
     TXiCours* FCours;
-    TXiCopieUtilisateur* FCopies;
-    TXiMatiere* FMatieres;
-    TXiPonderation* FPonderations;
-    TXiTypologieCours* FTypologies;
-    TXiRegroupementCours* FRegroupements;
-    TXiMemoCours* FMemos;
-    TXiRessource* FRessources;
-    TXiSite* FSites;
+    TTableDe<&TypeCours::Proprietaire>* FCopies;
+    TTableDe<&TypeCours::NumeroMatiere>* FMatieres;
+    TTableDe<&TypeCours::NumeroPonderation>* FPonderations;
+    TTableDe<&TypeCours::NumeroTypologie>* FTypologies;
+    TTableDe<&TypeCours::NumeroRegroupement>* FRegroupements;
+    TTableDe<&TypeCours::NumeroMemo>* FMemos;
+    TTableDe<&TypeCours::NumeroRessourceEchec>* FRessources;
+    TTableDe<&TypeCours::NumeroSite>* FSites;
     // Kept once found: the base only ever adds annexes.
     TDonneePourConversionGrilleHoraire* FEnregistrementGrille = nullptr;
     std::optional<TConversionGrille> FConversionGrille;     // between the grids of the last course moved

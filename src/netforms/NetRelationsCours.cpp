@@ -322,8 +322,8 @@ void TNetProtectionCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetProtectio
                                                           TypeProtectionCours& AArticle,
                                                           Ref<IResultat>& AErreur, bool) {
     AArticle.Ident = ANet.Ident;
-    AArticle.NumeroCours =
-        NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), ANet.IdentCours, true, 0, false, AErreur, Table());
+    AArticle.NumeroCours = NumeroDepuisIdent(BaseOV()->Objet<TTableDe<&TypeProtectionCours::NumeroCours>>(),
+                                             ANet.IdentCours, true, 0, false, AErreur, Table());
     LireAdministreAnsiNet(*this, ANet.NetAdministre, AArticle.Administre);
 }
 

@@ -53,7 +53,9 @@ public:
 
 protected:
     void Completer(TypeRelationRessources& a, bool AMode) {
-        auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
+        using A = TypeRelationRessources;
+        static_assert(std::is_same_v<TTableDe<&A::NumeroRessource1>, TTableDe<&A::NumeroRessource2>>);
+        auto* ressources = this->BaseOV()->template Objet<TTableDe<&A::NumeroRessource1>>();
         if (const TypeRessource* r =
                 ressources->GetPointeurArticle(a.NumeroRessource1, TModeArticleAbsent::Nul)) {
             a.GenreRessource1 = r->Genre;
@@ -238,7 +240,8 @@ public:
         a.Ident = n.Ident;
         a.GenreRessource = TypeGenreRessource(n.GenreRessource);
         a.NumeroRessource =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+            NumeroDepuisIdent(BaseOV()->Objet<TTableDe<&TypeProtectionRessource::NumeroRessource>>(),
+                              n.IdentRessource, true, 0, false, e, Table());
         LireAdministreAnsiNet(*this, n.NetAdministre, a.Administre);
     }
 };

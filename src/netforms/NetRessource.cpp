@@ -427,30 +427,35 @@ private:
     uint32_t FIdentCalendrier = 0;
     std::unique_ptr<TInfosConversionAvant8> FInfosConversion = CreerInfosConversion();
 
+    using R = TypeRessource;
     // The tables a conversion reaches, looked up at the first one: the net table serves
     // one base all its life, whose tables are made with it.
     struct TTablesLecture {
         TXiRessource* Ressources;
-        TXiCopieUtilisateur* CopiesUtilisateur;
-        TXiSite* Sites;
-        TXiCalendrier* Calendriers;
-        TXiCivilite* Civilites;
-        TXiStatutProfesseur* Statuts;
-        TXiCoutHoraire* CoutsHoraires;
-        TXiLieu* Lieux;
-        TXiPays* Pays;
-        TXiProvince* Provinces;
+        TTableDe<&R::Proprietaire>* CopiesUtilisateur;
+        TTableDe<&R::NumeroSite>* Sites;
+        TTableDe<&R::NumeroCalendrier>* Calendriers;
+        TTableDe<&R::NumeroCivilite>* Civilites;
+        TTableDe<&R::NumeroStatut>* Statuts;
+        TTableDe<&R::CoutHoraireDefaut>* CoutsHoraires;
+        TTableDe<&TypeAdresse::Ville>* Lieux;
+        TTableDe<&TypeAdresse::NumeroPays>* Pays;
+        TTableDe<&TypeAdresse::NumeroProvince>* Provinces;
     };
     std::optional<TTablesLecture> FTablesLecture;
     const TTablesLecture& TablesLecture() {
         if (!FTablesLecture) {
             TBaseXiOV* b = this->BaseOV();
-            FTablesLecture =
-                TTablesLecture{b->template Objet<TXiRessource>(),   b->template Objet<TXiCopieUtilisateur>(),
-                               b->template Objet<TXiSite>(),        b->template Objet<TXiCalendrier>(),
-                               b->template Objet<TXiCivilite>(),    b->template Objet<TXiStatutProfesseur>(),
-                               b->template Objet<TXiCoutHoraire>(), b->template Objet<TXiLieu>(),
-                               b->template Objet<TXiPays>(),        b->template Objet<TXiProvince>()};
+            FTablesLecture = TTablesLecture{b->template Objet<TXiRessource>(),
+                                            b->template Objet<TTableDe<&R::Proprietaire>>(),
+                                            b->template Objet<TTableDe<&R::NumeroSite>>(),
+                                            b->template Objet<TTableDe<&R::NumeroCalendrier>>(),
+                                            b->template Objet<TTableDe<&R::NumeroCivilite>>(),
+                                            b->template Objet<TTableDe<&R::NumeroStatut>>(),
+                                            b->template Objet<TTableDe<&R::CoutHoraireDefaut>>(),
+                                            b->template Objet<TTableDe<&TypeAdresse::Ville>>(),
+                                            b->template Objet<TTableDe<&TypeAdresse::NumeroPays>>(),
+                                            b->template Objet<TTableDe<&TypeAdresse::NumeroProvince>>()};
         }
         return *FTablesLecture;
     }
@@ -551,8 +556,12 @@ public:
     // The current form carries no room managers' e-mails: it looks its references up and
     // fills the resources alone.
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiCopieUtilisateur, TXiSite, TXiCalendrier, TXiCivilite, TXiStatutProfesseur,
-                         TXiCoutHoraire, TXiLieu, TXiPays, TXiProvince, TParametresTemps>(ALecture);
+        using R = TypeRessource;
+        return Consulter<TTableDe<&R::Proprietaire>, TTableDe<&R::NumeroSite>, TTableDe<&R::NumeroCalendrier>,
+                         TTableDe<&R::NumeroCivilite>, TTableDe<&R::NumeroStatut>,
+                         TTableDe<&R::CoutHoraireDefaut>, TTableDe<&TypeAdresse::Ville>,
+                         TTableDe<&TypeAdresse::NumeroPays>, TTableDe<&TypeAdresse::NumeroProvince>,
+                         TParametresTemps>(ALecture);
     }
 
     void ConvertirArticleEnNet(const TypeRessource& a, TypeNetRessource& n, Ref<IResultat>& e, uint32_t,
@@ -572,12 +581,12 @@ public:
         n.MaxHeuresJour = a.MaxHeuresJour;
         n.MaxHeuresHebdo = a.MaxHeuresHebdo;
         n.Protection = 0;
-        n.IdentProprietaire = IdentDepuisNumero(base->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0,
-                                                false, e, Table());
+        n.IdentProprietaire = IdentDepuisNumero(base->Objet<TTableDe<&TypeRessource::Proprietaire>>(),
+                                                a.Proprietaire, false, 0, false, e, Table());
         n.DomaineModifie = a.DomaineModifie;
 
         if (a.Genre == TypeGenreRessource::Salle) {
-            auto* sites = base->Objet<TXiSite>();
+            auto* sites = base->Objet<TTableDe<&TypeRessource::NumeroSite>>();
             const uint32_t defaut = sites->GetSiteParDefaut(cGenreDemandeSiteSalle);
             n.NombreSalles = uint32_t(a.NombreSalles);
             n.Protection = uint32_t(a.Protection);
@@ -585,8 +594,8 @@ public:
                                             defaut ? sites->IdentParNumero(defaut) : 0, true, e, Table());
             n.AccessibleALaReservation = a.AccessibleALAReservation;
         } else if (EstGenreCours(a.Genre)) {
-            n.IdentCalendrier = IdentDepuisNumero(base->Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0,
-                                                  false, e, Table());
+            n.IdentCalendrier = IdentDepuisNumero(base->Objet<TTableDe<&TypeRessource::NumeroCalendrier>>(),
+                                                  a.NumeroCalendrier, false, 0, false, e, Table());
             n.LiensSelonEleves = a.LiensSelonEleves;
             n.Couleur = a.Couleur;
         } else if (a.Genre == TypeGenreRessource::Professeur) {
@@ -594,14 +603,14 @@ public:
             // Written as 0 and read back so; reported under the teacher's name, so that the
             // administrator knows whose record to complete.
             Ref<IResultat> civilite;
-            n.IdentCivilite = IdentDepuisNumero(base->Objet<TXiCivilite>(), a.NumeroCivilite, true, 0, false,
-                                                civilite, Table());
+            n.IdentCivilite = IdentDepuisNumero(base->Objet<TTableDe<&TypeRessource::NumeroCivilite>>(),
+                                                a.NumeroCivilite, true, 0, false, civilite, Table());
             if (civilite)
                 AjouterResultatAErreurFmt(civilite.get(), e,
                                           LoadResString(NetRessource_RS_EnseignantSansCivilite),
                                           {(a.Nom + u' ' + a.Prenom).trimmed()});
-            n.IdentStatut = IdentDepuisNumero(base->Objet<TXiStatutProfesseur>(), a.NumeroStatut, false, 0,
-                                              false, e, Table());
+            n.IdentStatut = IdentDepuisNumero(base->Objet<TTableDe<&TypeRessource::NumeroStatut>>(),
+                                              a.NumeroStatut, false, 0, false, e, Table());
             n.QuotiteT1 = a.QuotiteT1;
             n.QuotiteT1MaxHebdo = a.QuotiteT1MaxHebdo;
             n.QuotiteT1MaxCycle = a.QuotiteT1MaxCycle;
@@ -625,8 +634,8 @@ public:
             n.AvecReceptionSMS = a.AvecReceptionSMS;
             n.AvecReceptionEMAIL = a.AvecReceptionEMAIL;
         }
-        n.CoutHoraireDefaut = IdentDepuisNumero(base->Objet<TXiCoutHoraire>(), a.CoutHoraireDefaut, false, 0,
-                                                false, e, Table());
+        n.CoutHoraireDefaut = IdentDepuisNumero(base->Objet<TTableDe<&TypeRessource::CoutHoraireDefaut>>(),
+                                                a.CoutHoraireDefaut, false, 0, false, e, Table());
     }
 
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -713,10 +722,12 @@ private:
         n.Adresse3 = a.Adresse3;
         n.Adresse4 = a.Adresse4;
         n.CodePostal = a.CodePostal;
-        n.IdentLieu = IdentDepuisNumero(base->Objet<TXiLieu>(), a.Ville, false, 0, false, e, Table());
-        n.IdentPays = IdentDepuisNumero(base->Objet<TXiPays>(), a.NumeroPays, false, 0, false, e, Table());
-        n.IdentProvince =
-            IdentDepuisNumero(base->Objet<TXiProvince>(), a.NumeroProvince, false, 0, false, e, Table());
+        n.IdentLieu = IdentDepuisNumero(base->Objet<TTableDe<&TypeAdresse::Ville>>(), a.Ville, false, 0,
+                                        false, e, Table());
+        n.IdentPays = IdentDepuisNumero(base->Objet<TTableDe<&TypeAdresse::NumeroPays>>(), a.NumeroPays,
+                                        false, 0, false, e, Table());
+        n.IdentProvince = IdentDepuisNumero(base->Objet<TTableDe<&TypeAdresse::NumeroProvince>>(),
+                                            a.NumeroProvince, false, 0, false, e, Table());
     }
 };
 

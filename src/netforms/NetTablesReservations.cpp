@@ -183,12 +183,15 @@ public:
     using TNetXiOVTypeAncien<TypeDemandeReservation, TNet>::TNetXiOVTypeAncien;
     void ConvertirNetEnArticle(const TNet& n, TypeDemandeReservation& a, Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *this->BaseOV();
+        using A = TypeDemandeReservation;
         auto* t = this->Table();
-        auto* copies = b.Objet<TXiCopieUtilisateur>();
+        auto* copies = b.Objet<TTableDe<&A::TraiteePar>>();
+        static_assert(std::is_same_v<TTableDe<&A::TraiteePar>, TTableDe<&A::TransfererPar>>);
         a.Ident = n.Ident;
         a.DomaineDemande = n.DomaineDemande;
         a.Effectif = n.Effectif;
-        a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, t);
+        a.NumeroSite =
+            NumeroDepuisIdent(b.Objet<TTableDe<&A::NumeroSite>>(), n.IdentSite, false, 0, false, e, t);
         a.EtatLorsDemande = TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande));
         a.DateDemande = n.DateDemande;
         a.EtatDemande = TypeEtatDemandeReservation(uint8_t(n.EtatDemande));
@@ -206,7 +209,8 @@ public:
         }
         if constexpr (std::is_same_v<TNet, TypeNetDemandeReservationAvant8_0_0>) {
             a.NumeroCalendrier = 0;
-            a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
+            a.NumeroCours =
+                NumeroDepuisIdent(b.Objet<TTableDe<&A::NumeroCours>>(), n.IdentCours, false, 0, false, e, t);
             if (a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeValidee ||
                 a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeRefusee)
                 a.TraiteePar = NumeroCopieUtilisateurDepuisLogin(
@@ -215,10 +219,11 @@ public:
                 NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, t);
             matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, t);
         } else {
-            a.NumeroCalendrier =
-                NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
+            a.NumeroCalendrier = NumeroDepuisIdent(b.Objet<TTableDe<&A::NumeroCalendrier>>(),
+                                                   n.IdentCalendrier, false, 0, false, e, t);
             a.PeriodeCalendrier = TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier));
-            a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
+            a.NumeroCours =
+                NumeroDepuisIdent(b.Objet<TTableDe<&A::NumeroCours>>(), n.IdentCours, false, 0, false, e, t);
             const bool garde = !std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0> ||
                                a.NumeroCours != 0 ||
                                a.EtatDemande != TypeEtatDemandeReservation::tdrDemandeAttente;
@@ -511,13 +516,15 @@ public:
     void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationSousFamilleAvant8_0_0& n,
                                TypeRelationDemandeReservationSousFamille& a, Ref<IResultat>& e,
                                bool) override {
+        using A = TypeRelationDemandeReservationSousFamille;
         a.Ident = n.Ident;
-        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
-                                                       n.IdentDemandeReservation, true, 0, true, e, Table());
+        a.NumeroDemandeReservation =
+            NumeroDepuisIdent(BaseOV()->Objet<TTableDe<&A::NumeroDemandeReservation>>(),
+                              n.IdentDemandeReservation, true, 0, true, e, Table());
         if (a.NumeroDemandeReservation == 0)
             return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
-        a.NumeroSousFamille = NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), n.IdentSousFamille, true,
-                                                0, false, e, Table());
+        a.NumeroSousFamille = NumeroDepuisIdent(BaseOV()->Objet<TTableDe<&A::NumeroSousFamille>>(),
+                                                n.IdentSousFamille, true, 0, false, e, Table());
     }
 };
 
@@ -530,9 +537,11 @@ public:
     void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationDestinataireAvant8_0_0& n,
                                TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e,
                                bool) override {
+        using A = TypeRelationDemandeReservationDestinataire;
         a.Ident = n.Ident;
-        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
-                                                       n.IdentDemandeReservation, true, 0, true, e, Table());
+        a.NumeroDemandeReservation =
+            NumeroDepuisIdent(BaseOV()->Objet<TTableDe<&A::NumeroDemandeReservation>>(),
+                              n.IdentDemandeReservation, true, 0, true, e, Table());
         if (a.NumeroDemandeReservation == 0)
             return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
         LireAdministreAnsiNet(*this, n.NetDestinataire, a.Destinataire);

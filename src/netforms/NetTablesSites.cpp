@@ -171,12 +171,12 @@ class TNetLibelleRessourceAvant8 : public TNetXiOVTypeAncien<TArticle, TypeNetLi
 public:
     using TNetXiOVTypeAncien<TArticle, TypeNetLibelleRessourceAvant8Sites>::TNetXiOVTypeAncien;
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiRessource>(ALecture);
+        return this->template Consulter<TTableDe<M>>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetLibelleRessourceAvant8Sites& n, TArticle& a, Ref<IResultat>& e,
                                bool) override {
         a.Ident = n.Ident;
-        a.*M = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentRessource, true, 0,
+        a.*M = NumeroDepuisIdent(this->BaseOV()->template Objet<TTableDe<M>>(), n.IdentRessource, true, 0,
                                  false, e, this->Table());
         a.NomComplet = n.NomComplet.VersChaine();
     }

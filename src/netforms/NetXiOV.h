@@ -27,6 +27,7 @@
 #include "model/sql/GestionStructure.h"
 #include "persistance/NetBase.h"
 #include "persistance/NetXiTrans.h"
+#include "xi/ReferencesDeclarees.h"
 
 namespace orv {
 
@@ -102,6 +103,12 @@ protected:
     // as much as the conversion. Declared here once: typed conversions may nest.
     virtual bool ConversionCouvreLeNet() const { return false; }
 };
+
+// The table that field M (&Record::Champ) refers to, as its record declares it
+// (ORV_REFERENCES): a hand-written form looks a reference up there, as a declared form's
+// Reference<&A::Champ> does, rather than naming the table again.
+template <auto M>
+requires(!std::is_void_v<TTableReferenceePar<M>>) using TTableDe = TTableReferenceePar<M>;
 
 // A planning net table: reaches the other record tables through the planning base.
 class TNetXiOV : public TNetXiCommunProduits {

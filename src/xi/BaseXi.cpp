@@ -107,7 +107,10 @@ void TBaseXi::Declarer() {
 void TBaseXi::RelierReferences() {
     for (const auto& t : FListeTables) t->SetAssocGenres(FGenres.get());
     // Every table and genre exists by now: a reference may name any of them.
-    for (size_t i = 0; i < FListeTables.size(); ++i) FListeTables[i]->DeclarerReferences();
+    for (size_t i = 0; i < FListeTables.size(); ++i) {
+        FListeTables[i]->DeclarerReferencesDeclarees(*this);
+        FListeTables[i]->DeclarerReferences();
+    }
 }
 
 TParametresBase* TBaseXi::AjouterParametresBase(Possede<TParametresBase> ABloc) {

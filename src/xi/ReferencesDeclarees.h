@@ -1,13 +1,16 @@
 // A record's references to the rows of other tables, declared once beside the record:
 //
-//   ORV_REFERENCES(TypeStage, ORV_VERS(NumeroEtudiant, TXiEleve), ORV_VERS(NumeroEntreprise, TXiEntreprise));
-//   ORV_REFERENCES(TypeEleve, ORV_VERS(NumeroCivilite, TXiCivilite), ORV_DANS(Adresse));
+//   ORV_REFERENCES(TypeStage, ORV_VERS(NumeroEtudiant, TXiEleve), ORV_VERS_OU_ZERO(NumeroEntreprise,
+//   TXiEntreprise)); ORV_REFERENCES(TypeEleve, ORV_VERS_OU_ZERO(NumeroCivilite, TXiCivilite),
+//   ORV_DANS(Adresse));
 //
-// ORV_VERS: the field holds the number of a row of that table. ORV_DANS: the field is a
-// sub-record whose own declaration says what it refers to. ORV_VERS_SELON: the field
-// numbers a row of one of the tables, which a genre field of the record chooses.
-// The tables a table is made with, the net forms' look-ups and the SQL tables' foreign
-// keys are read from here; a record that declares nothing refers to nothing.
+// ORV_VERS: the field holds the number of a row of that table. ORV_VERS_OU_ZERO: the same,
+// or 0 for none. ORV_DANS: the field is a sub-record whose own declaration says what it
+// refers to. ORV_VERS_SELON: the field numbers a row of one of the tables, which a genre
+// field of the record chooses.
+// The tables a table is made with, the references its rows are checked against, the net
+// forms' look-ups and the SQL tables' foreign keys are read from here; a record that
+// declares nothing refers to nothing.
 #pragma once
 
 #include <cstddef>
@@ -48,10 +51,11 @@ struct TMembre<T C::*> {
 
 }  // namespace references
 
-template <auto M, class X>
+template <auto M, class X, bool Z = false>
 struct Vers {
     static constexpr auto Membre = M;
     using TTable = X;
+    static constexpr bool ZeroPermis = Z;  // 0 stands for no row
 };
 
 template <auto M>
@@ -106,8 +110,8 @@ struct TTablesDe;
 
 template <class E>
 struct TTablesEntree;
-template <auto M, class X>
-struct TTablesEntree<Vers<M, X>> {
+template <auto M, class X, bool Z>
+struct TTablesEntree<Vers<M, X, Z>> {
     using Type = TTypesReferences<X>;
 };
 template <auto M>
@@ -172,6 +176,7 @@ using TTableReferenceePar = typename references::TTableDuChamp<
     };                                                  \
     orvReferences_##R::TListe orvReferencesDe(R*)
 #define ORV_VERS(F, X) ::orv::Vers<&Self::F, X>
+#define ORV_VERS_OU_ZERO(F, X) ::orv::Vers<&Self::F, X, true>
 #define ORV_DANS(F) ::orv::Dans<&Self::F>
 #define ORV_VERS_SELON(F, ...) ::orv::VersSelon<&Self::F, __VA_ARGS__>
 

@@ -524,6 +524,22 @@ void TXiClientServeur_::DeclarerReferencesParChamp(QStringView nomChamp, TXiClie
         AjouterReferencement(std::make_unique<TReferencementSimple>(this, c, tableDest, nullAutorise, false));
 }
 
+void TXiClientServeur_::DeclarerReferenceParPosition(int32_t position, TXiClientServeur_* tableDest,
+                                                     bool nullAutorise) {
+    ORV_REQUIRE(tableDest);
+    // A record precedes its sub-fields at the same position: the last one is the leaf.
+    const TInfoChamp* champ = nullptr;
+    if (const TInfosChamps* infos = GetInfosChamps())
+        for (const TInfoChamp* c : infos->GetListeChamps())
+            if (c->FOffset == position && c->FTypeKind != TTypeKind::tkRecord &&
+                c->FTypeKind != TTypeKind::tkArray)
+                champ = c;
+    if (!champ) throw Exception(XiCS_RS_ChampReferenceInvalide, {u'@' + QString::number(position)});
+    if (champ->FSize != 4 || !champ->FComparateur)
+        throw Exception(XiCS_RS_ChampReferenceInvalide, {champ->FNomChamp});
+    AjouterReferencement(std::make_unique<TReferencementSimple>(this, champ, tableDest, nullAutorise, false));
+}
+
 void TXiClientServeur_::DeclarerReferencesParIdentParChamp(QStringView nomChamp, TXiClientServeur_* tableDest,
                                                            bool nullAutorise) {
     for (const TInfoChamp* c : ChampsReference(this, nomChamp))

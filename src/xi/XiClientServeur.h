@@ -37,6 +37,7 @@ ORV_RESOURCESTRING(XiCS_RS_ChampGenreInvalide,
 class TXiCourant;
 class TXiClientServeur_;
 class TReferencement;
+class TBaseXi;
 
 // Status of the last cursor operation of the calling thread: the table's status, or
 // 0 no article, 1 article found with the window's key, 2 article with another key.
@@ -348,6 +349,13 @@ public:
 
     // Declares the table's references; the base calls it once every table exists.
     virtual void DeclarerReferences() {}
+    // What the table's record declares it refers to (ReferencesDeclarees.h), registered by
+    // a routine its schema row gives; the base calls it just before DeclarerReferences.
+    using TReferencesDeclarees = void (*)(TXiClientServeur_& ATable, const TBaseXi& ABase);
+    void SetReferencesDeclarees(TReferencesDeclarees ARoutine) { FReferencesDeclarees = ARoutine; }
+    void DeclarerReferencesDeclarees(const TBaseXi& ABase) {
+        if (FReferencesDeclarees) FReferencesDeclarees(*this, ABase);
+    }
     // Called for every table after its base was read or created.
     virtual void ApresChargement() {}
     // The ident index; nullptr when the record has no Cardinal field "ident".
@@ -398,6 +406,9 @@ public:
     // enumeration-indexed array; a name that designates no field creates nothing.
     void SetAssocGenres(TAssocParGenreValeurEtTable* assoc) { FAssocGenres = assoc; }
     void DeclarerReferencesParChamp(QStringView nomChamp, TXiClientServeur_* tableDest, bool nullAutorise);
+    // The same for the described field that starts at byte `position` of the record (a
+    // declared reference's member); raises naming the position when none is described.
+    void DeclarerReferenceParPosition(int32_t position, TXiClientServeur_* tableDest, bool nullAutorise);
     void DeclarerReferencesParIdentParChamp(QStringView nomChamp, TXiClientServeur_* tableDest,
                                             bool nullAutorise);
     void DeclarerReferencesParGenre(const TypeDesc* genre, bool parIdent, bool nullAutorise,
@@ -435,6 +446,7 @@ protected:
     uint32_t FDernierIdent = 0;
     TIndexComparaison_* FIndexIdent = nullptr;
     TAssocParGenreValeurEtTable* FAssocGenres = nullptr;
+    TReferencesDeclarees FReferencesDeclarees = nullptr;
     std::vector<std::unique_ptr<TReferencement>> FReferencementsSortants;
     std::vector<TReferencement*> FReferencementsEntrants;  // not owned
     Ref<IPersistanceXi> FPersistance;

@@ -25,19 +25,13 @@ struct TypeSalleDeclaree {
     uint32_t NumeroPays = 0;
 };
 ORV_RECORD(TypeSalleDeclaree, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(NumeroPays));
-ORV_REFERENCES(TypeSalleDeclaree, ORV_VERS(NumeroPays, TXiPays));
+ORV_REFERENCES(TypeSalleDeclaree, ORV_VERS_OU_ZERO(NumeroPays, TXiPays));
 
+// Made with the tables its record refers to; the base checks its rows against them.
 class TXiSalleDeclaree : public TXiClientServeur<TypeSalleDeclaree> {
     ORV_CLASSE(TXiSalleDeclaree, TXiClientServeur<TypeSalleDeclaree>)
 public:
-    explicit TXiSalleDeclaree(TXiPays* APays) : FPays(APays) {}
-    void DeclarerReferences() override {
-        TXiClientServeur<TypeSalleDeclaree>::DeclarerReferences();
-        DeclarerReferencesParChamp(u"NumeroPays", FPays, true);
-    }
-
-private:
-    TXiPays* FPays;
+    explicit TXiSalleDeclaree(TXiPays*) {}
 };
 
 struct TypeNetSalleDeclaree {

@@ -1,12 +1,15 @@
 // A table's schema row takes the tables its record declares it refers to, and its
-// constructor receives each of them, whatever the order of its parameters.
+// constructor receives each of them, whatever the order of its parameters; the base checks
+// its rows against them.
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <type_traits>
 
 #include "model/schema/BaseXiOV.h"
+#include "xi/InfosChamps.h"
 #include "xi/ReferencesDeclarees.h"
+#include "xi/XiClientServeur.h"
 
 using namespace orv;
 
@@ -34,13 +37,13 @@ struct TypeVilleRef {
 ORV_RECORD(TypeVilleRef, ORV_CHAMP(Ident), ORV_CHAMP(Pays));
 ORV_REFERENCES(TypeVilleRef, ORV_VERS(Pays, TXiPaysRef));
 
-// A sub-record's references count for the record that holds it.
+// A sub-record's references count for the record that holds it. A town may be left out.
 struct TypeAdresseRef {
     uint32_t Ville = 0;
     uint32_t Pays = 0;
 };
 ORV_RECORD(TypeAdresseRef, ORV_CHAMP(Ville), ORV_CHAMP(Pays));
-ORV_REFERENCES(TypeAdresseRef, ORV_VERS(Ville, TXiVilleRef), ORV_VERS(Pays, TXiPaysRef));
+ORV_REFERENCES(TypeAdresseRef, ORV_VERS_OU_ZERO(Ville, TXiVilleRef), ORV_VERS(Pays, TXiPaysRef));
 
 struct TypeSejourRef {
     uint32_t Ident = 0;
@@ -129,6 +132,28 @@ TEST(ReferencesDeclarees, ARowTakesItsOwnInputsThenTheTablesItsRecordRefersToEac
     EXPECT_EQ(sejours->FVilles, base->Objet<TXiVilleRef>());
     EXPECT_EQ(sejours->FParametres, base->Objet<TParametresRef>());
     EXPECT_EQ(base->ObjetRequis<TXiVilleRef>()->FPays, base->Objet<TXiPaysRef>());
+}
+
+// The base checks a row against what its record declares, through its sub-records (a field
+// at the sub-record's position plus its own), 0 only where the declaration allows it; a
+// reference by genre is left to the table, which names its genre field.
+TEST(ReferencesDeclarees, TheBaseChecksARowAgainstTheReferencesItsRecordDeclares) {
+    auto base = TBaseXi::Creer<TBaseXiOV>(0, nullptr, SchemaReferences<TXiSejourRef>());
+    auto* sejours = base->ObjetRequis<TXiSejourRef>();
+    QStringList registrees;
+    for (const auto& r : sejours->ReferencementsSortants()) registrees << r->ToString();
+    registrees.sort();
+    EXPECT_EQ(registrees, QStringList({"TXiSejourRef : (null_ok) Adresse.Ville -> TXiVilleRef",
+                                       "TXiSejourRef : Adresse.Pays -> TXiPaysRef",
+                                       "TXiSejourRef : Pays -> TXiPaysRef"}));
+    ASSERT_EQ(base->ObjetRequis<TXiPaysRef>()->ReferencementsEntrants().size(), 3u);
+
+    const TypeSejourRef vide;
+    QStringList invalides;
+    for (const TReferencement* r : sejours->ListeReferencesInvalides(&vide))
+        invalides << r->Champ()->FNomChamp;
+    invalides.sort();
+    EXPECT_EQ(invalides, QStringList({"Adresse.Pays", "Pays"}));
 }
 
 TEST(ReferencesDeclarees, AConstructorThatTakesAnInputTwiceFailsTheBaseNamingWhatItTook) {

@@ -429,7 +429,9 @@ TEST(SchemaPlanningReferences, EveryTableIsMadeWithWhatTheReferenceTextHolds) {
 
 // The schema row of a record table names the tables it is made from, which a base built
 // for it brings along; its form names the tables its references land in. A declared form
-// takes both from its record's declaration; a hand-written form still names its own, so
+// takes both from its record's declaration; a hand-written form takes a declared field's
+// table from it too, but still names what else it consults (a reference by genre, a table
+// whose record declares nothing, a table read for a rule), so
 // each form's tables are checked against its table's row here, both ways: a reference
 // added to one and forgotten in the other shows at once. Blocks are left aside: a form
 // consults the time grid to convert a slot, a table takes its blocks for rules of its own.

@@ -18,14 +18,6 @@ TXiMotifAbsence_Base::TXiMotifAbsence_Base(TXiLettreType* ALettresTypes, TXiSMST
     FCleSMSTypeResponsable = CreerIndex<TCleSMSTypeResponsable>(false);
 }
 
-void TXiMotifAbsence_Base::DeclarerReferences() {
-    TXiClientServeur<TypeMotifAbsence>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"LettreTypeEleve", FLettresTypes, true);
-    DeclarerReferencesParChamp(u"LettreTypeResponsable", FLettresTypes, true);
-    DeclarerReferencesParChamp(u"SMSTypeEleve", FSMSTypes, true);
-    DeclarerReferencesParChamp(u"SMSTypeResponsable", FSMSTypes, true);
-}
-
 void TXiMotifAbsence::RemplirValeursParDefaut(TypeMotifAbsence& AMotif) {
     TXiMotifAbsence_Base::RemplirValeursParDefaut(AMotif);
     AMotif.Couleur = cCouleurMotifAbsenceParDefaut;
@@ -71,16 +63,6 @@ TXiAbsenceEleve_Base::TXiAbsenceEleve_Base(TXiEleve* AEleves, TXiLettreType* ALe
     FCleSMSTypeResponsable = CreerIndex<TCleSMSTypeResponsable>(false);
 }
 
-void TXiAbsenceEleve_Base::DeclarerReferences() {
-    TXiClientServeur<TypeAbsenceEleve>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroEleve", FEleves, false);
-    DeclarerReferencesParChamp(u"NumeroLettreTypeEleve", FLettresTypes, true);
-    DeclarerReferencesParChamp(u"NumeroLettreTypeResponsable", FLettresTypes, true);
-    DeclarerReferencesParChamp(u"NumeroMotifAbsence", FMotifs, true);
-    DeclarerReferencesParChamp(u"NumeroSMSTypeEleve", FSMSTypes, true);
-    DeclarerReferencesParChamp(u"NumeroSMSTypeResponsable", FSMSTypes, true);
-}
-
 std::vector<uint32_t> TXiAbsenceEleve::AbsencesDEleve(uint32_t AEleve) {
     TypeAbsenceEleve cle;
     cle.NumeroEleve = AEleve;
@@ -115,11 +97,6 @@ std::vector<uint32_t> TXiAbsenceEleve::AbsencesDeSMSTypeResponsable(uint32_t ASM
 
 TXiAppel_Base::TXiAppel_Base(TXiCours* ACours) : FCours(ACours) {
     FCleCoursSemaine = CreerIndex<TCleCoursSemaine>(true);
-}
-
-void TXiAppel_Base::DeclarerReferences() {
-    TXiClientServeur<TypeAppel>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCours", FCours, false);
 }
 
 uint32_t TXiAppel::AppelDuCoursEnSemaine(uint32_t ACours, uint32_t ASemaine) {

@@ -39,9 +39,9 @@ struct TypeMotifAbsence {
 ORV_RECORD(TypeMotifAbsence, ORV_CHAMP(Ident), ORV_CHAMP(Couleur), ORV_CHAMP(Libelle), ORV_CHAMP(EstJustifie),
            ORV_CHAMP(EstParDefaut), ORV_CHAMP(LettreTypeEleve), ORV_CHAMP(LettreTypeResponsable),
            ORV_CHAMP(SMSTypeEleve), ORV_CHAMP(SMSTypeResponsable));
-ORV_REFERENCES(TypeMotifAbsence, ORV_VERS(LettreTypeEleve, TXiLettreType),
-               ORV_VERS(LettreTypeResponsable, TXiLettreType), ORV_VERS(SMSTypeEleve, TXiSMSType),
-               ORV_VERS(SMSTypeResponsable, TXiSMSType));
+ORV_REFERENCES(TypeMotifAbsence, ORV_VERS_OU_ZERO(LettreTypeEleve, TXiLettreType),
+               ORV_VERS_OU_ZERO(LettreTypeResponsable, TXiLettreType),
+               ORV_VERS_OU_ZERO(SMSTypeEleve, TXiSMSType), ORV_VERS_OU_ZERO(SMSTypeResponsable, TXiSMSType));
 
 // A light green: red 128, green 255, blue 128.
 inline constexpr TColor cCouleurMotifAbsenceParDefaut = 8454016;
@@ -58,7 +58,6 @@ public:
     using TCleSMSTypeResponsable = TCle<Champ<&M::SMSTypeResponsable>>;
 
     TXiMotifAbsence_Base(TXiLettreType* ALettresTypes, TXiSMSType* ASMSTypes);
-    void DeclarerReferences() override;
     TIndexComparaison<M, TCleLibelle>* CleLibelle() const { return FCleLibelle; }
 
 protected:
@@ -115,9 +114,11 @@ ORV_RECORD(TypeAbsenceEleve, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut), ORV_CHAM
            ORV_CHAMP(NumeroSMSTypeResponsable), ORV_CHAMP(CompteurLettresEnvoyees),
            ORV_CHAMP(CompteurSMSEnvoyes));
 ORV_REFERENCES(TypeAbsenceEleve, ORV_VERS(NumeroEleve, TXiEleve),
-               ORV_VERS(NumeroMotifAbsence, TXiMotifAbsence), ORV_VERS(NumeroLettreTypeEleve, TXiLettreType),
-               ORV_VERS(NumeroLettreTypeResponsable, TXiLettreType), ORV_VERS(NumeroSMSTypeEleve, TXiSMSType),
-               ORV_VERS(NumeroSMSTypeResponsable, TXiSMSType));
+               ORV_VERS_OU_ZERO(NumeroMotifAbsence, TXiMotifAbsence),
+               ORV_VERS_OU_ZERO(NumeroLettreTypeEleve, TXiLettreType),
+               ORV_VERS_OU_ZERO(NumeroLettreTypeResponsable, TXiLettreType),
+               ORV_VERS_OU_ZERO(NumeroSMSTypeEleve, TXiSMSType),
+               ORV_VERS_OU_ZERO(NumeroSMSTypeResponsable, TXiSMSType));
 
 class TXiAbsenceEleve_Base : public TXiClientServeur<TypeAbsenceEleve> {
     ORV_CLASSE(TXiAbsenceEleve_Base, TXiClientServeur<TypeAbsenceEleve>)
@@ -134,7 +135,6 @@ public:
 
     TXiAbsenceEleve_Base(TXiEleve* AEleves, TXiLettreType* ALettresTypes, TXiMotifAbsence* AMotifs,
                          TXiSMSType* ASMSTypes);
-    void DeclarerReferences() override;
 
     // Unique: a student's absences never end at the same week and place.
     TIndexComparaison<A, TCleEleveFin>* CleEleveFin() const { return FCleEleveFin; }
@@ -187,7 +187,6 @@ public:
     using TCleCoursSemaine = TCle<Champ<&TypeAppel::NumeroCours>, Champ<&TypeAppel::Semaine>>;
 
     explicit TXiAppel_Base(TXiCours* ACours);
-    void DeclarerReferences() override;
 
 protected:
     TXiCours* FCours;

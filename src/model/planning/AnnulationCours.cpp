@@ -25,12 +25,6 @@ TXiAnnulationCours_Base::TXiAnnulationCours_Base(TXiCopieUtilisateur* ACopiesUti
 
 void TXiAnnulationCours_Base::DeclarerReferences() {
     TXiClientServeur<TypeAnnulationCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCours", FCours, true);
-    DeclarerReferencesParChamp(u"NumeroMatiere", FMatieres, false);
-    DeclarerReferencesParChamp(u"NumeroMotifAnnulation", FMotifs, true);
-    DeclarerReferencesParChamp(u"NumeroPonderation", FPonderations, false);
-    DeclarerReferencesParChamp(u"NumeroSite", FSites, true);
-    DeclarerReferencesParChamp(u"NumeroTypologie", FTypologies, false);
     DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreModifiant", u"Modifiant");
 }
 
@@ -52,12 +46,6 @@ TXiRelationAnnulationCoursRessource_Base::TXiRelationAnnulationCoursRessource_Ba
     FCleAnnulation = CreerIndex<TCleAnnulation>(false);
     FCleAnnulationRessource = CreerIndex<TCleAnnulationRessource>(false);
     FCleRessource = CreerIndex<TCleRessource>(false);
-}
-
-void TXiRelationAnnulationCoursRessource_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationAnnulationCoursRessource>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroAnnulationCours", FAnnulations, false);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
 }
 
 void TXiRelationAnnulationCoursRessource::ListerRessourcesDeAnnulation(uint32_t AAnnulation,

@@ -40,10 +40,10 @@ ORV_RECORD(TypeAnnulationCours, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCours), ORV_CH
            ORV_CHAMP(Place), ORV_CHAMP(Duree), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(NumeroTypologie),
            ORV_CHAMP(NumeroSite), ORV_CHAMP(NumeroPonderation), ORV_CHAMP(NumeroMotifAnnulation),
            ORV_CHAMP(DateAnnulation), ORV_CHAMP(GenreModifiant), ORV_CHAMP(Modifiant));
-ORV_REFERENCES(TypeAnnulationCours, ORV_VERS(NumeroCours, TXiCours), ORV_VERS(NumeroMatiere, TXiMatiere),
-               ORV_VERS(NumeroTypologie, TXiTypologieCours), ORV_VERS(NumeroSite, TXiSite),
-               ORV_VERS(NumeroPonderation, TXiPonderation),
-               ORV_VERS(NumeroMotifAnnulation, TXiMotifAnnulation),
+ORV_REFERENCES(TypeAnnulationCours, ORV_VERS_OU_ZERO(NumeroCours, TXiCours),
+               ORV_VERS(NumeroMatiere, TXiMatiere), ORV_VERS(NumeroTypologie, TXiTypologieCours),
+               ORV_VERS_OU_ZERO(NumeroSite, TXiSite), ORV_VERS(NumeroPonderation, TXiPonderation),
+               ORV_VERS_OU_ZERO(NumeroMotifAnnulation, TXiMotifAnnulation),
                ORV_VERS_SELON(Modifiant, TXiCopieUtilisateur, TXiRessource));
 
 class TXiAnnulationCours_Base : public TXiClientServeur<TypeAnnulationCours> {
@@ -115,7 +115,6 @@ public:
     using TCleRessource = TCle<Champ<&R::NumeroRessource>>;
 
     TXiRelationAnnulationCoursRessource_Base(TXiAnnulationCours* AAnnulations, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
 protected:
     TXiAnnulationCours* FAnnulations;

@@ -111,16 +111,7 @@ TXiCours_Base::TXiCours_Base(TParametresTemps* AParametresTemps, TXiCopieUtilisa
 
 void TXiCours_Base::DeclarerReferences() {
     TXiClientServeur<TypeCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
     DeclarerReferencesParChamp(u"NumeroCoursCopie", this, true);
-    DeclarerReferencesParChamp(u"NumeroMatiere", FMatieres, false);
-    DeclarerReferencesParChamp(u"NumeroMemo", FMemos, true);
-    DeclarerReferencesParChamp(u"NumeroPonderation", FPonderations, false);
-    DeclarerReferencesParChamp(u"NumeroPonderationT2", FPonderations, false);
-    DeclarerReferencesParChamp(u"NumeroRegroupement", FRegroupements, true);
-    DeclarerReferencesParChamp(u"NumeroRessourceEchec", FRessources, true);
-    DeclarerReferencesParChamp(u"NumeroSite", FSites, true);
-    DeclarerReferencesParChamp(u"NumeroTypologie", FTypologies, false);
     DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreCreateur", u"Createur");
     DeclarerReferencesParGenre<TypeGenreModifiant>(false, true, u"GenreDernierModifiant",
                                                    u"DernierModifiant");

@@ -231,12 +231,13 @@ ORV_RECORD(TypeCours, ORV_CHAMP(Ident), ORV_CHAMP(ParenteCours), ORV_CHAMP(Etat)
            ORV_CHAMP(RespecterPauses), ORV_CHAMP(AppelOblig));
 ORV_REFERENCES(TypeCours, ORV_VERS(NumeroMatiere, TXiMatiere), ORV_VERS(NumeroPonderation, TXiPonderation),
                ORV_VERS(NumeroPonderationT2, TXiPonderation), ORV_VERS(NumeroTypologie, TXiTypologieCours),
-               ORV_VERS(NumeroRegroupement, TXiRegroupementCours),
-               ORV_VERS(NumeroRessourceEchec, TXiRessource), ORV_VERS(Proprietaire, TXiCopieUtilisateur),
-               ORV_VERS(NumeroMemo, TXiMemoCours),
+               ORV_VERS_OU_ZERO(NumeroRegroupement, TXiRegroupementCours),
+               ORV_VERS_OU_ZERO(NumeroRessourceEchec, TXiRessource),
+               ORV_VERS_OU_ZERO(Proprietaire, TXiCopieUtilisateur),
+               ORV_VERS_OU_ZERO(NumeroMemo, TXiMemoCours),
                ORV_VERS_SELON(Createur, TXiCopieUtilisateur, TXiRessource),
                ORV_VERS_SELON(DernierModifiant, TXiCopieUtilisateur, TXiRessource),
-               ORV_VERS(NumeroSite, TXiSite));
+               ORV_VERS_OU_ZERO(NumeroSite, TXiSite));
 static_assert(std::is_trivially_copyable_v<TypeCours>, "a course is read and written as bytes");
 
 class TXiCours_Base : public TXiClientServeur<TypeCours> {

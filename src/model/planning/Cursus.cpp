@@ -9,11 +9,6 @@ TXiCursus_Base::TXiCursus_Base(TXiCopieUtilisateur* ACopiesUtilisateur)
     FCleProprietaire = CreerIndex<TCleProprietaire>(false);
 }
 
-void TXiCursus_Base::DeclarerReferences() {
-    TXiClientServeur<TypeCursus>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
-}
-
 std::vector<uint32_t> TXiCursus_Base::GetCursusDuProprietaire(uint32_t ACopie) {
     TypeCursus cle;
     cle.Proprietaire = ACopie;
@@ -32,11 +27,6 @@ TXiModule_Base::TXiModule_Base(TXiCopieUtilisateur* ACopiesUtilisateur)
     FCleProprietaire = CreerIndex<TCleProprietaire>(false);
 }
 
-void TXiModule_Base::DeclarerReferences() {
-    TXiClientServeur<TypeModule>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
-}
-
 std::vector<uint32_t> TXiModule_Base::GetModulesDuProprietaire(uint32_t ACopie) {
     TypeModule cle;
     cle.Proprietaire = ACopie;
@@ -52,12 +42,6 @@ TXiRelationCursusModule_Base::TXiRelationCursusModule_Base(TXiCursus* ACursus, T
     : FCursus(ACursus), FModules(AModules) {
     FCleCursusModule = CreerIndex<TCleCursusModule>(true);
     FCleModuleCursus = CreerIndex<TCleModuleCursus>(false);
-}
-
-void TXiRelationCursusModule_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationCursusModule>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCursus", FCursus, false);
-    DeclarerReferencesParChamp(u"NumeroModule", FModules, false);
 }
 
 std::vector<uint32_t> TXiRelationCursusModule_Base::GetRelationsDuCursus(uint32_t ACursus) {

@@ -34,7 +34,7 @@ struct TypeCursus {
     uint32_t Proprietaire = 0;  // a user copy, 0 for none
 };
 ORV_RECORD(TypeCursus, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code), ORV_CHAMP(Proprietaire));
-ORV_REFERENCES(TypeCursus, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
+ORV_REFERENCES(TypeCursus, ORV_VERS_OU_ZERO(Proprietaire, TXiCopieUtilisateur));
 
 class TXiCursus_Base : public TXiClientServeur<TypeCursus> {
     ORV_CLASSE(TXiCursus_Base, TXiClientServeur<TypeCursus>)
@@ -44,7 +44,6 @@ public:
     using TCleProprietaire = TCle<Champ<&TypeCursus::Proprietaire>>;
 
     explicit TXiCursus_Base(TXiCopieUtilisateur* ACopiesUtilisateur);
-    void DeclarerReferences() override;
 
     // The curricula of user copy ACopie, in ascending number.
     std::vector<uint32_t> GetCursusDuProprietaire(uint32_t ACopie);
@@ -74,7 +73,7 @@ struct TypeModule {
     uint32_t Proprietaire = 0;  // a user copy, 0 for none
 };
 ORV_RECORD(TypeModule, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code), ORV_CHAMP(Proprietaire));
-ORV_REFERENCES(TypeModule, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
+ORV_REFERENCES(TypeModule, ORV_VERS_OU_ZERO(Proprietaire, TXiCopieUtilisateur));
 
 class TXiModule_Base : public TXiClientServeur<TypeModule> {
     ORV_CLASSE(TXiModule_Base, TXiClientServeur<TypeModule>)
@@ -84,7 +83,6 @@ public:
     using TCleProprietaire = TCle<Champ<&TypeModule::Proprietaire>>;
 
     explicit TXiModule_Base(TXiCopieUtilisateur* ACopiesUtilisateur);
-    void DeclarerReferences() override;
 
     // The modules of user copy ACopie, in ascending number.
     std::vector<uint32_t> GetModulesDuProprietaire(uint32_t ACopie);
@@ -126,7 +124,6 @@ public:
         TCle<Champ<&TypeRelationCursusModule::NumeroModule>, Champ<&TypeRelationCursusModule::NumeroCursus>>;
 
     TXiRelationCursusModule_Base(TXiCursus* ACursus, TXiModule* AModules);
-    void DeclarerReferences() override;
 
     // The links of a curriculum in module order, and of a module in curriculum order.
     std::vector<uint32_t> GetRelationsDuCursus(uint32_t ACursus);

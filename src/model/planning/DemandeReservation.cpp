@@ -56,12 +56,6 @@ TXiDemandeReservation_Base::TXiDemandeReservation_Base(TXiCalendrier* ACalendrie
 
 void TXiDemandeReservation_Base::DeclarerReferences() {
     TXiClientServeur<TypeDemandeReservation>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCalendrier", FCalendriers, true);
-    DeclarerReferencesParChamp(u"TraiteePar", FCopiesUtilisateur, true);
-    DeclarerReferencesParChamp(u"TransfererPar", FCopiesUtilisateur, true);
-    DeclarerReferencesParChamp(u"NumeroCours", FCours, true);
-    DeclarerReferencesParChamp(u"HistoriqueCours", FHistoriques, true);
-    DeclarerReferencesParChamp(u"NumeroSite", FSites, true);
     // A teacher or a user copy, through the base's genre map.
     DeclarerReferencesParGenre<TypeDemandeurDemandeReservation>(false, false, u"GenreDemandeur",
                                                                 u"NumeroDemandeur");
@@ -109,12 +103,6 @@ TXiDemandeReservationHistoriqueCours_Base::TXiDemandeReservationHistoriqueCours_
     FCleTypologie = CreerIndex<TCleTypologie>(false);
 }
 
-void TXiDemandeReservationHistoriqueCours_Base::DeclarerReferences() {
-    TXiClientServeur<TypeDemandeReservationHistoriqueCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroMatiere", FMatieres, true);
-    DeclarerReferencesParChamp(u"NumeroTypologie", FTypologies, true);
-}
-
 std::vector<uint32_t> TXiDemandeReservationHistoriqueCours_Base::GetHistoriquesDeTypologie(
     uint32_t ATypologie) {
     TypeDemandeReservationHistoriqueCours cle;
@@ -138,12 +126,6 @@ TXiRelationDemandeReservationHistoriqueCoursRessource_Base::
     FCleRessource = CreerIndex<TCleRessource>(false);
 }
 
-void TXiRelationDemandeReservationHistoriqueCoursRessource_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationDemandeReservationHistoriqueCoursRessource>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroDemandeReservationHistoriqueCours", FHistoriques, false);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
-}
-
 std::vector<uint32_t> TXiRelationDemandeReservationHistoriqueCoursRessource_Base::GetRessourcesDeHistorique(
     uint32_t AHistorique) {
     TypeRelationDemandeReservationHistoriqueCoursRessource cle;
@@ -158,12 +140,6 @@ TXiRelationDemandeReservationSalleInitiale_Base::TXiRelationDemandeReservationSa
     : FDemandes(ADemandes), FRessources(ARessources) {
     FCleDemande = CreerIndex<TCleDemande>(false);
     FCleRessource = CreerIndex<TCleRessource>(false);
-}
-
-void TXiRelationDemandeReservationSalleInitiale_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationDemandeReservationSalleInitiale>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroDemandeReservation", FDemandes, false);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
 }
 
 std::vector<uint32_t> TXiRelationDemandeReservationSalleInitiale_Base::GetSallesInitialesDeDemande(
@@ -188,12 +164,6 @@ TXiRelationDemandeReservationSousFamille_Base::TXiRelationDemandeReservationSous
     FCleSousFamille = CreerIndex<TCleSousFamille>(false);
 }
 
-void TXiRelationDemandeReservationSousFamille_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationDemandeReservationSousFamille>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroDemandeReservation", FDemandes, false);
-    DeclarerReferencesParChamp(u"NumeroSousFamille", FSousFamilles, false);
-}
-
 std::vector<uint32_t> TXiRelationDemandeReservationSousFamille_Base::GetSousFamillesDeDemande(
     uint32_t ADemande) {
     TypeRelationDemandeReservationSousFamille cle;
@@ -215,7 +185,6 @@ TXiRelationDemandeReservationDestinataire_Base::TXiRelationDemandeReservationDes
 
 void TXiRelationDemandeReservationDestinataire_Base::DeclarerReferences() {
     TXiClientServeur<TypeRelationDemandeReservationDestinataire>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroDemandeReservation", FDemandes, false);
     // The copy table is the one the base's genre map gives for the recipient's genre.
     DeclarerReferencesParGenre<TypeGenreAdministre>(false, false, u"Destinataire.Genre",
                                                     u"Destinataire.NumeroAdministre");
@@ -276,12 +245,6 @@ TXiRelationDemandeReservationRelationCours_Base::TXiRelationDemandeReservationRe
     : FDemandes(ADemandes), FRelationsCours(ARelationsCours) {
     FCleDemande = CreerIndex<TCleDemande>(false);
     FCleRelationCours = CreerIndex<TCleRelationCours>(false);
-}
-
-void TXiRelationDemandeReservationRelationCours_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationDemandeReservationRelationCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroDemandeReservation", FDemandes, false);
-    DeclarerReferencesParChamp(u"NumeroRelationCours", FRelationsCours, false);
 }
 
 std::vector<uint32_t> TXiRelationDemandeReservationRelationCours_Base::GetRelationsDeDemande(

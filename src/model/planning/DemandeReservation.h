@@ -87,10 +87,10 @@ ORV_RECORD(TypeDemandeReservation, ORV_CHAMP(Ident), ORV_CHAMP(GenreDemandeur), 
            ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(TransfererPar),
            ORV_CHAMP(HistoriqueCours));
 ORV_REFERENCES(TypeDemandeReservation, ORV_VERS_SELON(NumeroDemandeur, TXiCopieUtilisateur, TXiRessource),
-               ORV_VERS(NumeroSite, TXiSite), ORV_VERS(NumeroCalendrier, TXiCalendrier),
-               ORV_VERS(TraiteePar, TXiCopieUtilisateur), ORV_VERS(NumeroCours, TXiCours),
-               ORV_VERS(TransfererPar, TXiCopieUtilisateur),
-               ORV_VERS(HistoriqueCours, TXiDemandeReservationHistoriqueCours));
+               ORV_VERS_OU_ZERO(NumeroSite, TXiSite), ORV_VERS_OU_ZERO(NumeroCalendrier, TXiCalendrier),
+               ORV_VERS_OU_ZERO(TraiteePar, TXiCopieUtilisateur), ORV_VERS_OU_ZERO(NumeroCours, TXiCours),
+               ORV_VERS_OU_ZERO(TransfererPar, TXiCopieUtilisateur),
+               ORV_VERS_OU_ZERO(HistoriqueCours, TXiDemandeReservationHistoriqueCours));
 
 class TXiDemandeReservation_Base : public TXiClientServeur<TypeDemandeReservation> {
     ORV_CLASSE(TXiDemandeReservation_Base, TXiClientServeur<TypeDemandeReservation>)
@@ -150,8 +150,8 @@ struct TypeDemandeReservationHistoriqueCours {
 };
 ORV_RECORD(TypeDemandeReservationHistoriqueCours, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
            ORV_CHAMP(NumeroTypologie), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(Place));
-ORV_REFERENCES(TypeDemandeReservationHistoriqueCours, ORV_VERS(NumeroTypologie, TXiTypologieCours),
-               ORV_VERS(NumeroMatiere, TXiMatiere));
+ORV_REFERENCES(TypeDemandeReservationHistoriqueCours, ORV_VERS_OU_ZERO(NumeroTypologie, TXiTypologieCours),
+               ORV_VERS_OU_ZERO(NumeroMatiere, TXiMatiere));
 
 class TXiDemandeReservationHistoriqueCours_Base
     : public TXiClientServeur<TypeDemandeReservationHistoriqueCours> {
@@ -163,7 +163,6 @@ public:
     using TCleTypologie = TCle<Champ<&H::NumeroTypologie>>;
 
     TXiDemandeReservationHistoriqueCours_Base(TXiMatiere* AMatieres, TXiTypologieCours* ATypologies);
-    void DeclarerReferences() override;
 
     // In ascending number.
     std::vector<uint32_t> GetHistoriquesDeTypologie(uint32_t ATypologie);
@@ -210,7 +209,6 @@ public:
 
     TXiRelationDemandeReservationHistoriqueCoursRessource_Base(
         TXiDemandeReservationHistoriqueCours* AHistoriques, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // In ascending number.
     std::vector<uint32_t> GetRessourcesDeHistorique(uint32_t AHistorique);
@@ -256,7 +254,6 @@ public:
 
     TXiRelationDemandeReservationSalleInitiale_Base(TXiDemandeReservation* ADemandes,
                                                     TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // In ascending number.
     std::vector<uint32_t> GetSallesInitialesDeDemande(uint32_t ADemande);
@@ -299,7 +296,6 @@ public:
 
     TXiRelationDemandeReservationSousFamille_Base(TXiDemandeReservation* ADemandes,
                                                   TXiSousFamille* ASousFamilles);
-    void DeclarerReferences() override;
 
     // By sub-family.
     std::vector<uint32_t> GetSousFamillesDeDemande(uint32_t ADemande);
@@ -395,7 +391,6 @@ public:
 
     TXiRelationDemandeReservationRelationCours_Base(TXiDemandeReservation* ADemandes,
                                                     TXiRelationCours* ARelationsCours);
-    void DeclarerReferences() override;
 
     // In ascending number.
     std::vector<uint32_t> GetRelationsDeDemande(uint32_t ADemande);

@@ -38,12 +38,6 @@ TXiDocumentJoint_Base::TXiDocumentJoint_Base(TXiFichierExterne* AFichiersExterne
     FCleFichierExterne = CreerIndex<TCleFichierExterne>(false);
 }
 
-void TXiDocumentJoint_Base::DeclarerReferences() {
-    TXiClientServeur<TypeDocumentJoint>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroFichierExterne", FFichiersExternes, false);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
-}
-
 std::vector<uint32_t> TXiDocumentJoint_Base::GetDocumentsDeRessource(uint32_t ARessource) {
     TypeDocumentJoint cle;
     cle.NumeroRessource = ARessource;
@@ -77,12 +71,6 @@ TXiRelationDocumentJoint_Base::TXiRelationDocumentJoint_Base(TXiDocumentJoint* A
     : FDocuments(ADocuments), FContenus(AContenus) {
     FCleDocumentContenu = CreerIndex<TCleDocumentContenu>(true);
     FCleContenu = CreerIndex<TCleContenu>(false);
-}
-
-void TXiRelationDocumentJoint_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationDocumentJoint>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroDocumentJoint", FDocuments, false);
-    DeclarerReferencesParChamp(u"NumeroProgrammeContenu", FContenus, false);
 }
 
 std::vector<uint32_t> TXiRelationDocumentJoint_Base::GetRelationsDuContenu(uint32_t AContenu) {

@@ -45,7 +45,6 @@ public:
     using TCleFichierExterne = TCle<Champ<&TypeDocumentJoint::NumeroFichierExterne>>;
 
     TXiDocumentJoint_Base(TXiFichierExterne* AFichiersExternes, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // The documents of a resource, in ascending number.
     std::vector<uint32_t> GetDocumentsDeRessource(uint32_t ARessource);
@@ -94,7 +93,6 @@ public:
     using TCleContenu = TCle<Champ<&L::NumeroProgrammeContenu>>;
 
     TXiRelationDocumentJoint_Base(TXiDocumentJoint* ADocuments, TXiProgrammeContenu* AContenus);
-    void DeclarerReferences() override;
 
     // The links of a content, in ascending number.
     std::vector<uint32_t> GetRelationsDuContenu(uint32_t AContenu);

@@ -45,18 +45,6 @@ TXiEleve_Base::TXiEleve_Base(TParametresConfiguration* AParametresConfiguration,
     FCleProvince = CreerIndex(false, {"Adresse.NumeroProvince"});
 }
 
-void TXiEleve_Base::DeclarerReferences() {
-    TXiClientServeur<TypeEleve>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCivilite", FCivilites, true);
-    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
-    DeclarerReferencesParChamp(u"Adresse.Ville", FLieux, true);
-    DeclarerReferencesParChamp(u"InfoNaissance.NumeroLieu", FLieux, true);
-    DeclarerReferencesParChamp(u"InfoAnnee.NumeroModaliteAdmission", FModalitesAdmission, true);
-    DeclarerReferencesParChamp(u"Adresse.NumeroPays", FPays, true);
-    DeclarerReferencesParChamp(u"InfoNaissance.Nationalite", FPays, true);
-    DeclarerReferencesParChamp(u"Adresse.NumeroProvince", FProvinces, true);
-}
-
 void TXiEleve::RemplirValeursParDefaut(TypeEleve& AEleve) {
     TXiEleve_Base::RemplirValeursParDefaut(AEleve);
     AEleve.NumeroCivilite = 0;

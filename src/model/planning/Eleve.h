@@ -27,7 +27,8 @@ struct TypeInfoNaissance {
 };
 ORV_RECORD(TypeInfoNaissance, ORV_CHAMP(Date), ORV_CHAMP(NumeroLieu), ORV_CHAMP(Nationalite),
            ORV_CHAMP(Sexe));
-ORV_REFERENCES(TypeInfoNaissance, ORV_VERS(NumeroLieu, TXiLieu), ORV_VERS(Nationalite, TXiPays));
+ORV_REFERENCES(TypeInfoNaissance, ORV_VERS_OU_ZERO(NumeroLieu, TXiLieu),
+               ORV_VERS_OU_ZERO(Nationalite, TXiPays));
 
 struct TypeTelephoneEleve {
     QString Fixe;
@@ -41,7 +42,7 @@ struct TypeInfoAnnee {
     uint32_t NumeroModaliteAdmission = 0;  // admission-modes table, 0 for none
 };
 ORV_RECORD(TypeInfoAnnee, ORV_CHAMP(Redoublant), ORV_CHAMP(Cursus), ORV_CHAMP(NumeroModaliteAdmission));
-ORV_REFERENCES(TypeInfoAnnee, ORV_VERS(NumeroModaliteAdmission, TXiModaliteAdmission));
+ORV_REFERENCES(TypeInfoAnnee, ORV_VERS_OU_ZERO(NumeroModaliteAdmission, TXiModaliteAdmission));
 
 struct TypeEleve {
     uint32_t Ident = 0;
@@ -72,8 +73,9 @@ ORV_RECORD(TypeEleve, ORV_CHAMP(Ident), ORV_CHAMP(IdentifiantConnexion), ORV_CHA
            ORV_CHAMP(InfoNaissance), ORV_CHAMP(InfoAnnee), ORV_CHAMP(Email), ORV_CHAMP(EstPublie),
            ORV_CHAMP(MotDePasse), ORV_CHAMP(Proprietaire), ORV_CHAMP(AvecReceptionSMS),
            ORV_CHAMP(DestinataireEnvoiInfo));
-ORV_REFERENCES(TypeEleve, ORV_VERS(NumeroCivilite, TXiCivilite), ORV_DANS(Adresse), ORV_DANS(InfoNaissance),
-               ORV_DANS(InfoAnnee), ORV_VERS(Proprietaire, TXiCopieUtilisateur));
+ORV_REFERENCES(TypeEleve, ORV_VERS_OU_ZERO(NumeroCivilite, TXiCivilite), ORV_DANS(Adresse),
+               ORV_DANS(InfoNaissance), ORV_DANS(InfoAnnee),
+               ORV_VERS_OU_ZERO(Proprietaire, TXiCopieUtilisateur));
 
 class TXiEleve_Base : public TXiClientServeur<TypeEleve> {
     ORV_CLASSE(TXiEleve_Base, TXiClientServeur<TypeEleve>)
@@ -89,7 +91,6 @@ public:
     TXiEleve_Base(TParametresConfiguration* AParametresConfiguration, TXiCivilite* ACivilites,
                   TXiCopieUtilisateur* ACopiesUtilisateur, TXiLieu* ALieux,
                   TXiModaliteAdmission* AModalitesAdmission, TXiPays* APays, TXiProvince* AProvinces);
-    void DeclarerReferences() override;
 
     // The test of the login key: a student is in it when it has a login.
     virtual bool AvecIdentifiantConnexion(const TypeEleve& AEleve) const = 0;

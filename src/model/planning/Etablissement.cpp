@@ -71,11 +71,6 @@ TXiEtablissement_Base::TXiEtablissement_Base(TXiGenreEtablissement* AGenres) : F
     FCleGenre = CreerIndex<TCleGenre>(false);
 }
 
-void TXiEtablissement_Base::DeclarerReferences() {
-    TXiClientServeur<TypeEtablissement>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroGenreEtablissement", FGenres, true);
-}
-
 std::vector<uint32_t> TXiEtablissement_Base::EtablissementsDuGenre(uint32_t AGenre) {
     TypeEtablissement cle;
     cle.NumeroGenreEtablissement = AGenre;
@@ -193,11 +188,6 @@ TXiFormatImpression_Base::TXiFormatImpression_Base(TXiFichierExterne* AFichiersE
     FCleGenreNom = CreerIndex<TCleGenreNom>(true);
     FCleGenreDate = CreerIndex<TCleGenreDate>(true);
     FCleFichierExterne = CreerIndex<TCleFichierExterne>(false);
-}
-
-void TXiFormatImpression_Base::DeclarerReferences() {
-    TXiClientServeur<TypeFormatImpression>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroFichierExterne", FFichiersExternes, false);
 }
 
 uint32_t TXiFormatImpression_Base::ChercherFormat(TypeGenreFormatImpression AGenre, const QString& ANom) {

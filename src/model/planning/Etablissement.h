@@ -101,7 +101,7 @@ ORV_RECORD(TypeEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEt
            ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
            ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
            ORV_CHAMP(NumeroHebergement));
-ORV_REFERENCES(TypeEtablissement, ORV_VERS(NumeroGenreEtablissement, TXiGenreEtablissement));
+ORV_REFERENCES(TypeEtablissement, ORV_VERS_OU_ZERO(NumeroGenreEtablissement, TXiGenreEtablissement));
 
 class TXiEtablissement_Base : public TXiClientServeur<TypeEtablissement> {
     ORV_CLASSE(TXiEtablissement_Base, TXiClientServeur<TypeEtablissement>)
@@ -112,7 +112,6 @@ public:
     using TCleGenre = TCle<Champ<&E::NumeroGenreEtablissement>>;
 
     explicit TXiEtablissement_Base(TXiGenreEtablissement* AGenres);
-    void DeclarerReferences() override;
 
     // The establishments of a kind, in key order.
     std::vector<uint32_t> EtablissementsDuGenre(uint32_t AGenre);
@@ -282,7 +281,6 @@ public:
     using TCleFichierExterne = TCle<Champ<&F::NumeroFichierExterne>>;
 
     explicit TXiFormatImpression_Base(TXiFichierExterne* AFichiersExternes);
-    void DeclarerReferences() override;
 
     // 0 when no format of that kind bears that name.
     uint32_t ChercherFormat(TypeGenreFormatImpression AGenre, const QString& ANom);

@@ -35,11 +35,6 @@ TXiFamille_Base::TXiFamille_Base(TParametresConfiguration* AConfiguration,
     FCleProprietaire = CreerIndex<TCleProprietaire>(false);
 }
 
-void TXiFamille_Base::DeclarerReferences() {
-    TXiClientServeur<TypeFamille>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
-}
-
 void TXiFamille::RemplirValeursParDefaut(TypeFamille& AFamille) {
     TXiFamille_Base::RemplirValeursParDefaut(AFamille);
     AFamille.EstPublie = true;
@@ -114,11 +109,6 @@ TXiSousFamille_Base::TXiSousFamille_Base(TParametresConfiguration* AConfiguratio
     : FConfiguration(AConfiguration), FFamilles(AFamilles) {
     FCleFamilleNom = CreerIndex<TCleFamilleNom>(true);
     FCleNom = CreerIndex<TCleNom>(false);
-}
-
-void TXiSousFamille_Base::DeclarerReferences() {
-    TXiClientServeur<TypeSousFamille>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroFamille", FFamilles, false);
 }
 
 bool TXiSousFamille::EstSupprimable(uint32_t n) {

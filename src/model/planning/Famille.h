@@ -46,7 +46,7 @@ struct TypeFamille {
 };
 ORV_RECORD(TypeFamille, ORV_CHAMP(Ident), ORV_CHAMP(Genres), ORV_CHAMP(Nom), ORV_CHAMP(EstPublie),
            ORV_CHAMP(Proprietaire));
-ORV_REFERENCES(TypeFamille, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
+ORV_REFERENCES(TypeFamille, ORV_VERS_OU_ZERO(Proprietaire, TXiCopieUtilisateur));
 
 class TXiFamille_Base : public TXiClientServeur<TypeFamille> {
     ORV_CLASSE(TXiFamille_Base, TXiClientServeur<TypeFamille>)
@@ -55,7 +55,6 @@ public:
     using TCleProprietaire = TCle<Champ<&TypeFamille::Proprietaire>>;
 
     TXiFamille_Base(TParametresConfiguration* AConfiguration, TXiCopieUtilisateur* ACopiesUtilisateur);
-    void DeclarerReferences() override;
 
 protected:
     TParametresConfiguration* FConfiguration;
@@ -120,7 +119,6 @@ public:
     using TCleNom = TCle<Champ<&TypeSousFamille::Nom>>;
 
     TXiSousFamille_Base(TParametresConfiguration* AConfiguration, TXiFamille* AFamilles);
-    void DeclarerReferences() override;
 
 protected:
     TParametresConfiguration* FConfiguration;

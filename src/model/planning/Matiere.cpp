@@ -14,11 +14,6 @@ TXiMatiere_Base::TXiMatiere_Base(TXiCopieUtilisateur* ACopiesUtilisateur)
     FCleCouleurLibelleCode = CreerIndex<TCleCouleurLibelleCode>(false);
 }
 
-void TXiMatiere_Base::DeclarerReferences() {
-    TXiClientServeur<TypeMatiere>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
-}
-
 void TXiMatiere::RemplirValeursParDefaut(TypeMatiere& AMatiere) {
     TXiMatiere_Base::RemplirValeursParDefaut(AMatiere);
     AMatiere.EstPublie = true;
@@ -53,12 +48,6 @@ std::vector<uint32_t> TXiMatiere::MatieresDIdentifiant(const QString& AIdentifia
 TXiRelationMatieres_Base::TXiRelationMatieres_Base(TXiMatiere* AMatieres) : FMatieres(AMatieres) {
     FCle12 = CreerIndex<TCle12>(true);
     FCle21 = CreerIndex<TCle21>(false);
-}
-
-void TXiRelationMatieres_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationMatieres>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroMatiere1", FMatieres, false);
-    DeclarerReferencesParChamp(u"NumeroMatiere2", FMatieres, false);
 }
 
 std::vector<uint32_t> TXiRelationMatieres::RelationsParPremiereMatiere(uint32_t AMatiere) {

@@ -35,7 +35,7 @@ ORV_RECORD(TypeMatiere, ORV_CHAMP(Ident), ORV_CHAMP(CodeMatiere), ORV_CHAMP(Iden
            ORV_CHAMP(NomComplet), ORV_CHAMP(CoeffCCCA), ORV_CHAMP(MaxHeuresJour), ORV_CHAMP(MaxHeuresHebdo),
            ORV_CHAMP(CouleurMatiere), ORV_CHAMP(EstPublie), ORV_CHAMP(NonImprimable),
            ORV_CHAMP(Proprietaire));
-ORV_REFERENCES(TypeMatiere, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
+ORV_REFERENCES(TypeMatiere, ORV_VERS_OU_ZERO(Proprietaire, TXiCopieUtilisateur));
 
 class TXiMatiere_Base : public TXiClientServeur<TypeMatiere> {
     ORV_CLASSE(TXiMatiere_Base, TXiClientServeur<TypeMatiere>)
@@ -51,7 +51,6 @@ public:
                                         Champ<&TypeMatiere::CodeMatiere>>;
 
     explicit TXiMatiere_Base(TXiCopieUtilisateur* ACopiesUtilisateur);
-    void DeclarerReferences() override;
 
 protected:
     TXiCopieUtilisateur* FCopiesUtilisateur;
@@ -105,7 +104,6 @@ public:
         TCle<Champ<&TypeRelationMatieres::NumeroMatiere2>, Champ<&TypeRelationMatieres::NumeroMatiere1>>;
 
     explicit TXiRelationMatieres_Base(TXiMatiere* AMatieres);
-    void DeclarerReferences() override;
 
 protected:
     TXiMatiere* FMatieres;

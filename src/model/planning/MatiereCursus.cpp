@@ -41,8 +41,6 @@ TXiMatiereCursus_Base::TXiMatiereCursus_Base(TXiCursus* ACursus, TXiLibelleMatie
 
 void TXiMatiereCursus_Base::DeclarerReferences() {
     TXiClientServeur<TypeMatiereCursus>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroLibelle", FLibelles, true);
-    DeclarerReferencesParChamp(u"NumeroMatiere", FMatieres, false);
     // Curriculum or module, through the base's genre map.
     DeclarerReferencesParGenre<TypeGenreApport>(false, false, u"GenreApport", u"NumeroElement");
 }
@@ -99,12 +97,6 @@ TXiApportCursus_Base::TXiApportCursus_Base(TXiMatiereCursus* AMatieresCursus, TX
     FCleType = CreerIndex<TCleType>(false);
 }
 
-void TXiApportCursus_Base::DeclarerReferences() {
-    TXiClientServeur<TypeApportCursus>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroMatiereCursus", FMatieresCursus, false);
-    DeclarerReferencesParChamp(u"NumeroType", FTypologies, false);
-}
-
 uint32_t TXiApportCursus_Base::ChercherApport(uint32_t AMatiereCursus, uint32_t AType) {
     TypeApportCursus cle;
     cle.NumeroMatiereCursus = AMatiereCursus;
@@ -131,12 +123,6 @@ TXiPersonnalisationCursus_Base::TXiPersonnalisationCursus_Base(TXiApportCursus* 
     : FApports(AApports), FRessourcesCursus(ARessourcesCursus) {
     FCleRessourceCursusApport = CreerIndex<TCleRessourceCursusApport>(true);
     FCleApport = CreerIndex<TCleApport>(false);
-}
-
-void TXiPersonnalisationCursus_Base::DeclarerReferences() {
-    TXiClientServeur<TypePersonnalisationCursus>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NoApportCursus", FApports, false);
-    DeclarerReferencesParChamp(u"NoRessourceCursus", FRessourcesCursus, false);
 }
 
 std::vector<uint32_t> TXiPersonnalisationCursus_Base::GetPersonnalisationsDeApport(uint32_t AApport) {

@@ -65,7 +65,7 @@ ORV_RECORD(TypeMatiereCursus, ORV_CHAMP(Ident), ORV_CHAMP(NumeroMatiere), ORV_CH
            ORV_CHAMP(NumeroElement), ORV_CHAMP(Nature), ORV_CHAMP(NumeroLibelle), ORV_CHAMP(ECTS));
 ORV_REFERENCES(TypeMatiereCursus, ORV_VERS(NumeroMatiere, TXiMatiere),
                ORV_VERS_SELON(NumeroElement, TXiCursus, TXiModule),
-               ORV_VERS(NumeroLibelle, TXiLibelleMatiereCursus));
+               ORV_VERS_OU_ZERO(NumeroLibelle, TXiLibelleMatiereCursus));
 
 class TXiMatiereCursus_Base : public TXiClientServeur<TypeMatiereCursus> {
     ORV_CLASSE(TXiMatiereCursus_Base, TXiClientServeur<TypeMatiereCursus>)
@@ -130,7 +130,6 @@ public:
     using TCleType = TCle<Champ<&A::NumeroType>>;
 
     TXiApportCursus_Base(TXiMatiereCursus* AMatieresCursus, TXiTypologieCours* ATypologies);
-    void DeclarerReferences() override;
 
     // 0 when the entry has no quota in that course type.
     uint32_t ChercherApport(uint32_t AMatiereCursus, uint32_t AType);
@@ -173,7 +172,6 @@ public:
     using TCleApport = TCle<Champ<&P::NoApportCursus>>;
 
     TXiPersonnalisationCursus_Base(TXiApportCursus* AApports, TXiRessourceCursus* ARessourcesCursus);
-    void DeclarerReferences() override;
 
     // In ascending number.
     std::vector<uint32_t> GetPersonnalisationsDeApport(uint32_t AApport);

@@ -125,8 +125,6 @@ TXiLettreTypeCP_Base::TXiLettreTypeCP_Base(TXiEntete* AEntetes, TXiFichierExtern
 
 void TXiLettreTypeCP_Base::DeclarerReferences() {
     TXiClientServeur<TypeLettreTypeCP>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroEntete", FEntetes, true);
-    DeclarerReferencesParChamp(u"NumeroFichierExterne", FFichiersExternes, false);
     DeclarerReferencesParIdentParChamp(u"IdentLettreTypeSuivante", this, true);
 }
 

@@ -185,7 +185,7 @@ ORV_RECORD(TypeLettreTypeCP, ORV_CHAMP(Ident), ORV_CHAMP(_OrigineCreation), ORV_
            ORV_CHAMP(_OptionsVisibilite), ORV_CHAMP(FichierPresent), ORV_CHAMP(EstExtrait),
            ORV_CHAMP(NumeroEntete));
 ORV_REFERENCES(TypeLettreTypeCP, ORV_VERS(NumeroFichierExterne, TXiFichierExterne),
-               ORV_VERS(NumeroEntete, TXiEntete));
+               ORV_VERS_OU_ZERO(NumeroEntete, TXiEntete));
 
 class TXiLettreTypeCP_Base : public TXiClientServeur<TypeLettreTypeCP> {
     ORV_CLASSE(TXiLettreTypeCP_Base, TXiClientServeur<TypeLettreTypeCP>)

@@ -47,13 +47,6 @@ TXiLettreEnvoyeeCP_Base::TXiLettreEnvoyeeCP_Base(TXiEntete* AEntetes, TXiFichier
     FCleFichierExterne = CreerIndex<TCleFichierExterne>(false);
 }
 
-void TXiLettreEnvoyeeCP_Base::DeclarerReferences() {
-    TXiClientServeur<TypeLettreEnvoyeeCP>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroEntete", FEntetes, true);
-    DeclarerReferencesParChamp(u"NumeroFichierExterne", FFichiersExternes, true);
-    DeclarerReferencesParChamp(u"NumeroLettreType", FLettresTypes, true);
-}
-
 std::vector<uint32_t> TXiLettreEnvoyeeCP_Base::LettresEnvoyeesDuModele(uint32_t ANumeroLettreType) {
     TypeLettreEnvoyeeCP cle;
     cle.NumeroLettreType = ANumeroLettreType;
@@ -112,11 +105,6 @@ TXiSMSEnvoyeCP_Base::TXiSMSEnvoyeCP_Base(TXiSMSType* ASMSTypes) : FSMSTypes(ASMS
     FCleNumeroGenreDestinataire = CreerIndex<TCleNumeroGenreDestinataire>(false);
     FCleCible = CreerIndex<TCleCible>(false);
     FCleSMSType = CreerIndex<TCleSMSType>(false);
-}
-
-void TXiSMSEnvoyeCP_Base::DeclarerReferences() {
-    TXiClientServeur<TypeSMSEnvoyeCP>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroSMSType", FSMSTypes, true);
 }
 
 std::vector<uint32_t> TXiSMSEnvoyeCP_Base::SMSEnvoyesDuModele(uint32_t ANumeroSMSType) {

@@ -57,8 +57,8 @@ ORV_RECORD(TypeLettreEnvoyeeCP, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestinataire),
            ORV_CHAMP(NomClasseCible), ORV_CHAMP(NumeroCible), ORV_CHAMP(_Categorie), ORV_CHAMP(DateEnvoi),
            ORV_CHAMP(NumeroFichierExterne), ORV_CHAMP(LibelleLettreType), ORV_CHAMP(NumeroLettreType),
            ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(NumeroEntete), ORV_CHAMP(Media));
-ORV_REFERENCES(TypeLettreEnvoyeeCP, ORV_VERS(NumeroFichierExterne, TXiFichierExterne),
-               ORV_VERS(NumeroLettreType, TXiLettreType), ORV_VERS(NumeroEntete, TXiEntete));
+ORV_REFERENCES(TypeLettreEnvoyeeCP, ORV_VERS_OU_ZERO(NumeroFichierExterne, TXiFichierExterne),
+               ORV_VERS_OU_ZERO(NumeroLettreType, TXiLettreType), ORV_VERS_OU_ZERO(NumeroEntete, TXiEntete));
 
 class TXiLettreEnvoyeeCP_Base : public TXiClientServeur<TypeLettreEnvoyeeCP> {
     ORV_CLASSE(TXiLettreEnvoyeeCP_Base, TXiClientServeur<TypeLettreEnvoyeeCP>)
@@ -75,7 +75,6 @@ public:
 
     TXiLettreEnvoyeeCP_Base(TXiEntete* AEntetes, TXiFichierExterne* AFichiersExternes,
                             TXiLettreType* ALettresTypes);
-    void DeclarerReferences() override;
 
     // Each answers the matching numbers in its key's order; a number of 0 finds the
     // letters that hold 0.
@@ -151,7 +150,7 @@ ORV_RECORD(TypeSMSEnvoyeCP, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), ORV_CHAMP(DateE
            ORV_CHAMP(NumeroDestinataire), ORV_CHAMP(LibelleSMSType), ORV_CHAMP(NumeroSMSType),
            ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
            ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
-ORV_REFERENCES(TypeSMSEnvoyeCP, ORV_VERS(NumeroSMSType, TXiSMSType));
+ORV_REFERENCES(TypeSMSEnvoyeCP, ORV_VERS_OU_ZERO(NumeroSMSType, TXiSMSType));
 
 class TXiSMSEnvoyeCP_Base : public TXiClientServeur<TypeSMSEnvoyeCP> {
     ORV_CLASSE(TXiSMSEnvoyeCP_Base, TXiClientServeur<TypeSMSEnvoyeCP>)
@@ -168,7 +167,6 @@ public:
     using TCleSMSType = TCle<Champ<&S::NumeroSMSType>>;
 
     explicit TXiSMSEnvoyeCP_Base(TXiSMSType* ASMSTypes);
-    void DeclarerReferences() override;
 
     // Each answers the matching numbers in its key's order; a number of 0 finds the SMS
     // that hold 0.

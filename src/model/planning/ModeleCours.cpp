@@ -18,14 +18,6 @@ TXiModeleCours_Base::TXiModeleCours_Base(TXiCopieUtilisateur* ACopiesUtilisateur
     FCleTypologie = CreerIndex<TCleTypologie>(false);
 }
 
-void TXiModeleCours_Base::DeclarerReferences() {
-    TXiClientServeur<TypeModeleCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"ProprietaireModele", FCopiesUtilisateur, true);
-    DeclarerReferencesParChamp(u"NumeroPonderation", FPonderations, false);
-    DeclarerReferencesParChamp(u"NumeroSite", FSites, true);
-    DeclarerReferencesParChamp(u"NumeroTypologie", FTypologies, false);
-}
-
 void TXiModeleCours::RemplirValeursParDefaut(TypeModeleCours& AModele) {
     TXiModeleCours_Base::RemplirValeursParDefaut(AModele);
     if (FCopiesUtilisateur) AModele.ProprietaireModele = FCopiesUtilisateur->NumeroCopieUtilisateurConnecte();
@@ -60,12 +52,6 @@ TXiRelationModeleCoursFamille_Base::TXiRelationModeleCoursFamille_Base(TXiModele
     FCleSousFamille = CreerIndex<TCleSousFamille>(false);
 }
 
-void TXiRelationModeleCoursFamille_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationModeleCoursFamille>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroModeleCours", FModeles, false);
-    DeclarerReferencesParChamp(u"NumeroSousFamille", FSousFamilles, false);
-}
-
 uint32_t TXiRelationModeleCoursFamille::RelationDuModeleEtSousFamille(uint32_t AModele,
                                                                       uint32_t ASousFamille) {
     TypeRelationModeleCoursFamille cle;
@@ -94,7 +80,6 @@ TXiProtectionModeleCours_Base::TXiProtectionModeleCours_Base(TXiCopieGroupeUtili
 
 void TXiProtectionModeleCours_Base::DeclarerReferences() {
     TXiClientServeur<TypeProtectionModeleCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroModeleCours", FModeles, false);
     // The copy table is the one the base's genre map gives for the administered genre.
     DeclarerReferencesParGenre<TypeGenreAdministre>(false, false, u"Administre.Genre",
                                                     u"Administre.NumeroAdministre");

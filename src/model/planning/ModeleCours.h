@@ -49,9 +49,9 @@ ORV_RECORD(TypeModeleCours, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Propriet
            ORV_CHAMP(ProtectionCours), ORV_CHAMP(AccesLimiteUtilProfil), ORV_CHAMP(RespectDesPauses),
            ORV_CHAMP(PresenceObligatoire), ORV_CHAMP(StatutExportationSemravel), ORV_CHAMP(IndispoParDefaut),
            ORV_CHAMP(VoeuParDefaut));
-ORV_REFERENCES(TypeModeleCours, ORV_VERS(ProprietaireModele, TXiCopieUtilisateur),
+ORV_REFERENCES(TypeModeleCours, ORV_VERS_OU_ZERO(ProprietaireModele, TXiCopieUtilisateur),
                ORV_VERS(NumeroTypologie, TXiTypologieCours), ORV_VERS(NumeroPonderation, TXiPonderation),
-               ORV_VERS(NumeroSite, TXiSite));
+               ORV_VERS_OU_ZERO(NumeroSite, TXiSite));
 
 class TXiModeleCours_Base : public TXiClientServeur<TypeModeleCours> {
     ORV_CLASSE(TXiModeleCours_Base, TXiClientServeur<TypeModeleCours>)
@@ -65,7 +65,6 @@ public:
 
     TXiModeleCours_Base(TXiCopieUtilisateur* ACopiesUtilisateur, TXiPonderation* APonderations,
                         TXiSite* ASites, TXiTypologieCours* ATypologies);
-    void DeclarerReferences() override;
 
 protected:
     TXiCopieUtilisateur* FCopiesUtilisateur;
@@ -111,7 +110,6 @@ public:
     using TCleSousFamille = TCle<Champ<&R::NumeroSousFamille>>;
 
     TXiRelationModeleCoursFamille_Base(TXiModeleCours* AModeles, TXiSousFamille* ASousFamilles);
-    void DeclarerReferences() override;
 
 protected:
     TXiModeleCours* FModeles;

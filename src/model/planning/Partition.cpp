@@ -10,11 +10,6 @@ TXiPartition_Base::TXiPartition_Base(TXiRessource* ARessources) : FRessources(AR
     FCleClasseNom = CreerIndex<TCleClasseNom>(true);
 }
 
-void TXiPartition_Base::DeclarerReferences() {
-    TXiClientServeur<TypePartition>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroClasse", FRessources, false);
-}
-
 uint32_t TXiPartition_Base::ChercherPartition(uint32_t AClasse, const QString& ANom) {
     TypePartition cle;
     cle.NumeroClasse = AClasse;
@@ -45,12 +40,6 @@ TXiRelationRessourcePartition_Base::TXiRelationRessourcePartition_Base(TXiPartit
     : FPartitions(APartitions), FRessources(ARessources) {
     FCleRessource = CreerIndex<TCleRessource>(true);
     FClePartitionRessource = CreerIndex<TClePartitionRessource>(false);
-}
-
-void TXiRelationRessourcePartition_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationRessourcePartition>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroPartition", FPartitions, false);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
 }
 
 uint32_t TXiRelationRessourcePartition_Base::ChercherRelationDeRessource(uint32_t APartie) {
@@ -87,12 +76,6 @@ std::vector<uint32_t> TXiRelationRessourcePartition_Base::ListerRessourcesDePart
 TXiLiensPartie_Base::TXiLiensPartie_Base(TXiRessource* ARessources) : FRessources(ARessources) {
     FCle12 = CreerIndex<TCle12>(true);
     FCle21 = CreerIndex<TCle21>(false);
-}
-
-void TXiLiensPartie_Base::DeclarerReferences() {
-    TXiClientServeur<TypeLiensPartie>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroRessource1", FRessources, false);
-    DeclarerReferencesParChamp(u"NumeroRessource2", FRessources, false);
 }
 
 uint32_t TXiLiensPartie::ChercherLienOrdonne(uint32_t APartieA, uint32_t APartieB) {
@@ -140,11 +123,6 @@ TXiLibelleClasse_Base::TXiLibelleClasse_Base(TXiRessource* ARessources) : FResso
     FCleNomComplet = CreerIndex<TCleNomComplet>(false);
 }
 
-void TXiLibelleClasse_Base::DeclarerReferences() {
-    TXiClientServeur<TypeLibelleClasse>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroClasse", FRessources, false);
-}
-
 uint32_t TXiLibelleClasse::ChercherLibelleDeClasse(uint32_t AClasse) {
     TypeLibelleClasse cle;
     cle.NumeroClasse = AClasse;
@@ -154,11 +132,6 @@ uint32_t TXiLibelleClasse::ChercherLibelleDeClasse(uint32_t AClasse) {
 TXiLibelleSalle_Base::TXiLibelleSalle_Base(TXiRessource* ARessources) : FRessources(ARessources) {
     FCleSalle = CreerIndex<TCleSalle>(true);
     FCleNomComplet = CreerIndex<TCleNomComplet>(false);
-}
-
-void TXiLibelleSalle_Base::DeclarerReferences() {
-    TXiClientServeur<TypeLibelleSalle>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroSalle", FRessources, false);
 }
 
 void TXiLibelleSalle::TrierParNomComplet(const std::vector<uint32_t>& ALibelles,

@@ -35,7 +35,6 @@ public:
     using TCleClasseNom = TCle<Champ<&TypePartition::NumeroClasse>, Champ<&TypePartition::Nom>>;
 
     explicit TXiPartition_Base(TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // 0 when none.
     uint32_t ChercherPartition(uint32_t AClasse, const QString& ANom);
@@ -78,7 +77,6 @@ public:
     using TClePartitionRessource = TCle<Champ<&R::NumeroPartition>, Champ<&R::NumeroRessource>>;
 
     TXiRelationRessourcePartition_Base(TXiPartition* APartitions, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // The membership of the part; 0 when none.
     uint32_t ChercherRelationDeRessource(uint32_t APartie);
@@ -127,7 +125,6 @@ public:
     using TCle21 = TCle<Champ<&R::NumeroRessource2>, Champ<&R::NumeroRessource1>>;
 
     explicit TXiLiensPartie_Base(TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
 protected:
     TXiRessource* FRessources;
@@ -171,7 +168,6 @@ public:
     using TCleNomComplet = TCle<Champ<&TypeLibelleClasse::NomComplet>>;
 
     explicit TXiLibelleClasse_Base(TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
 protected:
     TXiRessource* FRessources;
@@ -203,7 +199,6 @@ public:
     using TCleNomComplet = TCle<Champ<&TypeLibelleSalle::NomComplet>>;
 
     explicit TXiLibelleSalle_Base(TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
 protected:
     TXiRessource* FRessources;

@@ -13,12 +13,6 @@ TXiPhoto_Base::TXiPhoto_Base(TXiEleve* AEleves, TXiFichierExterne* AFichiersExte
     FCleFichierExterne = CreerIndex<TCleFichierExterne>(false);
 }
 
-void TXiPhoto_Base::DeclarerReferences() {
-    TXiClientServeur<TypePhoto>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroEleve", FEleves, false);
-    DeclarerReferencesParChamp(u"NumeroFichierExterne", FFichiersExternes, false);
-}
-
 QString TXiPhoto::CheminRelatifPhoto(uint32_t AEleve, QStringView ANomFichier) const {
     // The client may send a whole path, of any system: only its last part names the file.
     qsizetype debut = ANomFichier.size();

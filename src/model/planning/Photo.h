@@ -39,7 +39,6 @@ public:
     using TCleFichierExterne = TCle<Champ<&TypePhoto::NumeroFichierExterne>>;
 
     TXiPhoto_Base(TXiEleve* AEleves, TXiFichierExterne* AFichiersExternes);
-    void DeclarerReferences() override;
 
     // The student's lowest photo by its key; 0 when none.
     uint32_t ChercherPhotoDeEleve(uint32_t AEleve) {

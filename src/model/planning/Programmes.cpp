@@ -9,11 +9,6 @@ TXiProgramme_Base::TXiProgramme_Base(TXiRessource* ARessources) : FRessources(AR
     FCleRessourceNom = CreerIndex<TCleRessourceNom>(true);
 }
 
-void TXiProgramme_Base::DeclarerReferences() {
-    TXiClientServeur<TypeProgramme>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NoRessource", FRessources, false);
-}
-
 std::vector<uint32_t> TXiProgramme_Base::GetProgrammesDeRessource(uint32_t ARessource) {
     TypeProgramme cle;
     cle.NoRessource = ARessource;
@@ -23,11 +18,6 @@ std::vector<uint32_t> TXiProgramme_Base::GetProgrammesDeRessource(uint32_t ARess
 TXiProgrammeContenu_Base::TXiProgrammeContenu_Base(TXiProgramme* AProgrammes) : FProgrammes(AProgrammes) {
     FCleProgrammeNom = CreerIndex<TCleProgrammeNom>(true);
     FCleProgrammeOrdre = CreerIndex<TCleProgrammeOrdre>(false);
-}
-
-void TXiProgrammeContenu_Base::DeclarerReferences() {
-    TXiClientServeur<TypeProgrammeContenu>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NoProgramme", FProgrammes, false);
 }
 
 std::vector<uint32_t> TXiProgrammeContenu_Base::GetContenusDuProgramme(uint32_t AProgramme) {
@@ -45,13 +35,6 @@ TXiRelationProgrammeRessource_Base::TXiRelationProgrammeRessource_Base(TXiMatier
     FCleProgrammeIdentRPR = CreerIndex<TCleProgrammeIdentRPR>(false);
     FCleMatiere = CreerIndex<TCleMatiere>(false);
     FCleIdentRPR = CreerIndex<TCleIdentRPR>(false);
-}
-
-void TXiRelationProgrammeRessource_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationProgrammeRessource>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroMatiere", FMatieres, false);
-    DeclarerReferencesParChamp(u"NumeroProgramme", FProgrammes, false);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
 }
 
 std::vector<uint32_t> TXiRelationProgrammeRessource_Base::GetRelationsDuProgramme(uint32_t AProgramme) {

@@ -31,7 +31,6 @@ public:
     using TCleRessourceNom = TCle<Champ<&TypeProgramme::NoRessource>, Champ<&TypeProgramme::Nom>>;
 
     explicit TXiProgramme_Base(TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // The resource's programmes by name.
     std::vector<uint32_t> GetProgrammesDeRessource(uint32_t ARessource);
@@ -72,7 +71,6 @@ public:
     using TCleProgrammeOrdre = TCle<Champ<&C::NoProgramme>, Champ<&C::NoOrdre>>;
 
     explicit TXiProgrammeContenu_Base(TXiProgramme* AProgrammes);
-    void DeclarerReferences() override;
 
     // The programme's contents by rank, equal ranks in ascending number.
     std::vector<uint32_t> GetContenusDuProgramme(uint32_t AProgramme);
@@ -119,7 +117,6 @@ public:
 
     TXiRelationProgrammeRessource_Base(TXiMatiere* AMatieres, TXiProgramme* AProgrammes,
                                        TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // The programme's links by association.
     std::vector<uint32_t> GetRelationsDuProgramme(uint32_t AProgramme);

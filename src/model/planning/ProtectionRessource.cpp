@@ -17,7 +17,6 @@ TXiProtectionRessource_Base::TXiProtectionRessource_Base(TXiCopieGroupeUtilisate
 
 void TXiProtectionRessource_Base::DeclarerReferences() {
     TXiClientServeur<TypeProtectionRessource>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
     // The copy table is the one the base's genre map gives for the administered genre.
     DeclarerReferencesParGenre<TypeGenreAdministre>(false, false, u"Administre.Genre",
                                                     u"Administre.NumeroAdministre");
@@ -43,11 +42,6 @@ TXiDisponibiliteRessource_Base::TXiDisponibiliteRessource_Base(TXiRessource* ARe
     FCleNumeroRessource = CreerIndex<TCleNumeroRessource>(false);
     FCleRessourceGenre = CreerIndex<TCleRessourceGenre>(false);
     FCleRessourceGenrePlace = CreerIndex<TCleRessourceGenrePlace>(false);
-}
-
-void TXiDisponibiliteRessource_Base::DeclarerReferences() {
-    TXiClientServeur<TypeDisponibiliteRessource>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
 }
 
 void TXiDisponibiliteRessource::ListerDisponibilitesSurDomaine(uint32_t r, TypeDomaine ADomaine,

@@ -85,7 +85,6 @@ public:
     using TCleRessourceGenrePlace = TCle<Champ<&D::NumeroRessource>, Champ<&D::Genre>, Champ<&D::PlaceDebut>>;
 
     explicit TXiDisponibiliteRessource_Base(TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
 protected:
     TXiRessource* FRessources;

@@ -13,11 +13,6 @@ TXiQuotitesProfesseur_Base::TXiQuotitesProfesseur_Base(
     FCleNumeroProfesseur = CreerIndex<TCleNumeroProfesseur>(true);
 }
 
-void TXiQuotitesProfesseur_Base::DeclarerReferences() {
-    TXiClientServeur<TypeQuotitesProfesseur>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroProfesseur", FRessources, false);
-}
-
 void TXiQuotitesProfesseur::InitialiserQuotitesDeProfesseur(uint32_t t, TypeQuotitesProfesseur& AQuotites) {
     RemplirValeursParDefaut(AQuotites);
     const TypeRessource* professeur =

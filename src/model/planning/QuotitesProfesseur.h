@@ -30,7 +30,6 @@ public:
     TXiQuotitesProfesseur_Base(TParametresConfiguration* AParametresConfiguration,
                                TParametresStatutProfesseur* AParametresStatutProfesseur,
                                TXiRessource* ARessources, TXiStatutProfesseur* AStatuts);
-    void DeclarerReferences() override;
 
 protected:
     TParametresConfiguration* FParametresConfiguration;

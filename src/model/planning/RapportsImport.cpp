@@ -32,11 +32,6 @@ TXiRapportDImport_Base::TXiRapportDImport_Base(TXiFichierExterne* AFichiersExter
     FCleFichierExterne = CreerIndex<TCleFichierExterne>(false);
 }
 
-void TXiRapportDImport_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRapportDImport>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroFichierExterne", FFichiersExternes, true);
-}
-
 QString TXiRapportDImport_Base::NomFichierRapport(QStringView ALibelle) const {
     // The label is typed by a user: its separators, drive colon, control characters and
     // leading dot become "_", so that it names one file of the reports' folder.

@@ -36,7 +36,7 @@ struct TypeRapportDImport {
 };
 ORV_RECORD(TypeRapportDImport, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Date), ORV_CHAMP(Createur),
            ORV_CHAMP(NumeroFichierExterne), ORV_CHAMP(ProduitsUtilisateurs));
-ORV_REFERENCES(TypeRapportDImport, ORV_VERS(NumeroFichierExterne, TXiFichierExterne));
+ORV_REFERENCES(TypeRapportDImport, ORV_VERS_OU_ZERO(NumeroFichierExterne, TXiFichierExterne));
 
 class TXiRapportDImport_Base : public TXiClientServeur<TypeRapportDImport> {
     ORV_CLASSE(TXiRapportDImport_Base, TXiClientServeur<TypeRapportDImport>)
@@ -45,7 +45,6 @@ public:
     using TCleFichierExterne = TCle<Champ<&TypeRapportDImport::NumeroFichierExterne>>;
 
     explicit TXiRapportDImport_Base(TXiFichierExterne* AFichiersExternes);
-    void DeclarerReferences() override;
 
     // The stored name of a report's file, relative to the reports' folder: the name, its
     // "/", "\", colons, control characters and leading dot each replaced by "_", then

@@ -9,12 +9,6 @@ TXiRelationCoursCursus_Base::TXiRelationCoursCursus_Base(TXiCours* ACours, TXiCu
     FCleCursus = CreerIndex<TCleCursus>(false);
 }
 
-void TXiRelationCoursCursus_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationCoursCursus>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCours", FCours, false);
-    DeclarerReferencesParChamp(u"NumeroCursus", FCursus, false);
-}
-
 uint32_t TXiRelationCoursCursus_Base::ChercherRelation(uint32_t ACours, uint32_t ACursus) {
     TypeRelationCoursCursus cle;
     cle.NumeroCours = ACours;

@@ -28,7 +28,6 @@ public:
     using TCleCursus = TCle<Champ<&R::NumeroCursus>>;
 
     TXiRelationCoursCursus_Base(TXiCours* ACours, TXiCursus* ACursus);
-    void DeclarerReferences() override;
 
     // The link of that course to that curriculum; 0 when none.
     uint32_t ChercherRelation(uint32_t ACours, uint32_t ACursus);

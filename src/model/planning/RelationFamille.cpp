@@ -47,8 +47,6 @@ TXiRelationFamille_Base::TXiRelationFamille_Base(TXiCours*, TXiCursus*, TXiEleve
 
 void TXiRelationFamille_Base::DeclarerReferences() {
     TXiClientServeur<TypeRelationFamille>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroFamille", FFamilles, false);
-    DeclarerReferencesParChamp(u"NumeroSousFamille", FSousFamilles, false);
     DeclarerReferencesParGenre<TypeGenreFamilles>(false, false, u"GenreFamille", u"NumeroElement");
 }
 

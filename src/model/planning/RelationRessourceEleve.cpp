@@ -18,12 +18,6 @@ TXiRelationRessourceEleve_Base::TXiRelationRessourceEleve_Base(TXiEleve* AEleves
     FCleRessource = CreerIndex<TCleRessource>(false);
 }
 
-void TXiRelationRessourceEleve_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationRessourceEleve>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroEleve", FEleves, false);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
-}
-
 void TXiRelationRessourceEleve::RemplirValeursParDefaut(TypeRelationRessourceEleve& ARelation) {
     TXiRelationRessourceEleve_Base::RemplirValeursParDefaut(ARelation);
     ARelation.GenreRessource = TypeGenreRessource::Classe;

@@ -45,7 +45,6 @@ public:
     using TCleRessource = TCle<Champ<&R::NumeroRessource>>;
 
     TXiRelationRessourceEleve_Base(TXiEleve* AEleves, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
 protected:
     TXiEleve* FEleves;

@@ -19,12 +19,6 @@ TXiRelationCours_Base::TXiRelationCours_Base(TXiCours* ACours, TXiRessource* ARe
     FCleCoursGenreRessource = CreerIndex<TCleCoursGenreRessource>(false);
 }
 
-void TXiRelationCours_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCours", FCours, false);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
-}
-
 void TXiRelationCours::RemplirValeursParDefaut(TypeRelationCours& ARelation) {
     TXiRelationCours_Base::RemplirValeursParDefaut(ARelation);
     ARelation.Persistance = TypePersistance::epBase;
@@ -154,12 +148,6 @@ void TXiRelationCours::ListerCoursNonPeresDeRessource(uint32_t ARessource, std::
 TXiRelationParenteCours_Base::TXiRelationParenteCours_Base(TXiCours* ACours) : FCours(ACours) {
     FClePereFils = CreerIndex<TClePereFils>(false);
     FCleFils = CreerIndex<TCleFils>(true);
-}
-
-void TXiRelationParenteCours_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationParenteCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCoursFils", FCours, false);
-    DeclarerReferencesParChamp(u"NumeroCoursPere", FCours, false);
 }
 
 void TXiRelationParenteCours::ListerCoursFils(uint32_t ACoursPere, std::vector<uint32_t>& AListe) {

@@ -36,7 +36,6 @@ public:
         TCle<Champ<&R::NumeroCours>, Champ<&R::Genre>, Champ<&R::NumeroRessource>>;  // 2
 
     TXiRelationCours_Base(TXiCours* ACours, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     TIndexComparaison<R, TCleRessourceCours>* CleRessourceCours() const { return FCleRessourceCours; }
     TIndexComparaison<R, TCleCoursGenreRessource>* CleCoursGenreRessource() const {
@@ -105,7 +104,6 @@ public:
     using TCleFils = TCle<Champ<&R::NumeroCoursFils>>;
 
     explicit TXiRelationParenteCours_Base(TXiCours* ACours);
-    void DeclarerReferences() override;
 
 protected:
     TXiCours* FCours;

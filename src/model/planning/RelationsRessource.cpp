@@ -20,12 +20,6 @@ TXiRelationRessources_Base::TXiRelationRessources_Base(TXiRessource* ARessources
     FCleNumeroRessource2 = CreerIndex<TCleNumeroRessource2>(false);
 }
 
-void TXiRelationRessources_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationRessources>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroRessource1", FRessources, false);
-    DeclarerReferencesParChamp(u"NumeroRessource2", FRessources, false);
-}
-
 void TXiRelationRessources::RemplirValeursParDefaut(TypeRelationRessources& ARelation) {
     TXiRelationRessources_Base::RemplirValeursParDefaut(ARelation);
     ARelation.EstVisualisable = true;
@@ -69,13 +63,6 @@ TXiRelationRessourceMatiere_Base::TXiRelationRessourceMatiere_Base(TXiMatiere* A
     FCleRessource = CreerIndex<TCleRessource>(false);
 }
 
-void TXiRelationRessourceMatiere_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationRessourceMatiere>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroMatiere", FMatieres, false);
-    DeclarerReferencesParChamp(u"NumeroMatierePerso", FMatieres, true);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
-}
-
 void TXiRelationRessourceMatiere::RemplirValeursParDefaut(TypeRelationRessourceMatiere& ARelation) {
     TXiRelationRessourceMatiere_Base::RemplirValeursParDefaut(ARelation);
     ARelation.GenreRessource = TypeGenreRessource::Professeur;
@@ -105,12 +92,6 @@ TXiRelationProfesseurDiplome_Base::TXiRelationProfesseurDiplome_Base(TXiRessourc
     : FRessources(ARessources) {
     FCleProfesseurDiplome = CreerIndex<TCleProfesseurDiplome>(true);
     FCleDiplome = CreerIndex<TCleDiplome>(false);
-}
-
-void TXiRelationProfesseurDiplome_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationProfesseurDiplome>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroDiplome", FRessources, false);
-    DeclarerReferencesParChamp(u"NumeroProfesseur", FRessources, false);
 }
 
 std::vector<uint32_t> TXiRelationProfesseurDiplome::ListerDiplomesDeProfesseur(uint32_t AProfesseur) {
@@ -159,13 +140,6 @@ TXiRelationCoutProfesseur_Base::TXiRelationCoutProfesseur_Base(TXiCoutHoraire* A
     FClePromotion = CreerIndex<TClePromotion>(false);
 }
 
-void TXiRelationCoutProfesseur_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationCoutProfesseur>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCout", FCouts, true);
-    DeclarerReferencesParChamp(u"NumeroProfesseur", FRessources, true);
-    DeclarerReferencesParChamp(u"NumeroPromotion", FRessources, true);
-}
-
 uint32_t TXiRelationCoutProfesseur::ChercherRelation(uint32_t AProfesseur, uint32_t APromotion) {
     TypeRelationCoutProfesseur cle;
     cle.NumeroProfesseur = AProfesseur;
@@ -198,12 +172,6 @@ TXiRelationLogisticienSalle_Base::TXiRelationLogisticienSalle_Base(TXiPersonnel*
     : FPersonnels(APersonnels), FRessources(ARessources) {
     FCleLogisticienSalle = CreerIndex<TCleLogisticienSalle>(true);
     FCleSalleLogisticien = CreerIndex<TCleSalleLogisticien>(false);
-}
-
-void TXiRelationLogisticienSalle_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationLogisticienSalle>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroLogisticien", FPersonnels, false);
-    DeclarerReferencesParChamp(u"NumeroSalle", FRessources, false);
 }
 
 std::vector<uint32_t> TXiRelationLogisticienSalle_Base::GetLogisticiensDeSalle(uint32_t ASalle) {

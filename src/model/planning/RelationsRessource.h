@@ -88,7 +88,6 @@ public:
     using TCleNumeroRessource2 = TCle<Champ<&R::NumeroRessource2>>;
 
     explicit TXiRelationRessources_Base(TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // The keys other tables and queries walk.
     TIndexComparaison<R, TCleRessource1Ressource2>* CleRessource1Ressource2() const {
@@ -151,7 +150,7 @@ struct TypeRelationRessourceMatiere {
 ORV_RECORD(TypeRelationRessourceMatiere, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
            ORV_CHAMP(NumeroRessource), ORV_CHAMP(NumeroMatiere), ORV_CHAMP(NumeroMatierePerso));
 ORV_REFERENCES(TypeRelationRessourceMatiere, ORV_VERS(NumeroRessource, TXiRessource),
-               ORV_VERS(NumeroMatiere, TXiMatiere), ORV_VERS(NumeroMatierePerso, TXiMatiere));
+               ORV_VERS(NumeroMatiere, TXiMatiere), ORV_VERS_OU_ZERO(NumeroMatierePerso, TXiMatiere));
 
 class TXiRelationRessourceMatiere_Base : public TXiClientServeur<TypeRelationRessourceMatiere> {
     ORV_CLASSE(TXiRelationRessourceMatiere_Base, TXiClientServeur<TypeRelationRessourceMatiere>)
@@ -167,7 +166,6 @@ public:
     using TCleRessource = TCle<Champ<&R::NumeroRessource>>;
 
     TXiRelationRessourceMatiere_Base(TXiMatiere* AMatieres, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     TIndexComparaison<R, TCleGenreMatiere>* CleGenreMatiere() const { return FCleGenreMatiere; }
 
@@ -217,7 +215,6 @@ public:
     using TCleDiplome = TCle<Champ<&R::NumeroDiplome>>;
 
     explicit TXiRelationProfesseurDiplome_Base(TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
 protected:
     TXiRessource* FRessources;
@@ -250,8 +247,8 @@ struct TypeRelationCoutProfesseur {
 };
 ORV_RECORD(TypeRelationCoutProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProfesseur),
            ORV_CHAMP(NumeroPromotion), ORV_CHAMP(NumeroCout));
-ORV_REFERENCES(TypeRelationCoutProfesseur, ORV_VERS(NumeroProfesseur, TXiRessource),
-               ORV_VERS(NumeroPromotion, TXiRessource), ORV_VERS(NumeroCout, TXiCoutHoraire));
+ORV_REFERENCES(TypeRelationCoutProfesseur, ORV_VERS_OU_ZERO(NumeroProfesseur, TXiRessource),
+               ORV_VERS_OU_ZERO(NumeroPromotion, TXiRessource), ORV_VERS_OU_ZERO(NumeroCout, TXiCoutHoraire));
 
 class TXiRelationCoutProfesseur_Base : public TXiClientServeur<TypeRelationCoutProfesseur> {
     ORV_CLASSE(TXiRelationCoutProfesseur_Base, TXiClientServeur<TypeRelationCoutProfesseur>)
@@ -262,7 +259,6 @@ public:
     using TClePromotion = TCle<Champ<&R::NumeroPromotion>>;
 
     TXiRelationCoutProfesseur_Base(TXiCoutHoraire* ACouts, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
 protected:
     TXiCoutHoraire* FCouts;
@@ -307,7 +303,6 @@ public:
     using TCleSalleLogisticien = TCle<Champ<&R::NumeroSalle>, Champ<&R::NumeroLogisticien>>;
 
     TXiRelationLogisticienSalle_Base(TXiPersonnel* APersonnels, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // The staff members in charge of room s, ascending.
     std::vector<uint32_t> GetLogisticiensDeSalle(uint32_t ASalle);

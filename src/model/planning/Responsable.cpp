@@ -21,16 +21,6 @@ TXiResponsable_Base::TXiResponsable_Base(TXiCivilite* ACivilites, TXiLieu* ALieu
     FCleSituation = CreerIndex<TCleSituation>(false);
 }
 
-void TXiResponsable_Base::DeclarerReferences() {
-    TXiClientServeur<TypeResponsable>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCivilite", FCivilites, true);
-    DeclarerReferencesParChamp(u"Adresse.Ville", FLieux, true);
-    DeclarerReferencesParChamp(u"Adresse.NumeroPays", FPays, true);
-    DeclarerReferencesParChamp(u"NumeroProfession", FProfessions, true);
-    DeclarerReferencesParChamp(u"Adresse.NumeroProvince", FProvinces, true);
-    DeclarerReferencesParChamp(u"NumeroSituation", FSituations, true);
-}
-
 std::vector<uint32_t> TXiResponsable::ResponsablesDeCivilite(uint32_t ACivilite) {
     TypeResponsable cle;
     cle.NumeroCivilite = ACivilite;
@@ -80,13 +70,6 @@ TXiRelationEleveResponsable_Base::TXiRelationEleveResponsable_Base(TXiEleve* AEl
     FCleEleveNiveau = CreerIndex<TCleEleveNiveau>(true);
     FCleNiveau = CreerIndex<TCleNiveau>(false);
     FCleLienParente = CreerIndex<TCleLienParente>(false);
-}
-
-void TXiRelationEleveResponsable_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRelationEleveResponsable>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroEleve", FEleves, false);
-    DeclarerReferencesParChamp(u"NumeroLienParente", FLiensParente, true);
-    DeclarerReferencesParChamp(u"NumeroResponsable", FResponsables, false);
 }
 
 std::vector<uint32_t> TXiRelationEleveResponsable::RelationsDEleve(uint32_t AEleve) {

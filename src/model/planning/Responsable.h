@@ -38,8 +38,9 @@ ORV_RECORD(TypeResponsable, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms)
            ORV_CHAMP(EMail), ORV_CHAMP(NumeroSituation), ORV_CHAMP(NumeroCivilite), ORV_CHAMP(TelephoneFixe),
            ORV_CHAMP(PortableModifie), ORV_CHAMP(TelephonePortable), ORV_CHAMP(TelephoneBureau),
            ORV_CHAMP(SMSAutorise), ORV_CHAMP(DestinataireEnvoiInfo), ORV_CHAMP(NumeroProfession));
-ORV_REFERENCES(TypeResponsable, ORV_DANS(Adresse), ORV_VERS(NumeroSituation, TXiSituation),
-               ORV_VERS(NumeroCivilite, TXiCivilite), ORV_VERS(NumeroProfession, TXiProfession));
+ORV_REFERENCES(TypeResponsable, ORV_DANS(Adresse), ORV_VERS_OU_ZERO(NumeroSituation, TXiSituation),
+               ORV_VERS_OU_ZERO(NumeroCivilite, TXiCivilite),
+               ORV_VERS_OU_ZERO(NumeroProfession, TXiProfession));
 
 class TXiResponsable_Base : public TXiClientServeur<TypeResponsable> {
     ORV_CLASSE(TXiResponsable_Base, TXiClientServeur<TypeResponsable>)
@@ -50,7 +51,6 @@ public:
 
     TXiResponsable_Base(TXiCivilite* ACivilites, TXiLieu* ALieux, TXiPays* APays, TXiProfession* AProfessions,
                         TXiProvince* AProvinces, TXiSituation* ASituations);
-    void DeclarerReferences() override;
 
     // Surname, first names, first address line, civility: the imports search it directly.
     TIndexComparaison<TypeResponsable>* CleIdentite() const { return FCleIdentite; }
@@ -131,7 +131,8 @@ ORV_RECORD(TypeRelationEleveResponsable, ORV_CHAMP(Ident), ORV_CHAMP(NumeroEleve
            ORV_CHAMP(NumeroResponsable), ORV_CHAMP(Niveau), ORV_CHAMP(NumeroLienParente),
            ORV_CHAMP(DestinataireBulletin), ORV_CHAMP(DestinataireCourrier));
 ORV_REFERENCES(TypeRelationEleveResponsable, ORV_VERS(NumeroEleve, TXiEleve),
-               ORV_VERS(NumeroResponsable, TXiResponsable), ORV_VERS(NumeroLienParente, TXiLienParente));
+               ORV_VERS(NumeroResponsable, TXiResponsable),
+               ORV_VERS_OU_ZERO(NumeroLienParente, TXiLienParente));
 
 class TXiRelationEleveResponsable_Base : public TXiClientServeur<TypeRelationEleveResponsable> {
     ORV_CLASSE(TXiRelationEleveResponsable_Base, TXiClientServeur<TypeRelationEleveResponsable>)
@@ -145,7 +146,6 @@ public:
 
     TXiRelationEleveResponsable_Base(TXiEleve* AEleves, TXiLienParente* ALiensParente,
                                      TXiResponsable* AResponsables);
-    void DeclarerReferences() override;
 
 protected:
     TXiEleve* FEleves;

@@ -93,19 +93,6 @@ TXiRessource_Base::TXiRessource_Base(TParametresConfiguration* AParametresConfig
     FCleNumeroStatut = CreerIndex<TCleNumeroStatut>(false);
 }
 
-void TXiRessource_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRessource>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCalendrier", FCalendriers, true);
-    DeclarerReferencesParChamp(u"NumeroCivilite", FCivilites, true);
-    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
-    DeclarerReferencesParChamp(u"CoutHoraireDefaut", FCoutsHoraires, true);
-    DeclarerReferencesParChamp(u"Adresse.Ville", FLieux, true);
-    DeclarerReferencesParChamp(u"Adresse.NumeroPays", FPays, true);
-    DeclarerReferencesParChamp(u"Adresse.NumeroProvince", FProvinces, true);
-    DeclarerReferencesParChamp(u"NumeroSite", FSites, true);
-    DeclarerReferencesParChamp(u"NumeroStatut", FStatuts, true);
-}
-
 void TXiRessource::RemplirValeursParDefaut(TypeRessource& ARessource) {
     RemplirValeursDeGenre(ARessource);
     if (FCopiesUtilisateur) ARessource.Proprietaire = FCopiesUtilisateur->NumeroCopieUtilisateurConnecte();

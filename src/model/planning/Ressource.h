@@ -119,10 +119,11 @@ ORV_RECORD(TypeRessource, ORV_CHAMP(Ident), ORV_CHAMP(IdentifiantConnexion), ORV
            ORV_CHAMP(AvecReceptionSMS), ORV_CHAMP(AvecReceptionEMAIL), ORV_CHAMP(NumeroCalendrier),
            ORV_CHAMP(LiensSelonEleves), ORV_CHAMP(NombreSalles), ORV_CHAMP(Protection), ORV_CHAMP(NumeroSite),
            ORV_CHAMP(AccessibleALAReservation), ORV_CHAMP(Couleur), ORV_CHAMP(CoutHoraireDefaut));
-ORV_REFERENCES(TypeRessource, ORV_VERS(Proprietaire, TXiCopieUtilisateur),
-               ORV_VERS(NumeroCivilite, TXiCivilite), ORV_VERS(NumeroStatut, TXiStatutProfesseur),
-               ORV_DANS(Adresse), ORV_VERS(NumeroCalendrier, TXiCalendrier), ORV_VERS(NumeroSite, TXiSite),
-               ORV_VERS(CoutHoraireDefaut, TXiCoutHoraire));
+ORV_REFERENCES(TypeRessource, ORV_VERS_OU_ZERO(Proprietaire, TXiCopieUtilisateur),
+               ORV_VERS_OU_ZERO(NumeroCivilite, TXiCivilite),
+               ORV_VERS_OU_ZERO(NumeroStatut, TXiStatutProfesseur), ORV_DANS(Adresse),
+               ORV_VERS_OU_ZERO(NumeroCalendrier, TXiCalendrier), ORV_VERS_OU_ZERO(NumeroSite, TXiSite),
+               ORV_VERS_OU_ZERO(CoutHoraireDefaut, TXiCoutHoraire));
 
 // Professeur -> ProfesseurEx, Groupe -> GroupeEx, Classe -> ClasseEx, TD and Option ->
 // PartieEx, Salle -> SalleEx; any other value -> InvalideEx.
@@ -163,7 +164,6 @@ public:
                       TXiCivilite* ACivilites, TXiCopieUtilisateur* ACopiesUtilisateur,
                       TXiCoutHoraire* ACoutsHoraires, TXiLieu* ALieux, TXiPays* APays,
                       TXiProvince* AProvinces, TXiSite* ASites, TXiStatutProfesseur* AStatuts);
-    void DeclarerReferences() override;
 
     // The test of the filtered key 17: a resource with a login is in it, and unique there.
     virtual bool AvecIdentifiantConnexion(const TypeRessource& ARessource) const = 0;

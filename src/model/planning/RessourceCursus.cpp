@@ -12,13 +12,6 @@ TXiRessourceCursus_Base::TXiRessourceCursus_Base(TXiCalendrier* ACalendriers, TX
     FCleCursus = CreerIndex<TCleCursus>(false);
 }
 
-void TXiRessourceCursus_Base::DeclarerReferences() {
-    TXiClientServeur<TypeRessourceCursus>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCalendrier", FCalendriers, true);
-    DeclarerReferencesParChamp(u"NumeroCursus", FCursus, false);
-    DeclarerReferencesParChamp(u"NumeroRessource", FRessources, false);
-}
-
 uint32_t TXiRessourceCursus_Base::ChercherRessourceCursus(uint32_t ARessource, uint32_t ACursus,
                                                           uint32_t APeriode) {
     TypeRessourceCursus cle;

@@ -23,7 +23,7 @@ struct TypeRessourceCursus {
 ORV_RECORD(TypeRessourceCursus, ORV_CHAMP(Ident), ORV_CHAMP(NumeroRessource), ORV_CHAMP(NumeroCursus),
            ORV_CHAMP(NumeroCalendrier), ORV_CHAMP(PeriodeCalendrier));
 ORV_REFERENCES(TypeRessourceCursus, ORV_VERS(NumeroRessource, TXiRessource),
-               ORV_VERS(NumeroCursus, TXiCursus), ORV_VERS(NumeroCalendrier, TXiCalendrier));
+               ORV_VERS(NumeroCursus, TXiCursus), ORV_VERS_OU_ZERO(NumeroCalendrier, TXiCalendrier));
 
 class TXiRessourceCursus_Base : public TXiClientServeur<TypeRessourceCursus> {
     ORV_CLASSE(TXiRessourceCursus_Base, TXiClientServeur<TypeRessourceCursus>)
@@ -37,7 +37,6 @@ public:
     using TCleCursus = TCle<Champ<&R::NumeroCursus>>;
 
     TXiRessourceCursus_Base(TXiCalendrier* ACalendriers, TXiCursus* ACursus, TXiRessource* ARessources);
-    void DeclarerReferences() override;
 
     // The assignment of that curriculum to that resource for that period; 0 when none.
     uint32_t ChercherRessourceCursus(uint32_t ARessource, uint32_t ACursus, uint32_t APeriode);

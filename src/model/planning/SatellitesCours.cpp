@@ -20,11 +20,6 @@ TXiDisponibiliteCours_Base::TXiDisponibiliteCours_Base(TXiCours* ACours) : FCour
     FCleCoursGenre = CreerIndex<TCleCoursGenre>(false);
 }
 
-void TXiDisponibiliteCours_Base::DeclarerReferences() {
-    TXiClientServeur<TypeDisponibiliteCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCours", FCours, false);
-}
-
 void TXiDisponibiliteCours::ListerDisponibilitesDuCours(uint32_t ACours, std::vector<uint32_t>& AListe) {
     TypeDisponibiliteCours cle;
     cle.NumeroCours = ACours;
@@ -57,7 +52,6 @@ TXiProtectionCours_Base::TXiProtectionCours_Base(TXiCopieGroupeUtilisateur*, TXi
 
 void TXiProtectionCours_Base::DeclarerReferences() {
     TXiClientServeur<TypeProtectionCours>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCours", FCours, false);
     DeclarerReferencesParGenre<TypeGenreAdministre>(false, false, u"Administre.Genre",
                                                     u"Administre.NumeroAdministre");
 }

@@ -41,7 +41,6 @@ public:
     using TCleCoursGenre = TCle<Champ<&D::NumeroCours>, Champ<&D::Genre>>;
 
     explicit TXiDisponibiliteCours_Base(TXiCours* ACours);
-    void DeclarerReferences() override;
 
 protected:
     TXiCours* FCours;

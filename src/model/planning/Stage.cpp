@@ -58,16 +58,6 @@ TXiEntreprise_Base::TXiEntreprise_Base(TXiActiviteEntreprise* AActivites, TXiCiv
     FCleProvince = CreerIndex(false, {"Adresse.NumeroProvince"});
 }
 
-void TXiEntreprise_Base::DeclarerReferences() {
-    TXiClientServeur<TypeEntreprise>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroActiviteEntreprise", FActivites, true);
-    DeclarerReferencesParChamp(u"Responsable.NumeroCivilite", FCivilites, true);
-    DeclarerReferencesParChamp(u"Responsable.NumeroFonction", FFonctions, true);
-    DeclarerReferencesParChamp(u"Adresse.Ville", FLieux, true);
-    DeclarerReferencesParChamp(u"Adresse.NumeroPays", FPays, true);
-    DeclarerReferencesParChamp(u"Adresse.NumeroProvince", FProvinces, true);
-}
-
 std::vector<uint32_t> TXiEntreprise_Base::GetEntreprisesDeActivite(uint32_t AActivite) {
     TypeEntreprise cle;
     cle.NumeroActiviteEntreprise = AActivite;
@@ -83,13 +73,6 @@ TXiMaitreDeStage_Base::TXiMaitreDeStage_Base(TXiCivilite* ACivilites, TXiEntrepr
     FCleFonction = CreerIndex<TCleFonction>(false);
 }
 
-void TXiMaitreDeStage_Base::DeclarerReferences() {
-    TXiClientServeur<TypeMaitreDeStage>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCivilite", FCivilites, true);
-    DeclarerReferencesParChamp(u"NumeroEntreprise", FEntreprises, false);
-    DeclarerReferencesParChamp(u"NumeroFonction", FFonctions, true);
-}
-
 std::vector<uint32_t> TXiMaitreDeStage_Base::GetMaitresDeEntreprise(uint32_t AEntreprise) {
     TypeMaitreDeStage cle;
     cle.NumeroEntreprise = AEntreprise;
@@ -101,13 +84,6 @@ TXiStage_Base::TXiStage_Base(TXiEleve* AEleves, TXiEntreprise* AEntreprises, TXi
     FCleEtudiant = CreerIndex<TCleEtudiant>(true);
     FCleEntreprise = CreerIndex<TCleEntreprise>(false);
     FCleMaitreDeStage = CreerIndex<TCleMaitreDeStage>(false);
-}
-
-void TXiStage_Base::DeclarerReferences() {
-    TXiClientServeur<TypeStage>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroEtudiant", FEleves, false);
-    DeclarerReferencesParChamp(u"NumeroEntreprise", FEntreprises, true);
-    DeclarerReferencesParChamp(u"NumeroMaitreDeStage", FMaitres, true);
 }
 
 std::vector<uint32_t> TXiStage_Base::GetStagesDeEtudiant(uint32_t AEtudiant) {
@@ -133,11 +109,6 @@ TXiDatesDeStage_Base::TXiDatesDeStage_Base(TXiStage* AStages) : FStages(AStages)
     FCleStage = CreerIndex<TCleStage>(false);
 }
 
-void TXiDatesDeStage_Base::DeclarerReferences() {
-    TXiClientServeur<TypeDatesDeStage>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroStage", FStages, false);
-}
-
 std::vector<uint32_t> TXiDatesDeStage_Base::GetDatesDuStage(uint32_t AStage) {
     TypeDatesDeStage cle;
     cle.NumeroStage = AStage;
@@ -148,12 +119,6 @@ TXiDocumentDeStage_Base::TXiDocumentDeStage_Base(TXiFichierExterne* AFichiersExt
     : FFichiersExternes(AFichiersExternes), FStages(AStages) {
     FCleStage = CreerIndex<TCleStage>(false);
     FCleFichierExterne = CreerIndex<TCleFichierExterne>(false);
-}
-
-void TXiDocumentDeStage_Base::DeclarerReferences() {
-    TXiClientServeur<TypeDocumentDeStage>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroFichierExterne", FFichiersExternes, false);
-    DeclarerReferencesParChamp(u"NumeroStage", FStages, false);
 }
 
 std::vector<uint32_t> TXiDocumentDeStage_Base::GetDocumentsDuStage(uint32_t AStage) {

@@ -99,8 +99,8 @@ struct TypeResponsableEntreprise {
 ORV_RECORD(TypeResponsableEntreprise, ORV_CHAMP(NumeroCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms),
            ORV_CHAMP(NumeroFonction), ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe),
            ORV_CHAMP(TelephonePortable), ORV_CHAMP(Fax));
-ORV_REFERENCES(TypeResponsableEntreprise, ORV_VERS(NumeroCivilite, TXiCivilite),
-               ORV_VERS(NumeroFonction, TXiFonctionDansEntreprise));
+ORV_REFERENCES(TypeResponsableEntreprise, ORV_VERS_OU_ZERO(NumeroCivilite, TXiCivilite),
+               ORV_VERS_OU_ZERO(NumeroFonction, TXiFonctionDansEntreprise));
 
 struct TypeEntreprise {
     uint32_t Ident = 0;
@@ -116,8 +116,8 @@ struct TypeEntreprise {
 ORV_RECORD(TypeEntreprise, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Adresse), ORV_CHAMP(TelephoneFixe),
            ORV_CHAMP(TelephonePortable), ORV_CHAMP(Fax), ORV_CHAMP(NumeroActiviteEntreprise), ORV_CHAMP(APE),
            ORV_CHAMP(Responsable));
-ORV_REFERENCES(TypeEntreprise, ORV_DANS(Adresse), ORV_VERS(NumeroActiviteEntreprise, TXiActiviteEntreprise),
-               ORV_DANS(Responsable));
+ORV_REFERENCES(TypeEntreprise, ORV_DANS(Adresse),
+               ORV_VERS_OU_ZERO(NumeroActiviteEntreprise, TXiActiviteEntreprise), ORV_DANS(Responsable));
 
 class TXiEntreprise_Base : public TXiClientServeur<TypeEntreprise> {
     ORV_CLASSE(TXiEntreprise_Base, TXiClientServeur<TypeEntreprise>)
@@ -128,7 +128,6 @@ public:
     TXiEntreprise_Base(TXiActiviteEntreprise* AActivites, TXiCivilite* ACivilites,
                        TXiFonctionDansEntreprise* AFonctions, TXiLieu* ALieux, TXiPays* APays,
                        TXiProvince* AProvinces);
-    void DeclarerReferences() override;
 
     // By name (names may repeat): the imports and the lists walk it.
     TIndexComparaison<TypeEntreprise, TCleNom>* CleNom() const { return FCleNom; }
@@ -177,9 +176,9 @@ struct TypeMaitreDeStage {
 ORV_RECORD(TypeMaitreDeStage, ORV_CHAMP(Ident), ORV_CHAMP(NumeroCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms),
            ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe), ORV_CHAMP(TelephonePortable), ORV_CHAMP(Fax),
            ORV_CHAMP(NumeroEntreprise), ORV_CHAMP(NumeroFonction));
-ORV_REFERENCES(TypeMaitreDeStage, ORV_VERS(NumeroCivilite, TXiCivilite),
+ORV_REFERENCES(TypeMaitreDeStage, ORV_VERS_OU_ZERO(NumeroCivilite, TXiCivilite),
                ORV_VERS(NumeroEntreprise, TXiEntreprise),
-               ORV_VERS(NumeroFonction, TXiFonctionDansEntreprise));
+               ORV_VERS_OU_ZERO(NumeroFonction, TXiFonctionDansEntreprise));
 
 class TXiMaitreDeStage_Base : public TXiClientServeur<TypeMaitreDeStage> {
     ORV_CLASSE(TXiMaitreDeStage_Base, TXiClientServeur<TypeMaitreDeStage>)
@@ -192,7 +191,6 @@ public:
 
     TXiMaitreDeStage_Base(TXiCivilite* ACivilites, TXiEntreprise* AEntreprises,
                           TXiFonctionDansEntreprise* AFonctions);
-    void DeclarerReferences() override;
 
     // The supervisors of a company, in ascending number.
     std::vector<uint32_t> GetMaitresDeEntreprise(uint32_t AEntreprise);
@@ -225,8 +223,9 @@ struct TypeStage {
 };
 ORV_RECORD(TypeStage, ORV_CHAMP(Ident), ORV_CHAMP(NumeroEtudiant), ORV_CHAMP(NumeroEntreprise),
            ORV_CHAMP(NumeroMaitreDeStage), ORV_CHAMP(Sujet));
-ORV_REFERENCES(TypeStage, ORV_VERS(NumeroEtudiant, TXiEleve), ORV_VERS(NumeroEntreprise, TXiEntreprise),
-               ORV_VERS(NumeroMaitreDeStage, TXiMaitreDeStage));
+ORV_REFERENCES(TypeStage, ORV_VERS(NumeroEtudiant, TXiEleve),
+               ORV_VERS_OU_ZERO(NumeroEntreprise, TXiEntreprise),
+               ORV_VERS_OU_ZERO(NumeroMaitreDeStage, TXiMaitreDeStage));
 
 class TXiStage_Base : public TXiClientServeur<TypeStage> {
     ORV_CLASSE(TXiStage_Base, TXiClientServeur<TypeStage>)
@@ -238,7 +237,6 @@ public:
     using TCleMaitreDeStage = TCle<Champ<&S::NumeroMaitreDeStage>>;
 
     TXiStage_Base(TXiEleve* AEleves, TXiEntreprise* AEntreprises, TXiMaitreDeStage* AMaitres);
-    void DeclarerReferences() override;
 
     // Each in the order of its key: a student's by company, then supervisor; the others
     // in ascending number.
@@ -281,7 +279,6 @@ public:
     using TCleStage = TCle<Champ<&TypeDatesDeStage::NumeroStage>>;
 
     explicit TXiDatesDeStage_Base(TXiStage* AStages);
-    void DeclarerReferences() override;
 
     // The ranges of an internship, in ascending number.
     std::vector<uint32_t> GetDatesDuStage(uint32_t AStage);
@@ -319,7 +316,6 @@ public:
     using TCleFichierExterne = TCle<Champ<&TypeDocumentDeStage::NumeroFichierExterne>>;
 
     TXiDocumentDeStage_Base(TXiFichierExterne* AFichiersExternes, TXiStage* AStages);
-    void DeclarerReferences() override;
 
     // The documents of an internship, in ascending number.
     std::vector<uint32_t> GetDocumentsDuStage(uint32_t AStage);

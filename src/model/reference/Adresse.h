@@ -27,8 +27,8 @@ struct TypeAdresse {
 };
 ORV_RECORD(TypeAdresse, ORV_CHAMP(Adresse1), ORV_CHAMP(Adresse2), ORV_CHAMP(Adresse3), ORV_CHAMP(Adresse4),
            ORV_CHAMP(CodePostal), ORV_CHAMP(Ville), ORV_CHAMP(NumeroPays), ORV_CHAMP(NumeroProvince));
-ORV_REFERENCES(TypeAdresse, ORV_VERS(Ville, TXiLieu), ORV_VERS(NumeroPays, TXiPays),
-               ORV_VERS(NumeroProvince, TXiProvince));
+ORV_REFERENCES(TypeAdresse, ORV_VERS_OU_ZERO(Ville, TXiLieu), ORV_VERS_OU_ZERO(NumeroPays, TXiPays),
+               ORV_VERS_OU_ZERO(NumeroProvince, TXiProvince));
 
 struct TypeTelephonePortable {
     QString Indicatif;  // international dialling prefix, "+33"

@@ -16,11 +16,6 @@ TXiCalendrier_Base::TXiCalendrier_Base(TXiCopieUtilisateur* ACopiesUtilisateur)
     FCleProprietaire = CreerIndex<TCleProprietaire>(false);
 }
 
-void TXiCalendrier_Base::DeclarerReferences() {
-    TXiClientServeur<TypeCalendrier>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"Proprietaire", FCopiesUtilisateur, true);
-}
-
 void TXiCalendrier::RemplirValeursParDefaut(TypeCalendrier& ACalendrier) {
     TXiCalendrier_Base::RemplirValeursParDefaut(ACalendrier);
     TypeDomaine p1, p2;

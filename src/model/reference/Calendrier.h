@@ -35,7 +35,7 @@ struct TypeCalendrier {
 };
 ORV_RECORD(TypeCalendrier, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
            ORV_CHAMP(LibPeriodes), ORV_CHAMP(EstParDefaut), ORV_CHAMP(Proprietaire));
-ORV_REFERENCES(TypeCalendrier, ORV_VERS(Proprietaire, TXiCopieUtilisateur));
+ORV_REFERENCES(TypeCalendrier, ORV_VERS_OU_ZERO(Proprietaire, TXiCopieUtilisateur));
 
 class TXiCalendrier_Base : public TXiClientServeur<TypeCalendrier> {
     ORV_CLASSE(TXiCalendrier_Base, TXiClientServeur<TypeCalendrier>)
@@ -44,7 +44,6 @@ public:
     using TCleEstParDefaut = TCle<Champ<&TypeCalendrier::EstParDefaut>>;
     using TCleProprietaire = TCle<Champ<&TypeCalendrier::Proprietaire>>;
     explicit TXiCalendrier_Base(TXiCopieUtilisateur* ACopiesUtilisateur);
-    void DeclarerReferences() override;
 
 protected:
     TXiCopieUtilisateur* FCopiesUtilisateur;

@@ -36,11 +36,6 @@ TXiLieu_Base::TXiLieu_Base(TXiPays* APays) : FPays(APays) {
     FCleLibelle = CreerIndex<TCleLibelle>(true);
 }
 
-void TXiLieu_Base::DeclarerReferences() {
-    TXiClientServeur<TypeLieu>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroPays", FPays, true);
-}
-
 std::vector<uint32_t> TXiLieu::LieuxDuPays(uint32_t APays) {
     TypeLieu cle;
     cle.NumeroPays = APays;

@@ -83,7 +83,7 @@ struct TypeLieu {
     QString Libelle;
 };
 ORV_RECORD(TypeLieu, ORV_CHAMP(Ident), ORV_CHAMP(NumeroPays), ORV_CHAMP(Libelle));
-ORV_REFERENCES(TypeLieu, ORV_VERS(NumeroPays, TXiPays));
+ORV_REFERENCES(TypeLieu, ORV_VERS_OU_ZERO(NumeroPays, TXiPays));
 
 class TXiLieu_Base : public TXiClientServeur<TypeLieu> {
     ORV_CLASSE(TXiLieu_Base, TXiClientServeur<TypeLieu>)
@@ -91,7 +91,6 @@ public:
     using TClePays = TCle<Champ<&TypeLieu::NumeroPays>>;
     using TCleLibelle = TCle<Champ<&TypeLieu::Libelle>>;
     explicit TXiLieu_Base(TXiPays* APays);
-    void DeclarerReferences() override;
 
 protected:
     TXiPays* FPays;

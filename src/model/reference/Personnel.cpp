@@ -39,12 +39,6 @@ TXiPersonnel_Base::TXiPersonnel_Base(TXiCivilite* ACivilites, TXiCopieUtilisateu
     FCleNoTableExterne = CreerIndex<TCleNoTableExterne>(false);
 }
 
-void TXiPersonnel_Base::DeclarerReferences() {
-    TXiClientServeur<TypePersonnel>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroCivilite", FCivilites, true);
-    DeclarerReferencesParChamp(u"NoTableExterne", FCopiesUtilisateur, true);
-}
-
 uint32_t TXiPersonnel::ChercherParNomPrenoms(const QString& ANom, const QString& APrenoms) {
     if (ANom.isEmpty()) return 0;
     TypePersonnel cle;

@@ -46,8 +46,8 @@ ORV_RECORD(TypePersonnel, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(NoTableE
            ORV_CHAMP(EspacePNet), ORV_CHAMP(NumeroCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms),
            ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe), ORV_CHAMP(TelephonePortable),
            ORV_CHAMP(IdentifiantCAS), ORV_CHAMP(IdentifiantConnexion), ORV_CHAMP(MotDePasse));
-ORV_REFERENCES(TypePersonnel, ORV_VERS(NoTableExterne, TXiCopieUtilisateur),
-               ORV_VERS(NumeroCivilite, TXiCivilite));
+ORV_REFERENCES(TypePersonnel, ORV_VERS_OU_ZERO(NoTableExterne, TXiCopieUtilisateur),
+               ORV_VERS_OU_ZERO(NumeroCivilite, TXiCivilite));
 
 class TXiPersonnel_Base : public TXiClientServeur<TypePersonnel> {
     ORV_CLASSE(TXiPersonnel_Base, TXiClientServeur<TypePersonnel>)
@@ -60,7 +60,6 @@ public:
     using TCleNoTableExterne = TCle<Champ<&TypePersonnel::NoTableExterne>>;
 
     TXiPersonnel_Base(TXiCivilite* ACivilites, TXiCopieUtilisateur* ACopiesUtilisateur);
-    void DeclarerReferences() override;
 
     // The tests of the three filtered keys.
     virtual bool AvecNom(const TypePersonnel& APersonnel) const = 0;

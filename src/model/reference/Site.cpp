@@ -52,12 +52,6 @@ TXiTrajetSite_Base::TXiTrajetSite_Base(TXiSite* ASites) : FSites(ASites) {
     FCleBA = CreerIndex<TCleBA>(false);
 }
 
-void TXiTrajetSite_Base::DeclarerReferences() {
-    TXiClientServeur<TypeTrajetSite>::DeclarerReferences();
-    DeclarerReferencesParChamp(u"NumeroSiteA", FSites, false);
-    DeclarerReferencesParChamp(u"NumeroSiteB", FSites, false);
-}
-
 std::vector<uint32_t> TXiTrajetSite::ListerTrajetsDeSite(uint32_t s) {
     TypeTrajetSite cleA, cleB;
     cleA.NumeroSiteA = s;

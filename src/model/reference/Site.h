@@ -81,7 +81,6 @@ public:
     using TCleAB = TCle<Champ<&TypeTrajetSite::NumeroSiteA>, Champ<&TypeTrajetSite::NumeroSiteB>>;
     using TCleBA = TCle<Champ<&TypeTrajetSite::NumeroSiteB>, Champ<&TypeTrajetSite::NumeroSiteA>>;
     explicit TXiTrajetSite_Base(TXiSite* ASites);
-    void DeclarerReferences() override;
 
 protected:
     TXiSite* FSites;

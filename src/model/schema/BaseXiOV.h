@@ -245,6 +245,42 @@ struct TEntreeConstructeur {
     }
 };
 
+// Where member AMembre starts in its record, in bytes.
+template <class R, class T>
+int32_t PositionMembre(T R::*AMembre) {
+    const auto r = std::make_unique<R>();
+    return int32_t(reinterpret_cast<const char*>(&(r.get()->*AMembre)) -
+                   reinterpret_cast<const char*>(r.get()));
+}
+
+// Registers on ATable the references of list L, whose record starts at byte APosition of
+// the table's record. A reference by genre is left to the table, which names its genre
+// field.
+template <class L>
+struct TReferencesARegistrer;
+template <class... F>
+struct TReferencesARegistrer<TReferences<F...>> {
+    static void Registrer([[maybe_unused]] TXiClientServeur_& ATable, [[maybe_unused]] const TBaseXi& ABase,
+                          [[maybe_unused]] int32_t APosition) {
+        (Une<F>(ATable, ABase, APosition), ...);
+    }
+    template <class E>
+    static void Une(TXiClientServeur_& ATable, const TBaseXi& ABase, int32_t APosition) {
+        if constexpr (requires { typename E::TTable; })
+            ATable.DeclarerReferenceParPosition(APosition + PositionMembre(E::Membre),
+                                                ABase.GetTableFromType<typename E::TTable>(), E::ZeroPermis);
+        else if constexpr (requires { typename E::TRecord; })
+            TReferencesARegistrer<typename TReferencesDe<typename E::TRecord>::TListe>::Registrer(
+                ATable, ABase, APosition + PositionMembre(E::Membre));
+    }
+};
+
+template <class X>
+void RegistrerReferencesDeclarees(TXiClientServeur_& ATable, const TBaseXi& ABase) {
+    using R = decltype(RecordDeTable(static_cast<X*>(nullptr)));
+    TReferencesARegistrer<typename TReferencesDe<R>::TListe>::Registrer(ATable, ABase, 0);
+}
+
 // Raises ESchemaBaseXiOV: ANom's constructor took only APrises of AEntrees (one twice).
 [[noreturn]] void EntreesNonPrises(const QString& ANom, const QStringList& AEntrees, uint64_t APrises);
 
@@ -258,6 +294,8 @@ void CreerTableAvec(TBaseXiOV& ABase, std::index_sequence<K...>) {
     std::unique_ptr<TXiClientServeur_> table(new X(((void)K, TEntreeConstructeur<I...>{&ABase, &prises})...));
     if (prises != (uint64_t(1) << sizeof...(I)) - 1)
         EntreesNonPrises(ClasseDe<X>().NomClasse(), QStringList{NomEntreeSchema<I>()...}, prises);
+    if constexpr (requires { RecordDeTable(static_cast<X*>(nullptr)); })
+        table->SetReferencesDeclarees(&RegistrerReferencesDeclarees<X>);
     ABase.EnregistrerTable(std::move(table));
 }
 template <class X, class... I>
